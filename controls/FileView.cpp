@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
