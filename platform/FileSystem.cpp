@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -58,18 +60,45 @@ bool QueryDiskSpace(const std::filesystem::path& folder, DiskSpace& space)
     return true;
 }
 
+namespace {
+
+// No write bit at all is the read-only mark of the file itself; the access
+// check adds what this user may not write (root passes it regardless).
+// at_flags: 0 follows a symbolic link, AT_SYMLINK_NOFOLLOW asks about the
+// link itself.
+FileFlags FlagsOf(const std::filesystem::path& path, unsigned mode, int at_flags)
+{
+    FileFlags flags;
+    flags.read_only = (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || faccessat(AT_FDCWD, path.c_str(), W_OK, at_flags) != 0;
+    const std::string name = path.filename().string();
+    flags.hidden = !name.empty() && name[0] == '.';
+    return flags;
+}
+
+} // namespace
+
 bool QueryFileFlags(const std::filesystem::path& path, FileFlags& flags)
 {
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return false;
-    // No write bit at all is the read-only mark of the file itself; access()
-    // adds what this user may not write (root passes access() regardless).
     const auto permissions = std::filesystem::status(path, error).permissions();
-    const auto write_bits = std::filesystem::perms::owner_write | std::filesystem::perms::group_write
-        | std::filesystem::perms::others_write;
-    flags.read_only = (permissions & write_bits) == std::filesystem::perms::none || access(path.c_str(), W_OK) != 0;
-    const std::string name = path.filename().string();
-    flags.hidden = !name.empty() && name[0] == '.';
+    flags = FlagsOf(path, static_cast<unsigned>(permissions), 0);
+    return true;
+}
+
+bool QueryFolderEntry(const std::filesystem::path& path, TFolderEntry& entry)
+{
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return false;
+    entry.is_folder = S_ISDIR(info.stx_mode);
+    entry.is_link = S_ISLNK(info.stx_mode);
+    entry.flags = FlagsOf(path, info.stx_mode, AT_SYMLINK_NOFOLLOW);
+    entry.size = info.stx_size;
+    // A birth time of 0 is a file system that fills the field without
+    // keeping the time.
+    const bool born_known = (info.stx_mask & STATX_BTIME) != 0 && info.stx_btime.tv_sec != 0;
+    entry.time = born_known ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // File-system access the model needs: whole files read and written in one
-// piece, existence, free space and the read-only and hidden flags (hidden:
-// the name begins with ".").
+// piece, existence, free space, the read-only and hidden flags (hidden: the
+// name begins with ".") and the entries of a folder as listings show them.
 
 #include "platform/LoadResult.h"
 
@@ -42,3 +42,18 @@ struct FileFlags {
     bool hidden = false;
 };
 bool QueryFileFlags(const std::filesystem::path& path, FileFlags& flags);
+
+// One entry of a folder as the folder holds it: a symbolic link is described
+// itself (its own size and times, never a folder), not its target.
+struct TFolderEntry {
+    bool is_folder = false;
+    bool is_link = false;
+    // Read-only: this user may not write the entry.
+    FileFlags flags;
+    std::uint64_t size = 0;
+    // Seconds since 1970 (UTC): the birth time where the file system keeps
+    // one, else the last modification.
+    std::int64_t time = 0;
+};
+// False when there is no such entry.
+bool QueryFolderEntry(const std::filesystem::path& path, TFolderEntry& entry);

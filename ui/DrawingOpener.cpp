@@ -10,6 +10,7 @@
 #include "platform/FileNameComponent.h"
 #include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/QtText.h"
@@ -18,22 +19,12 @@
 #include "ui/ViewChange.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 
 namespace {
-
-// The busy cursor for one operation, restored however it ends.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 // The folder with its separator, as the print title keeps it.
 std::string FolderWithSeparator(const std::filesystem::path& path)
