@@ -52,6 +52,17 @@ fs::path HistoryFilePath(const QString& name)
     return path;
 }
 
+void PushHistory(QComboBox& box, const QString& text, int length)
+{
+    const int found = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found > 0)
+        box.removeItem(found);
+    if (found != 0)
+        box.insertItem(0, text);
+    if (box.count() > length)
+        box.removeItem(length);
+}
+
 THistoryComboBox::THistoryComboBox(QWidget* parent)
     : QComboBox(parent)
 {

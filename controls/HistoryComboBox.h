@@ -81,6 +81,12 @@ private:
     QString save_section_name_;
 };
 
+// The rule of the histories the user fills by leaving a box: `text` moves to
+// the top, or is inserted there when the box has no item of exactly that
+// text (letter case counts); then a list longer than `length` loses its item
+// at index `length`.
+void PushHistory(QComboBox& box, const QString& text, int length);
+
 // The INI file a save name stands for: ".ini" appended when the name has no
 // extension, in the settings folder when it has no folder.
 std::filesystem::path HistoryFilePath(const QString& name);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 inline bool AllFinite(std::initializer_list<double> values)
 {
@@ -13,4 +14,18 @@ inline bool AllFinite(std::initializer_list<double> values)
             return false;
     }
     return true;
+}
+
+// Truncated toward zero, saturating where an extreme size or resolution
+// would leave the int range (a wrapped value would pass for a small one);
+// not a number gives 0.
+inline int TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }

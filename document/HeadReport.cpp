@@ -11,6 +11,7 @@
 
 #include "document/ZhdHead.h"
 
+#include "core/Finite.h"
 #include "core/KDefine.h"
 #include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
@@ -70,19 +71,6 @@ std::string IndentedMemo(std::string memo)
     if (line_break != std::string::npos)
         memo.insert(line_break + 2, sj(u8"　　　"));
     return memo;
-}
-
-// Truncated toward zero, saturating where an extreme resolution or width
-// would leave the int range.
-int TruncateToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
 }
 
 class TReport {

@@ -148,6 +148,11 @@ double StrToFloat(std::string_view text)
     return value;
 }
 
+double LeadingFloat(const std::string& text)
+{
+    return strtod_l(text.c_str(), nullptr, ClassicLocale());
+}
+
 std::string FloatToStrGeneral(double value)
 {
     return FloatToStrGeneral(value, 15, 0);

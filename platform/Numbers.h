@@ -21,6 +21,10 @@ int StrToIntDef(std::string_view text, int default_value);
 bool TryTextToFloat(std::string_view text, double& value);
 // Raises ConvertError when the text is not a valid real number.
 double StrToFloat(std::string_view text);
+// The number a text begins with, read as the C library's atof reads it
+// (leading white space skipped, the longest number that begins the text, 0
+// when none does), but always with "." as the decimal separator.
+double LeadingFloat(const std::string& text);
 
 // The general float format: the shortest text of the value rounded to 15
 // significant digits, fixed-point for decimal exponents from -5 to 14, else

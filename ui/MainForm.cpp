@@ -40,6 +40,7 @@
 #include "print/PrinterReport.h"
 #include "print/QtPrinterDevice.h"
 #include "ui/Information.h"
+#include "ui/OutputSetting.h"
 #include "ui/PrintFrame.h"
 #include "ui/PrintModes.h"
 #include "ui/PrintSetting.h"
@@ -168,6 +169,11 @@ void TForm1::BuildFeatures()
     print_links.ShowPrintZoom = [this](const TZhdZoomF& area) { ShowPrintZoom(area, *document_); };
     print_links.PrintSettings = [this] { RunPrintSettingDialog(); };
     print_links.LabelPrintSettings = [this](bool print_mode) { PrintSettingDialog().Prepare(print_mode); };
+    print_links.OutputSettings = [this](const TOutputChoice& current) -> std::optional<TOutputChoice> {
+        if (!forms_.output_setting)
+            return current;
+        return forms_.output_setting->Run(current);
+    };
     print_modes_ = std::make_unique<TPrintModes>(*this, *printer_, std::move(print_links));
     LinkPrintJob();
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
@@ -665,6 +671,13 @@ void TForm1::RunPrintSettingDialog()
         return;
     ToolbarSubCommand->setFocus();
     Redraw("PrintSet2()");
+}
+
+// --- The output settings dialog (image output) ---
+
+TfmOutputSetting& TForm1::OutputSettingDialog()
+{
+    return GivenOrOwnForm(forms_.output_setting, own_output_setting_, this);
 }
 
 // --- Command modes ---

@@ -302,6 +302,12 @@ public:
     // sub-command bar and the view is redrawn, after "取消" as well.
     void RunPrintSettingDialog();
 
+    // --- The output settings dialog (image output) ---
+    // The dialog: the program's, or the form's own. The output job reads
+    // its Settings() when it runs. Image-output mode shows the program's;
+    // a window without it (tests) takes the output settings as they stand.
+    class TfmOutputSetting& OutputSettingDialog();
+
     // --- Menus of the other windows (MainFormMenus.cpp) ---
     void Makebat1Click();
     void Tutorial1Click();
@@ -349,6 +355,7 @@ public:
         class TfmMojiView* moji_view = nullptr;
         class TfmGroupLayer* group_layer = nullptr;
         TfmPrintAbort* print_abort = nullptr;
+        class TfmOutputSetting* output_setting = nullptr;
     };
     const TForms& Forms() const { return forms_; }
     void SetForms(const TForms& forms);
@@ -425,6 +432,7 @@ private:
     std::unique_ptr<class TAboutBox> own_about_box_;
     std::unique_ptr<class TfmGroupLayer> own_group_layer_;
     std::unique_ptr<class TfmPrintSetting> own_print_setting_;
+    std::unique_ptr<class TfmOutputSetting> own_output_setting_;
     THintStatus* hint_status_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;

@@ -123,13 +123,7 @@ QPoint PlaceUnderControl(const QRect& control, QSize dialog, const QRect& screen
 
 void PushAngleHistory(QComboBox& box, const QString& text)
 {
-    const int found = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (found > 0)
-        box.removeItem(found);
-    if (found != 0)
-        box.insertItem(0, text);
-    if (box.count() > angle_history_length)
-        box.removeItem(angle_history_length);
+    PushHistory(box, text, angle_history_length);
 }
 
 TPrintFrame::TPrintFrame(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box, TActions actions)

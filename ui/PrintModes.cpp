@@ -6,6 +6,7 @@
 #include "core/DebugLog.h"
 #include "core/TextUtil.h"
 #include "document/ZhdData.h"
+#include "platform/Numbers.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -18,8 +19,6 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QToolButton>
-
-#include <cstdlib>
 
 namespace {
 
@@ -49,9 +48,10 @@ std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size
     StringList fields;
     if (SplitText(size_text, fields, ",") < 1)
         return std::nullopt;
-    // atof: leading blanks skipped, 0 when no number begins the field.
-    const double width = std::atof(fields[0].c_str());
-    const double height = fields.size() >= 2 ? std::atof(fields[1].c_str()) : width;
+    // Leading blanks skipped, 0 when no number begins the field; the
+    // user's locale never makes "420.5" read as 420.
+    const double width = LeadingFloat(fields[0]);
+    const double height = fields.size() >= 2 ? LeadingFloat(fields[1]) : width;
     return std::pair { width, height };
 }
 

@@ -129,12 +129,27 @@ TEST(Numbers, FormattingIgnoresTheProcessLocale)
     const std::string formatted = StringPrintf("%.1f|%s", 1.5, FloatToStrGeneral(2.25).c_str());
     double parsed = 0;
     const bool parsed_ok = TryTextToFloat("3.75", parsed);
+    const double leading = LeadingFloat("420.5 , 297");
     uselocale(previous);
     freelocale(comma);
     EXPECT_STREQ(raw, "1,5") << "the locale under test uses a decimal comma";
     EXPECT_EQ(formatted, "1.5|2.25");
     EXPECT_TRUE(parsed_ok);
     EXPECT_EQ(parsed, 3.75);
+    EXPECT_EQ(leading, 420.5);
+}
+
+TEST(Numbers, LeadingNumbers)
+{
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        { "420", 420 },     { "  12.5 mm", 12.5 }, { "\t-3e2x", -300 }, { "+7.", 7 }, { ".5", 0.5 },
+        { "420297 ", 420297 }, { "", 0 },        { "abc", 0 },        { " ", 0 },  { "1,5", 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingFloat(c.text), c.value) << c.text;
 }
 
 TEST(Numbers, PrintfCountsBytes)

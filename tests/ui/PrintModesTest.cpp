@@ -1,22 +1,29 @@
 #include "ui/PrintModes.h"
 
+#include "controls/HistoryComboBox.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/ToolbarButton97.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/MainFormTestSupport.h"
 #include "ui/Information.h"
+#include "ui/OutputSetting.h"
 #include "ui/PrintAbort.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
+#include <array>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -122,6 +129,62 @@ TEST_F(PrintModesTest, TheOutputSizeGivesThePaper)
         form.tbtn97None->Click();
         ExpectNoFrameMode();
     }
+}
+
+// The program's output dialog between the output button and the view state:
+// the four selections in, and on "決定" the size and the selections out.
+TEST_F(PrintModesTest, TheOutputDialogChoosesTheOutputOrLeavesTheModeOff)
+{
+    TfmOutputSetting dialog(&form);
+    TForm1::TForms forms;
+    forms.output_setting = &dialog;
+    form.SetForms(forms);
+    Info().OutputSizeText = "100 , 100";
+    Info().Dpi = 7;
+    Info().Ext = 1;
+    Info().Comp = 3;
+    Info().PixelFormat = 0;
+    Info().PaperWidth = 123;
+    auto view_state = [&] {
+        return std::tuple(Info().OutputSizeText, Info().Dpi, Info().Ext, Info().Comp, Info().PixelFormat);
+    };
+
+    QTimer::singleShot(0, &dialog, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        // JPEG fixes the colour depth at 24 bits.
+        EXPECT_EQ((std::array { dialog.hcbDpi()->currentIndex(), dialog.hcbExt()->currentIndex(),
+                                dialog.hcbComp()->currentIndex(), dialog.hcbPixelFormat()->currentIndex() }),
+                  (std::array { 7, 1, 3, 4 }));
+        QTest::mouseClick(dialog.Button2(), Qt::LeftButton);
+    });
+    form.tbtn97Output->Click();
+    EXPECT_FALSE(form.tbtn97Output->Down());
+    ExpectNoFrameMode();
+    EXPECT_EQ(Info().FileOutput, 0);
+    EXPECT_EQ(view_state(), std::tuple(std::string("100 , 100"), 7, 1, 3, 0));
+    EXPECT_EQ(Info().PaperWidth, 123);
+
+    QTimer::singleShot(0, &dialog, [&] {
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
+        dialog.hcbOutputSize()->setFocus();
+        edit->setText(QStringLiteral("200..100"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        dialog.hcbDpi()->setCurrentIndex(2);
+        emit dialog.hcbDpi()->activated(2);
+        dialog.hcbExt()->setCurrentIndex(0);
+        emit dialog.hcbExt()->activated(0);
+        QTest::mouseClick(dialog.Button1(), Qt::LeftButton);
+    });
+    form.tbtn97Output->Click();
+    ExpectFrameMode(false);
+    // A bitmap takes no compression; the depth stays as JPEG left it.
+    EXPECT_EQ(view_state(), std::tuple(std::string("200 , 100"), 2, 0, 7, 4));
+    EXPECT_EQ(Info().PaperWidth, 200);
+    EXPECT_EQ(Info().PaperHeight, 100);
+    EXPECT_EQ(form.OutputSettingDialog().Settings().PixelWidth, 756);
 }
 
 TEST_F(PrintModesTest, PrintSettingsOutsidePrintModeOpensTheOutputDialogOrLeavesTheFrameModes)
