@@ -8,7 +8,6 @@
 #include "bench/support/BenchScreen.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
-#include "document/ZhdElemList.h"
 #include "print/MetafileCanvas.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +23,7 @@ void WriteMix(benchmark::State& state, TMetafileKind kind)
     std::size_t bytes = 0;
     for (auto _ : state) {
         TMetafileCanvas canvas(kind, BenchScreenWidth, BenchScreenHeight);
-        TZhdElemList().Draw(canvas, document);
+        DrawDocument(document, canvas);
         bytes = canvas.Finish().size();
         benchmark::DoNotOptimize(bytes);
     }

@@ -18,6 +18,8 @@
 // bytes (bounds-checked), TFieldWriter writes it to a stream, TFieldSizer
 // counts its bytes. Variable parts (point lists, strings, bitmaps) follow a
 // fixed part; the player checks their counts against the record's size.
+// Which layout goes with which record code is told once, in
+// MetafileRecordTable.h.
 
 #include "platform/LittleEndian.h"
 
