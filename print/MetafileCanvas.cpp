@@ -66,6 +66,18 @@ TBitmap PixelsOf(const TBitmap& picture, int left, int top, int width, int heigh
     return part;
 }
 
+// Deletes, creates and selects as the object table's step says.
+template<typename Create>
+void Carry(TMetafileWriter& writer, const TMetafileObjects::TStep& step, Create create)
+{
+    if (step.deleted)
+        writer.Delete(*step.deleted);
+    if (step.create)
+        create(step.slot);
+    if (step.select)
+        writer.Select(step.slot);
+}
+
 } // namespace
 
 TMetafileCanvas::TMetafileCanvas(TMetafileKind kind, int width, int height)
@@ -86,17 +98,6 @@ std::vector<std::uint8_t> TMetafileCanvas::Finish()
     std::vector<std::uint8_t> file = writer_->Finish(objects_->SlotsUsed());
     writer_.reset();
     return file;
-}
-
-template<typename Create>
-static void Carry(TMetafileWriter& writer, const TMetafileObjects::TStep& step, Create create)
-{
-    if (step.deleted)
-        writer.Delete(*step.deleted);
-    if (step.create)
-        create(step.slot);
-    if (step.select)
-        writer.Select(step.slot);
 }
 
 void TMetafileCanvas::UsePen()

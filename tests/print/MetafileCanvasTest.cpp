@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -144,9 +145,16 @@ struct KindCase {
     const char* name;
     TMetafileKind kind;
     const char* extension;
+    // The codes of the object records.
+    std::uint32_t create_pen;
+    std::uint32_t delete_object;
+    std::uint32_t select_object;
 };
 
-const KindCase kinds[] = { { "Emf", TMetafileKind::Emf, "emf" }, { "Wmf", TMetafileKind::Wmf, "wmf" } };
+const KindCase kinds[] = {
+    { "Emf", TMetafileKind::Emf, "emf", metafile::EmfCreatePen, metafile::EmfDeleteObject, metafile::EmfSelectObject },
+    { "Wmf", TMetafileKind::Wmf, "wmf", metafile::WmfCreatePenIndirect, metafile::WmfDeleteObject, metafile::WmfSelectObject },
+};
 
 class MetafileCanvasKinds : public testing::TestWithParam<KindCase> {};
 
@@ -167,43 +175,58 @@ TEST_P(MetafileCanvasKinds, ReplayEqualsTheFrameDrawnDirectly)
     EXPECT_NEAR(metafile.Frame().bottom, height * 2540 / 96, 1);
 }
 
-// Every distinct pen once; past the shelf the oldest is deleted and its
-// slot taken again, so the table stays bounded whatever the drawing.
+namespace {
+
+// How many records of each code a file holds: EMF records after the header
+// record, WMF records after the placeable and the standard header.
+std::map<std::uint32_t, int> RecordCounts(const std::vector<std::uint8_t>& file, TMetafileKind kind)
+{
+    const auto u32 = [&file](std::size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::uint32_t { file[at + 3] } << 24; };
+    std::map<std::uint32_t, int> counts;
+    const bool emf = kind == TMetafileKind::Emf;
+    for (std::size_t at = emf ? u32(4) : 40; at + 6 <= file.size();) {
+        const std::uint32_t code = emf ? u32(at) : (file[at + 4] | file[at + 5] << 8);
+        const std::uint32_t size = emf ? u32(at + 4) : u32(at) * 2;
+        if (size == 0)
+            break;
+        ++counts[code];
+        at += size;
+    }
+    return counts;
+}
+
+} // namespace
+
+// Each distinct pen is created once and then selected again; past the
+// shelf the pen used longest ago is deleted and its slot taken again, so
+// the table stays bounded whatever the drawing.
 TEST_P(MetafileCanvasKinds, ObjectsAreCreatedOncePerDistinctPenInABoundedTable)
 {
     const auto frame = [](TCanvas& canvas) {
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 40; ++i) {
-                canvas.SetPen(PenOf(PackColor(i + 1, 0, 0)));
-                canvas.MoveTo(i, 0);
-                canvas.LineTo(i, 10 + round);
-            }
-        }
-        canvas.SetPen(PenOf(PackColor(2, 0, 0)));
-        canvas.MoveTo(0, 20);
-        canvas.LineTo(9, 20);
-        canvas.SetPen(PenOf(PackColor(2, 0, 0)));
-        canvas.LineTo(9, 30);
+        const auto line = [&canvas](TColor color, int x) {
+            canvas.SetPen(PenOf(color));
+            canvas.MoveTo(x, 0);
+            canvas.LineTo(x, 20);
+        };
+        for (int round = 0; round < 5; ++round)
+            for (int i = 0; i < 10; ++i)
+                line(PackColor(i + 1, 0, 0), i + round);
+        for (int i = 0; i < 40; ++i)
+            line(PackColor(0, i + 1, 0), i + 20);
     };
     const std::vector<std::uint8_t> file = Written(GetParam().kind, frame);
     EXPECT_EQ(DifferentPixels(DrawnDirectly(frame), Replayed(file)), 0);
 
-    TMetafile metafile;
-    ASSERT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
-    TRecordingCanvas recording(width, height);
-    metafile.Play(recording, { 0, 0, width, height });
-    int pens = 0;
-    for (const TCanvasCommand& command : recording.Commands())
-        pens += std::holds_alternative<cc::SetPen>(command) ? 1 : 0;
-    // 120 changes, one to the last pen (set twice), and the player's putting
-    // back the caller's pen.
-    EXPECT_EQ(pens, 3 * 40 + 1 + 1);
+    const bool emf = GetParam().kind == TMetafileKind::Emf;
+    std::map<std::uint32_t, int> counts = RecordCounts(file, GetParam().kind);
+    const int shelf = static_cast<int>(TMetafileObjects::PenShelf);
+    EXPECT_EQ(counts[GetParam().create_pen], 10 + 40);
+    EXPECT_EQ(counts[GetParam().delete_object], 10 + 40 - shelf);
+    EXPECT_EQ(counts[GetParam().select_object], 5 * 10 + 40);
     // The table size: WMF header word 5 after the placeable header; EMF
-    // header offset 48 after the record head.
-    const std::size_t table = GetParam().kind == TMetafileKind::Wmf ? metafile::SizeOf<metafile::WmfPlaceableHeader>() + 10
-                                                                    : metafile::EmfRecordHeadSize + 48;
-    const int declared = file[table] | (file[table + 1] << 8);
-    EXPECT_EQ(declared, static_cast<int>(TMetafileObjects::PenShelf) + (GetParam().kind == TMetafileKind::Emf ? 1 : 0));
+    // header offset 48 after the record head (index 0 is the file's own).
+    const std::size_t table = emf ? metafile::EmfRecordHeadSize + 48 : metafile::SizeOf<metafile::WmfPlaceableHeader>() + 10;
+    EXPECT_EQ(file[table] | (file[table + 1] << 8), shelf + (emf ? 1 : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
