@@ -11,6 +11,9 @@
 
 namespace {
 
+// The pixels of one band of a resampled bitmap: 16 MB of 32-bit pixels.
+constexpr int BandPixels = 1 << 22;
+
 // The pen as it draws: every width up to 1 is the one-pixel pen, a clear
 // pen has no colour, and the mode is the picture's drawing mode, set apart.
 TPen DrawnPen(TPen pen)
@@ -207,38 +210,47 @@ void TMetafileCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap,
 }
 
 // The part of the stretched bitmap on the picture, drawn by the raster
-// canvas's own rule; then its pixels other than the key, a rectangle for
-// each run of columns that repeats on consecutive rows.
+// canvas's own rule in bands of rows (so that a picture-sized bitmap costs
+// a band's memory, not the picture's); then its pixels other than the key,
+// a rectangle for each run of columns that repeats on consecutive rows of a
+// band.
 void TMetafileCanvas::DrawResampled(const TRectI& dest, const TBitmap& bitmap, TColor key)
 {
     const TRectI visible = Intersection(Normalized(dest), { 0, 0, width_, height_ });
     if (IsEmpty(visible))
         return;
     const int width = visible.right - visible.left;
-    const int height = visible.bottom - visible.top;
-    TImageCanvas raster(width, height);
-    raster.StretchDraw({ dest.left - visible.left, dest.top - visible.top, dest.right - visible.left, dest.bottom - visible.top },
-        bitmap);
-    const TBitmap picture = raster.Bitmap();
-    if (picture.IsEmpty())
-        return;
-    const auto kept = [&picture, key](int x, int y) { return key == NoColor || picture.GetPixel(x, y) != (key & 0xFFFFFF); };
+    const int band_rows = std::max(1, BandPixels / width);
+    for (int band_top = visible.top; band_top < visible.bottom; band_top += band_rows) {
+        const int rows = std::min(band_rows, visible.bottom - band_top);
+        TImageCanvas raster(width, rows);
+        raster.StretchDraw(
+            { dest.left - visible.left, dest.top - band_top, dest.right - visible.left, dest.bottom - band_top }, bitmap);
+        const TBitmap band = raster.Bitmap();
+        if (band.IsEmpty())
+            return;
+        WriteKeptRuns(band, { visible.left, band_top }, key);
+    }
+}
 
+void TMetafileCanvas::WriteKeptRuns(const TBitmap& band, TPointI at, TColor key)
+{
+    const auto kept = [&band, key](int x, int y) { return key == NoColor || band.GetPixel(x, y) != (key & 0xFFFFFF); };
     // Runs [first, last) of the row above, and the row each began on.
     std::map<std::pair<int, int>, int> open;
     const auto close = [&](const std::pair<int, int>& run, int top, int bottom) {
-        writer_->StretchBitmap({ visible.left + run.first, visible.top + top, visible.left + run.second, visible.top + bottom },
-            PixelsOf(picture, run.first, top, run.second - run.first, bottom - top));
+        writer_->StretchBitmap({ at.x + run.first, at.y + top, at.x + run.second, at.y + bottom },
+            PixelsOf(band, run.first, top, run.second - run.first, bottom - top));
     };
-    for (int y = 0; y <= height; ++y) {
+    for (int y = 0; y <= band.Height(); ++y) {
         std::map<std::pair<int, int>, int> next;
-        for (int x = 0; y < height && x < width;) {
+        for (int x = 0; y < band.Height() && x < band.Width();) {
             if (!kept(x, y)) {
                 ++x;
                 continue;
             }
             const int first = x;
-            while (x < width && kept(x, y))
+            while (x < band.Width() && kept(x, y))
                 ++x;
             const auto run = std::make_pair(first, x);
             const auto above = open.find(run);

@@ -31,6 +31,11 @@ enum class TMetafileKind { Emf, Wmf };
 
 class TMetafileCanvas final : public TCanvas {
 public:
+    // A WMF keeps its coordinates in 16 bits: a picture larger than this on
+    // a side cannot be one (the output job refuses it; the writer would
+    // clamp what lies beyond, never wrap it).
+    static constexpr int MaxWmfSide = 32767;
+
     TMetafileCanvas(TMetafileKind kind, int width, int height);
     ~TMetafileCanvas() override;
 
@@ -65,6 +70,9 @@ private:
     void UseBrush();
     void UseFont();
     void DrawResampled(const TRectI& dest, const TBitmap& bitmap, TColor key);
+    // The band's pixels other than the key (all for NoColor), its top-left
+    // corner at `at` on the picture.
+    void WriteKeptRuns(const TBitmap& band, TPointI at, TColor key);
 
     [[maybe_unused]] TMetafileKind kind_;
     int width_;

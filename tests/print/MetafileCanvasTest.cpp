@@ -232,6 +232,24 @@ TEST_P(MetafileCanvasKinds, ObjectsAreCreatedOncePerDistinctPenInABoundedTable)
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
     [](const testing::TestParamInfo<KindCase>& test) { return std::string(test.param.name); });
 
+// A transparent bitmap over a wide picture is resampled in bands of rows;
+// its pixels come back whole across the bands' edges.
+TEST_P(MetafileCanvasKinds, TransparentBitmapAcrossBandsComesBackWhole)
+{
+    constexpr int wide = 4096;
+    constexpr int tall = 1100; // a band of 1024 rows and one of the rest
+    const auto frame = [](TCanvas& canvas) { canvas.StretchDrawTransparent({ -7, 3, wide + 9, tall - 2 }, Sprite(), key); };
+    TMetafileCanvas metafile_canvas(GetParam().kind, wide, tall);
+    frame(metafile_canvas);
+    TMetafile metafile;
+    ASSERT_EQ(metafile.LoadFromBytes(metafile_canvas.Finish()).status, TLoadStatus::Loaded);
+    TImageCanvas replayed(wide, tall);
+    metafile.Play(replayed, { 0, 0, wide, tall });
+    TImageCanvas direct(wide, tall);
+    frame(direct);
+    EXPECT_TRUE(replayed.Bitmap() == direct.Bitmap());
+}
+
 // WMF keeps 16-bit coordinates: beyond them a point is clamped, never
 // wrapped round (70 000 would come back as 4 464).
 TEST(MetafileCanvas, WmfClampsCoordinatesBeyondSixteenBits)
