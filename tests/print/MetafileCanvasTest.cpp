@@ -11,6 +11,7 @@
 #include "platform/ShiftJis.h"
 #include "print/MetafileCanvas.h"
 #include "print/MetafileObjects.h"
+#include "tests/platform/CanvasPictures.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,7 @@ namespace {
 
 constexpr int width = 96;
 constexpr int height = 64;
-constexpr TColor white = PackColor(255, 255, 255);
-constexpr TColor red = PackColor(255, 0, 0);
-constexpr TColor blue = PackColor(0, 0, 255);
-constexpr TColor key = PackColor(0, 255, 0);
+constexpr TColor key = green;
 
 using Frame = std::function<void(TCanvas&)>;
 
@@ -54,12 +52,9 @@ TBitmap Sprite()
     return bitmap;
 }
 
-TFont Gothic(int font_height, int escapement = 0)
+TFont BlueGothic(int font_height, int escapement = 0)
 {
-    TFont font;
-    font.height = font_height;
-    font.escapement = escapement;
-    font.face = sj(u8"ＭＳ ゴシック");
+    TFont font = FontOf(u8"ＭＳ ゴシック", font_height, 0, escapement);
     font.color = blue;
     return font;
 }
@@ -94,9 +89,9 @@ void DrawMixedFrame(TCanvas& canvas)
     canvas.Polyline(path);
     canvas.SetPixel(1, 1, red);
     canvas.SetPixel(-1, 5, red);
-    canvas.SetFont(Gothic(14));
+    canvas.SetFont(BlueGothic(14));
     canvas.TextOut(34, 8, sj(u8"図面A"));
-    canvas.SetFont(Gothic(12, 900));
+    canvas.SetFont(BlueGothic(12, 900));
     canvas.TextOut(84, 50, "Zu");
     canvas.StretchDraw({ 70, 2, 94, 10 }, Sprite());
     canvas.StretchDraw({ 30, 60, 24, 48 }, Sprite()); // mirrored both ways
