@@ -5,11 +5,13 @@
 //
 // Loading checks the header and walks the records once to find where they
 // end; playing walks them again and draws the records the canvas can show
-// (lines, polygons, rectangles, ellipses, text, stretched bitmaps) with the
-// pens, brushes and fonts the records create and select. Records of other
-// kinds are skipped. The file is untrusted: a record that claims more than
-// the data holds ends the walk, and counts, offsets and object indexes are
-// checked before they are used (MetafileWmf.cpp, MetafileEmf.cpp).
+// (lines, polygons, rectangles, ellipses, brush fills, pixels, text,
+// stretched bitmaps) with the pens, brushes and fonts the records create and
+// select; which records those are is one table (MetafileRecordTable.h).
+// Records of other kinds are skipped. The file is untrusted: a record that
+// claims more than the data holds ends the walk, and counts, offsets and
+// object indexes are checked before they are used (MetafileWmf.cpp,
+// MetafileEmf.cpp).
 //
 // The picture's frame, the rectangle it occupies in its own page units
 // (Bounds), is what Play stretches onto the destination:

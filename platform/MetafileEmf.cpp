@@ -8,7 +8,7 @@
 
 #include "platform/MetafileDib.h"
 #include "platform/MetafileFormats.h"
-#include "platform/MetafileRecords.h"
+#include "platform/MetafileRecordTable.h"
 #include "platform/ShiftJis.h"
 
 #include <algorithm>
@@ -20,8 +20,6 @@
 namespace metafile {
 
 namespace {
-
-constexpr std::uint32_t SourceCopy = 0x00CC0020;
 
 template<typename Visit>
 std::pair<std::size_t, bool> WalkRecords(std::span<const std::uint8_t> bytes, std::size_t begin, Visit&& visit)
@@ -39,15 +37,6 @@ std::pair<std::size_t, bool> WalkRecords(std::span<const std::uint8_t> bytes, st
             return { at, true };
         visit(head.type, record);
     }
-}
-
-template<typename Layout>
-std::optional<Layout> Read(std::span<const std::uint8_t> record)
-{
-    Layout layout;
-    if (!ReadLayout(record, EmfRecordHeadSize, layout))
-        return std::nullopt;
-    return layout;
 }
 
 // The bytes [offset, offset + size) of a record; none when they do not fit.
@@ -148,219 +137,167 @@ std::vector<TPointI> ReadPoints(std::span<const std::uint8_t> record, std::size_
 }
 
 template<typename Point>
-void PlayPoly(std::uint32_t type, std::span<const std::uint8_t> record, TMetafilePlayer& player)
+std::vector<TPointI> PolyPoints(const EmfPolyHead& head, TRecordBytes record)
 {
-    const auto head = Read<EmfPolyHead>(record);
-    if (!head)
-        return;
-    const std::vector<TPointI> points
-        = ReadPoints<Point>(record, EmfRecordHeadSize + SizeOf<EmfPolyHead>(), head->count);
-    if (points.empty() || points.size() != head->count)
-        return;
-    if (type == EmfPolylineRecord || type == EmfPolyline16)
-        player.Polyline(points);
-    else
-        player.Polygon(points);
+    std::vector<TPointI> points = ReadPoints<Point>(record.bytes, record.rest_at, head.count);
+    if (points.size() != head.count)
+        points.clear();
+    return points;
 }
 
 template<typename Point>
-void PlayPolyPolygon(std::span<const std::uint8_t> record, TMetafilePlayer& player)
+void PlayPolyline(const EmfPolyHead& head, TRecordBytes record, TMetafilePlayer& player)
 {
-    const auto head = Read<EmfPolyPolyHead>(record);
-    if (!head)
+    if (const std::vector<TPointI> points = PolyPoints<Point>(head, record); !points.empty())
+        player.Polyline(points);
+}
+
+template<typename Point>
+void PlayPolygon(const EmfPolyHead& head, TRecordBytes record, TMetafilePlayer& player)
+{
+    if (const std::vector<TPointI> points = PolyPoints<Point>(head, record); !points.empty())
+        player.Polygon(points);
+}
+
+constexpr auto PlayPolyline32 = PlayPolyline<EmfPointL>;
+constexpr auto PlayPolyline16 = PlayPolyline<EmfPointS>;
+constexpr auto PlayPolygon32 = PlayPolygon<EmfPointL>;
+constexpr auto PlayPolygon16 = PlayPolygon<EmfPointS>;
+
+// A u32 point count per polygon, then all the points.
+template<typename Point>
+void PlayPolyPolygon(const EmfPolyPolyHead& head, TRecordBytes record, TMetafilePlayer& player)
+{
+    const std::size_t counts_at = record.rest_at;
+    if (head.polygons == 0 || head.polygons > (record.bytes.size() - std::min(counts_at, record.bytes.size())) / 4)
         return;
-    const std::size_t counts_at = EmfRecordHeadSize + SizeOf<EmfPolyPolyHead>();
-    if (head->polygons == 0 || head->polygons > (record.size() - std::min(counts_at, record.size())) / 4)
-        return;
-    std::vector<std::uint32_t> counts(head->polygons);
+    std::vector<std::uint32_t> counts(head.polygons);
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         EmfDword count;
-        (void)ReadLayout(record, counts_at + 4 * i, count);
+        (void)ReadLayout(record.bytes, counts_at + 4 * i, count);
         counts[i] = count.value;
         total += count.value;
     }
-    if (total != head->points)
+    if (total != head.points)
         return;
-    const std::vector<TPointI> points = ReadPoints<Point>(record, counts_at + 4 * counts.size(), total);
+    const std::vector<TPointI> points = ReadPoints<Point>(record.bytes, counts_at + 4 * counts.size(), total);
     if (!points.empty() && points.size() == total)
         player.PolyPolygon(points, counts);
 }
 
-void PlayExtTextOut(bool wide, std::span<const std::uint8_t> record, TMetafilePlayer& player)
+constexpr auto PlayPolyPolygon32 = PlayPolyPolygon<EmfPointL>;
+constexpr auto PlayPolyPolygon16 = PlayPolyPolygon<EmfPointS>;
+
+// The rectangle follows the fixed part unless the options say it is absent.
+template<bool Wide>
+void PlayExtTextOut(const EmfExtTextOutParams& params, TRecordBytes record, TMetafilePlayer& player)
 {
-    const auto params = Read<EmfExtTextOutParams>(record);
-    if (!params)
-        return;
     std::optional<TRectI> opaque_box;
-    if ((params->options & TextNoRect) == 0 && (params->options & TextOpaque) != 0) {
+    if ((params.options & TextNoRect) == 0 && (params.options & TextOpaque) != 0) {
         EmfRectL box;
-        if (!ReadLayout(record, EmfRecordHeadSize + SizeOf<EmfExtTextOutParams>(), box))
+        if (!ReadLayout(record.bytes, record.rest_at, box))
             return;
         opaque_box = TRectI { box.left, box.top, box.right, box.bottom };
     }
-    const std::uint64_t unit = wide ? 2 : 1;
-    const auto text = Part(record, params->string_offset, unit * params->chars);
+    const std::uint64_t unit = Wide ? 2 : 1;
+    const auto text = Part(record.bytes, params.string_offset, unit * params.chars);
     if (!text)
         return;
-    const std::string sjis = wide ? Utf16ToSjis(Utf16Units(*text))
+    const std::string sjis = Wide ? Utf16ToSjis(Utf16Units(*text))
                                   : std::string(reinterpret_cast<const char*>(text->data()), text->size());
-    player.TextOut(params->reference.x, params->reference.y, sjis, opaque_box);
+    player.TextOut(params.reference.x, params.reference.y, sjis, opaque_box);
 }
+
+constexpr auto PlayExtTextOutA = PlayExtTextOut<false>;
+constexpr auto PlayExtTextOutW = PlayExtTextOut<true>;
 
 // Only plain copies are drawn: the mask operations need the destination's
 // pixels, which a canvas of commands does not have.
-void PlayStretchDiBits(std::span<const std::uint8_t> record, TMetafilePlayer& player)
+void PlayStretchDiBits(const EmfStretchDiBitsParams& params, TRecordBytes record, TMetafilePlayer& player)
 {
-    const auto params = Read<EmfStretchDiBitsParams>(record);
-    if (!params || params->raster_operation != SourceCopy)
+    if (params.raster_operation != SourceCopy)
         return;
-    const auto info = Part(record, params->bitmap_info_offset, params->bitmap_info_size);
-    const auto bits = Part(record, params->bits_offset, params->bits_size);
+    const auto info = Part(record.bytes, params.bitmap_info_offset, params.bitmap_info_size);
+    const auto bits = Part(record.bytes, params.bits_offset, params.bits_size);
     if (!info || !bits || info->empty())
         return;
     const std::optional<TBitmap> bitmap = ReadDib(*info, *bits);
     if (!bitmap)
         return;
     const std::optional<TBitmap> part
-        = SourcePart(*bitmap, params->source_x, params->source_y, params->source_width, params->source_height);
+        = SourcePart(*bitmap, params.source_x, params.source_y, params.source_width, params.source_height);
     if (part)
-        player.StretchBitmap(params->dest_x, params->dest_y, params->dest_width, params->dest_height, *part);
+        player.StretchBitmap(params.dest_x, params.dest_y, params.dest_width, params.dest_height, *part);
 }
 
-void PlayObjectRecord(std::uint32_t type, std::span<const std::uint8_t> record, TMetafilePlayer& player)
+// Only the brush fill without a source (PatBlt) is drawn.
+void PlayBitBlt(const EmfBitBltParams& params, TRecordBytes, TMetafilePlayer& player)
 {
-    // Slot 0 stands for the metafile itself and never holds an object.
-    const auto create = [&player](std::uint32_t index, TGraphicObject object) {
-        if (index != 0)
-            player.CreateAt(index, std::move(object));
-    };
-    switch (type) {
-    case EmfCreatePen:
-        if (const auto pen = Read<EmfCreatePenParams>(record))
-            create(pen->index, TLogicalPen { PenStyleOf(pen->style), static_cast<double>(pen->width.x), false,
-                static_cast<TColor>(pen->color & 0xFFFFFF) });
-        break;
-    case EmfExtCreatePen:
-        if (const auto pen = Read<EmfExtCreatePenParams>(record))
-            create(pen->index, PenOf(*pen));
-        break;
-    case EmfCreateBrushIndirect:
-        if (const auto brush = Read<EmfCreateBrushParams>(record))
-            create(brush->index, BrushOf(brush->style, brush->color));
-        break;
-    case EmfExtCreateFontIndirectW:
-        if (const auto font = Read<EmfCreateFontParams>(record))
-            create(font->index, FontOf(*font));
-        break;
-    case EmfSelectObject:
-        if (const auto index = Read<EmfDword>(record)) {
-            if ((index->value & EmfStockObjectBit) != 0)
-                player.SelectStock(index->value & ~EmfStockObjectBit);
-            else
-                player.Select(index->value);
-        }
-        break;
-    case EmfDeleteObject:
-        if (const auto index = Read<EmfDword>(record))
-            player.Delete(index->value);
-        break;
-    default:
-        break;
-    }
+    if (params.raster_operation == PatternCopy && params.bitmap_info_size == 0)
+        player.FillRect(params.dest_x, params.dest_y, params.dest_width, params.dest_height);
 }
 
-void PlayStateRecord(std::uint32_t type, std::span<const std::uint8_t> record, TMetafilePlayer& player)
+// Slot 0 stands for the metafile itself and never holds an object.
+void CreateAt(std::uint32_t index, TGraphicObject object, TMetafilePlayer& player)
 {
-    switch (type) {
-    case EmfSetMapMode:
-        if (const auto mode = Read<EmfDword>(record))
-            player.SetMapMode(mode->value);
-        break;
-    case EmfSetTextColor:
-        if (const auto color = Read<EmfDword>(record))
-            player.SetTextColor(color->value);
-        break;
-    case EmfSetBkColor:
-        if (const auto color = Read<EmfDword>(record))
-            player.SetBkColor(color->value);
-        break;
-    case EmfSetWindowExtEx:
-        if (const auto extent = Read<EmfSizeL>(record))
-            player.SetWindowExt(extent->cx, extent->cy);
-        break;
-    case EmfSetWindowOrgEx:
-        if (const auto at = Read<EmfPointL>(record))
-            player.SetWindowOrg(at->x, at->y);
-        break;
-    case EmfSetViewportExtEx:
-        if (const auto extent = Read<EmfSizeL>(record))
-            player.SetViewportExt(extent->cx, extent->cy);
-        break;
-    case EmfSetViewportOrgEx:
-        if (const auto at = Read<EmfPointL>(record))
-            player.SetViewportOrg(at->x, at->y);
-        break;
-    case EmfSaveDc:
-        player.Save();
-        break;
-    case EmfRestoreDc:
-        if (const auto level = Read<EmfDword>(record))
-            player.Restore(static_cast<std::int32_t>(level->value));
-        break;
-    default:
-        PlayObjectRecord(type, record, player);
-        break;
-    }
+    if (index != 0)
+        player.CreateAt(index, std::move(object));
 }
+
+void PlayCreatePen(const EmfCreatePenParams& pen, TRecordBytes, TMetafilePlayer& player)
+{
+    CreateAt(pen.index,
+        TLogicalPen { PenStyleOf(pen.style), static_cast<double>(pen.width.x), false, static_cast<TColor>(pen.color & 0xFFFFFF) },
+        player);
+}
+
+void PlayExtCreatePen(const EmfExtCreatePenParams& pen, TRecordBytes, TMetafilePlayer& player)
+{
+    CreateAt(pen.index, PenOf(pen), player);
+}
+
+void PlayCreateBrush(const EmfCreateBrushParams& brush, TRecordBytes, TMetafilePlayer& player)
+{
+    CreateAt(brush.index, BrushOf(brush.style, brush.color), player);
+}
+
+void PlayCreateFont(const EmfCreateFontParams& font, TRecordBytes, TMetafilePlayer& player)
+{
+    CreateAt(font.index, FontOf(font), player);
+}
+
+void PlaySelectObject(const EmfDword& index, TRecordBytes, TMetafilePlayer& player)
+{
+    if ((index.value & EmfStockObjectBit) != 0)
+        player.SelectStock(index.value & ~EmfStockObjectBit);
+    else
+        player.Select(index.value);
+}
+
+void PlayDeleteObject(const EmfDword& index, TRecordBytes, TMetafilePlayer& player) { player.Delete(index.value); }
+void PlaySetMapMode(const EmfDword& mode, TRecordBytes, TMetafilePlayer& player) { player.SetMapMode(mode.value); }
+void PlaySetRop2(const EmfDword& mode, TRecordBytes, TMetafilePlayer& player) { player.SetDrawMode(mode.value); }
+void PlaySetTextColor(const EmfDword& color, TRecordBytes, TMetafilePlayer& player) { player.SetTextColor(color.value); }
+void PlaySetBkColor(const EmfDword& color, TRecordBytes, TMetafilePlayer& player) { player.SetBkColor(color.value); }
+void PlaySetWindowExt(const EmfSizeL& extent, TRecordBytes, TMetafilePlayer& player) { player.SetWindowExt(extent.cx, extent.cy); }
+void PlaySetWindowOrg(const EmfPointL& at, TRecordBytes, TMetafilePlayer& player) { player.SetWindowOrg(at.x, at.y); }
+void PlaySetViewportExt(const EmfSizeL& extent, TRecordBytes, TMetafilePlayer& player) { player.SetViewportExt(extent.cx, extent.cy); }
+void PlaySetViewportOrg(const EmfPointL& at, TRecordBytes, TMetafilePlayer& player) { player.SetViewportOrg(at.x, at.y); }
+void PlaySave(const NoFields&, TRecordBytes, TMetafilePlayer& player) { player.Save(); }
+void PlayRestore(const EmfDword& level, TRecordBytes, TMetafilePlayer& player) { player.Restore(static_cast<std::int32_t>(level.value)); }
+void PlayMoveTo(const EmfPointL& at, TRecordBytes, TMetafilePlayer& player) { player.MoveTo(at.x, at.y); }
+void PlayLineTo(const EmfPointL& at, TRecordBytes, TMetafilePlayer& player) { player.LineTo(at.x, at.y); }
+void PlayRectangle(const EmfRectL& box, TRecordBytes, TMetafilePlayer& player) { player.Rectangle(box.left, box.top, box.right, box.bottom); }
+void PlayEllipse(const EmfRectL& box, TRecordBytes, TMetafilePlayer& player) { player.Ellipse(box.left, box.top, box.right, box.bottom); }
+void PlaySetPixel(const EmfSetPixelParams& pixel, TRecordBytes, TMetafilePlayer& player) { player.SetPixel(pixel.at.x, pixel.at.y, pixel.color); }
+
+constexpr TRecordDispatch<TMetafilePlayer> EmfDispatch = ZUVIEW_RECORD_DISPATCH(ZUVIEW_EMF_RECORDS, TMetafilePlayer);
 
 void PlayRecord(std::uint32_t type, std::span<const std::uint8_t> record, TMetafilePlayer& player)
 {
-    switch (type) {
-    case EmfSetBkMode:
-        // The canvas fills behind nothing but opaque text boxes.
-        break;
-    case EmfMoveToEx:
-        if (const auto at = Read<EmfPointL>(record))
-            player.MoveTo(at->x, at->y);
-        break;
-    case EmfLineTo:
-        if (const auto at = Read<EmfPointL>(record))
-            player.LineTo(at->x, at->y);
-        break;
-    case EmfPolylineRecord:
-    case EmfPolygonRecord:
-        PlayPoly<EmfPointL>(type, record, player);
-        break;
-    case EmfPolyline16:
-    case EmfPolygon16:
-        PlayPoly<EmfPointS>(type, record, player);
-        break;
-    case EmfPolyPolygonRecord:
-        PlayPolyPolygon<EmfPointL>(record, player);
-        break;
-    case EmfPolyPolygon16:
-        PlayPolyPolygon<EmfPointS>(record, player);
-        break;
-    case EmfRectangle:
-        if (const auto box = Read<EmfRectL>(record))
-            player.Rectangle(box->left, box->top, box->right, box->bottom);
-        break;
-    case EmfEllipse:
-        if (const auto box = Read<EmfRectL>(record))
-            player.Ellipse(box->left, box->top, box->right, box->bottom);
-        break;
-    case EmfExtTextOutW:
-    case EmfExtTextOutA:
-        PlayExtTextOut(type == EmfExtTextOutW, record, player);
-        break;
-    case EmfStretchDiBits:
-        PlayStretchDiBits(record, player);
-        break;
-    default:
-        PlayStateRecord(type, record, player);
-        break;
-    }
+    if (const TRecordPlay<TMetafilePlayer> play = EmfDispatch.Find(type))
+        play(record, EmfRecordHeadSize, player);
 }
 
 // The reference device's pixels per millimetre; a screen's 96 dpi when the

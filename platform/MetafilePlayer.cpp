@@ -87,6 +87,30 @@ TBrush BrushOf(std::uint32_t style, std::uint32_t color)
     }
 }
 
+std::uint16_t PenStyleCode(TPenStyle style)
+{
+    switch (style) {
+    case TPenStyle::Dot:
+        return PenDot;
+    case TPenStyle::Clear:
+        return PenNull;
+    default:
+        return PenSolid;
+    }
+}
+
+std::uint16_t BrushStyleCode(TBrushStyle style)
+{
+    switch (style) {
+    case TBrushStyle::Clear:
+        return BrushNull;
+    case TBrushStyle::DiagCross:
+        return BrushHatched;
+    default:
+        return BrushSolid;
+    }
+}
+
 TMetafilePlayer::TMetafilePlayer(TCanvas& canvas, const TRectI& destination, const TPictureSetup& setup)
     : canvas_(canvas), destination_(destination), setup_(setup), caller_pen_(canvas.Pen()),
       caller_brush_(canvas.Brush()), caller_font_(canvas.Font())
@@ -332,6 +356,11 @@ void TMetafilePlayer::SetBkColor(std::uint32_t color)
     state_.bk_color = ColorOf(color);
 }
 
+void TMetafilePlayer::SetDrawMode(std::uint32_t mode)
+{
+    state_.pen_mode = mode == DrawNotXorPen ? TPenMode::NotXor : TPenMode::Copy;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 
@@ -340,6 +369,7 @@ TPen TMetafilePlayer::RealizePen() const
     TPen pen;
     pen.color = state_.pen.color;
     pen.style = state_.pen.style;
+    pen.mode = state_.pen_mode;
     if (!state_.pen.cosmetic && state_.pen.width > 0) {
         // No pen wider than the destination's sides together draws more.
         const double widest = std::abs(destination_.right - destination_.left)
@@ -376,17 +406,20 @@ void TMetafilePlayer::MoveTo(double x, double y)
 {
     state_.position_x = x;
     state_.position_y = y;
+    state_.moved = true;
 }
 
 void TMetafilePlayer::LineTo(double x, double y)
 {
     const TPointI from = Map(state_.position_x, state_.position_y);
-    if (canvas_.PenPos() != from)
+    if (state_.moved || canvas_.PenPos() != from)
         canvas_.MoveTo(from.x, from.y);
     canvas_.SetPen(RealizePen());
     const TPointI to = Map(x, y);
     canvas_.LineTo(to.x, to.y);
-    MoveTo(x, y);
+    state_.position_x = x;
+    state_.position_y = y;
+    state_.moved = false;
 }
 
 void TMetafilePlayer::Polyline(std::span<const TPointI> points)
@@ -468,6 +501,18 @@ void TMetafilePlayer::Ellipse(double left, double top, double right, double bott
     canvas_.SetPen(RealizePen());
     canvas_.SetBrush(state_.brush);
     canvas_.Ellipse(a.x, a.y, b.x, b.y);
+}
+
+void TMetafilePlayer::FillRect(double x, double y, double width, double height)
+{
+    canvas_.SetBrush(state_.brush);
+    canvas_.FillRect(MapBox(x, y, x + width, y + height));
+}
+
+void TMetafilePlayer::SetPixel(double x, double y, std::uint32_t color)
+{
+    const TPointI at = Map(x, y);
+    canvas_.SetPixel(at.x, at.y, ColorOf(color));
 }
 
 // The canvas draws text with a transparent background, so the background

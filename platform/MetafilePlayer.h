@@ -81,6 +81,9 @@ using TGraphicObject = std::variant<TOtherObject, TLogicalPen, TBrush, TLogicalF
 
 TPenStyle PenStyleOf(std::uint32_t style);
 TBrush BrushOf(std::uint32_t style, std::uint32_t color);
+// The other way, for writers: the code that plays back as the style.
+std::uint16_t PenStyleCode(TPenStyle style);
+std::uint16_t BrushStyleCode(TBrushStyle style);
 
 class TMetafilePlayer {
 public:
@@ -117,6 +120,9 @@ public:
 
     void SetTextColor(std::uint32_t color);
     void SetBkColor(std::uint32_t color);
+    // SetROP2: the not-XOR mode draws the pen and the brush of figures as
+    // the canvas's NotXor pen mode; every other mode draws as a copy.
+    void SetDrawMode(std::uint32_t mode);
 
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
@@ -127,6 +133,9 @@ public:
     void PolyPolygon(std::span<const TPointI> points, std::span<const std::uint32_t> counts);
     void Rectangle(double left, double top, double right, double bottom);
     void Ellipse(double left, double top, double right, double bottom);
+    // PatBlt: the logical rectangle (corner and size) filled with the brush.
+    void FillRect(double x, double y, double width, double height);
+    void SetPixel(double x, double y, std::uint32_t color);
     // `opaque_box` (logical) is filled with the background colour first.
     void TextOut(double x, double y, std::string_view sjis_text, const std::optional<TRectI>& opaque_box);
 
@@ -147,8 +156,12 @@ private:
         TLogicalFont font;
         TColor text_color = 0;
         TColor bk_color = PackColor(255, 255, 255);
+        TPenMode pen_mode = TPenMode::Copy;
         double position_x = 0;
         double position_y = 0;
+        // A MoveTo record since the last line: the canvas moves too, even
+        // to where it stands, as a move starts a dotted pen's dots afresh.
+        bool moved = false;
     };
 
     void UpdateTransform();

@@ -18,6 +18,8 @@
 // bytes (bounds-checked), TFieldWriter writes it to a stream, TFieldSizer
 // counts its bytes. Variable parts (point lists, strings, bitmaps) follow a
 // fixed part; the player checks their counts against the record's size.
+// Which layout goes with which record code is told once, in
+// MetafileRecordTable.h.
 
 #include "platform/LittleEndian.h"
 
@@ -157,6 +159,13 @@ void WriteLayout(TStream& stream, const T& layout)
     writer(layout);
 }
 
+// A record without parameters (SaveDC, EOF in WMF), or one whose parameters
+// nobody reads (the objects the player only counts).
+struct NoFields {
+    template<typename Io>
+    constexpr void Fields(Io&) {}
+};
+
 // ---------------------------------------------------------------------------
 // Values shared by both formats.
 
@@ -201,6 +210,19 @@ enum BrushStyle : std::uint32_t {
 };
 
 enum BackgroundMode : std::uint32_t { BackgroundTransparent = 1, BackgroundOpaque = 2 };
+
+// SetROP2: how the pen and the brush of figures meet the picture.
+enum DrawMode : std::uint32_t { DrawCopyPen = 13, DrawNotXorPen = 10 };
+
+// PatBlt (and BitBlt without a source): the rectangle takes the brush.
+inline constexpr std::uint32_t PatternCopy = 0x00F00021;
+// StretchDIB and friends: the source's pixels replace the picture's.
+inline constexpr std::uint32_t SourceCopy = 0x00CC0020;
+
+// HS_DIAGCROSS, the hatch of diagonal crossed lines.
+inline constexpr std::uint32_t HatchDiagCross = 5;
+// SHIFTJIS_CHARSET.
+inline constexpr std::uint8_t ShiftJisCharset = 128;
 
 // ExtTextOut options.
 inline constexpr std::uint32_t TextOpaque = 0x0002;
@@ -278,6 +300,7 @@ enum WmfFunction : std::uint16_t {
     WmfCreatePalette = 0x00F7,
     WmfSetBkMode = 0x0102,
     WmfSetMapMode = 0x0103,
+    WmfSetRop2 = 0x0104,
     WmfRestoreDc = 0x0127,
     WmfSelectObject = 0x012D,
     WmfSetTextAlign = 0x012E,
@@ -299,8 +322,10 @@ enum WmfFunction : std::uint16_t {
     WmfPolyline = 0x0325,
     WmfEllipse = 0x0418,
     WmfRectangle = 0x041B,
+    WmfSetPixel = 0x041F,
     WmfTextOut = 0x0521,
     WmfPolyPolygon = 0x0538,
+    WmfPatBlt = 0x061D,
     WmfCreateRegion = 0x06FF,
     WmfExtTextOut = 0x0A32,
     WmfDibStretchBlt = 0x0B41,
@@ -325,8 +350,8 @@ constexpr bool WmfCreatesObject(std::uint16_t function)
     }
 }
 
-// One 16-bit parameter: SetMapMode, SetBkMode, SelectObject, DeleteObject,
-// RestoreDC (signed: a negative value counts back from the newest save).
+// One 16-bit parameter: SetMapMode, SetBkMode, SetROP2, SelectObject,
+// DeleteObject, RestoreDC (signed: a negative value counts back from the newest save).
 struct WmfWord {
     std::uint16_t value = 0;
     template<typename Io>
@@ -347,6 +372,26 @@ struct WmfYX {
     std::int16_t x = 0;
     template<typename Io>
     constexpr void Fields(Io& io) { io(y, x); }
+};
+
+// SetPixel: the colour, then the point as y, x.
+struct WmfSetPixelParams {
+    ColorRef color = 0;
+    std::int16_t y = 0;
+    std::int16_t x = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(color, y, x); }
+};
+
+// PatBlt: raster operation, then the rectangle as height, width, y, x.
+struct WmfPatBltParams {
+    std::uint32_t raster_operation = PatternCopy;
+    std::int16_t height = 0;
+    std::int16_t width = 0;
+    std::int16_t y = 0;
+    std::int16_t x = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(raster_operation, height, width, y, x); }
 };
 
 struct WmfPoint {
@@ -514,8 +559,10 @@ enum EmfType : std::uint32_t {
     EmfSetViewportExtEx = 11,
     EmfSetViewportOrgEx = 12,
     EmfEofRecord = 14,
+    EmfSetPixelV = 15,
     EmfSetMapMode = 17,
     EmfSetBkMode = 18,
+    EmfSetRop2 = 20,
     EmfSetTextColor = 24,
     EmfSetBkColor = 25,
     EmfMoveToEx = 27,
@@ -528,6 +575,7 @@ enum EmfType : std::uint32_t {
     EmfEllipse = 42,
     EmfRectangle = 43,
     EmfLineTo = 54,
+    EmfBitBlt = 76,
     EmfStretchDiBits = 81,
     EmfExtCreateFontIndirectW = 82,
     EmfExtTextOutA = 83,
@@ -615,7 +663,37 @@ struct EmfHeader {
 };
 static_assert(SizeOf<EmfHeader>() == 80);
 
-// One 32-bit parameter: SetMapMode, SetBkMode, SetTextColor, SetBkColor,
+// The first extensions of the header, which the writer adds: the pixel
+// format descriptor's size and offset (none), whether OpenGL records occur,
+// and the reference device's size in micrometres.
+struct EmfHeaderExtensions {
+    std::uint32_t pixel_format_size = 0;
+    std::uint32_t pixel_format_offset = 0;
+    std::uint32_t open_gl = 0;
+    EmfSizeL micrometers;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(pixel_format_size, pixel_format_offset, open_gl, micrometers); }
+};
+static_assert(SizeOf<EmfHeaderExtensions>() == 20);
+
+// EOF: palette entries (none), their offset, and this record's size again.
+struct EmfEofParams {
+    std::uint32_t palette_entries = 0;
+    std::uint32_t palette_offset = 16;
+    std::uint32_t size_last = 20;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(palette_entries, palette_offset, size_last); }
+};
+
+// SetPixelV: the point and its colour.
+struct EmfSetPixelParams {
+    EmfPointL at;
+    ColorRef color = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(at, color); }
+};
+
+// One 32-bit parameter: SetMapMode, SetBkMode, SetROP2, SetTextColor, SetBkColor,
 // SelectObject, DeleteObject, RestoreDC (signed).
 struct EmfDword {
     std::uint32_t value = 0;
@@ -732,6 +810,35 @@ struct EmfExtTextOutParams {
     constexpr void Fields(Io& io) { io(bounds, graphics_mode, x_scale, y_scale, reference, chars, string_offset, options); }
 };
 static_assert(SizeOf<EmfExtTextOutParams>() == 48);
+
+// BitBlt: bounds, destination rectangle (corner and size), raster
+// operation, source corner, the source's world transform (six floats),
+// background colour and colour usage, then offsets and sizes of a source
+// bitmap; all four are 0 when the operation takes no source (PatBlt).
+struct EmfBitBltParams {
+    EmfRectL bounds;
+    std::int32_t dest_x = 0;
+    std::int32_t dest_y = 0;
+    std::int32_t dest_width = 0;
+    std::int32_t dest_height = 0;
+    std::uint32_t raster_operation = PatternCopy;
+    std::int32_t source_x = 0;
+    std::int32_t source_y = 0;
+    std::array<float, 6> source_transform { 1, 0, 0, 1, 0, 0 };
+    ColorRef source_bk_color = 0;
+    std::uint32_t source_usage = 0;
+    std::uint32_t bitmap_info_offset = 0;
+    std::uint32_t bitmap_info_size = 0;
+    std::uint32_t bits_offset = 0;
+    std::uint32_t bits_size = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io)
+    {
+        io(bounds, dest_x, dest_y, dest_width, dest_height, raster_operation, source_x, source_y, source_transform,
+            source_bk_color, source_usage, bitmap_info_offset, bitmap_info_size, bits_offset, bits_size);
+    }
+};
+static_assert(SizeOf<EmfBitBltParams>() == 92);
 
 // StretchDIBits: bounds, destination corner, source rectangle, offsets
 // (from the record's start) and sizes of the BITMAPINFO and of the bits,

@@ -8,7 +8,7 @@
 
 #include "platform/MetafileDib.h"
 #include "platform/MetafileFormats.h"
-#include "platform/MetafileRecords.h"
+#include "platform/MetafileRecordTable.h"
 
 #include <algorithm>
 #include <optional>
@@ -18,8 +18,6 @@
 namespace metafile {
 
 namespace {
-
-constexpr std::uint32_t SourceCopy = 0x00CC0020;
 
 // Calls visit(function, parameters) for each whole record from `begin` until
 // EOF; returns the offset just past the last record visited (EOF included)
@@ -91,52 +89,70 @@ TGraphicObject ReadFont(std::span<const std::uint8_t> params)
     return font;
 }
 
-void PlayTextOut(std::span<const std::uint8_t> params, TMetafilePlayer& player)
+// TextOut: the bytes padded to an even count, then the start point.
+void PlayTextOut(const WmfCount& length, TRecordBytes record, TMetafilePlayer& player)
 {
-    WmfCount length;
-    if (!ReadLayout(params, 0, length))
-        return;
-    const std::optional<std::string_view> text = TextAt(params, 2, length.count);
+    const std::optional<std::string_view> text = TextAt(record.bytes, record.rest_at, length.count);
     WmfYX start;
-    if (text && ReadLayout(params, 2 + PaddedToWord(length.count), start))
+    if (text && ReadLayout(record.bytes, record.rest_at + PaddedToWord(length.count), start))
         player.TextOut(start.x, start.y, *text, std::nullopt);
 }
 
-void PlayExtTextOut(std::span<const std::uint8_t> params, TMetafilePlayer& player)
+void PlayExtTextOut(const WmfExtTextOutHead& head, TRecordBytes record, TMetafilePlayer& player)
 {
-    WmfExtTextOutHead head;
-    if (!ReadLayout(params, 0, head))
-        return;
-    std::size_t at = SizeOf<WmfExtTextOutHead>();
+    std::size_t at = record.rest_at;
     std::optional<TRectI> opaque_box;
     if ((head.options & (TextOpaque | TextClipped)) != 0) {
         WmfRect box;
-        if (!ReadLayout(params, at, box))
+        if (!ReadLayout(record.bytes, at, box))
             return;
         at += SizeOf<WmfRect>();
         // The canvas cannot clip; only the opaque box is drawn.
         if ((head.options & TextOpaque) != 0)
             opaque_box = TRectI { box.left, box.top, box.right, box.bottom };
     }
-    if (const std::optional<std::string_view> text = TextAt(params, at, head.length))
+    if (const std::optional<std::string_view> text = TextAt(record.bytes, at, head.length))
         player.TextOut(head.x, head.y, *text, opaque_box);
 }
 
-void PlayPolyPolygon(std::span<const std::uint8_t> params, TMetafilePlayer& player)
+// Polygon, Polyline: a signed count, then the points.
+std::vector<TPointI> CountedPoints(const WmfCount& count, TRecordBytes record)
 {
-    WmfCount polygons;
-    if (!ReadLayout(params, 0, polygons) || polygons.count > (params.size() - 2) / 2)
+    const auto wanted = static_cast<std::size_t>(std::max<std::int16_t>(0, static_cast<std::int16_t>(count.count)));
+    std::vector<TPointI> points = ReadPoints(record.bytes, record.rest_at, wanted);
+    if (points.size() != wanted)
+        points.clear();
+    return points;
+}
+
+void PlayPolyline(const WmfCount& count, TRecordBytes record, TMetafilePlayer& player)
+{
+    if (const std::vector<TPointI> points = CountedPoints(count, record); !points.empty())
+        player.Polyline(points);
+}
+
+void PlayPolygon(const WmfCount& count, TRecordBytes record, TMetafilePlayer& player)
+{
+    if (const std::vector<TPointI> points = CountedPoints(count, record); !points.empty())
+        player.Polygon(points);
+}
+
+// A u16 point count per polygon, then all the points.
+void PlayPolyPolygon(const WmfCount& polygons, TRecordBytes record, TMetafilePlayer& player)
+{
+    const std::span<const std::uint8_t> params = record.bytes;
+    if (polygons.count > (params.size() - record.rest_at) / 2)
         return;
     std::vector<std::uint32_t> counts(polygons.count);
     std::size_t total = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         WmfCount count;
-        if (!ReadLayout(params, 2 + 2 * i, count))
+        if (!ReadLayout(params, record.rest_at + 2 * i, count))
             return;
         counts[i] = count.count;
         total += count.count;
     }
-    const std::size_t points_at = 2 + 2 * counts.size();
+    const std::size_t points_at = record.rest_at + 2 * counts.size();
     const std::vector<TPointI> points = ReadPoints(params, points_at, total);
     if (points.size() == total && total > 0)
         player.PolyPolygon(points, counts);
@@ -146,18 +162,75 @@ void PlayPolyPolygon(std::span<const std::uint8_t> params, TMetafilePlayer& play
 // operations that other raster operations make up need the destination's
 // pixels, which a canvas of commands does not have.
 template<typename Layout>
-void PlayStretch(std::span<const std::uint8_t> params, TMetafilePlayer& player)
+void PlayStretch(const Layout& stretch, TRecordBytes record, TMetafilePlayer& player)
 {
-    Layout stretch;
-    if (!ReadLayout(params, 0, stretch) || stretch.raster_operation != SourceCopy)
+    if (stretch.raster_operation != SourceCopy)
         return;
-    const std::optional<TBitmap> bitmap = ReadPackedDib(params.subspan(SizeOf<Layout>()));
+    const std::optional<TBitmap> bitmap = ReadPackedDib(record.bytes.subspan(record.rest_at));
     if (!bitmap)
         return;
     const std::optional<TBitmap> part
         = SourcePart(*bitmap, stretch.source_x, stretch.source_y, stretch.source_width, stretch.source_height);
     if (part)
         player.StretchBitmap(stretch.dest_x, stretch.dest_y, stretch.dest_width, stretch.dest_height, *part);
+}
+
+constexpr auto PlayStretchDib = PlayStretch<WmfStretchDibParams>;
+constexpr auto PlayDibStretchBlt = PlayStretch<WmfDibStretchBltParams>;
+
+void PlayPatBlt(const WmfPatBltParams& blt, TRecordBytes, TMetafilePlayer& player)
+{
+    if (blt.raster_operation == PatternCopy)
+        player.FillRect(blt.x, blt.y, blt.width, blt.height);
+}
+
+void PlayCreatePen(const WmfLogPen& pen, TRecordBytes, TMetafilePlayer& player)
+{
+    player.CreateInFreeSlot(
+        TLogicalPen { PenStyleOf(pen.style), static_cast<double>(pen.width), false, static_cast<TColor>(pen.color & 0xFFFFFF) });
+}
+
+void PlayCreateBrush(const WmfLogBrush& brush, TRecordBytes, TMetafilePlayer& player)
+{
+    player.CreateInFreeSlot(BrushOf(brush.style, brush.color));
+}
+
+void PlayCreateFont(const WmfLogFont&, TRecordBytes record, TMetafilePlayer& player)
+{
+    player.CreateInFreeSlot(ReadFont(record.bytes));
+}
+
+// Palettes, regions and pattern brushes are not drawn with, but take a slot.
+void PlayCreateOther(const NoFields&, TRecordBytes, TMetafilePlayer& player) { player.CreateInFreeSlot(TOtherObject {}); }
+
+void PlaySave(const NoFields&, TRecordBytes, TMetafilePlayer& player) { player.Save(); }
+void PlayRestore(const WmfWord& level, TRecordBytes, TMetafilePlayer& player) { player.Restore(static_cast<std::int16_t>(level.value)); }
+void PlaySetMapMode(const WmfWord& mode, TRecordBytes, TMetafilePlayer& player) { player.SetMapMode(mode.value); }
+void PlaySetRop2(const WmfWord& mode, TRecordBytes, TMetafilePlayer& player) { player.SetDrawMode(mode.value); }
+void PlaySetTextColor(const WmfColor& color, TRecordBytes, TMetafilePlayer& player) { player.SetTextColor(color.color); }
+void PlaySetBkColor(const WmfColor& color, TRecordBytes, TMetafilePlayer& player) { player.SetBkColor(color.color); }
+void PlaySetWindowOrg(const WmfYX& at, TRecordBytes, TMetafilePlayer& player) { player.SetWindowOrg(at.x, at.y); }
+void PlaySetWindowExt(const WmfYX& extent, TRecordBytes, TMetafilePlayer& player) { player.SetWindowExt(extent.x, extent.y); }
+void PlaySetViewportOrg(const WmfYX& at, TRecordBytes, TMetafilePlayer& player) { player.SetViewportOrg(at.x, at.y); }
+void PlaySetViewportExt(const WmfYX& extent, TRecordBytes, TMetafilePlayer& player) { player.SetViewportExt(extent.x, extent.y); }
+void PlaySelectObject(const WmfWord& index, TRecordBytes, TMetafilePlayer& player) { player.Select(index.value); }
+void PlayDeleteObject(const WmfWord& index, TRecordBytes, TMetafilePlayer& player) { player.Delete(index.value); }
+void PlayMoveTo(const WmfYX& at, TRecordBytes, TMetafilePlayer& player) { player.MoveTo(at.x, at.y); }
+void PlayLineTo(const WmfYX& at, TRecordBytes, TMetafilePlayer& player) { player.LineTo(at.x, at.y); }
+void PlayRectangle(const WmfBox& box, TRecordBytes, TMetafilePlayer& player) { player.Rectangle(box.left, box.top, box.right, box.bottom); }
+void PlayEllipse(const WmfBox& box, TRecordBytes, TMetafilePlayer& player) { player.Ellipse(box.left, box.top, box.right, box.bottom); }
+void PlaySetPixel(const WmfSetPixelParams& pixel, TRecordBytes, TMetafilePlayer& player) { player.SetPixel(pixel.x, pixel.y, pixel.color); }
+
+constexpr TRecordDispatch<TMetafilePlayer> WmfDispatch = ZUVIEW_RECORD_DISPATCH(ZUVIEW_WMF_RECORDS, TMetafilePlayer);
+
+void PlayRecord(std::uint16_t function, std::span<const std::uint8_t> params, TMetafilePlayer& player)
+{
+    const TRecordPlay<TMetafilePlayer> play = WmfDispatch.Find(function);
+    const bool played = play != nullptr && play(params, 0, player);
+    // A slot is taken even by an object the player cannot read, so that
+    // later indexes stay right.
+    if (!played && WmfCreatesObject(function))
+        player.CreateInFreeSlot(TOtherObject {});
 }
 
 template<typename Layout>
@@ -167,125 +240,6 @@ std::optional<Layout> Read(std::span<const std::uint8_t> params)
     if (!ReadLayout(params, 0, layout))
         return std::nullopt;
     return layout;
-}
-
-void PlayRecord(std::uint16_t function, std::span<const std::uint8_t> params, TMetafilePlayer& player)
-{
-    if (WmfCreatesObject(function) && function != WmfCreatePenIndirect && function != WmfCreateBrushIndirect
-        && function != WmfCreateFontIndirect) {
-        player.CreateInFreeSlot(TOtherObject {});
-        return;
-    }
-    switch (function) {
-    case WmfSaveDc:
-        player.Save();
-        break;
-    case WmfRestoreDc:
-        if (const auto level = Read<WmfWord>(params))
-            player.Restore(static_cast<std::int16_t>(level->value));
-        break;
-    case WmfSetMapMode:
-        if (const auto mode = Read<WmfWord>(params))
-            player.SetMapMode(mode->value);
-        break;
-    case WmfSetBkMode:
-        // The canvas fills behind nothing but opaque text boxes.
-        break;
-    case WmfSetTextColor:
-        if (const auto color = Read<WmfColor>(params))
-            player.SetTextColor(color->color);
-        break;
-    case WmfSetBkColor:
-        if (const auto color = Read<WmfColor>(params))
-            player.SetBkColor(color->color);
-        break;
-    case WmfSetWindowOrg:
-        if (const auto at = Read<WmfYX>(params))
-            player.SetWindowOrg(at->x, at->y);
-        break;
-    case WmfSetWindowExt:
-        if (const auto extent = Read<WmfYX>(params))
-            player.SetWindowExt(extent->x, extent->y);
-        break;
-    case WmfSetViewportOrg:
-        if (const auto at = Read<WmfYX>(params))
-            player.SetViewportOrg(at->x, at->y);
-        break;
-    case WmfSetViewportExt:
-        if (const auto extent = Read<WmfYX>(params))
-            player.SetViewportExt(extent->x, extent->y);
-        break;
-    case WmfCreatePenIndirect:
-        if (const auto pen = Read<WmfLogPen>(params))
-            player.CreateInFreeSlot(TLogicalPen { PenStyleOf(pen->style), static_cast<double>(pen->width), false,
-                static_cast<TColor>(pen->color & 0xFFFFFF) });
-        else
-            player.CreateInFreeSlot(TOtherObject {});
-        break;
-    case WmfCreateBrushIndirect:
-        if (const auto brush = Read<WmfLogBrush>(params))
-            player.CreateInFreeSlot(BrushOf(brush->style, brush->color));
-        else
-            player.CreateInFreeSlot(TOtherObject {});
-        break;
-    case WmfCreateFontIndirect:
-        player.CreateInFreeSlot(params.size() >= SizeOf<WmfLogFont>() ? ReadFont(params) : TOtherObject {});
-        break;
-    case WmfSelectObject:
-        if (const auto index = Read<WmfWord>(params))
-            player.Select(index->value);
-        break;
-    case WmfDeleteObject:
-        if (const auto index = Read<WmfWord>(params))
-            player.Delete(index->value);
-        break;
-    case WmfMoveTo:
-        if (const auto at = Read<WmfYX>(params))
-            player.MoveTo(at->x, at->y);
-        break;
-    case WmfLineTo:
-        if (const auto at = Read<WmfYX>(params))
-            player.LineTo(at->x, at->y);
-        break;
-    case WmfPolyline:
-    case WmfPolygon:
-        if (const auto count = Read<WmfCount>(params)) {
-            const auto wanted = static_cast<std::size_t>(std::max<std::int16_t>(0, static_cast<std::int16_t>(count->count)));
-            const std::vector<TPointI> points = ReadPoints(params, 2, wanted);
-            if (points.size() == wanted && wanted > 0) {
-                if (function == WmfPolyline)
-                    player.Polyline(points);
-                else
-                    player.Polygon(points);
-            }
-        }
-        break;
-    case WmfPolyPolygon:
-        PlayPolyPolygon(params, player);
-        break;
-    case WmfRectangle:
-        if (const auto box = Read<WmfBox>(params))
-            player.Rectangle(box->left, box->top, box->right, box->bottom);
-        break;
-    case WmfEllipse:
-        if (const auto box = Read<WmfBox>(params))
-            player.Ellipse(box->left, box->top, box->right, box->bottom);
-        break;
-    case WmfTextOut:
-        PlayTextOut(params, player);
-        break;
-    case WmfExtTextOut:
-        PlayExtTextOut(params, player);
-        break;
-    case WmfStretchDib:
-        PlayStretch<WmfStretchDibParams>(params, player);
-        break;
-    case WmfDibStretchBlt:
-        PlayStretch<WmfDibStretchBltParams>(params, player);
-        break;
-    default:
-        break;
-    }
 }
 
 bool HeaderIsSound(const WmfHeader& header)

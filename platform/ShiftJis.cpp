@@ -122,6 +122,16 @@ std::string SjisToUtf8(std::string_view sjis)
     return converter.Convert(sjis, "\xEF\xBF\xBD");
 }
 
+std::u16string SjisToUtf16(std::string_view sjis)
+{
+    thread_local Converter converter("UTF-16LE", "CP932");
+    const std::string bytes = converter.Convert(sjis, "\xFD\xFF");
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return units;
+}
+
 const std::string& sj(const char8_t* utf8_literal)
 {
     static std::mutex mutex;

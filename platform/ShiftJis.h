@@ -48,6 +48,9 @@ bool IsTrailByteAt(std::string_view text, std::size_t index);
 // U+FFFD (to UTF-8); neither raises.
 std::string Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8(std::string_view sjis);
+// UTF-16 units (as metafiles keep text); a byte that does not convert
+// becomes U+FFFD.
+std::u16string SjisToUtf16(std::string_view sjis);
 // The Shift-JIS text, or nothing when a character has no Shift-JIS code.
 std::optional<std::string> Utf8ToSjisExactly(std::string_view utf8);
 // Whether the bytes are well-formed UTF-8.

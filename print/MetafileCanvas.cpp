@@ -1,27 +1,264 @@
 #include "print/MetafileCanvas.h"
 
-// Placeholder until the record writer lands: records nothing.
+#include "platform/FontEngine.h"
+#include "platform/ImageCanvas.h"
+#include "print/MetafileObjects.h"
+#include "print/MetafileWriter.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+// The pixels of one band of a resampled bitmap: 16 MB of 32-bit pixels.
+constexpr int BandPixels = 1 << 22;
+
+// The pen as it draws: every width up to 1 is the one-pixel pen, a clear
+// pen has no colour, and the mode is the picture's drawing mode, set apart.
+TPen DrawnPen(TPen pen)
+{
+    pen.width = std::max(pen.width, 1);
+    pen.color = pen.style == TPenStyle::Clear ? 0 : pen.color & 0xFFFFFF;
+    pen.mode = TPenMode::Copy;
+    return pen;
+}
+
+TBrush DrawnBrush(TBrush brush)
+{
+    brush.color = brush.style == TBrushStyle::Clear ? 0 : brush.color & 0xFFFFFF;
+    return brush;
+}
+
+// The colour is the text colour, set apart.
+TFont DrawnFont(TFont font)
+{
+    font.color = 0;
+    return font;
+}
+
+// The sizes FontEngine.h gives no scaled font for: such text draws nothing.
+bool FontDrawsNothing(const TFont& font)
+{
+    return font.height < 1 || font.width < 0 || font.height > font_engine::max_font_pixels
+        || font.width > font_engine::max_font_pixels;
+}
+
+TRectI Normalized(const TRectI& rect)
+{
+    return { std::min(rect.left, rect.right), std::min(rect.top, rect.bottom), std::max(rect.left, rect.right),
+        std::max(rect.top, rect.bottom) };
+}
+
+TRectI Intersection(const TRectI& a, const TRectI& b)
+{
+    return { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom) };
+}
+
+bool IsEmpty(const TRectI& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+TBitmap PixelsOf(const TBitmap& picture, int left, int top, int width, int height)
+{
+    TBitmap part(width, height, TPixelFormat::Rgb24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            part.SetPixel(x, y, picture.GetPixel(left + x, top + y));
+    return part;
+}
+
+// Deletes, creates and selects as the object table's step says.
+template<typename Create>
+void Carry(TMetafileWriter& writer, const TMetafileObjects::TStep& step, Create create)
+{
+    if (step.deleted)
+        writer.Delete(*step.deleted);
+    if (step.create)
+        create(step.slot);
+    if (step.select)
+        writer.Select(step.slot);
+}
+
+} // namespace
 
 TMetafileCanvas::TMetafileCanvas(TMetafileKind kind, int width, int height)
     : kind_(kind)
     , width_(width)
     , height_(height)
+    , writer_(kind == TMetafileKind::Emf ? MakeEmfWriter(width, height) : MakeWmfWriter(width, height))
+    , objects_(std::make_unique<TMetafileObjects>())
 {
 }
 
 TMetafileCanvas::~TMetafileCanvas() = default;
 
-std::vector<std::uint8_t> TMetafileCanvas::Finish() { return {}; }
+std::vector<std::uint8_t> TMetafileCanvas::Finish()
+{
+    if (!writer_)
+        return {};
+    std::vector<std::uint8_t> file = writer_->Finish(objects_->SlotsUsed());
+    writer_.reset();
+    return file;
+}
 
+void TMetafileCanvas::UsePen()
+{
+    const TPen pen = DrawnPen(Pen());
+    Carry(*writer_, objects_->Pen(pen), [&](int slot) { writer_->CreatePen(slot, pen); });
+    if (Pen().mode != written_pen_mode_) {
+        writer_->SetPenMode(Pen().mode);
+        written_pen_mode_ = Pen().mode;
+    }
+}
+
+void TMetafileCanvas::UseBrush()
+{
+    const TBrush brush = DrawnBrush(Brush());
+    Carry(*writer_, objects_->Brush(brush), [&](int slot) { writer_->CreateBrush(slot, brush); });
+}
+
+void TMetafileCanvas::UseFont()
+{
+    const TFont font = DrawnFont(Font());
+    Carry(*writer_, objects_->Font(font), [&](int slot) { writer_->CreateFont(slot, font); });
+    const TColor color = Font().color & 0xFFFFFF;
+    if (color != written_text_color_) {
+        writer_->SetTextColor(color);
+        written_text_color_ = color;
+    }
+}
+
+// Objects wait until something is drawn with them.
 void TMetafileCanvas::PlaySetPen(const TPen&) {}
 void TMetafileCanvas::PlaySetBrush(const TBrush&) {}
-void TMetafileCanvas::PlayMoveTo(TPointI) {}
-void TMetafileCanvas::PlayLineTo(TPointI) {}
-void TMetafileCanvas::PlayPolyline(std::span<const TPointI>) {}
-void TMetafileCanvas::PlayPolygon(std::span<const TPointI>) {}
-void TMetafileCanvas::PlayEllipse(const TRectI&) {}
-void TMetafileCanvas::PlayFillRect(const TRectI&) {}
-void TMetafileCanvas::PlaySetPixel(TPointI, TColor) {}
 void TMetafileCanvas::PlaySetFont(const TFont&) {}
-void TMetafileCanvas::PlayTextOut(TPointI, std::string_view) {}
-void TMetafileCanvas::PlayStretchDraw(const TRectI&, const TBitmap&, TColor) {}
+
+void TMetafileCanvas::PlayMoveTo(TPointI point)
+{
+    if (writer_)
+        writer_->MoveTo(point);
+}
+
+void TMetafileCanvas::PlayLineTo(TPointI point)
+{
+    if (!writer_)
+        return;
+    UsePen();
+    writer_->LineTo(point);
+}
+
+void TMetafileCanvas::PlayPolyline(std::span<const TPointI> points)
+{
+    if (!writer_ || points.empty() || Pen().style == TPenStyle::Clear)
+        return;
+    UsePen();
+    writer_->Polyline(points);
+}
+
+void TMetafileCanvas::PlayPolygon(std::span<const TPointI> points)
+{
+    if (!writer_ || points.empty())
+        return;
+    UsePen();
+    UseBrush();
+    writer_->Polygon(points);
+}
+
+void TMetafileCanvas::PlayEllipse(const TRectI& box)
+{
+    if (!writer_)
+        return;
+    UsePen();
+    UseBrush();
+    writer_->Ellipse(box);
+}
+
+// What lies off the picture is not filled anyway.
+void TMetafileCanvas::PlayFillRect(const TRectI& rect)
+{
+    const TRectI inside = Intersection(rect, { 0, 0, width_, height_ });
+    if (!writer_ || IsEmpty(inside) || Brush().style == TBrushStyle::Clear)
+        return;
+    UseBrush();
+    writer_->FillRect(inside);
+}
+
+void TMetafileCanvas::PlaySetPixel(TPointI point, TColor color)
+{
+    if (writer_ && point.x >= 0 && point.y >= 0 && point.x < width_ && point.y < height_)
+        writer_->SetPixel(point, color);
+}
+
+void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
+{
+    if (!writer_ || text.empty() || FontDrawsNothing(Font()))
+        return;
+    UseFont();
+    writer_->TextOut(point, text);
+}
+
+void TMetafileCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)
+{
+    if (!writer_ || bitmap.IsEmpty() || IsEmpty(Normalized(dest)))
+        return;
+    if (key == NoColor && writer_->CoordinatesFit(dest, bitmap))
+        writer_->StretchBitmap(dest, bitmap);
+    else
+        DrawResampled(dest, bitmap, key);
+}
+
+// The part of the stretched bitmap on the picture, drawn by the raster
+// canvas's own rule in bands of rows (so that a picture-sized bitmap costs
+// a band's memory, not the picture's); then its pixels other than the key,
+// a rectangle for each run of columns that repeats on consecutive rows of a
+// band.
+void TMetafileCanvas::DrawResampled(const TRectI& dest, const TBitmap& bitmap, TColor key)
+{
+    const TRectI visible = Intersection(Normalized(dest), { 0, 0, width_, height_ });
+    if (IsEmpty(visible))
+        return;
+    const int width = visible.right - visible.left;
+    const int band_rows = std::max(1, BandPixels / width);
+    for (int band_top = visible.top; band_top < visible.bottom; band_top += band_rows) {
+        const int rows = std::min(band_rows, visible.bottom - band_top);
+        TImageCanvas raster(width, rows);
+        raster.StretchDraw(
+            { dest.left - visible.left, dest.top - band_top, dest.right - visible.left, dest.bottom - band_top }, bitmap);
+        const TBitmap band = raster.Bitmap();
+        if (band.IsEmpty())
+            return;
+        WriteKeptRuns(band, { visible.left, band_top }, key);
+    }
+}
+
+void TMetafileCanvas::WriteKeptRuns(const TBitmap& band, TPointI at, TColor key)
+{
+    const auto kept = [&band, key](int x, int y) { return key == NoColor || band.GetPixel(x, y) != (key & 0xFFFFFF); };
+    // Runs [first, last) of the row above, and the row each began on.
+    std::map<std::pair<int, int>, int> open;
+    const auto close = [&](const std::pair<int, int>& run, int top, int bottom) {
+        writer_->StretchBitmap({ at.x + run.first, at.y + top, at.x + run.second, at.y + bottom },
+            PixelsOf(band, run.first, top, run.second - run.first, bottom - top));
+    };
+    for (int y = 0; y <= band.Height(); ++y) {
+        std::map<std::pair<int, int>, int> next;
+        for (int x = 0; y < band.Height() && x < band.Width();) {
+            if (!kept(x, y)) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < band.Width() && kept(x, y))
+                ++x;
+            const auto run = std::make_pair(first, x);
+            const auto above = open.find(run);
+            next[run] = above == open.end() ? y : above->second;
+        }
+        for (const auto& [run, top] : open)
+            if (!next.contains(run))
+                close(run, top, y);
+        open = std::move(next);
+    }
+}

@@ -4,16 +4,38 @@
 // records of an enhanced (EMF) or old-style (WMF) metafile, for the image
 // output. The picture is `width` x `height` pixels of a 96 dpi reference
 // device; Finish completes the records and gives the file's bytes.
+//
+// What the file holds plays back, through our own player, to the same
+// canvas commands and so to the same pixels as the drawing made on a raster
+// canvas of the picture's size:
+// - pens, brushes and fonts become objects only when something is drawn
+//   with them, each distinct one created once (MetafileObjects.h);
+// - a fill rectangle is cut to the picture first, a pixel off the picture
+//   and text whose font draws nothing are left out;
+// - a bitmap drawn with a transparent colour is resampled to the picture's
+//   pixels as the canvas stretches it, and only its other pixels are
+//   written, as runs of rows; so is an opaque one whose place a WMF cannot
+//   hold in 16 bits.
+// The formats' own limits are told in print/MetafileWriter.h.
 
 #include "platform/Canvas.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class TMetafileObjects;
+class TMetafileWriter;
 
 enum class TMetafileKind { Emf, Wmf };
 
 class TMetafileCanvas final : public TCanvas {
 public:
+    // A WMF keeps its coordinates in 16 bits: a picture larger than this on
+    // a side cannot be one (the output job refuses it; the writer would
+    // clamp what lies beyond, never wrap it).
+    static constexpr int MaxWmfSide = 32767;
+
     TMetafileCanvas(TMetafileKind kind, int width, int height);
     ~TMetafileCanvas() override;
 
@@ -42,7 +64,22 @@ protected:
     void PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key) override;
 
 private:
+    // Selects what the next figure is drawn with, creating it first when
+    // the file has no such object yet.
+    void UsePen();
+    void UseBrush();
+    void UseFont();
+    void DrawResampled(const TRectI& dest, const TBitmap& bitmap, TColor key);
+    // The band's pixels other than the key (all for NoColor), its top-left
+    // corner at `at` on the picture.
+    void WriteKeptRuns(const TBitmap& band, TPointI at, TColor key);
+
     [[maybe_unused]] TMetafileKind kind_;
     int width_;
     int height_;
+    // Null once finished.
+    std::unique_ptr<TMetafileWriter> writer_;
+    std::unique_ptr<TMetafileObjects> objects_;
+    TPenMode written_pen_mode_ = TPenMode::Copy;
+    TColor written_text_color_ = 0;
 };

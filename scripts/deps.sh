@@ -15,6 +15,8 @@ ZUVIEW_PACKAGES=(
   locales
   xvfb xauth libxtst-dev
   cups printer-driver-cups-pdf poppler-utils
+  # An independent reader of the metafile headers the tests write.
+  python3-pil
 )
 
 zuview_missing_packages() {

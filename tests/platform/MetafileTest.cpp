@@ -555,3 +555,37 @@ TEST(Metafile, BitmapRecordsStretchTheirDib)
         EXPECT_EQ(draws[0].bitmap.GetPixel(1, 0), blue);
     }
 }
+
+// Pixels, brush fills (PatBlt; in EMF a BitBlt without a source) and the
+// not-XOR drawing mode, in both formats, as their records lay them out.
+TEST(Metafile, PixelsBrushFillsAndNotXorModePlay)
+{
+    const std::string wmf = WmfBuilder()
+                                .Brush(blue)
+                                .Word(WmfSelectObject, 0)
+                                .Record(WmfSetPixel, ByteBuilder().U32(static_cast<std::uint32_t>(red)).I16(300).I16(100))
+                                .Record(WmfPatBlt, ByteBuilder().U32(PatternCopy).I16(200).I16(100).I16(300).I16(100))
+                                .Word(WmfSetRop2, DrawNotXorPen)
+                                .Points(WmfPolyline, { { 0, 0 } })
+                                .Build();
+    ByteBuilder bit_blt;
+    bit_blt.I32(0).I32(0).I32(0).I32(0).I32(100).I32(300).I32(100).I32(200).U32(PatternCopy).I32(0).I32(0);
+    bit_blt.U32(0x3F800000).U32(0).U32(0).U32(0x3F800000).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);
+    const std::string emf = EmfBuilder()
+                                .Brush(1, blue)
+                                .Dword(EmfSelectObject, 1)
+                                .Record(EmfSetPixelV, ByteBuilder().I32(100).I32(300).U32(static_cast<std::uint32_t>(red)))
+                                .Record(EmfBitBlt, bit_blt)
+                                .Dword(EmfSetRop2, DrawNotXorPen)
+                                .Points16(EmfPolyline16, { { 0, 0 } })
+                                .Build();
+    TPen not_xor;
+    not_xor.mode = TPenMode::NotXor;
+    for (const std::string& file : { wmf, emf }) {
+        const std::vector<TCanvasCommand> commands = Played(file);
+        EXPECT_EQ(OfKind<cc::SetPixel>(commands), (std::vector<cc::SetPixel> { { { 10, 30 }, red } }));
+        EXPECT_EQ(OfKind<cc::FillRect>(commands), (std::vector<cc::FillRect> { { { 10, 30, 20, 50 } } }));
+        EXPECT_EQ(OfKind<cc::SetBrush>(commands).front().brush, (TBrush { blue, TBrushStyle::Solid }));
+        EXPECT_EQ(OfKind<cc::SetPen>(commands).front().pen, not_xor);
+    }
+}

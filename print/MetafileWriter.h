@@ -1,0 +1,69 @@
+#pragma once
+
+// The record writers behind TMetafileCanvas, one per format. The canvas
+// decides what to draw and with which objects; a writer only puts those
+// operations, in device pixels of the picture, into its format's records
+// (the layouts of platform/MetafileRecordTable.h) and makes the file.
+//
+// Objects live in slots that the canvas hands out, lowest free first, from
+// 0; a writer numbers them as its format does (EMF keeps index 0 for the
+// metafile itself, so slot n is index n + 1; WMF tables count from 0 and
+// fill the lowest free entry, which is the slot the canvas chose).
+//
+// WMF keeps coordinates in 16 bits: its writer clamps every coordinate to
+// -32768 .. 32767 (CoordinatesFit says which operations need no clamping).
+// Nothing is ever wrapped; the output job refuses pictures of more than
+// 32 767 pixels a side, so the clamped parts lie off the picture.
+
+#include "platform/Bitmap.h"
+#include "platform/CanvasTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class TMetafileWriter {
+public:
+    virtual ~TMetafileWriter() = default;
+
+    virtual void CreatePen(int slot, const TPen& pen) = 0;
+    virtual void CreateBrush(int slot, const TBrush& brush) = 0;
+    // The font's colour is the text colour, set on its own.
+    virtual void CreateFont(int slot, const TFont& font) = 0;
+    virtual void Select(int slot) = 0;
+    virtual void Delete(int slot) = 0;
+    virtual void SetTextColor(TColor color) = 0;
+    virtual void SetPenMode(TPenMode mode) = 0;
+
+    virtual void MoveTo(TPointI point) = 0;
+    virtual void LineTo(TPointI point) = 0;
+    virtual void Polyline(std::span<const TPointI> points) = 0;
+    virtual void Polygon(std::span<const TPointI> points) = 0;
+    virtual void Ellipse(const TRectI& box) = 0;
+    // [left, right) x [top, bottom) with the selected brush.
+    virtual void FillRect(const TRectI& rect) = 0;
+    virtual void SetPixel(TPointI point, TColor color) = 0;
+    virtual void TextOut(TPointI point, std::string_view sjis_text) = 0;
+    // The bitmap over dest (right < left mirrors, as the canvas takes it).
+    virtual void StretchBitmap(const TRectI& dest, const TBitmap& bitmap) = 0;
+    // Whether the format holds the rectangle's coordinates and the bitmap's
+    // size as they are.
+    virtual bool CoordinatesFit(const TRectI& rect, const TBitmap& bitmap) const = 0;
+
+    // The whole file; `slots` is the size of the object table used.
+    virtual std::vector<std::uint8_t> Finish(int slots) = 0;
+};
+
+// A picture of width x height pixels of a 96 dpi reference device.
+std::unique_ptr<TMetafileWriter> MakeEmfWriter(int width, int height);
+std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height);
+
+// The DIB of a bitmap as metafile records carry it: its BITMAPINFO (header
+// and colour table) and its bits, as a BMP file holds them.
+struct TDibParts {
+    std::vector<std::uint8_t> bytes; // info, then bits
+    std::size_t info_size = 0;
+};
+TDibParts DibOf(const TBitmap& bitmap);

@@ -1,0 +1,245 @@
+// The WMF record writer: the placeable header (bounding box in pixels, 96
+// units per inch), a memory-metafile header, the window set to the
+// picture's pixels, then records of 16-bit coordinates; text in Shift-JIS
+// (CP932) as the drawings keep it, bitmaps as StretchDIB, brush fills as
+// PatBlt.
+//
+// Coordinates beyond 16 bits are clamped (MetafileWriter.h). A polyline of
+// more than 32 767 points goes out in pieces that share their end points; a
+// polygon that many points long as a polygon set of one ring (up to 65 535
+// points; a longer one is left out).
+
+#include "print/MetafileWriter.h"
+
+#include "platform/MetafilePlayer.h"
+#include "platform/MetafileRecordTable.h"
+#include "platform/Stream.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace metafile;
+
+namespace {
+
+constexpr std::uint16_t UnitsPerInch = 96;
+constexpr std::size_t MostPointsPerRecord = std::numeric_limits<std::int16_t>::max();
+constexpr std::size_t MostRingPoints = std::numeric_limits<std::uint16_t>::max();
+
+std::int16_t Clamp16(long long value)
+{
+    return static_cast<std::int16_t>(std::clamp<long long>(value, std::numeric_limits<std::int16_t>::min(),
+        std::numeric_limits<std::int16_t>::max()));
+}
+
+bool Fits16(long long value)
+{
+    return value == Clamp16(value);
+}
+
+WmfYX YX(TPointI point)
+{
+    return { Clamp16(point.y), Clamp16(point.x) };
+}
+
+class TWmfWriter final : public TMetafileWriter {
+public:
+    TWmfWriter(int width, int height) : width_(width), height_(height)
+    {
+        Record<WmfSetMapMode>(WmfWord { MapAnisotropic });
+        Record<WmfSetWindowOrg>(WmfYX { 0, 0 });
+        Record<WmfSetWindowExt>(WmfYX { Clamp16(height), Clamp16(width) });
+        Record<WmfSetBkMode>(WmfWord { BackgroundTransparent });
+    }
+
+    void CreatePen(int, const TPen& pen) override
+    {
+        WmfLogPen params;
+        params.style = PenStyleCode(pen.style);
+        params.width = pen.width > 1 ? Clamp16(pen.width) : std::int16_t { 0 };
+        params.color = static_cast<ColorRef>(pen.color) & 0xFFFFFF;
+        Record<WmfCreatePenIndirect>(params);
+    }
+
+    void CreateBrush(int, const TBrush& brush) override
+    {
+        WmfLogBrush params;
+        params.style = BrushStyleCode(brush.style);
+        params.color = static_cast<ColorRef>(brush.color) & 0xFFFFFF;
+        params.hatch = brush.style == TBrushStyle::DiagCross ? HatchDiagCross : 0;
+        Record<WmfCreateBrushIndirect>(params);
+    }
+
+    // The face name fills its 32 bytes, NUL-terminated when shorter; a
+    // longer name is cut.
+    void CreateFont(int, const TFont& font) override
+    {
+        WmfLogFont params;
+        params.height = Clamp16(font.height);
+        params.width = Clamp16(font.width);
+        params.escapement = Clamp16(font.escapement);
+        params.orientation = params.escapement;
+        params.weight = Clamp16(font.weight);
+        params.italic = font.italic ? 1 : 0;
+        params.underline = font.underline ? 1 : 0;
+        params.strike_out = font.strike_out ? 1 : 0;
+        params.charset = ShiftJisCharset;
+        // The canvas draws glyphs without smoothing.
+        params.quality = 3;
+        std::array<std::uint8_t, WmfFaceNameBytes> face {};
+        std::copy_n(font.face.begin(), std::min(font.face.size(), face.size()), face.begin());
+        Record<WmfCreateFontIndirect>(params, std::span<const std::uint8_t>(face));
+    }
+
+    // The table's lowest free entry is the slot the canvas chose.
+    void Select(int slot) override { Record<WmfSelectObject>(WmfWord { static_cast<std::uint16_t>(slot) }); }
+    void Delete(int slot) override { Record<WmfDeleteObject>(WmfWord { static_cast<std::uint16_t>(slot) }); }
+    void SetTextColor(TColor color) override { Record<WmfSetTextColor>(WmfColor { static_cast<ColorRef>(color) & 0xFFFFFF }); }
+    void SetPenMode(TPenMode mode) override
+    {
+        Record<WmfSetRop2>(WmfWord { static_cast<std::uint16_t>(mode == TPenMode::NotXor ? DrawNotXorPen : DrawCopyPen) });
+    }
+
+    void MoveTo(TPointI point) override { Record<WmfMoveTo>(YX(point)); }
+    void LineTo(TPointI point) override { Record<WmfLineTo>(YX(point)); }
+
+    void Polyline(std::span<const TPointI> points) override
+    {
+        for (std::size_t first = 0;; first += MostPointsPerRecord - 1) {
+            const std::size_t count = std::min(points.size() - first, MostPointsPerRecord);
+            Record<WmfPolyline>(WmfCount { static_cast<std::uint16_t>(count) }, Points(points.subspan(first, count)));
+            if (first + count >= points.size())
+                break;
+        }
+    }
+
+    void Polygon(std::span<const TPointI> points) override
+    {
+        if (points.size() <= MostPointsPerRecord) {
+            Record<WmfPolygon>(WmfCount { static_cast<std::uint16_t>(points.size()) }, Points(points));
+        } else if (points.size() <= MostRingPoints) {
+            Record<WmfPolyPolygon>(WmfCount { 1 }, WmfCount { static_cast<std::uint16_t>(points.size()) }, Points(points));
+        }
+    }
+
+    void Ellipse(const TRectI& box) override
+    {
+        Record<WmfEllipse>(WmfBox { Clamp16(box.bottom), Clamp16(box.right), Clamp16(box.top), Clamp16(box.left) });
+    }
+
+    void FillRect(const TRectI& rect) override
+    {
+        const std::int16_t left = Clamp16(rect.left);
+        const std::int16_t top = Clamp16(rect.top);
+        Record<WmfPatBlt>(WmfPatBltParams { PatternCopy, Clamp16(Clamp16(rect.bottom) - top),
+            Clamp16(Clamp16(rect.right) - left), top, left });
+    }
+
+    void SetPixel(TPointI point, TColor color) override
+    {
+        Record<WmfSetPixel>(WmfSetPixelParams { static_cast<ColorRef>(color) & 0xFFFFFF, Clamp16(point.y), Clamp16(point.x) });
+    }
+
+    // The count is 16 bits and signed: a longer text is cut.
+    void TextOut(TPointI point, std::string_view sjis_text) override
+    {
+        const std::string_view text = sjis_text.substr(0, MostPointsPerRecord);
+        const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        const std::uint8_t padding[1] = { 0 };
+        Record<WmfTextOut>(WmfCount { static_cast<std::uint16_t>(text.size()) }, bytes,
+            std::span<const std::uint8_t>(padding, text.size() % 2), YX(point));
+    }
+
+    void StretchBitmap(const TRectI& dest, const TBitmap& bitmap) override
+    {
+        const TDibParts dib = DibOf(bitmap);
+        if (dib.bytes.empty())
+            return;
+        WmfStretchDibParams params;
+        params.raster_operation = SourceCopy;
+        params.source_width = Clamp16(bitmap.Width());
+        params.source_height = Clamp16(bitmap.Height());
+        params.dest_x = Clamp16(dest.left);
+        params.dest_y = Clamp16(dest.top);
+        params.dest_width = Clamp16(static_cast<long long>(dest.right) - dest.left);
+        params.dest_height = Clamp16(static_cast<long long>(dest.bottom) - dest.top);
+        Record<WmfStretchDib>(params, std::span<const std::uint8_t>(dib.bytes));
+    }
+
+    bool CoordinatesFit(const TRectI& rect, const TBitmap& bitmap) const override
+    {
+        return Fits16(rect.left) && Fits16(rect.top) && Fits16(static_cast<long long>(rect.right) - rect.left)
+            && Fits16(static_cast<long long>(rect.bottom) - rect.top) && Fits16(bitmap.Width()) && Fits16(bitmap.Height());
+    }
+
+    std::vector<std::uint8_t> Finish(int slots) override
+    {
+        Record<WmfEof>(NoFields {});
+        WmfPlaceableHeader placeable;
+        placeable.right = Clamp16(width_);
+        placeable.bottom = Clamp16(height_);
+        placeable.units_per_inch = UnitsPerInch;
+        placeable.checksum = PlaceableChecksum(placeable);
+        WmfHeader header;
+        // Readers take a placeable file's header for a memory metafile's.
+        header.type = WmfMemory;
+        header.file_words = static_cast<std::uint32_t>((SizeOf<WmfHeader>() + stream_.GetSize()) / 2);
+        header.object_count = static_cast<std::uint16_t>(slots);
+        header.largest_record_words = largest_record_words_;
+
+        TMemoryStream file;
+        WriteLayout(file, placeable);
+        WriteLayout(file, header);
+        file.Write(stream_.Memory(), stream_.GetSize());
+        return file.Bytes();
+    }
+
+private:
+    static std::vector<WmfPoint> Points(std::span<const TPointI> points)
+    {
+        std::vector<WmfPoint> clamped(points.size());
+        std::transform(points.begin(), points.end(), clamped.begin(), [](const TPointI& point) {
+            return WmfPoint { Clamp16(point.x), Clamp16(point.y) };
+        });
+        return clamped;
+    }
+
+    // One record: its head, the code's fixed layout, the variable parts, a
+    // zero to an even length; the size in words is set when it is known.
+    template<auto Code, typename... Parts>
+    void Record(const typename TRecordLayout<Code>::Type& fixed, const Parts&... parts)
+    {
+        const std::uint64_t start = stream_.GetSize();
+        WriteLayout(stream_, WmfRecordHead { 0, Code });
+        WriteLayout(stream_, fixed);
+        (Put(parts), ...);
+        if ((stream_.GetSize() - start) % 2 != 0)
+            WriteU8(stream_, 0);
+        const auto words = static_cast<std::uint32_t>((stream_.GetSize() - start) / 2);
+        stream_.SetPosition(start);
+        WriteU32(stream_, words);
+        stream_.SetPosition(stream_.GetSize());
+        largest_record_words_ = std::max(largest_record_words_, words);
+    }
+
+    template<Layout T>
+    void Put(const T& part) { WriteLayout(stream_, part); }
+    void Put(const std::vector<WmfPoint>& points)
+    {
+        for (const WmfPoint& point : points)
+            WriteLayout(stream_, point);
+    }
+    void Put(std::span<const std::uint8_t> bytes) { stream_.Write(bytes.data(), bytes.size()); }
+
+    int width_;
+    int height_;
+    TMemoryStream stream_;
+    std::uint32_t largest_record_words_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height)
+{
+    return std::make_unique<TWmfWriter>(width, height);
+}

@@ -1,0 +1,312 @@
+// The metafile canvas against the raster canvas: a frame drawn into an EMF
+// or WMF, read back by our own player and played onto an image of the same
+// size, equals the frame drawn on that image directly, pixel for pixel
+// (text included: both ends draw the same glyphs). Pillow stands in as a
+// reader that is not ours for the headers.
+
+#include "platform/ImageCanvas.h"
+#include "platform/Metafile.h"
+#include "platform/MetafileRecords.h"
+#include "platform/RecordingCanvas.h"
+#include "platform/ShiftJis.h"
+#include "print/MetafileCanvas.h"
+#include "print/MetafileObjects.h"
+#include "tests/platform/CanvasPictures.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cc = canvas_command;
+
+namespace {
+
+constexpr int width = 96;
+constexpr int height = 64;
+constexpr TColor key = green;
+
+using Frame = std::function<void(TCanvas&)>;
+
+TPen PenOf(TColor color, int pen_width = 1, TPenStyle style = TPenStyle::Solid, TPenMode mode = TPenMode::Copy)
+{
+    return { color, pen_width, style, mode };
+}
+
+// 3 x 2: red, key, blue / blue, red, key.
+TBitmap Sprite()
+{
+    TBitmap bitmap(3, 2, TPixelFormat::Rgb24);
+    const TColor colors[] = { red, key, blue, blue, red, key };
+    for (int i = 0; i < 6; ++i)
+        bitmap.SetPixel(i % 3, i / 3, colors[i]);
+    return bitmap;
+}
+
+TFont BlueGothic(int font_height, int escapement = 0)
+{
+    TFont font = FontOf(u8"ＭＳ ゴシック", font_height, 0, escapement);
+    font.color = blue;
+    return font;
+}
+
+// Lines of several pens, a solid, hatches, an ellipse, text, pixels and
+// images, with more distinct pens than the object shelf holds.
+void DrawMixedFrame(TCanvas& canvas)
+{
+    canvas.SetBrush({ white, TBrushStyle::Solid });
+    canvas.FillRect({ -10, -10, width + 10, height + 10 });
+    const TPenStyle styles[] = { TPenStyle::Solid, TPenStyle::Dot };
+    for (int i = 0; i < 24; ++i) {
+        canvas.SetPen(PenOf(PackColor(10 * i, 255 - 10 * i, 7 * i), 1 + i % 3, styles[i % 2]));
+        canvas.MoveTo(2 + 3 * i, 2);
+        canvas.LineTo(20 + 3 * i, 30);
+        canvas.LineTo(40 + 3 * i, 4);
+    }
+    canvas.SetPen(PenOf(red));
+    canvas.MoveTo(10, 60);
+    canvas.LineTo(5000, -3000); // far off the picture
+    canvas.SetPen(PenOf(blue, 2));
+    const TPointI wedge[] = { { 60, 30 }, { 90, 34 }, { 70, 60 } };
+    canvas.SetBrush({ red, TBrushStyle::Solid });
+    canvas.Polygon(wedge);
+    canvas.SetBrush({ blue, TBrushStyle::DiagCross });
+    canvas.FillRect({ 4, 40, 30, 62 });
+    canvas.SetPen(PenOf(red, 1, TPenStyle::Solid, TPenMode::NotXor));
+    canvas.SetBrush({ white, TBrushStyle::Clear });
+    canvas.Ellipse(30, 20, 75, 55);
+    const TPointI path[] = { { 0, 63 }, { 40, 45 }, { 95, 63 } };
+    canvas.SetPen(PenOf(PackColor(0, 128, 0), 1, TPenStyle::Dot));
+    canvas.Polyline(path);
+    canvas.SetPixel(1, 1, red);
+    canvas.SetPixel(-1, 5, red);
+    canvas.SetFont(BlueGothic(14));
+    canvas.TextOut(34, 8, sj(u8"図面A"));
+    canvas.SetFont(BlueGothic(12, 900));
+    canvas.TextOut(84, 50, "Zu");
+    canvas.StretchDraw({ 70, 2, 94, 10 }, Sprite());
+    canvas.StretchDraw({ 30, 60, 24, 48 }, Sprite()); // mirrored both ways
+    canvas.StretchDrawTransparent({ 40, 36, 58, 52 }, Sprite(), key);
+    canvas.StretchDrawTransparent({ 86, 56, 110, 80 }, Sprite(), key); // partly off the picture
+}
+
+std::vector<std::uint8_t> Written(TMetafileKind kind, const Frame& frame)
+{
+    TMetafileCanvas canvas(kind, width, height);
+    frame(canvas);
+    return canvas.Finish();
+}
+
+TBitmap Replayed(const std::vector<std::uint8_t>& file)
+{
+    TMetafile metafile;
+    EXPECT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
+    TImageCanvas image(width, height, PackColor(1, 2, 3));
+    metafile.Play(image, { 0, 0, width, height });
+    return image.Bitmap();
+}
+
+TBitmap DrawnDirectly(const Frame& frame)
+{
+    TImageCanvas image(width, height, PackColor(1, 2, 3));
+    frame(image);
+    return image.Bitmap();
+}
+
+int DifferentPixels(const TBitmap& a, const TBitmap& b)
+{
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            count += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+    return count;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct KindCase {
+    const char* name;
+    TMetafileKind kind;
+    const char* extension;
+    // The codes of the object records.
+    std::uint32_t create_pen;
+    std::uint32_t delete_object;
+    std::uint32_t select_object;
+};
+
+const KindCase kinds[] = {
+    { "Emf", TMetafileKind::Emf, "emf", metafile::EmfCreatePen, metafile::EmfDeleteObject, metafile::EmfSelectObject },
+    { "Wmf", TMetafileKind::Wmf, "wmf", metafile::WmfCreatePenIndirect, metafile::WmfDeleteObject, metafile::WmfSelectObject },
+};
+
+class MetafileCanvasKinds : public testing::TestWithParam<KindCase> {};
+
+} // namespace
+
+TEST_P(MetafileCanvasKinds, ReplayEqualsTheFrameDrawnDirectly)
+{
+    const std::vector<std::uint8_t> file = Written(GetParam().kind, DrawMixedFrame);
+    WriteFile(TestArtefactPath(std::string("metafile_canvas.") + GetParam().extension), file);
+    const TBitmap direct = DrawnDirectly(DrawMixedFrame);
+    const TBitmap replayed = Replayed(file);
+    ASSERT_FALSE(direct.IsEmpty());
+    EXPECT_EQ(DifferentPixels(direct, replayed), 0);
+    // The picture's size comes back at 96 dpi.
+    TMetafile metafile;
+    ASSERT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
+    EXPECT_NEAR(metafile.Frame().right, width * 2540 / 96, 1);
+    EXPECT_NEAR(metafile.Frame().bottom, height * 2540 / 96, 1);
+}
+
+namespace {
+
+// How many records of each code a file holds: EMF records after the header
+// record, WMF records after the placeable and the standard header.
+std::map<std::uint32_t, int> RecordCounts(const std::vector<std::uint8_t>& file, TMetafileKind kind)
+{
+    const auto u32 = [&file](std::size_t at) { return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | std::uint32_t { file[at + 3] } << 24; };
+    std::map<std::uint32_t, int> counts;
+    const bool emf = kind == TMetafileKind::Emf;
+    for (std::size_t at = emf ? u32(4) : 40; at + 6 <= file.size();) {
+        const std::uint32_t code = emf ? u32(at) : (file[at + 4] | file[at + 5] << 8);
+        const std::uint32_t size = emf ? u32(at + 4) : u32(at) * 2;
+        if (size == 0)
+            break;
+        ++counts[code];
+        at += size;
+    }
+    return counts;
+}
+
+} // namespace
+
+// Each distinct pen is created once and then selected again; past the
+// shelf the pen used longest ago is deleted and its slot taken again, so
+// the table stays bounded whatever the drawing.
+TEST_P(MetafileCanvasKinds, ObjectsAreCreatedOncePerDistinctPenInABoundedTable)
+{
+    const auto frame = [](TCanvas& canvas) {
+        const auto line = [&canvas](TColor color, int x) {
+            canvas.SetPen(PenOf(color));
+            canvas.MoveTo(x, 0);
+            canvas.LineTo(x, 20);
+        };
+        for (int round = 0; round < 5; ++round)
+            for (int i = 0; i < 10; ++i)
+                line(PackColor(i + 1, 0, 0), i + round);
+        for (int i = 0; i < 40; ++i)
+            line(PackColor(0, i + 1, 0), i + 20);
+    };
+    const std::vector<std::uint8_t> file = Written(GetParam().kind, frame);
+    EXPECT_EQ(DifferentPixels(DrawnDirectly(frame), Replayed(file)), 0);
+
+    const bool emf = GetParam().kind == TMetafileKind::Emf;
+    std::map<std::uint32_t, int> counts = RecordCounts(file, GetParam().kind);
+    const int shelf = static_cast<int>(TMetafileObjects::PenShelf);
+    EXPECT_EQ(counts[GetParam().create_pen], 10 + 40);
+    EXPECT_EQ(counts[GetParam().delete_object], 10 + 40 - shelf);
+    EXPECT_EQ(counts[GetParam().select_object], 5 * 10 + 40);
+    // The table size: WMF header word 5 after the placeable header; EMF
+    // header offset 48 after the record head (index 0 is the file's own).
+    const std::size_t table = emf ? metafile::EmfRecordHeadSize + 48 : metafile::SizeOf<metafile::WmfPlaceableHeader>() + 10;
+    EXPECT_EQ(file[table] | (file[table + 1] << 8), shelf + (emf ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
+    [](const testing::TestParamInfo<KindCase>& test) { return std::string(test.param.name); });
+
+// A transparent bitmap over a wide picture is resampled in bands of rows;
+// its pixels come back whole across the bands' edges.
+TEST_P(MetafileCanvasKinds, TransparentBitmapAcrossBandsComesBackWhole)
+{
+    constexpr int wide = 4096;
+    constexpr int tall = 1100; // a band of 1024 rows and one of the rest
+    const auto frame = [](TCanvas& canvas) { canvas.StretchDrawTransparent({ -7, 3, wide + 9, tall - 2 }, Sprite(), key); };
+    TMetafileCanvas metafile_canvas(GetParam().kind, wide, tall);
+    frame(metafile_canvas);
+    TMetafile metafile;
+    ASSERT_EQ(metafile.LoadFromBytes(metafile_canvas.Finish()).status, TLoadStatus::Loaded);
+    TImageCanvas replayed(wide, tall);
+    metafile.Play(replayed, { 0, 0, wide, tall });
+    TImageCanvas direct(wide, tall);
+    frame(direct);
+    EXPECT_TRUE(replayed.Bitmap() == direct.Bitmap());
+}
+
+// WMF keeps 16-bit coordinates: beyond them a point is clamped, never
+// wrapped round (70 000 would come back as 4 464).
+TEST(MetafileCanvas, WmfClampsCoordinatesBeyondSixteenBits)
+{
+    const std::vector<std::uint8_t> file = Written(TMetafileKind::Wmf, [](TCanvas& canvas) {
+        canvas.MoveTo(5, 5);
+        canvas.LineTo(70000, -70000);
+        const TPointI far[] = { { 1, 2 }, { -40000, 3 } };
+        canvas.Polyline(far);
+    });
+    TMetafile metafile;
+    ASSERT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
+    TRecordingCanvas recording(width, height);
+    metafile.Play(recording, { 0, 0, width, height });
+    std::vector<TPointI> ends;
+    for (const TCanvasCommand& command : recording.Commands()) {
+        if (const auto* line = std::get_if<cc::LineTo>(&command))
+            ends.push_back(line->point);
+        if (const auto* polyline = std::get_if<cc::Polyline>(&command))
+            ends.push_back(polyline->points.back());
+    }
+    EXPECT_EQ(ends, (std::vector<TPointI> { { 32767, -32768 }, { -32768, 3 } }));
+}
+
+// An independent reader of the headers: Pillow identifies each file and
+// reads its box. The EMF bounds hold both corners (Pillow's size is right
+// minus left, one less than the pixels) and its frame gives 96 dpi; the WMF
+// box is the pixels at 96 units per inch (Pillow scales it to 72 dpi).
+TEST(MetafileCanvas, PillowReadsTheHeaders)
+{
+    if (std::system("/usr/bin/python3 -c 'import PIL.WmfImagePlugin' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-pil is not installed";
+    TempDir dir;
+    const auto frame = [](TCanvas& canvas) {
+        canvas.SetPen(PenOf(red));
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(width, height);
+    };
+    WriteFile(dir.File("a.emf"), Written(TMetafileKind::Emf, frame));
+    WriteFile(dir.File("a.wmf"), Written(TMetafileKind::Wmf, frame));
+    const std::string script = "from PIL import Image\n"
+                               "import sys\n"
+                               "for name in sys.argv[1:]:\n"
+                               "    im = Image.open(name)\n"
+                               "    dpi = im.info['dpi']\n"
+                               "    dpi = dpi if isinstance(dpi, tuple) else (dpi, dpi)\n"
+                               "    print(im.format, im.size[0], im.size[1], *im.info['wmf_bbox'], *('%.3f' % d for d in dpi))\n";
+    const std::filesystem::path script_path = dir.Write("read.py", script);
+    const std::string command = "/usr/bin/python3 " + script_path.string() + " " + dir.File("a.emf").string() + " "
+        + dir.File("a.wmf").string() + " > " + dir.File("out.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::istringstream lines(ReadFileBytes(dir.File("out.txt")));
+    std::string emf_line;
+    std::string wmf_line;
+    std::getline(lines, emf_line);
+    std::getline(lines, wmf_line);
+    // 96 x 64 pixels: a frame of 2540 x 1693 hundredths of a millimetre.
+    const double emf_dpi_x = 2540.0 * (width - 1) / 2540;
+    const double emf_dpi_y = 2540.0 * (height - 1) / 1693;
+    char expected_emf[128];
+    std::snprintf(expected_emf, sizeof expected_emf, "WMF %d %d 0 0 %d %d %.3f %.3f", width - 1, height - 1, width - 1,
+        height - 1, emf_dpi_x, emf_dpi_y);
+    EXPECT_EQ(emf_line, expected_emf);
+    EXPECT_EQ(wmf_line, "WMF 72 48 0 0 96 64 72.000 72.000");
+}
