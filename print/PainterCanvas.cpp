@@ -24,6 +24,10 @@
 
 namespace {
 
+// Path elements kept for one stroke at most (a few tens of kilobytes of the
+// page).
+constexpr int most_kept_elements = 4096;
+
 QColor ColorOf(TColor color)
 {
     return QColor::fromRgb(canvas_raster::PixelFromColor(color));
@@ -66,21 +70,79 @@ Qt::BrushStyle QtBrushStyle(TBrushStyle style)
     return Qt::NoBrush;
 }
 
+// How far a chord may leave the curve it stands for, in device pixels: at
+// a printer's resolution half a pixel is far below what the eye sees.
+constexpr double chord_tolerance = 0.5;
+// A spline piece that needs more chords than this stays a curve: a chord
+// of whole pixels costs the page a fifth of what a curve does.
+constexpr int most_chords = 4;
+
+QPointF WholePixel(double x, double y)
+{
+    return QPointF(std::round(x), std::round(y));
+}
+
+// A straight line to `to`, left out when it would have no length, and
+// lengthening the line before it when it goes on in that line's direction
+// (whole-pixel outlines have many such points).
+void AppendLine(QPainterPath& path, QPointF to)
+{
+    const QPointF from = path.currentPosition();
+    if (to == from)
+        return;
+    const int last = path.elementCount() - 1;
+    if (last >= 1 && path.elementAt(last).isLineTo()) {
+        const QPointF before = path.elementAt(last - 1);
+        const QPointF first = from - before;
+        const QPointF second = to - from;
+        if (first.x() * second.y() == first.y() * second.x() && QPointF::dotProduct(first, second) > 0) {
+            path.setElementPositionAt(last, to.x(), to.y());
+            return;
+        }
+    }
+    path.lineTo(to);
+}
+
+// A quadratic piece from the path's current point through `control` to
+// `to`. The chord of a piece leaves it by at most a quarter of |from - 2
+// control + to| (at its middle), and n chords of equal parameter steps by
+// that over n squared: a piece that a few chords follow within the
+// tolerance is drawn as those chords, their ends on whole pixels as every
+// point of the outline is.
+void AppendQuadratic(QPainterPath& path, QPointF control, QPointF to)
+{
+    const QPointF from = path.currentPosition();
+    const QPointF bend = from - 2 * control + to;
+    const double deviation = std::hypot(bend.x(), bend.y()) / 4;
+    const int chords = std::max(1, static_cast<int>(std::ceil(std::sqrt(deviation / chord_tolerance))));
+    if (chords > most_chords) {
+        path.quadTo(control, to);
+        return;
+    }
+    for (int i = 1; i < chords; ++i) {
+        const double t = static_cast<double>(i) / chords;
+        const double s = 1 - t;
+        const QPointF on_curve = s * s * from + 2 * s * t * control + t * t * to;
+        AppendLine(path, WholePixel(on_curve.x(), on_curve.y()));
+    }
+    AppendLine(path, to);
+}
+
 // One glyph's contours at `origin` (y downward) as a path: straight records
-// as lines, spline records as quadratic curves through the implied points.
+// as lines, spline records as quadratic pieces through the implied points.
 void AppendGlyph(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
 {
     // Whole device pixels: a printer's pixel is far below what the eye
     // sees, and fractions only lengthen the page the printer is sent.
     const auto at = [&](const TOutlinePoint& point) {
-        return QPointF(std::round(origin.x() + point.x), std::round(origin.y() - point.y));
+        return WholePixel(origin.x() + point.x, origin.y() - point.y);
     };
     for (const TOutlineContour& contour : glyph.contours) {
         path.moveTo(at(contour.start));
         for (const TOutlineRecord& record : contour.records) {
             if (record.kind == TOutlineRecordKind::Line) {
                 for (const TOutlinePoint& point : record.points)
-                    path.lineTo(at(point));
+                    AppendLine(path, at(point));
                 continue;
             }
             for (std::size_t i = 0; i + 1 < record.points.size(); ++i) {
@@ -89,13 +151,36 @@ void AppendGlyph(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
                 const TOutlinePoint to = i + 2 == record.points.size()
                     ? next
                     : TOutlinePoint { (control.x + next.x) / 2, (control.y + next.y) / 2 };
-                path.quadTo(at(control), at(to));
+                AppendQuadratic(path, at(control), at(to));
             }
             if (record.points.size() == 1)
-                path.lineTo(at(record.points[0]));
+                AppendLine(path, at(record.points[0]));
         }
         path.closeSubpath();
     }
+}
+
+// The outline of the ellipse in `box` as four curves through its ends of
+// axes, every point on the grid of a stroke `shift` off whole pixels (as
+// every point of a stroke is): a page of circles takes half the bytes that
+// fractions would, and the curve moves by no more than about half a pixel.
+void AppendEllipse(QPainterPath& path, const QRectF& box, double shift)
+{
+    // The control points' distance along the tangent, in radii, of a
+    // quarter circle's curve.
+    constexpr double kappa = 0.5522847498;
+    const QPointF centre = box.center();
+    const double rx = box.width() / 2;
+    const double ry = box.height() / 2;
+    const auto at = [&](double x, double y) {
+        return WholePixel(centre.x() + x * rx - shift, centre.y() + y * ry - shift) + QPointF(shift, shift);
+    };
+    path.moveTo(at(1, 0));
+    path.cubicTo(at(1, -kappa), at(kappa, -1), at(0, -1));
+    path.cubicTo(at(-kappa, -1), at(-1, -kappa), at(-1, 0));
+    path.cubicTo(at(-1, kappa), at(-kappa, 1), at(0, 1));
+    path.cubicTo(at(kappa, 1), at(1, kappa), at(1, 0));
+    path.closeSubpath();
 }
 
 // An underline or strike-out band (straight sides, y upward) from the first
@@ -116,6 +201,11 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, int width, int height)
     , width_(std::max(width, 0))
     , height_(std::max(height, 0))
 {
+}
+
+TPainterCanvas::~TPainterCanvas()
+{
+    Flush();
 }
 
 bool TPainterCanvas::CanDraw() const
@@ -145,6 +235,7 @@ QPainter& TPainterCanvas::StrokePainter()
 
 QPainter& TPainterCanvas::FillPainter()
 {
+    Flush();
     if (readied_ == TReadied::Fill)
         return painter_;
     readied_ = TReadied::Fill;
@@ -153,8 +244,53 @@ QPainter& TPainterCanvas::FillPainter()
     return painter_;
 }
 
+QPainter& TPainterCanvas::TextPainter()
+{
+    Flush();
+    const TColor colour = Font().color;
+    if (readied_ == TReadied::Text && text_colour_ == colour)
+        return painter_;
+    readied_ = TReadied::Text;
+    text_colour_ = colour;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ColorOf(colour));
+    return painter_;
+}
+
+QPainter& TPainterCanvas::FlushedPainter()
+{
+    Flush();
+    return painter_;
+}
+
+QPainterPath& TPainterCanvas::StrokePath()
+{
+    StrokePainter();
+    return strokes_;
+}
+
+void TPainterCanvas::EndStroke()
+{
+    // A dotted line's dots start again with each path; a bounded path
+    // keeps the page's working copy small.
+    if (Pen().style == TPenStyle::Dot || strokes_.elementCount() >= most_kept_elements)
+        Flush();
+}
+
+void TPainterCanvas::Flush()
+{
+    if (strokes_.isEmpty())
+        return;
+    // The painter still holds the pen the strokes were kept for: a pen
+    // command flushes before it readies another.
+    if (CanDraw())
+        painter_.drawPath(strokes_);
+    strokes_.clear();
+}
+
 void TPainterCanvas::PlaySetPen(const TPen&)
 {
+    Flush();
     readied_ = TReadied::Nothing;
 }
 
@@ -173,14 +309,18 @@ void TPainterCanvas::PlayLineTo(TPointI point)
     if (!PenDraws() || from == point)
         return;
     const double shift = StrokeShift(Pen().width);
-    StrokePainter().drawLine(QPointF(from.x + shift, from.y + shift), QPointF(point.x + shift, point.y + shift));
+    QPainterPath& path = StrokePath();
+    path.moveTo(from.x + shift, from.y + shift);
+    path.lineTo(point.x + shift, point.y + shift);
+    EndStroke();
 }
 
 void TPainterCanvas::PlayPolyline(std::span<const TPointI> points)
 {
     if (!PenDraws() || points.size() < 2)
         return;
-    StrokePainter().drawPolyline(StrokePoints(points, Pen().width));
+    StrokePath().addPolygon(StrokePoints(points, Pen().width));
+    EndStroke();
 }
 
 void TPainterCanvas::PlayPolygon(std::span<const TPointI> points)
@@ -189,8 +329,12 @@ void TPainterCanvas::PlayPolygon(std::span<const TPointI> points)
         return;
     if (Brush().style != TBrushStyle::Clear)
         FillPainter().drawPolygon(CornerPoints(points), Qt::OddEvenFill);
-    if (PenDraws() && points.size() >= 2)
-        StrokePainter().drawPolygon(StrokePoints(points, Pen().width));
+    if (PenDraws() && points.size() >= 2) {
+        QPainterPath& path = StrokePath();
+        path.addPolygon(StrokePoints(points, Pen().width));
+        path.closeSubpath();
+        EndStroke();
+    }
 }
 
 void TPainterCanvas::PlayEllipse(const TRectI& box)
@@ -205,7 +349,8 @@ void TPainterCanvas::PlayEllipse(const TRectI& box)
     if (PenDraws()) {
         // The one-pixel outline lies inside the box; a wider one is centred
         // on that outline.
-        StrokePainter().drawEllipse(corners.adjusted(0.5, 0.5, -0.5, -0.5));
+        AppendEllipse(StrokePath(), corners.adjusted(0.5, 0.5, -0.5, -0.5), StrokeShift(Pen().width));
+        EndStroke();
     }
 }
 
@@ -220,7 +365,7 @@ void TPainterCanvas::PlaySetPixel(TPointI point, TColor color)
 {
     if (!CanDraw())
         return;
-    painter_.fillRect(QRectF(point.x, point.y, 1, 1), ColorOf(color));
+    FlushedPainter().fillRect(QRectF(point.x, point.y, 1, 1), ColorOf(color));
 }
 
 void TPainterCanvas::PlaySetFont(const TFont&)
@@ -254,7 +399,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
                 AppendBand(path, scaled->StrikeOutShape(0, length), first);
         }
     }
-    painter_.fillPath(path, ColorOf(Font().color));
+    TextPainter().drawPath(path);
 }
 
 void TPainterCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)
@@ -276,6 +421,7 @@ void TPainterCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, 
     image = image.mirrored(dest.right < dest.left, dest.bottom < dest.top);
     const QRectF target = QRectF(QPointF(dest.left, dest.top), QPointF(dest.right, dest.bottom)).normalized();
     // Nearest neighbour, as the raster backend stretches.
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.drawImage(target, image);
+    QPainter& painter = FlushedPainter();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, image);
 }
