@@ -4,6 +4,7 @@
 #include "platform/FontEngine.h"
 #include "platform/GlyphOutline.h"
 #include "platform/ShiftJis.h"
+#include "print/GlyphFillPath.h"
 
 #include <QBrush>
 #include <QImage>
@@ -70,96 +71,6 @@ Qt::BrushStyle QtBrushStyle(TBrushStyle style)
     return Qt::NoBrush;
 }
 
-// How far a chord may leave the curve it stands for, in device pixels: at
-// a printer's resolution half a pixel is far below what the eye sees.
-constexpr double chord_tolerance = 0.5;
-// A spline piece that needs more chords than this stays a curve: a chord
-// of whole pixels costs the page a fifth of what a curve does.
-constexpr int most_chords = 4;
-
-QPointF WholePixel(double x, double y)
-{
-    return QPointF(std::round(x), std::round(y));
-}
-
-// A straight line to `to`, left out when it would have no length, and
-// lengthening the line before it when it goes on in that line's direction
-// (whole-pixel outlines have many such points).
-void AppendLine(QPainterPath& path, QPointF to)
-{
-    const QPointF from = path.currentPosition();
-    if (to == from)
-        return;
-    const int last = path.elementCount() - 1;
-    if (last >= 1 && path.elementAt(last).isLineTo()) {
-        const QPointF before = path.elementAt(last - 1);
-        const QPointF first = from - before;
-        const QPointF second = to - from;
-        if (first.x() * second.y() == first.y() * second.x() && QPointF::dotProduct(first, second) > 0) {
-            path.setElementPositionAt(last, to.x(), to.y());
-            return;
-        }
-    }
-    path.lineTo(to);
-}
-
-// A quadratic piece from the path's current point through `control` to
-// `to`. The chord of a piece leaves it by at most a quarter of |from - 2
-// control + to| (at its middle), and n chords of equal parameter steps by
-// that over n squared: a piece that a few chords follow within the
-// tolerance is drawn as those chords, their ends on whole pixels as every
-// point of the outline is.
-void AppendQuadratic(QPainterPath& path, QPointF control, QPointF to)
-{
-    const QPointF from = path.currentPosition();
-    const QPointF bend = from - 2 * control + to;
-    const double deviation = std::hypot(bend.x(), bend.y()) / 4;
-    const int chords = std::max(1, static_cast<int>(std::ceil(std::sqrt(deviation / chord_tolerance))));
-    if (chords > most_chords) {
-        path.quadTo(control, to);
-        return;
-    }
-    for (int i = 1; i < chords; ++i) {
-        const double t = static_cast<double>(i) / chords;
-        const double s = 1 - t;
-        const QPointF on_curve = s * s * from + 2 * s * t * control + t * t * to;
-        AppendLine(path, WholePixel(on_curve.x(), on_curve.y()));
-    }
-    AppendLine(path, to);
-}
-
-// One glyph's contours at `origin` (y downward) as a path: straight records
-// as lines, spline records as quadratic pieces through the implied points.
-void AppendGlyph(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
-{
-    // Whole device pixels: a printer's pixel is far below what the eye
-    // sees, and fractions only lengthen the page the printer is sent.
-    const auto at = [&](const TOutlinePoint& point) {
-        return WholePixel(origin.x() + point.x, origin.y() - point.y);
-    };
-    for (const TOutlineContour& contour : glyph.contours) {
-        path.moveTo(at(contour.start));
-        for (const TOutlineRecord& record : contour.records) {
-            if (record.kind == TOutlineRecordKind::Line) {
-                for (const TOutlinePoint& point : record.points)
-                    AppendLine(path, at(point));
-                continue;
-            }
-            for (std::size_t i = 0; i + 1 < record.points.size(); ++i) {
-                const TOutlinePoint& control = record.points[i];
-                const TOutlinePoint& next = record.points[i + 1];
-                const TOutlinePoint to = i + 2 == record.points.size()
-                    ? next
-                    : TOutlinePoint { (control.x + next.x) / 2, (control.y + next.y) / 2 };
-                AppendQuadratic(path, at(control), at(to));
-            }
-            if (record.points.size() == 1)
-                AppendLine(path, at(record.points[0]));
-        }
-        path.closeSubpath();
-    }
-}
-
 // The outline of the ellipse in `box` as four curves through its ends of
 // axes, every point on the grid of a stroke `shift` off whole pixels (as
 // every point of a stroke is): a page of circles takes half the bytes that
@@ -172,8 +83,9 @@ void AppendEllipse(QPainterPath& path, const QRectF& box, double shift)
     const QPointF centre = box.center();
     const double rx = box.width() / 2;
     const double ry = box.height() / 2;
+    const auto on_grid = [&](double value) { return std::round(value - shift) + shift; };
     const auto at = [&](double x, double y) {
-        return WholePixel(centre.x() + x * rx - shift, centre.y() + y * ry - shift) + QPointF(shift, shift);
+        return QPointF(on_grid(centre.x() + x * rx), on_grid(centre.y() + y * ry));
     };
     path.moveTo(at(1, 0));
     path.cubicTo(at(1, -kappa), at(kappa, -1), at(0, -1));
@@ -385,7 +297,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
     double length = 0;
     ForEachCharacterCode(text, [&](unsigned int code) {
         const TGlyphOutline glyph = GlyphOutline(Font(), code);
-        AppendGlyph(path, glyph, origin);
+        AppendGlyphFill(path, glyph, origin);
         origin += QPointF(glyph.advance.x, -glyph.advance.y);
         length += std::hypot(glyph.advance.x, glyph.advance.y);
     });

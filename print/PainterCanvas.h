@@ -19,9 +19,8 @@
 // fonts of the printer's and no running GUI.
 //
 // A page of many elements is mostly its numbers, so the canvas gives the
-// printer whole pixels where half a pixel does not show: glyph outline
-// points, the chords that stand for a glyph's small curves (within half a
-// pixel of the curve), and the points of an ellipse's outline curves.
+// printer whole pixels where half a pixel does not show: the glyph outlines
+// (GlyphFillPath.h) and the points of an ellipse's outline curves.
 //
 // Strokes of one solid pen that follow each other are kept and given to the
 // painter as one path (a page draws thousands of lines with one pen, and a
