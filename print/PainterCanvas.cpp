@@ -183,8 +183,8 @@ QPainterPath& TPainterCanvas::StrokePath()
 
 void TPainterCanvas::EndStroke()
 {
-    // A dotted line's dots start again with each path; a bounded path
-    // keeps the page's working copy small.
+    // A dotted pen's lines go to the painter one by one, as each line's dots
+    // begin at its own start; a bounded path keeps the working copy small.
     if (Pen().style == TPenStyle::Dot || strokes_.elementCount() >= most_kept_elements)
         Flush();
 }
