@@ -4,6 +4,7 @@
 #include "platform/FontEngine.h"
 #include "platform/GlyphOutline.h"
 #include "platform/ShiftJis.h"
+#include "print/GlyphFillPath.h"
 
 #include <QBrush>
 #include <QImage>
@@ -23,6 +24,10 @@
 // keeps a page of the printer and the same page as an image in register.
 
 namespace {
+
+// Path elements kept for one stroke at most (a few tens of kilobytes of the
+// page).
+constexpr int most_kept_elements = 4096;
 
 QColor ColorOf(TColor color)
 {
@@ -66,36 +71,28 @@ Qt::BrushStyle QtBrushStyle(TBrushStyle style)
     return Qt::NoBrush;
 }
 
-// One glyph's contours at `origin` (y downward) as a path: straight records
-// as lines, spline records as quadratic curves through the implied points.
-void AppendGlyph(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
+// The outline of the ellipse in `box` as four curves through its ends of
+// axes, every point on the grid of a stroke `shift` off whole pixels (as
+// every point of a stroke is): a page of circles takes half the bytes that
+// fractions would, and the curve moves by no more than about half a pixel.
+void AppendEllipse(QPainterPath& path, const QRectF& box, double shift)
 {
-    // Whole device pixels: a printer's pixel is far below what the eye
-    // sees, and fractions only lengthen the page the printer is sent.
-    const auto at = [&](const TOutlinePoint& point) {
-        return QPointF(std::round(origin.x() + point.x), std::round(origin.y() - point.y));
+    // The control points' distance along the tangent, in radii, of a
+    // quarter circle's curve.
+    constexpr double kappa = 0.5522847498;
+    const QPointF centre = box.center();
+    const double rx = box.width() / 2;
+    const double ry = box.height() / 2;
+    const auto on_grid = [&](double value) { return std::round(value - shift) + shift; };
+    const auto at = [&](double x, double y) {
+        return QPointF(on_grid(centre.x() + x * rx), on_grid(centre.y() + y * ry));
     };
-    for (const TOutlineContour& contour : glyph.contours) {
-        path.moveTo(at(contour.start));
-        for (const TOutlineRecord& record : contour.records) {
-            if (record.kind == TOutlineRecordKind::Line) {
-                for (const TOutlinePoint& point : record.points)
-                    path.lineTo(at(point));
-                continue;
-            }
-            for (std::size_t i = 0; i + 1 < record.points.size(); ++i) {
-                const TOutlinePoint& control = record.points[i];
-                const TOutlinePoint& next = record.points[i + 1];
-                const TOutlinePoint to = i + 2 == record.points.size()
-                    ? next
-                    : TOutlinePoint { (control.x + next.x) / 2, (control.y + next.y) / 2 };
-                path.quadTo(at(control), at(to));
-            }
-            if (record.points.size() == 1)
-                path.lineTo(at(record.points[0]));
-        }
-        path.closeSubpath();
-    }
+    path.moveTo(at(1, 0));
+    path.cubicTo(at(1, -kappa), at(kappa, -1), at(0, -1));
+    path.cubicTo(at(-kappa, -1), at(-1, -kappa), at(-1, 0));
+    path.cubicTo(at(-1, kappa), at(-kappa, 1), at(0, 1));
+    path.cubicTo(at(kappa, 1), at(1, kappa), at(1, 0));
+    path.closeSubpath();
 }
 
 // An underline or strike-out band (straight sides, y upward) from the first
@@ -116,6 +113,11 @@ TPainterCanvas::TPainterCanvas(QPainter& painter, int width, int height)
     , width_(std::max(width, 0))
     , height_(std::max(height, 0))
 {
+}
+
+TPainterCanvas::~TPainterCanvas()
+{
+    Flush();
 }
 
 bool TPainterCanvas::CanDraw() const
@@ -145,6 +147,7 @@ QPainter& TPainterCanvas::StrokePainter()
 
 QPainter& TPainterCanvas::FillPainter()
 {
+    Flush();
     if (readied_ == TReadied::Fill)
         return painter_;
     readied_ = TReadied::Fill;
@@ -153,8 +156,53 @@ QPainter& TPainterCanvas::FillPainter()
     return painter_;
 }
 
+QPainter& TPainterCanvas::TextPainter()
+{
+    Flush();
+    const TColor colour = Font().color;
+    if (readied_ == TReadied::Text && text_colour_ == colour)
+        return painter_;
+    readied_ = TReadied::Text;
+    text_colour_ = colour;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ColorOf(colour));
+    return painter_;
+}
+
+QPainter& TPainterCanvas::FlushedPainter()
+{
+    Flush();
+    return painter_;
+}
+
+QPainterPath& TPainterCanvas::StrokePath()
+{
+    StrokePainter();
+    return strokes_;
+}
+
+void TPainterCanvas::EndStroke()
+{
+    // A dotted pen's lines go to the painter one by one, as each line's dots
+    // begin at its own start; a bounded path keeps the working copy small.
+    if (Pen().style == TPenStyle::Dot || strokes_.elementCount() >= most_kept_elements)
+        Flush();
+}
+
+void TPainterCanvas::Flush()
+{
+    if (strokes_.isEmpty())
+        return;
+    // The painter still holds the pen the strokes were kept for: a pen
+    // command flushes before it readies another.
+    if (CanDraw())
+        painter_.drawPath(strokes_);
+    strokes_.clear();
+}
+
 void TPainterCanvas::PlaySetPen(const TPen&)
 {
+    Flush();
     readied_ = TReadied::Nothing;
 }
 
@@ -173,14 +221,18 @@ void TPainterCanvas::PlayLineTo(TPointI point)
     if (!PenDraws() || from == point)
         return;
     const double shift = StrokeShift(Pen().width);
-    StrokePainter().drawLine(QPointF(from.x + shift, from.y + shift), QPointF(point.x + shift, point.y + shift));
+    QPainterPath& path = StrokePath();
+    path.moveTo(from.x + shift, from.y + shift);
+    path.lineTo(point.x + shift, point.y + shift);
+    EndStroke();
 }
 
 void TPainterCanvas::PlayPolyline(std::span<const TPointI> points)
 {
     if (!PenDraws() || points.size() < 2)
         return;
-    StrokePainter().drawPolyline(StrokePoints(points, Pen().width));
+    StrokePath().addPolygon(StrokePoints(points, Pen().width));
+    EndStroke();
 }
 
 void TPainterCanvas::PlayPolygon(std::span<const TPointI> points)
@@ -189,8 +241,12 @@ void TPainterCanvas::PlayPolygon(std::span<const TPointI> points)
         return;
     if (Brush().style != TBrushStyle::Clear)
         FillPainter().drawPolygon(CornerPoints(points), Qt::OddEvenFill);
-    if (PenDraws() && points.size() >= 2)
-        StrokePainter().drawPolygon(StrokePoints(points, Pen().width));
+    if (PenDraws() && points.size() >= 2) {
+        QPainterPath& path = StrokePath();
+        path.addPolygon(StrokePoints(points, Pen().width));
+        path.closeSubpath();
+        EndStroke();
+    }
 }
 
 void TPainterCanvas::PlayEllipse(const TRectI& box)
@@ -205,7 +261,8 @@ void TPainterCanvas::PlayEllipse(const TRectI& box)
     if (PenDraws()) {
         // The one-pixel outline lies inside the box; a wider one is centred
         // on that outline.
-        StrokePainter().drawEllipse(corners.adjusted(0.5, 0.5, -0.5, -0.5));
+        AppendEllipse(StrokePath(), corners.adjusted(0.5, 0.5, -0.5, -0.5), StrokeShift(Pen().width));
+        EndStroke();
     }
 }
 
@@ -220,7 +277,7 @@ void TPainterCanvas::PlaySetPixel(TPointI point, TColor color)
 {
     if (!CanDraw())
         return;
-    painter_.fillRect(QRectF(point.x, point.y, 1, 1), ColorOf(color));
+    FlushedPainter().fillRect(QRectF(point.x, point.y, 1, 1), ColorOf(color));
 }
 
 void TPainterCanvas::PlaySetFont(const TFont&)
@@ -240,7 +297,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
     double length = 0;
     ForEachCharacterCode(text, [&](unsigned int code) {
         const TGlyphOutline glyph = GlyphOutline(Font(), code);
-        AppendGlyph(path, glyph, origin);
+        AppendGlyphFill(path, glyph, origin);
         origin += QPointF(glyph.advance.x, -glyph.advance.y);
         length += std::hypot(glyph.advance.x, glyph.advance.y);
     });
@@ -254,7 +311,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
                 AppendBand(path, scaled->StrikeOutShape(0, length), first);
         }
     }
-    painter_.fillPath(path, ColorOf(Font().color));
+    TextPainter().drawPath(path);
 }
 
 void TPainterCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)
@@ -276,6 +333,7 @@ void TPainterCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, 
     image = image.mirrored(dest.right < dest.left, dest.bottom < dest.top);
     const QRectF target = QRectF(QPointF(dest.left, dest.top), QPointF(dest.right, dest.bottom)).normalized();
     // Nearest neighbour, as the raster backend stretches.
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.drawImage(target, image);
+    QPainter& painter = FlushedPainter();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, image);
 }

@@ -18,10 +18,23 @@
 // outlines the raster backend's glyphs are made from, so a page needs no
 // fonts of the printer's and no running GUI.
 //
+// A page of many elements is mostly its numbers, so the canvas gives the
+// printer whole pixels where half a pixel does not show: the glyph outlines
+// (GlyphFillPath.h) and the points of an ellipse's outline curves.
+//
+// Strokes of one solid pen that follow each other are kept and given to the
+// painter as one path (a page draws thousands of lines with one pen, and a
+// path of its own for each would cost the page more than the line itself):
+// Flush() gives the painter what is kept, and must come before the page
+// ends; the canvas flushes when it goes. Nothing is drawn out of turn: any
+// other command flushes first.
+//
 // The painter must be active while the canvas draws; an inactive one draws
 // nothing.
 
 #include "platform/Canvas.h"
+
+#include <QPainterPath>
 
 class QPainter;
 
@@ -30,6 +43,12 @@ public:
     // `width` x `height`: the device's size in pixels, for drawing code that
     // sizes its output.
     TPainterCanvas(QPainter& painter, int width, int height);
+    ~TPainterCanvas() override;
+    TPainterCanvas(const TPainterCanvas&) = delete;
+    TPainterCanvas& operator=(const TPainterCanvas&) = delete;
+
+    // Gives the painter the strokes kept for one path.
+    void Flush();
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -55,15 +74,32 @@ private:
     bool PenDraws() const;
     // The painter readied for the current pen's stroke, no fill.
     QPainter& StrokePainter();
-    // The painter readied for the brush's fill, no stroke.
+    // The painter readied for the brush's fill, no stroke; kept strokes
+    // are drawn first.
     QPainter& FillPainter();
+    // The painter readied for filling glyphs in the font's colour; kept
+    // strokes are drawn first.
+    QPainter& TextPainter();
+    // The painter with the kept strokes drawn, for a command of its own.
+    QPainter& FlushedPainter();
+    // The painter readied for the current pen, and the path its strokes
+    // are kept in.
+    QPainterPath& StrokePath();
+    // After a stroke: a pen whose strokes cannot share a path, or a path
+    // grown to its bound, is flushed at once.
+    void EndStroke();
 
-    // Which of the canvas's pen and brush the painter holds: a page sets its
-    // pen for every element, and most elements draw one way only.
-    enum class TReadied { Nothing, Stroke, Fill };
+    // Which of the canvas's pen, brush and font colour the painter holds: a
+    // page sets its pen for every element, most elements draw one way only,
+    // and texts come in runs (each state the painter is given costs the
+    // page its bytes again).
+    enum class TReadied { Nothing, Stroke, Fill, Text };
 
     QPainter& painter_;
     int width_;
     int height_;
     TReadied readied_ = TReadied::Nothing;
+    // The colour the painter fills glyphs in, when readied for text.
+    TColor text_colour_ = NoColor;
+    QPainterPath strokes_;
 };

@@ -7,12 +7,12 @@
 
 TQtPrinterDevice::TQtPrinterDevice(QPrinter& printer)
     : printer_(printer)
-    , canvas_(std::make_unique<TNullCanvas>())
 {
 }
 
 TQtPrinterDevice::~TQtPrinterDevice()
 {
+    page_canvas_.reset();
     if (painter_.isActive())
         painter_.end();
 }
@@ -54,20 +54,23 @@ bool TQtPrinterDevice::BeginDoc(const std::string& title)
     if (!painter_.begin(&printer_))
         return false;
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    canvas_ = std::make_unique<TPainterCanvas>(painter_, PageWidth(), PageHeight());
+    page_canvas_ = std::make_unique<TPainterCanvas>(painter_, PageWidth(), PageHeight());
     return true;
 }
 
 bool TQtPrinterDevice::NewPage()
 {
-    return painter_.isActive() && printer_.newPage();
+    if (!painter_.isActive())
+        return false;
+    page_canvas_->Flush();
+    return printer_.newPage();
 }
 
 bool TQtPrinterDevice::EndDoc()
 {
     if (!painter_.isActive())
         return false;
-    canvas_ = std::make_unique<TNullCanvas>();
+    page_canvas_.reset();
     return painter_.end();
 }
 
@@ -78,5 +81,7 @@ bool TQtPrinterDevice::Printing() const
 
 TCanvas& TQtPrinterDevice::Canvas()
 {
-    return *canvas_;
+    if (page_canvas_)
+        return *page_canvas_;
+    return idle_canvas_;
 }

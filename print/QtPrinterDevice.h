@@ -9,6 +9,7 @@
 // paper's orientation and margins are the printer's, kept in the painter's
 // device transform and out of the drawing's view.
 
+#include "platform/Canvas.h"
 #include "print/PrintDevice.h"
 
 #include <QPainter>
@@ -43,6 +44,9 @@ public:
 private:
     QPrinter& printer_;
     QPainter painter_;
-    // Made for each document, on the page size it begins with.
-    std::unique_ptr<TCanvas> canvas_;
+    // Made for each document, on the page size it begins with; flushed at
+    // each page's end.
+    std::unique_ptr<TPainterCanvas> page_canvas_;
+    // The canvas outside a document.
+    TNullCanvas idle_canvas_;
 };

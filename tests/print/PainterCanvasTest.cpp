@@ -28,8 +28,11 @@ QImage OnPainter(const Figure& figure)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    TPainterCanvas canvas(painter, size, size);
-    figure(canvas);
+    {
+        // The canvas gives the painter what it kept when it goes.
+        TPainterCanvas canvas(painter, size, size);
+        figure(canvas);
+    }
     painter.end();
     return image;
 }
@@ -64,6 +67,21 @@ int PaintedPixels(const QImage& image)
 void UsePen(TCanvas& canvas, int width)
 {
     canvas.SetPen(TPen { red, width, TPenStyle::Solid, TPenMode::Copy });
+}
+
+void UseBlueFill(TCanvas& canvas)
+{
+    canvas.SetPen(TPen { red, 1, TPenStyle::Clear, TPenMode::Copy });
+    canvas.SetBrush(TBrush { blue, TBrushStyle::Solid });
+}
+
+TFont BlueGothic(int height)
+{
+    TFont font;
+    font.height = height;
+    font.face = sj(u8"ＭＳ ゴシック");
+    font.color = blue;
+    return font;
 }
 
 } // namespace
@@ -105,20 +123,13 @@ TEST(PainterCanvas, DrawsTheFiguresTheRasterBackendDraws)
          },
             0 },
         { "text", [](TCanvas& c) {
-             TFont font;
-             font.height = 20;
-             font.face = sj(u8"ＭＳ ゴシック");
-             font.color = blue;
-             c.SetFont(font);
+             c.SetFont(BlueGothic(20));
              c.TextOut(4, 8, "Ab");
          },
             40 },
         // Blanks: nothing but the two bands.
         { "underlined and struck-out blanks", [](TCanvas& c) {
-             TFont font;
-             font.height = 20;
-             font.face = sj(u8"ＭＳ ゴシック");
-             font.color = blue;
+             TFont font = BlueGothic(20);
              font.underline = true;
              font.strike_out = true;
              c.SetFont(font);
@@ -132,5 +143,50 @@ TEST(PainterCanvas, DrawsTheFiguresTheRasterBackendDraws)
         const QImage painted = OnPainter(c.figure);
         EXPECT_GT(PaintedPixels(raster), 10);
         EXPECT_LE(DifferentPixels(raster, painted), c.tolerance);
+    }
+}
+
+// The printer canvas keeps a pen's strokes to draw them as one path; what
+// comes after them must still cover them. A red line across the middle
+// row, then a blue figure over the line's middle: the middle shows blue,
+// the ends of the line red.
+TEST(PainterCanvas, WhatFollowsKeptStrokesIsDrawnOverThem)
+{
+    const struct {
+        const char* name;
+        Figure cover;
+    } cases[] = {
+        { "box", [](TCanvas& c) { UseBlueFill(c); c.FillRect({ 12, 12, 28, 28 }); } },
+        { "filled polygon", [](TCanvas& c) {
+             UseBlueFill(c);
+             const TPointI points[] = { { 12, 12 }, { 28, 12 }, { 28, 28 }, { 12, 28 } };
+             c.Polygon(points);
+         } },
+        { "filled ellipse", [](TCanvas& c) { UseBlueFill(c); c.Ellipse(10, 10, 30, 30); } },
+        { "text", [](TCanvas& c) { c.SetFont(BlueGothic(20)); c.TextOut(10, 10, sj(u8"■")); } },
+        { "pixel", [](TCanvas& c) { c.SetPixel(20, 20, blue); } },
+        { "bitmap", [](TCanvas& c) {
+             TBitmap bitmap(1, 1, TPixelFormat::Rgb24);
+             bitmap.Fill(blue);
+             c.StretchDraw({ 12, 12, 28, 28 }, bitmap);
+         } },
+        // A pen of another colour: the red line stays red.
+        { "line of another pen", [](TCanvas& c) {
+             c.SetPen(TPen { blue, 3, TPenStyle::Solid, TPenMode::Copy });
+             c.MoveTo(20, 5);
+             c.LineTo(20, 35);
+         } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage painted = OnPainter([&](TCanvas& canvas) {
+            UsePen(canvas, 3);
+            canvas.MoveTo(2, 20);
+            canvas.LineTo(38, 20);
+            c.cover(canvas);
+        });
+        EXPECT_EQ(painted.pixel(20, 20) & 0xFFFFFF, 0x0000FFu);
+        EXPECT_EQ(painted.pixel(4, 20) & 0xFFFFFF, 0xFF0000u);
+        EXPECT_EQ(painted.pixel(36, 20) & 0xFFFFFF, 0xFF0000u);
     }
 }

@@ -1,7 +1,11 @@
-// A QPrinter as the job's device: its page and resolution, and a printer
-// that cannot start its document answering so at every step.
+// A QPrinter as the job's device: its page and resolution, a printer that
+// cannot start its document answering so at every step, and each page
+// getting what was drawn on it.
 
 #include "print/QtPrinterDevice.h"
+
+#include "tests/support/PrintedPdf.h"
+#include "tests/support/TempDir.h"
 
 #include "platform/Canvas.h"
 
@@ -9,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 TEST(QtPrinterDevice, APrinterThatCannotStartRefusesEveryStep)
 {
@@ -44,4 +50,25 @@ TEST(QtPrinterDevice, ThePageIsThePrintableAreaAtThePrintersResolution)
     EXPECT_TRUE(device.NewPage());
     EXPECT_TRUE(device.EndDoc());
     EXPECT_FALSE(device.Printing());
+}
+
+// The canvas keeps strokes to draw them together: a line drawn on the first
+// page is on the first page, not on the one after it.
+TEST(QtPrinterDevice, APagesStrokesEndWithThePage)
+{
+    const TempDir temp;
+    const std::filesystem::path pdf = temp.File("pages.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    TQtPrinterDevice device(printer);
+    ASSERT_TRUE(device.BeginDoc("plan"));
+    device.Canvas().SetPen(TPen { PackColor(0, 0, 0), 2, TPenStyle::Solid, TPenMode::Copy });
+    device.Canvas().MoveTo(100, 100);
+    device.Canvas().LineTo(2000, 100);
+    ASSERT_TRUE(device.NewPage());
+    ASSERT_TRUE(device.EndDoc());
+    const std::optional<std::string> svg = PdfPageAsSvg(pdf);
+    ASSERT_TRUE(svg) << "pdftocairo cannot read " << pdf;
+    EXPECT_EQ(StrokedSegments(*svg).size(), 1U);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+// The path a printer fills for a character: its glyph outline (GlyphOutline.h)
+// put on whole device pixels, for a page of texts is mostly the numbers of
+// their outlines, and half a pixel of a printer is far below what the eye
+// sees.
+//
+// - Every point lies on a whole pixel.
+// - A quadratic piece that at most four chords follow within half a pixel is
+//   drawn as those chords (their ends on the curve, then on whole pixels); a
+//   larger piece stays a curve, which costs less than five chords.
+// - A line that goes on in the direction of the one before lengthens it, and
+//   a line of no length is left out.
+// - The line that closes a contour is left to the fill, which closes each
+//   contour by itself: the path's contours are open.
+
+#include "platform/GlyphOutline.h"
+
+#include <QPainterPath>
+#include <QPointF>
+
+// Appends the glyph's contours with its origin at `origin` (device pixels,
+// y downward), to be filled by the winding rule.
+void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin);
