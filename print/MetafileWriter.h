@@ -10,10 +10,12 @@
 // metafile itself, so slot n is index n + 1; WMF tables count from 0 and
 // fill the lowest free entry, which is the slot the canvas chose).
 //
-// WMF keeps coordinates in 16 bits: its writer clamps every coordinate to
-// -32768 .. 32767 (CoordinatesFit says which operations need no clamping).
-// Nothing is ever wrapped; the output job refuses pictures of more than
-// 32 767 pixels a side, so the clamped parts lie off the picture.
+// WMF keeps coordinates in 16 bits: its writer clips lines, polylines and
+// polygons to -32768 .. 32767, so that their parts on the picture keep
+// their slope, and clamps other coordinates (CoordinatesFit says which
+// operations need no clamping). Nothing is ever wrapped; the output job
+// refuses pictures of more than 32 767 pixels a side, so what is clipped or
+// clamped lies off the picture.
 
 #include "platform/Bitmap.h"
 #include "platform/CanvasTypes.h"

@@ -5,6 +5,8 @@
 
 #include <QPrinter>
 
+#include <zlib.h>
+
 TQtPrinterDevice::TQtPrinterDevice(QPrinter& printer)
     : printer_(printer)
 {
@@ -84,4 +86,17 @@ TCanvas& TQtPrinterDevice::Canvas()
     if (page_canvas_)
         return *page_canvas_;
     return idle_canvas_;
+}
+
+// Qt's PDF engine deflates every page's content at zlib's default level. On
+// a page of a million elements that costs more than drawing it: the fastest
+// level takes a fifth of the time for a file about a third larger. The
+// engine offers no setting, so the program answers zlib's entry point for a
+// default-level stream itself (a program's own definition is the one its
+// libraries bind to). A caller that names a level keeps it.
+extern "C" int deflateInit_(z_streamp stream, int level, const char* version, int stream_size)
+{
+    if (level == Z_DEFAULT_COMPRESSION)
+        level = Z_BEST_SPEED;
+    return deflateInit2_(stream, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, stream_size);
 }

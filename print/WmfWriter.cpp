@@ -4,18 +4,22 @@
 // (CP932) as the drawings keep it, bitmaps as StretchDIB, brush fills as
 // PatBlt.
 //
-// Coordinates beyond 16 bits are clamped (MetafileWriter.h). A polyline of
-// more than 32 767 points goes out in pieces that share their end points; a
-// polygon that many points long as a polygon set of one ring (up to 65 535
-// points; a longer one is left out).
+// Lines, polylines and polygons that reach beyond 16 bits are clipped to the
+// 16-bit range, so that what shows on the picture keeps its slope; other
+// coordinates are clamped (MetafileWriter.h). A polyline of more than
+// 32 767 points goes out in pieces that share their end points; a polygon
+// that many points long as a polygon set of one ring (up to 65 535 points; a
+// longer one is left out).
 
 #include "print/MetafileWriter.h"
 
 #include "platform/MetafilePlayer.h"
 #include "platform/MetafileRecordTable.h"
 #include "platform/Stream.h"
+#include "render/DeviceClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace metafile;
@@ -35,6 +39,85 @@ std::int16_t Clamp16(long long value)
 bool Fits16(long long value)
 {
     return value == Clamp16(value);
+}
+
+bool Fits16(TPointI point)
+{
+    return Fits16(point.x) && Fits16(point.y);
+}
+
+bool AllFit16(std::span<const TPointI> points)
+{
+    return std::all_of(points.begin(), points.end(), [](TPointI point) { return Fits16(point); });
+}
+
+constexpr TClipBox Range16 { std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::min(),
+    std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::max() };
+
+TPointI RoundedPoint(double x, double y)
+{
+    return { static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) };
+}
+
+// The part of a -> b within the 16-bit range; false when none is.
+bool ClipTo16(TPointI a, TPointI b, TPointI& clipped_a, TPointI& clipped_b)
+{
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const TBPoint from(a.x, a.y);
+    const TBPoint to(b.x, b.y);
+    if (!ClipParameters(from, to, Range16, t0, t1))
+        return false;
+    const double dx = to.GetX() - from.GetX();
+    const double dy = to.GetY() - from.GetY();
+    clipped_a = t0 == 0.0 ? a : RoundedPoint(from.GetX() + t0 * dx, from.GetY() + t0 * dy);
+    clipped_b = t1 == 1.0 ? b : RoundedPoint(from.GetX() + t1 * dx, from.GetY() + t1 * dy);
+    return true;
+}
+
+// A polygon cut to the 16-bit range one side at a time; its fill within the
+// range is the polygon's.
+std::vector<TPointI> PolygonWithin16(std::span<const TPointI> points)
+{
+    struct TSide {
+        bool x_axis;
+        double bound;
+        bool keep_below;
+    };
+    const TSide sides[] = { { true, Range16.min_x, false }, { true, Range16.max_x, true },
+        { false, Range16.min_y, false }, { false, Range16.max_y, true } };
+    struct TPointD {
+        double x, y;
+    };
+    std::vector<TPointD> ring;
+    ring.reserve(points.size());
+    for (const TPointI point : points)
+        ring.push_back({ static_cast<double>(point.x), static_cast<double>(point.y) });
+    for (const TSide& side : sides) {
+        const auto inside = [&](const TPointD& p) {
+            const double v = side.x_axis ? p.x : p.y;
+            return side.keep_below ? v <= side.bound : v >= side.bound;
+        };
+        std::vector<TPointD> cut;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const TPointD& from = ring[i];
+            const TPointD& to = ring[(i + 1) % ring.size()];
+            if (inside(from))
+                cut.push_back(from);
+            if (inside(from) != inside(to)) {
+                const double f = side.x_axis ? from.x : from.y;
+                const double t = side.x_axis ? to.x : to.y;
+                const double s = (side.bound - f) / (t - f);
+                cut.push_back({ from.x + s * (to.x - from.x), from.y + s * (to.y - from.y) });
+            }
+        }
+        ring = std::move(cut);
+    }
+    std::vector<TPointI> within;
+    within.reserve(ring.size());
+    for (const TPointD& p : ring)
+        within.push_back(RoundedPoint(p.x, p.y));
+    return within;
 }
 
 WmfYX YX(TPointI point)
@@ -100,10 +183,52 @@ public:
         Record<WmfSetRop2>(WmfWord { static_cast<std::uint16_t>(mode == TPenMode::NotXor ? DrawNotXorPen : DrawCopyPen) });
     }
 
-    void MoveTo(TPointI point) override { Record<WmfMoveTo>(YX(point)); }
-    void LineTo(TPointI point) override { Record<WmfLineTo>(YX(point)); }
+    // A move beyond the range waits for the line that starts there.
+    void MoveTo(TPointI point) override
+    {
+        pen_ = point;
+        pen_written_ = Fits16(point);
+        if (pen_written_)
+            Record<WmfMoveTo>(YX(point));
+    }
+
+    void LineTo(TPointI point) override
+    {
+        const TPointI from = pen_;
+        const bool from_written = pen_written_;
+        pen_ = point;
+        TPointI a;
+        TPointI b;
+        if (!ClipTo16(from, point, a, b)) {
+            pen_written_ = false;
+            return;
+        }
+        if (!from_written || a != from)
+            Record<WmfMoveTo>(YX(a));
+        Record<WmfLineTo>(YX(b));
+        pen_written_ = b == point;
+    }
 
     void Polyline(std::span<const TPointI> points) override
+    {
+        if (AllFit16(points))
+            PolylineRecords(points);
+        else
+            ClippedPolyline(points);
+    }
+
+    void Polygon(std::span<const TPointI> points) override
+    {
+        if (AllFit16(points)) {
+            PolygonRecords(points);
+            return;
+        }
+        const std::vector<TPointI> within = PolygonWithin16(points);
+        if (within.size() >= 3)
+            PolygonRecords(within);
+    }
+
+    void PolylineRecords(std::span<const TPointI> points)
     {
         for (std::size_t first = 0;; first += MostPointsPerRecord - 1) {
             const std::size_t count = std::min(points.size() - first, MostPointsPerRecord);
@@ -113,7 +238,27 @@ public:
         }
     }
 
-    void Polygon(std::span<const TPointI> points) override
+    // Runs of the polyline within the range, each its own polyline.
+    void ClippedPolyline(std::span<const TPointI> points)
+    {
+        std::vector<TPointI> run;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            TPointI a;
+            TPointI b;
+            if (!ClipTo16(points[i - 1], points[i], a, b))
+                continue;
+            if (run.empty() || run.back() != a) {
+                if (run.size() >= 2)
+                    PolylineRecords(run);
+                run.assign(1, a);
+            }
+            run.push_back(b);
+        }
+        if (run.size() >= 2)
+            PolylineRecords(run);
+    }
+
+    void PolygonRecords(std::span<const TPointI> points)
     {
         if (points.size() <= MostPointsPerRecord) {
             Record<WmfPolygon>(WmfCount { static_cast<std::uint16_t>(points.size()) }, Points(points));
@@ -195,6 +340,11 @@ public:
     }
 
 private:
+    // Where the canvas's pen stands, and whether the file's pen stands there
+    // too (not after a move or line end beyond the range).
+    TPointI pen_ {};
+    bool pen_written_ = true;
+
     static std::vector<WmfPoint> Points(std::span<const TPointI> points)
     {
         std::vector<WmfPoint> clamped(points.size());

@@ -9,7 +9,7 @@ ZUVIEW_PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev
   poppler-utils
-  libjpeg-dev libboost-dev libfreetype-dev libfontconfig-dev
+  libjpeg-dev libboost-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales

@@ -245,28 +245,37 @@ TEST_P(MetafileCanvasKinds, TransparentBitmapAcrossBandsComesBackWhole)
     EXPECT_TRUE(replayed.Bitmap() == direct.Bitmap());
 }
 
-// WMF keeps 16-bit coordinates: beyond them a point is clamped, never
-// wrapped round (70 000 would come back as 4 464).
-TEST(MetafileCanvas, WmfClampsCoordinatesBeyondSixteenBits)
+// WMF keeps 16-bit coordinates: lines, polylines and polygons reaching
+// beyond them are clipped there, so that what shows keeps its slope (a
+// clamped end would tilt the line; 70 000 wrapped would come back as 4 464).
+TEST(MetafileCanvas, WmfClipsFiguresReachingBeyondSixteenBits)
 {
-    const std::vector<std::uint8_t> file = Written(TMetafileKind::Wmf, [](TCanvas& canvas) {
+    const Frame frame = [](TCanvas& canvas) {
+        canvas.SetPen(PenOf(PackColor(200, 0, 0)));
+        canvas.MoveTo(-90000, 7);
+        canvas.LineTo(90000, 60);
+        canvas.LineTo(10, 70000);
         canvas.MoveTo(5, 5);
         canvas.LineTo(70000, -70000);
-        const TPointI far[] = { { 1, 2 }, { -40000, 3 } };
-        canvas.Polyline(far);
-    });
+        const TPointI far_polyline[] = { { 1, 2 }, { -40000, 30 }, { 40000, 50 }, { 20, 40 } };
+        canvas.Polyline(far_polyline);
+        canvas.SetBrush(TBrush { PackColor(0, 0, 200), TBrushStyle::Solid });
+        const TPointI far_polygon[] = { { -100000, 20 }, { 60, -100000 }, { 100000, 45 }, { 30, 200000 } };
+        canvas.Polygon(far_polygon);
+    };
+    const std::vector<std::uint8_t> file = Written(TMetafileKind::Wmf, frame);
+    EXPECT_EQ(DifferentPixels(DrawnDirectly(frame), Replayed(file)), 0);
+
     TMetafile metafile;
     ASSERT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
     TRecordingCanvas recording(width, height);
     metafile.Play(recording, { 0, 0, width, height });
-    std::vector<TPointI> ends;
     for (const TCanvasCommand& command : recording.Commands()) {
-        if (const auto* line = std::get_if<cc::LineTo>(&command))
-            ends.push_back(line->point);
-        if (const auto* polyline = std::get_if<cc::Polyline>(&command))
-            ends.push_back(polyline->points.back());
+        if (const auto* line = std::get_if<cc::LineTo>(&command)) {
+            EXPECT_LE(std::abs(line->point.x), 32768);
+            EXPECT_LE(std::abs(line->point.y), 32768);
+        }
     }
-    EXPECT_EQ(ends, (std::vector<TPointI> { { 32767, -32768 }, { -32768, 3 } }));
 }
 
 // An independent reader of the headers: Pillow identifies each file and
