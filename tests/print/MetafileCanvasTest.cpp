@@ -257,10 +257,12 @@ TEST(MetafileCanvas, WmfClipsFiguresReachingBeyondSixteenBits)
         canvas.LineTo(10, 70000);
         canvas.MoveTo(5, 5);
         canvas.LineTo(70000, -70000);
-        const TPointI far_polyline[] = { { 1, 2 }, { -40000, 30 }, { 40000, 50 }, { 20, 40 } };
+        canvas.MoveTo(10, 10);
+        canvas.LineTo(100000, 50000);
+        const TPointI far_polyline[] = { { 1, 2 }, { -40000, 30 }, { 40000, 50 }, { 20, 40 }, { 2, 90000 } };
         canvas.Polyline(far_polyline);
         canvas.SetBrush(TBrush { PackColor(0, 0, 200), TBrushStyle::Solid });
-        const TPointI far_polygon[] = { { -100000, 20 }, { 60, -100000 }, { 100000, 45 }, { 30, 200000 } };
+        const TPointI far_polygon[] = { { 0, 40 }, { 100000, 90000 }, { 100000, 110000 } };
         canvas.Polygon(far_polygon);
     };
     const std::vector<std::uint8_t> file = Written(TMetafileKind::Wmf, frame);
