@@ -17,6 +17,7 @@
 // dialog shows, width x height x bits / 8.
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/FreshProcess.h"
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
@@ -28,10 +29,6 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,8 +40,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -72,18 +67,6 @@ TImageOutputSettings A1At300Dpi(int bits)
 double EstimateMegabytes(const TImageOutputSettings& settings)
 {
     return static_cast<double>(settings.PixelWidth) * settings.PixelHeight * settings.BitCount / 8 / (1 << 20);
-}
-
-// A field of /proc/self/status in MB.
-double StatusMegabytes(std::string_view field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::strtod(line.c_str() + field.size(), nullptr) / 1024;
-    }
-    return 0;
 }
 
 // The resident high-water mark starts again from the resident size.
@@ -118,13 +101,13 @@ int RunMeasuredProcess(int argc, char** argv)
     host.choose_file = [&](const std::string&) { return std::optional(file); };
     host.physical_memory = PhysicalMemoryBytes();
     ResetPeak();
-    const double before = StatusMegabytes("VmRSS:");
+    const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
     const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits), host);
     const double seconds = SecondsSince(start);
     if (outcome.result != TImageOutputResult::Written)
         return 4;
-    std::printf("%.1f %.6f\n", StatusMegabytes("VmHWM:") - before, seconds);
+    std::printf("%.1f %.6f\n", bench::ProcessStatusMegabytes("VmHWM:") - before, seconds);
     return 0;
 }
 
@@ -136,37 +119,13 @@ struct TRunFigures {
 std::optional<TRunFigures> RunFreshProcess(int bits, const std::string& drawing)
 {
     const std::string file = (bench::BenchFolder() / ("a1_" + std::to_string(bits) + ".bmp")).string();
-    std::string flag(run_flag);
-    std::string bits_text = std::to_string(bits);
-    std::string drawing_text(drawing);
-    std::string file_text(file);
-    std::string self = "/proc/self/exe";
-    std::vector<char*> argv = { self.data(), flag.data(), bits_text.data(), drawing_text.data(), file_text.data(),
-                                nullptr };
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
-        return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(output[0]);
-    if (spawned != 0)
-        return std::nullopt;
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::optional<std::string> text =
+        bench::RunThisProgram({ std::string(run_flag), std::to_string(bits), drawing, file });
     std::filesystem::remove(file);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!text)
         return std::nullopt;
     TRunFigures figures;
-    std::istringstream fields(text);
+    std::istringstream fields(*text);
     if (!(fields >> figures.job_peak_mb >> figures.output_seconds))
         return std::nullopt;
     return figures;

@@ -94,29 +94,12 @@ TImageOutputJob::TImageOutputJob(TMainWindowHost& host, TLinks links)
 void TImageOutputJob::OutputImage()
 {
     WriteDebugLog("OutputImage()");
-    TMainState& state = host_.State();
-    TZhdData& document = *host_.Document();
-    const QString caption = host_.Window().windowTitle();
-    const TZhdHead head = document.GetHead();
-    state.Busy = 1;
-    state.PrintJobKind = 2;
     TfmPrintAbort& dialog = links_.ProgressDialog();
-    dialog.Label1()->setText(QtText(u8"出力中"));
-    dialog.Label4()->clear();
-    dialog.Label5()->clear();
-    dialog.Label6()->setText(QStringLiteral("0 / 0"));
-    dialog.Label7()->setText(QStringLiteral("0 / 0"));
-    dialog.Label8()->setText(QtText(u8"出力要素"));
     output_file_.clear();
     dialog_ = &dialog;
-    dialog.exec();
+    RunJobInProgressDialog(host_, dialog, { 2, u8"出力中", u8"出力要素" },
+                           [this](TJobOutcome) { ShowMessage(&host_.Window(), QtText(stopped_output_message)); });
     dialog_ = nullptr;
-    if (dialog.Outcome() != TJobOutcome::Finished) {
-        ShowMessage(&host_.Window(), QtText(stopped_output_message));
-        host_.Window().setWindowTitle(caption);
-        document.SetHead(head);
-    }
-    state.Busy = 0;
     host_.Controls().ToolbarSubCommand->setFocus();
 }
 
