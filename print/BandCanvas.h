@@ -1,6 +1,7 @@
 #pragma once
 
-// TBandCanvas: the rows [top, top + band height) of a canvas that is
+// TBandCanvas: the canvas of a raster image file, or of a band of one: the
+// rows [top, top + band height) of a canvas that is
 // `width` x `height` pixels, drawn on an image of the band's size alone.
 // Drawing code sees the whole canvas (its size, its coordinates); the band
 // canvas moves every command up by `top` and hands it to a raster canvas on
@@ -29,6 +30,10 @@ public:
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    // An image file is a device of its own, drawn as a printer is: a curve
+    // takes the points that keep it within half a pixel, not one per pixel,
+    // which at output resolutions would cost more than all the rest.
+    bool DrawsVectors() const override { return true; }
     TColor GetPixel(int x, int y) const override;
 
     // Ends the painting of the band's image.

@@ -123,7 +123,7 @@ public:
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
-        TImageCanvas canvas(image_);
+        TBandCanvas canvas(image_.width(), image_.height(), 0, image_);
         draw_frame(canvas);
         canvas.Finish();
     }

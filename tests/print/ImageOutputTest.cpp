@@ -21,6 +21,7 @@
 #include "print/ColourDepth.h"
 #include "print/ImageOutput.h"
 #include "print/JobView.h"
+#include "print/MetafileCanvas.h"
 #include "print/OutputImage.h"
 
 #include <QBuffer>
@@ -154,9 +155,9 @@ protected:
         document.RefreshLayerStates();
 
         host.job.caption = [this] { return caption; };
-        host.job.set_caption = [this](const std::string& text) {
-            caption = text;
-            captions.push_back(text);
+        host.job.set_caption = [this](const std::string& shown) {
+            caption = shown;
+            captions.push_back(shown);
         };
         host.job.window_title = "Zuview";
         host.job.drawing_path = temp.File("plan.zhd").string();
@@ -276,6 +277,34 @@ TEST_F(ImageOutput, EachDepthAndTypeReadsBackWithItsColoursTableAndResolution)
             std::filesystem::copy_file(file, TestArtefactPath("image_output.bmp"),
                                        std::filesystem::copy_options::overwrite_existing);
         }
+    }
+}
+
+// Metafiles come from the metafile canvas's records: an enhanced one begins
+// with its header record and signature, an old-style one with the placeable
+// header's key. Skipped while the canvas records nothing.
+TEST_F(ImageOutput, MetafilesAreWrittenFromTheMetafileCanvas)
+{
+    if (TMetafileCanvas(TMetafileKind::Emf, width, height).Finish().empty())
+        GTEST_SKIP() << "the metafile canvas records nothing yet";
+    const auto u32_at = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
+        return bytes.size() < at + 4 ? 0u
+                                     : static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
+                                                                  | bytes[at + 3] << 24);
+    };
+    for (const char* extension : { "emf", "wmf" }) {
+        SCOPED_TRACE(extension);
+        ASSERT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
+        const std::filesystem::path file = temp.File(std::string("out.") + extension);
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(file).bytes;
+        if (std::string(extension) == "emf") {
+            EXPECT_EQ(u32_at(bytes, 0), 1u) << "the header record";
+            EXPECT_EQ(u32_at(bytes, 40), 0x464D4520u) << "\" EMF\"";
+        } else {
+            EXPECT_EQ(u32_at(bytes, 0), 0x9AC6CDD7u) << "the placeable header";
+        }
+        std::filesystem::copy_file(file, TestArtefactPath(std::string("image_output.") + extension),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 }
 
