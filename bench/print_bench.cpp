@@ -17,6 +17,7 @@
 // The frame is the whole A1 sheet at 1:3, centred on A4 landscape.
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/FreshProcess.h"
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
@@ -32,23 +33,16 @@
 #include <QPrinter>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -67,13 +61,7 @@ constexpr const char* bare_writer_run = "bare";
 // The process's resident high water mark in MB, from /proc.
 double PeakResidentMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtod(line.c_str() + 6, nullptr) / 1024;
-    }
-    return 0;
+    return bench::ProcessStatusMegabytes("VmHWM:");
 }
 
 void SetUpPrinter(QPagedPaintDevice& device)
@@ -178,38 +166,13 @@ struct TRunFigures {
 std::optional<TRunFigures> RunFreshProcess(const char* mode, const std::string& drawing)
 {
     const std::string pdf = (bench::BenchFolder() / (std::string(mode) + ".pdf")).string();
-    std::string flag(run_flag);
-    std::string mode_text(mode);
-    std::string drawing_text(drawing);
-    std::string pdf_text(pdf);
-    std::string self = "/proc/self/exe";
-    std::vector<char*> argv = { self.data(), flag.data(), mode_text.data(), drawing_text.data(), pdf_text.data(),
-                                nullptr };
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0)
-        return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const auto start = Clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(output[0]);
-    if (spawned != 0)
-        return std::nullopt;
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::optional<std::string> text = bench::RunThisProgram({ std::string(run_flag), mode, drawing, pdf });
     TRunFigures figures;
     figures.seconds = SecondsSince(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!text)
         return std::nullopt;
-    std::istringstream fields(text);
+    std::istringstream fields(*text);
     if (!(fields >> figures.peak_mb >> figures.load_seconds >> figures.print_seconds >> figures.pages))
         return std::nullopt;
     return figures;

@@ -27,20 +27,6 @@ int ColorDistance(TColor a, TColor b)
     return red * red + green * green + blue * blue;
 }
 
-int NearestIndex(const std::vector<TColor>& palette, TColor color)
-{
-    int best = 0;
-    int best_distance = 0x7FFFFFFF;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        const int distance = ColorDistance(palette[i], color);
-        if (distance < best_distance) {
-            best = static_cast<int>(i);
-            best_distance = distance;
-        }
-    }
-    return best;
-}
-
 std::size_t PaletteCapacity(TPixelFormat format)
 {
     return IsIndexed(format) ? std::size_t { 1 } << BitsPerPixel(format) : 0;
@@ -244,7 +230,7 @@ void TBitmap::SetPixel(int x, int y, TColor color)
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     if (IsIndexed(format_)) {
-        WriteIndex(ScanLine(y), x, BitsPerPixel(), NearestIndex(palette_, color));
+        WriteIndex(ScanLine(y), x, BitsPerPixel(), NearestPaletteIndex(palette_, color));
         return;
     }
     std::uint8_t* pixel = ScanLine(y) + static_cast<std::size_t>(x) * static_cast<std::size_t>(BitsPerPixel() / 8);
@@ -352,4 +338,18 @@ std::ostream& operator<<(std::ostream& out, const TBitmap& bitmap)
     out << bitmap.Width() << 'x' << bitmap.Height() << ' ' << bitmap.BitsPerPixel() << "-bit #" << std::hex << hash;
     out.flags(flags);
     return out;
+}
+
+int NearestPaletteIndex(std::span<const TColor> palette, TColor color)
+{
+    int best = 0;
+    int best_distance = 0x7FFFFFFF;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int distance = ColorDistance(palette[i], color);
+        if (distance < best_distance) {
+            best = static_cast<int>(i);
+            best_distance = distance;
+        }
+    }
+    return best;
 }

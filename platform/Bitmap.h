@@ -33,6 +33,9 @@ int BitsPerPixel(TPixelFormat format);
 // The format of a bit count of 1, 4, 8, 24 or 32; none for any other.
 std::optional<TPixelFormat> PixelFormatOfBits(int bits);
 bool IsIndexed(TPixelFormat format);
+// The entry nearest to the colour (squared distance of red, green and blue);
+// of equally near entries the first. 0 for an empty palette.
+int NearestPaletteIndex(std::span<const TColor> palette, TColor color);
 
 class TBitmap {
 public:

@@ -483,34 +483,48 @@ TBmpResult ReadBmpFile(const std::filesystem::path& path)
 
 // Always the 40-byte header, uncompressed, bottom-up: the form every reader
 // takes. The pixel bytes of a TBitmap are already the file's rows.
-std::vector<std::uint8_t> WriteBmp(const TBitmap& bitmap, TBmpDensity density)
+std::uint64_t BmpRowBytes(std::int64_t width, int bit_count)
 {
-    if (bitmap.IsEmpty())
-        return {};
-    const std::span<const std::uint8_t> bits = bitmap.Bits();
-    const auto palette_bytes = static_cast<std::uint32_t>(4 * bitmap.Palette().size());
+    return SourceStride(width, bit_count);
+}
+
+// The fields at the offsets of the layout above, 40-byte header.
+std::vector<std::uint8_t> BmpHeaders(const TBmpLayout& layout)
+{
+    const auto palette_bytes = static_cast<std::uint32_t>(4 * layout.palette.size());
     const std::uint32_t data_offset = static_cast<std::uint32_t>(FileHeaderSize) + InfoHeaderSize + palette_bytes;
-    const auto image_size = static_cast<std::uint32_t>(bits.size());
+    const auto image_size =
+        static_cast<std::uint32_t>(BmpRowBytes(layout.width, layout.bit_count) * static_cast<std::uint64_t>(layout.height));
     std::vector<std::uint8_t> out;
-    out.reserve(std::size_t { data_offset } + bits.size());
+    out.reserve(data_offset);
     out.push_back('B');
     out.push_back('M');
     PutU32(out, data_offset + image_size);
     PutU32(out, 0);
     PutU32(out, data_offset);
     PutU32(out, InfoHeaderSize);
-    PutU32(out, static_cast<std::uint32_t>(bitmap.Width()));
-    PutU32(out, static_cast<std::uint32_t>(bitmap.Height()));
+    PutU32(out, static_cast<std::uint32_t>(layout.width));
+    PutU32(out, static_cast<std::uint32_t>(layout.height));
     PutU16(out, 1);
-    PutU16(out, static_cast<std::uint16_t>(bitmap.BitsPerPixel()));
+    PutU16(out, layout.bit_count);
     PutU32(out, CompressionNone);
     PutU32(out, image_size);
-    PutU32(out, static_cast<std::uint32_t>(density.x));
-    PutU32(out, static_cast<std::uint32_t>(density.y));
-    PutU32(out, static_cast<std::uint32_t>(bitmap.Palette().size()));
+    PutU32(out, static_cast<std::uint32_t>(layout.density.x));
+    PutU32(out, static_cast<std::uint32_t>(layout.density.y));
+    PutU32(out, static_cast<std::uint32_t>(layout.palette.size()));
     PutU32(out, 0);
-    for (const TColor color : bitmap.Palette())
+    for (const TColor color : layout.palette)
         PutU32(out, static_cast<std::uint32_t>(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF)));
+    return out;
+}
+
+std::vector<std::uint8_t> WriteBmp(const TBitmap& bitmap, TBmpDensity density)
+{
+    if (bitmap.IsEmpty())
+        return {};
+    const std::span<const std::uint8_t> bits = bitmap.Bits();
+    std::vector<std::uint8_t> out = BmpHeaders(
+        { bitmap.Width(), bitmap.Height(), static_cast<std::uint16_t>(bitmap.BitsPerPixel()), bitmap.Palette(), density });
     out.insert(out.end(), bits.begin(), bits.end());
     return out;
 }

@@ -14,7 +14,8 @@
 // TBitmap::MaxBytes is refused before anything is allocated.
 //
 // Write: any TBitmap, uncompressed with a 40-byte header, its palette and
-// the densities given.
+// the densities given; or the headers alone (BmpHeaders), for a writer that
+// streams its rows after them, at 1, 4, 8, 16 (5-5-5) or 24 bits.
 
 #include "platform/Bitmap.h"
 #include "platform/LoadResult.h"
@@ -92,6 +93,23 @@ struct TBmpDensity {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
+
+// What the headers of an uncompressed file with a 40-byte info header say.
+struct TBmpLayout {
+    std::int32_t width = 0;
+    // Rows are stored bottom-up.
+    std::int32_t height = 0;
+    std::uint16_t bit_count = 24;
+    // At most 2^bit_count entries; none above 8 bits.
+    std::vector<TColor> palette;
+    TBmpDensity density;
+};
+
+// Bytes of one stored row: width × bits rounded up to whole 32-bit words.
+std::uint64_t BmpRowBytes(std::int64_t width, int bit_count);
+// File header, info header and palette; the rows follow at once. The sizes
+// are those of the whole file, which must stay below 4 GiB.
+std::vector<std::uint8_t> BmpHeaders(const TBmpLayout& layout);
 
 // Empty for the empty bitmap.
 std::vector<std::uint8_t> WriteBmp(const TBitmap& bitmap, TBmpDensity density = {});

@@ -1,27 +1,17 @@
 #include "print/PrintJob.h"
 
-#include "core/BPoint.h"
-#include "core/DebugLog.h"
+#include "print/JobView.h"
+
 #include "document/GroupLayer.h"
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
-#include "elements/ZhdElem.h"
 #include "platform/Canvas.h"
 #include "platform/ShiftJis.h"
-#include "platform/Tick.h"
 
-#include <chrono>
 #include <vector>
 
-// The page loop. The print frame's centre and scale are the header's printer
-// area, its angle the view's print angle. The page is the printer's printable
-// area, taken as the paper: the view puts the frame's centre on the page's
-// centre at the frame's scale, with the device's millimetres per pixel, so
-// one millimetre of the frame is one millimetre of paper at 100 %. A turned
-// frame is made upright by turning the copy's elements (and the view's
-// centre) about the drawing's origin by the negated angle, once per job: the
-// frame's content then stands upright around the frame's centre, and the
-// device keeps its own orientation.
+// The page loop. The page is the printer's printable area, taken as the
+// paper; the view on it and the turn of a turned frame are JobView's.
 //
 // The pages are copies of the header, one per printable group or layer that
 // holds elements, or the header alone; after the pages the header as it was
@@ -32,30 +22,6 @@
 // with its own result; the dialog tells the user and still ends the document.
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-void LogLine(const std::string& line)
-{
-    if (DebugLogEnabled())
-        WriteDebugLog(line);
-}
-
-// The timing lines: seconds since the last one (or the start), after which
-// the lap starts again.
-class TJobTimer {
-public:
-    void LogLap(const char8_t* format)
-    {
-        LogLine(SjPrintf(format, SecondsSince(lap_)));
-        lap_ = Clock::now();
-    }
-    void LogTotal(const char8_t* format) { LogLine(SjPrintf(format, SecondsSince(start_))); }
-
-private:
-    Clock::time_point start_ = Clock::now();
-    Clock::time_point lap_ = start_;
-};
 
 bool HasElements(const TZhdElemList& list, int group)
 {
@@ -95,31 +61,14 @@ std::vector<TZhdHead> PageList(const TZhdData& document)
     return pages;
 }
 
-// The view that maps the print frame onto the page.
-void SetUpPageView(TInfoREG& info, const TZhdHead& head, const TPrintDevice& device)
-{
-    const double paper_width = device.PageWidth() * (25.4 / device.DpiX());
-    const double paper_height = device.PageHeight() * (25.4 / device.DpiY());
-    const TZhdZoom frame(head.GetPrinterArea());
-    info.SetScreenWidthMM(paper_width);
-    info.SetScreenHeightMM(paper_height);
-    info.SetPixelWidth(device.PageWidth());
-    info.SetPixelHeight(device.PageHeight());
-    info.SetViewKeepPrevious(frame);
-    if (info.PrintAngle != 0) {
-        TZhdZoom view = info.GetView();
-        TBPoint turned;
-        RotatePoint(view, TAngle(-info.PrintAngle), turned);
-        view.SetXY(turned.GetX(), turned.GetY());
-        info.SetViewKeepPrevious(view);
-    }
-}
+constexpr TJobViewLines printer_lines { "<==== PRINTER! ====>", u8"#prt0：%.8f秒", u8"#prtangle ：%.8f秒",
+                                        u8"#prt1：%.8f秒", u8"#prt2：%.8f秒", "</==== PRINTER! ====>" };
 
-void TurnElements(TZhdData& document, double angle)
+// The page is the printer's printable area, taken as the paper.
+TJobOutputArea PrinterPage(const TPrintDevice& device)
 {
-    TZhdElemList& list = document.GetElemListPtr();
-    for (auto at = list.Begin(); at != list.End(); ++at)
-        (*at)->Transform(document, 0, 0, TAngle(-angle), 1, 1);
+    return { device.PageWidth() * (25.4 / device.DpiX()), device.PageHeight() * (25.4 / device.DpiY()),
+             device.PageWidth(), device.PageHeight() };
 }
 
 void ShowPageOnScreen(const TPrintJobHost& host, const TZhdHead& head)
@@ -168,7 +117,7 @@ TPrintJobResult PrintPages(TZhdData& document, TPrintDevice& device, const TPrin
         ++info.PagesDone;
         if (info.AbortFlag != 0) {
             info.AbortFlag = 0;
-            LogLine("Printing Abort!");
+            LogJobLine("Printing Abort!");
             return TPrintJobResult::Aborted;
         }
     }
@@ -191,29 +140,12 @@ TPrintJobResult Continuation(TZhdData& document, TPrintDevice& device, const TPr
     if (device.PageWidth() < 1 || device.PageHeight() < 1 || device.DpiX() < 1 || device.DpiY() < 1)
         return TPrintJobResult::PrinterFailed;
 
-    info.OutputJob = 1;
-    const int line_width_display = info.LineWidthDisplay;
-    info.LineWidthDisplay = 1;
-    SetUpPageView(info, document.GetHeadPtr(), device);
-    LogLine("<==== PRINTER! ====>");
-    const double width = info.GetPixelWidth();
-    const double height = info.GetPixelHeight();
-    LogLine(StringPrintf("PWidth=%.3f PHeight=%.3f Width=%.0f Height=%.0f Size=%.2f", info.GetScreenWidthMM(),
-        info.GetScreenHeightMM(), width, height, width * height * 3 / 1024 / 1024));
-    timer.LogLap(u8"#prt0：%.8f秒");
-    if (info.PrintAngle != 0) {
-        TurnElements(document, info.PrintAngle);
-        timer.LogLap(u8"#prtangle ：%.8f秒");
-    }
+    const int line_width_display = SetUpJobView(document, PrinterPage(device), timer, printer_lines);
 
     const std::vector<TZhdHead> pages = PageList(document);
     info.PageTotal = static_cast<int>(pages.size()) - 1;
-    if (host.set_caption) {
-        std::string printing = host.window_title;
-        printing += sj(u8" - 印刷中... - ");
-        printing += host.drawing_path;
-        host.set_caption(printing);
-    }
+    if (host.set_caption)
+        host.set_caption(JobCaption(host.window_title, u8" - 印刷中... - ", host.drawing_path));
 
     const TPrintJobResult result = PrintPages(document, device, host, pages);
 
@@ -225,11 +157,7 @@ TPrintJobResult Continuation(TZhdData& document, TPrintDevice& device, const TPr
     }
     if (host.set_caption)
         host.set_caption(caption);
-    timer.LogLap(u8"#prt1：%.8f秒");
-    timer.LogTotal(u8"#prt2：%.8f秒");
-    LogLine("</==== PRINTER! ====>");
-    info.LineWidthDisplay = line_width_display;
-    info.OutputJob = 0;
+    EndJobView(document, line_width_display, timer, printer_lines);
     if (host.restore_focus)
         host.restore_focus();
     return result;

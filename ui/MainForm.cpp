@@ -41,6 +41,7 @@
 #include "print/QtPrinterDevice.h"
 #include "ui/Information.h"
 #include "ui/OutputSetting.h"
+#include "ui/ImageOutputJob.h"
 #include "ui/PrintFrame.h"
 #include "ui/PrintModes.h"
 #include "ui/PrintSetting.h"
@@ -176,6 +177,7 @@ void TForm1::BuildFeatures()
     };
     print_modes_ = std::make_unique<TPrintModes>(*this, *printer_, std::move(print_links));
     LinkPrintJob();
+    LinkImageOutput();
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();
@@ -204,6 +206,42 @@ void TForm1::LinkPrintJob()
         const TPrintJobResult result = Continuation(working_copy, *printer_device_, job_host);
         return result == TPrintJobResult::PrinterFailed ? TJobResult::PrinterFailed : TJobResult::Done;
     };
+}
+
+// --- Image output ---
+
+// The progress dialog runs the image output; the job button in image-output
+// mode starts it.
+void TForm1::LinkImageOutput()
+{
+    TImageOutputJob::TLinks links;
+    links.ProgressDialog = print_modes_->Links().ProgressDialog;
+    links.Settings = [this] { return CurrentOutputSettings(); };
+    links.PrintTitle = [this] { return opener_->PrintTitle(); };
+    links.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
+    image_output_ = std::make_unique<TImageOutputJob>(*this, std::move(links));
+    print_job_links_.Output = [this](TZhdData& working_copy) { return image_output_->Run(working_copy); };
+    print_job_links_.OutputFileName = [this] { return image_output_->OutputFileName(); };
+    print_modes_->Links().OutputImage = [this] { OutputImage(); };
+}
+
+void TForm1::OutputImage()
+{
+    image_output_->OutputImage();
+}
+
+// The job reads the output dialog as it stands. The program's dialog was
+// filled from the view state when the image-output mode was entered; a
+// window without it (a test's) fills its own from the view state now.
+TImageOutputSettings TForm1::CurrentOutputSettings()
+{
+    TfmOutputSetting& dialog = OutputSettingDialog();
+    if (!forms_.output_setting) {
+        const TInfoREG& info = document_->GetInfoRegPtr();
+        dialog.Fill({ info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat });
+        dialog.hcbOutputSize()->setEditText(SjisText(info.OutputSizeText));
+    }
+    return dialog.Settings();
 }
 
 void TForm1::tbMPbtnPrintInfoClick()

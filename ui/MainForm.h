@@ -15,8 +15,8 @@
 // (the mouse's press, move and release), TViewOptions (the view toolbar's
 // options and the text display dialog), TGroupLayerBars and TSearchBar (the
 // text search bar with its candidate box), TPrintFrame (the print frame,
-// its toolbar and its clicks) and TPrintModes (the print and output frame
-// modes and the print job). The form's handlers keep the names
+// its toolbar and its clicks), TPrintModes (the print and output frame
+// modes and the print job) and TImageOutputJob (the image output). The form's handlers keep the names
 // the rest of the viewer knows them by, and each is a short call into its
 // feature.
 //
@@ -36,6 +36,7 @@
 #include "ui/MainControls.h"
 #include "ui/MainFeature.h"
 #include "ui/MouseRelease.h"
+#include "print/ImageOutputSettings.h"
 #include "ui/PrintAbort.h"
 
 #include <QList>
@@ -68,6 +69,7 @@ class TSearchBar;
 class TMainSettings;
 class TPointingServices;
 class TPrintModes;
+class TImageOutputJob;
 class TStatusButtons;
 class TViewNavigation;
 class TViewOptions;
@@ -205,6 +207,12 @@ public:
     // "プリンタ情報": the printer and data file report in the information
     // window.
     void tbMPbtnPrintInfoClick();
+    // --- Image output (TImageOutputJob) ---
+    // The job button in image-output mode.
+    void OutputImage();
+    // The output settings the view state's output fields give.
+    TImageOutputSettings CurrentOutputSettings();
+    TImageOutputJob& ImageOutput() { return *image_output_; }
 
     // --- The view toolbar's options (TViewOptions) ---
     void ApplyViewOptions(int group);
@@ -393,6 +401,7 @@ private:
     void ConnectPrintFrame();
     void ConnectPrintModes();
     void LinkPrintJob();
+    void LinkImageOutput();
 
     void BuildFeatures();
     // The bar or tool window of a View menu tag.
@@ -427,6 +436,7 @@ private:
     std::unique_ptr<TPrintModes> print_modes_;
     std::unique_ptr<TfmPrintAbort> own_print_abort_;
     std::unique_ptr<class TQtPrinterDevice> printer_device_;
+    std::unique_ptr<TImageOutputJob> image_output_;
     std::unique_ptr<class TfmInformation> own_information_;
     TForms forms_;
     std::unique_ptr<class TAboutBox> own_about_box_;

@@ -252,29 +252,41 @@ void TPrintModes::JobClick()
 
 void TPrintModes::RunPrintJob()
 {
-    TMainState& state = host_.State();
-    TZhdData& document = *host_.Document();
-    const QString caption = host_.Window().windowTitle();
+    const auto tell = [this](TJobOutcome outcome) {
+        if (outcome == TJobOutcome::Aborted) {
+            ShowMessage(&host_.Window(), QtText(AbortedJobMessage));
+        } else if (outcome == TJobOutcome::PrinterFailed) {
+            ShowMessage(&host_.Window(), printer_.printerName() + QtText(u8" に印刷できません．"),
+                        QMessageBox::Warning);
+        }
+    };
+    RunJobInProgressDialog(host_, links_.ProgressDialog(), { 1, u8"印刷中", u8"印刷要素" }, tell);
+}
+
+TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog, const TJobLabels& job,
+                                   const std::function<void(TJobOutcome)>& tell_unfinished)
+{
+    TMainState& state = host.State();
+    TZhdData& document = *host.Document();
+    const QString caption = host.Window().windowTitle();
     const TZhdHead head = document.GetHead();
     state.Busy = 1;
-    state.PrintJobKind = 1;
-    TfmPrintAbort& dialog = links_.ProgressDialog();
-    dialog.Label1()->setText(QtText(u8"印刷中"));
+    state.PrintJobKind = job.kind;
+    dialog.Label1()->setText(QtText(job.state));
+    // An image output names its folder and file once they are chosen.
+    dialog.Label4()->clear();
+    dialog.Label5()->clear();
     dialog.Label6()->setText(QStringLiteral("0 / 0"));
     dialog.Label7()->setText(QStringLiteral("0 / 0"));
-    dialog.Label8()->setText(QtText(u8"印刷要素"));
+    dialog.Label8()->setText(QtText(job.elements));
     dialog.exec();
     const TJobOutcome outcome = dialog.Outcome();
-    if (outcome == TJobOutcome::Aborted) {
-        ShowMessage(&host_.Window(), QtText(AbortedJobMessage));
-    } else if (outcome == TJobOutcome::PrinterFailed) {
-        ShowMessage(&host_.Window(), printer_.printerName() + QtText(u8" に印刷できません．"),
-                    QMessageBox::Warning);
-    }
     // What a page-per-group job showed on the screen goes.
     if (outcome != TJobOutcome::Finished) {
-        host_.Window().setWindowTitle(caption);
+        tell_unfinished(outcome);
+        host.Window().setWindowTitle(caption);
         document.SetHead(head);
     }
     state.Busy = 0;
+    return outcome;
 }

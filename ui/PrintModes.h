@@ -21,6 +21,7 @@
 // job button would otherwise still write an image.
 
 #include "ui/MainFeature.h"
+#include "ui/PrintAbort.h"
 
 #include <functional>
 #include <optional>
@@ -46,6 +47,21 @@ struct TOutputChoice {
 // The paper of the output size text: the first field gives the width and
 // the height, a second field the height; nothing for an empty text.
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text);
+
+// What the progress dialog shows of a job: its kind (1 printing, 2 image
+// output), its state ("印刷中") and what its elements are ("印刷要素").
+struct TJobLabels {
+    int kind;
+    const char8_t* state;
+    const char8_t* elements;
+};
+
+// Runs a job in the progress dialog as the main window does: busy, the job
+// kind and the labels set, the dialog shown modally. A job that did not
+// finish is told by `tell_unfinished`, and the window's caption and the
+// drawing's header come back as they were.
+TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog, const TJobLabels& job,
+                                   const std::function<void(TJobOutcome)>& tell_unfinished);
 
 class TPrintModes : public TMainFeature {
 public:

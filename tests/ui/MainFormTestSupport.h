@@ -67,6 +67,10 @@ public:
         std::deque<QString> file_names;
         std::deque<QMessageBox::StandardButton> answers;
         QStringList messages;
+        // The captions of the message boxes, and the names the file
+        // dialogs proposed.
+        QStringList captions;
+        QStringList proposals;
         QStringList filters;
         int beeps = 0;
         std::deque<bool> print_answers;
@@ -80,23 +84,24 @@ public:
     {
     }
 
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString& text,
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString& caption, const QString& text,
                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
         script_->messages.append(text);
+        script_->captions.append(caption);
         if (script_->answers.empty())
             return QMessageBox::Ok;
         const QMessageBox::StandardButton answer = script_->answers.front();
         script_->answers.pop_front();
         return answer;
     }
-    QString OpenFileName(QWidget*, const QString&, const QString&, const QString& filter) override
+    QString OpenFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
     {
-        return Next(filter);
+        return Next(folder, filter);
     }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString& filter) override
+    QString SaveFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
     {
-        return Next(filter);
+        return Next(folder, filter);
     }
     void Beep() override { ++script_->beeps; }
     bool PrintDialog(QWidget*, QPrinter& printer) override
@@ -120,8 +125,9 @@ public:
     }
 
 private:
-    QString Next(const QString& filter)
+    QString Next(const QString& folder, const QString& filter)
     {
+        script_->proposals.append(folder);
         script_->filters.append(filter);
         if (script_->file_names.empty())
             return {};

@@ -1,0 +1,197 @@
+// Writing an image file as a user's image output runs it: every measured run
+// is a fresh process (this program started again with --output-run) that
+// loads the saved drawing, makes the job's working copy of it, and writes
+// the whole A1 sheet (841 x 594 mm, frame at 1:1) at 300 dpi through the
+// output job: 9933 x 7016 pixels.
+//
+// - the realistic mix (bench/support/RenderDrawing.h) as a 24-bit BMP (one
+//   32-bit image) and as a 1-bit BMP (drawn in bands);
+// - refusing an oversize image (2000 x 2000 mm at 9600 dpi), in this
+//   process.
+//
+// The time is the output job's, from the save dialog's answer to the file
+// written. The memory is what the job adds to the drawing and its working
+// copy: the process's resident high-water mark is reset once the copy is
+// made (/proc/self/clear_refs), and the job's peak is that mark at the end
+// less the resident size before the job. "estimate_mb" is what the output
+// dialog shows, width x height x bits / 8.
+
+#include "bench/support/BenchFolder.h"
+#include "bench/support/FreshProcess.h"
+#include "bench/support/RenderDrawing.h"
+#include "bench/support/RunBenchmarks.h"
+#include "document/ZhdData.h"
+#include "platform/Tick.h"
+#include "print/ImageOutput.h"
+#include "print/OutputImage.h"
+#include "render/InfoReg.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view run_flag = "--output-run";
+constexpr int a1_dpi = 300;
+// Every element of the list, images shared, as the progress dialog copies.
+constexpr int every_element = 2;
+constexpr int share_images = 1;
+
+TImageOutputSettings A1At300Dpi(int bits)
+{
+    TImageOutputSettings settings;
+    settings.Extension = "bmp";
+    settings.WidthMm = RenderSheetWidth;
+    settings.HeightMm = RenderSheetHeight;
+    settings.Dpi = a1_dpi;
+    settings.PixelWidth = static_cast<int>(RenderSheetWidth / 25.4 * a1_dpi + 0.5);
+    settings.PixelHeight = static_cast<int>(RenderSheetHeight / 25.4 * a1_dpi + 0.5);
+    settings.BitCount = bits;
+    return settings;
+}
+
+double EstimateMegabytes(const TImageOutputSettings& settings)
+{
+    return static_cast<double>(settings.PixelWidth) * settings.PixelHeight * settings.BitCount / 8 / (1 << 20);
+}
+
+// The resident high-water mark starts again from the resident size.
+void ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+// The process of one run: loads `drawing`, writes it at `bits` to `file` and
+// prints "<job peak MB> <output seconds>".
+int RunMeasuredProcess(int argc, char** argv)
+{
+    if (argc != 5)
+        return 2;
+    const int bits = std::atoi(argv[2]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    TZhdData displayed;
+    if (displayed.LoadFromFile(argv[3]).status != TLoadStatus::Loaded)
+        return 3;
+    TZhdData copy;
+    copy.AssignAll(displayed);
+    copy.GetElemListPtr().Copy(displayed.GetElemListPtr(), displayed, every_element, share_images);
+    TZhdZoomF frame;
+    frame.SetScale(1.0);
+    copy.GetHeadPtr().SetPrinterArea(frame);
+    copy.GetInfoRegPtr().ColorPrint = 1;
+
+    const std::filesystem::path file = argv[4];
+    TImageOutputHost host;
+    host.choose_file = [&](const std::string&) { return std::optional(file); };
+    host.physical_memory = PhysicalMemoryBytes();
+    ResetPeak();
+    const double before = bench::ProcessStatusMegabytes("VmRSS:");
+    const auto start = Clock::now();
+    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits), host);
+    const double seconds = SecondsSince(start);
+    if (outcome.result != TImageOutputResult::Written)
+        return 4;
+    std::printf("%.1f %.6f\n", bench::ProcessStatusMegabytes("VmHWM:") - before, seconds);
+    return 0;
+}
+
+struct TRunFigures {
+    double job_peak_mb = 0;
+    double output_seconds = 0;
+};
+
+std::optional<TRunFigures> RunFreshProcess(int bits, const std::string& drawing)
+{
+    const std::string file = (bench::BenchFolder() / ("a1_" + std::to_string(bits) + ".bmp")).string();
+    const std::optional<std::string> text =
+        bench::RunThisProgram({ std::string(run_flag), std::to_string(bits), drawing, file });
+    std::filesystem::remove(file);
+    if (!text)
+        return std::nullopt;
+    TRunFigures figures;
+    std::istringstream fields(*text);
+    if (!(fields >> figures.job_peak_mb >> figures.output_seconds))
+        return std::nullopt;
+    return figures;
+}
+
+// Args: element count, bits per pixel.
+void BM_OutputA1Bmp(benchmark::State& state)
+{
+    const std::string drawing =
+        bench::DrawingFile("mix", static_cast<int>(state.range(0)), GenerateRenderMixDrawing);
+    if (drawing.empty()) {
+        state.SkipWithError("the generated drawing was not saved");
+        return;
+    }
+    const int bits = static_cast<int>(state.range(1));
+    TRunFigures worst;
+    double seconds = 0;
+    for (auto _ : state) {
+        const std::optional<TRunFigures> run = RunFreshProcess(bits, drawing);
+        if (!run) {
+            state.SkipWithError("an output process failed");
+            return;
+        }
+        state.SetIterationTime(run->output_seconds);
+        seconds += run->output_seconds;
+        worst.job_peak_mb = std::max(worst.job_peak_mb, run->job_peak_mb);
+    }
+    const double estimate = EstimateMegabytes(A1At300Dpi(bits));
+    state.counters["output_s"] = seconds / static_cast<double>(state.iterations());
+    state.counters["job_peak_mb"] = worst.job_peak_mb;
+    state.counters["estimate_mb"] = estimate;
+    // The goals: 24 bits 1.4 x the estimate + 64 MB, 1 bit the estimate +
+    // 64 MB.
+    state.counters["peak_budget_mb"] = (bits == 24 ? 1.4 : 1.0) * estimate + 64;
+}
+BENCHMARK(BM_OutputA1Bmp)
+    ->Args({ 10000, 24 })
+    ->Args({ 10000, 1 })
+    ->Args({ 1000000, 24 })
+    ->Args({ 1000000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+void BM_RefuseOversizeImage(benchmark::State& state)
+{
+    TZhdData document;
+    TImageOutputSettings settings = A1At300Dpi(24);
+    settings.WidthMm = settings.HeightMm = 2000;
+    settings.Dpi = 9600;
+    settings.PixelWidth = settings.PixelHeight = 755906;
+    TImageOutputHost host;
+    host.physical_memory = PhysicalMemoryBytes();
+    for (auto _ : state) {
+        if (OutputContinuation(document, settings, host).result != TImageOutputResult::TooLarge) {
+            state.SkipWithError("not refused");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RefuseOversizeImage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && argv[1] == run_flag)
+        return RunMeasuredProcess(argc, argv);
+    return bench::RunBenchmarks(argc, argv);
+}

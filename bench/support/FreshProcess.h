@@ -1,0 +1,21 @@
+#pragma once
+
+// Benchmarks whose every measured run is a fresh process: this program
+// started again with arguments of the benchmark's own, its standard output
+// taken, and figures the process reads about itself.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+// Starts this program with `arguments` and waits for it: its standard
+// output, or nothing when it could not start or did not exit with 0.
+std::optional<std::string> RunThisProgram(const std::vector<std::string>& arguments);
+
+// A field of /proc/self/status ("VmHWM:", "VmRSS:") in MB; 0 when absent.
+double ProcessStatusMegabytes(std::string_view field);
+
+} // namespace bench

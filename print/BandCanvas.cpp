@@ -1,0 +1,90 @@
+#include "print/BandCanvas.h"
+
+TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band)
+    : width_(width)
+    , height_(height)
+    , top_(top)
+    , band_(band)
+{
+}
+
+TColor TBandCanvas::GetPixel(int x, int y) const
+{
+    return band_.GetPixel(x, y - top_);
+}
+
+const std::vector<TPointI>& TBandCanvas::InBand(std::span<const TPointI> points)
+{
+    moved_.clear();
+    for (const TPointI point : points)
+        moved_.push_back(InBand(point));
+    return moved_;
+}
+
+void TBandCanvas::PlaySetPen(const TPen& pen)
+{
+    band_.SetPen(pen);
+}
+
+void TBandCanvas::PlaySetBrush(const TBrush& brush)
+{
+    band_.SetBrush(brush);
+}
+
+void TBandCanvas::PlayMoveTo(TPointI point)
+{
+    const TPointI moved = InBand(point);
+    band_.MoveTo(moved.x, moved.y);
+}
+
+void TBandCanvas::PlayLineTo(TPointI point)
+{
+    const TPointI moved = InBand(point);
+    band_.LineTo(moved.x, moved.y);
+}
+
+void TBandCanvas::PlayPolyline(std::span<const TPointI> points)
+{
+    band_.Polyline(InBand(points));
+}
+
+void TBandCanvas::PlayPolygon(std::span<const TPointI> points)
+{
+    band_.Polygon(InBand(points));
+}
+
+void TBandCanvas::PlayEllipse(const TRectI& box)
+{
+    const TRectI moved = InBand(box);
+    band_.Ellipse(moved.left, moved.top, moved.right, moved.bottom);
+}
+
+void TBandCanvas::PlayFillRect(const TRectI& rect)
+{
+    band_.FillRect(InBand(rect));
+}
+
+void TBandCanvas::PlaySetPixel(TPointI point, TColor color)
+{
+    const TPointI moved = InBand(point);
+    band_.SetPixel(moved.x, moved.y, color);
+}
+
+void TBandCanvas::PlaySetFont(const TFont& font)
+{
+    band_.SetFont(font);
+}
+
+void TBandCanvas::PlayTextOut(TPointI point, std::string_view text)
+{
+    const TPointI moved = InBand(point);
+    band_.TextOut(moved.x, moved.y, text);
+}
+
+void TBandCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)
+{
+    if (key == NoColor)
+        band_.StretchDraw(InBand(dest), bitmap);
+    else
+        band_.StretchDrawTransparent(InBand(dest), bitmap, key);
+}

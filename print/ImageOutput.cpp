@@ -1,0 +1,155 @@
+#include "print/ImageOutput.h"
+
+#include "document/SjFormat.h"
+#include "document/ZhdData.h"
+#include "platform/ShiftJis.h"
+#include "print/ColourDepth.h"
+#include "print/JobView.h"
+#include "print/OutputImage.h"
+
+#include <memory>
+
+// One page, the working copy's header, drawn into the image. The order of
+// the steps keeps what the user sees: a size that cannot be made is refused
+// before the save dialog; the image's memory is taken only once a file was
+// chosen, so a cancelled dialog costs nothing; an abort stops the drawing
+// and the file is still written with what was drawn.
+
+namespace {
+
+constexpr TJobViewLines output_lines { "<==== OUTPUT! ====>", u8"#output0：%.8f秒", u8"#outputangle ：%.8f秒",
+                                       u8"#output1：%.8f秒", u8"#output2：%.8f秒", "</==== OUTPUT! ====>" };
+
+bool IsRaster(const TImageOutputSettings& settings)
+{
+    return settings.Extension == "bmp" || settings.Extension == "jpg";
+}
+
+// The bitmap's depth with its log line; a depth no file has is 1 bit.
+TImageOutputSettings WithFileDepth(TImageOutputSettings settings)
+{
+    if (!IsRaster(settings))
+        return settings;
+    if (IsFileBitCount(settings.BitCount)) {
+        LogJobLine(StringPrintf("<==== pf%dbit ====>", settings.BitCount));
+    } else {
+        LogJobLine("<==== pfNobit ====>");
+        settings.BitCount = 1;
+    }
+    return settings;
+}
+
+void LogColourEntries(const char* name, const std::vector<TColor>& palette)
+{
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const TColor colour = palette[i];
+        LogJobLine(StringPrintf("%s%zu %02x %02x %02x", name, i, colour & 0xFF, (colour >> 8) & 0xFF,
+                                (colour >> 16) & 0xFF));
+    }
+}
+
+// The colour table of a 1-bit image is black and white, index 0 black.
+void LogMonochromeTable()
+{
+    const std::vector<TColor> table = DepthPalette(1);
+    LogJobLine("<==== pf1bit ====>");
+    LogJobLine(StringPrintf("entry= %u", static_cast<unsigned>(table.size())));
+    LogColourEntries("get", table);
+    LogColourEntries("set", table);
+}
+
+void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
+               const TImageOutputHost& host)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    const TZhdHead head = document.GetHead();
+    info.PageTotal = 1;
+    if (host.job.process_messages)
+        host.job.process_messages();
+    document.SetHead(head);
+    document.RefreshLayerStates();
+    if (IsRaster(settings) && settings.BitCount == 1)
+        LogMonochromeTable();
+    image.Draw(
+        [&](TCanvas& canvas) {
+            // Each band counts the elements afresh.
+            info.ElementsDrawn = 0;
+            info.ElementTotal = 0;
+            document.GetElemListPtr().Draw(canvas, document);
+        },
+        [&] { return info.AbortFlag != 0; });
+    ++info.PagesDone;
+}
+
+TImageOutputResult ResultOf(TImageSaveStatus status)
+{
+    return status == TImageSaveStatus::Saved ? TImageOutputResult::Written : TImageOutputResult::CannotWrite;
+}
+
+} // namespace
+
+TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSettings& chosen,
+                                       const TImageOutputHost& host)
+{
+    TImageOutputOutcome outcome;
+    const TInfoREG saved_view = document.GetInfoRegPtr();
+    const auto finish = [&](TImageOutputResult result) {
+        document.SetInfoReg(saved_view);
+        if (host.job.restore_focus)
+            host.job.restore_focus();
+        outcome.result = result;
+        return outcome;
+    };
+    TJobTimer timer;
+    const TImageOutputSettings settings = WithFileDepth(chosen);
+    if (OutputImageTooLarge(settings, host.physical_memory))
+        return finish(TImageOutputResult::TooLarge);
+    timer.LogLap(u8"#output ：%.8f秒");
+
+    const std::optional<std::filesystem::path> file = host.choose_file ? host.choose_file(settings.Extension)
+                                                                       : std::nullopt;
+    if (!file)
+        return finish(TImageOutputResult::Cancelled);
+    outcome.file = *file;
+    if (host.show_file)
+        host.show_file(*file);
+    if (host.job.process_messages)
+        host.job.process_messages();
+    const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings);
+    if (!image)
+        return finish(TImageOutputResult::TooLarge);
+
+    TInfoREG& info = document.GetInfoRegPtr();
+    info.AbortFlag = 0;
+    info.PagesDone = 0;
+    const std::string caption = host.job.caption ? host.job.caption() : std::string();
+    const TJobOutputArea area { settings.WidthMm, settings.HeightMm, settings.PixelWidth, settings.PixelHeight };
+    const int line_width_display = SetUpJobView(document, area, timer, output_lines);
+    if (host.job.set_caption)
+        host.job.set_caption(JobCaption(host.job.window_title, u8" - ファイルに出力中... - ", host.job.drawing_path));
+    DrawFrame(document, *image, settings, host);
+    if (info.AbortFlag != 0) {
+        info.AbortFlag = 0;
+        outcome.aborted = true;
+        LogJobLine("Printing Abort!");
+    }
+    if (host.job.set_caption)
+        host.job.set_caption(caption);
+    EndJobView(document, line_width_display, timer, output_lines);
+    return finish(ResultOf(image->Save(*file)));
+}
+
+std::string ImageTooLargeMessage()
+{
+    return sj(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．");
+}
+
+std::string ImageErrorCaption()
+{
+    return sj(u8"エラー");
+}
+
+std::string CannotWriteImageMessage(const std::string& file_name)
+{
+    return SjPrintf(u8"%s に書き込めません", file_name.c_str());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The image an image output draws the frame into and writes to its file:
+// a BMP of 1, 4, 8, 16 or 24 bits, a JPEG, or an EMF or WMF metafile.
+//
+// Raster images are drawn by the raster canvas in 32-bit pixels. At 24 bits
+// and for JPEG the whole image is one 32-bit image (4/3 of the file's
+// pixels), written row by row. Below 24 bits the image is kept at the
+// file's depth and drawn in horizontal bands of at most BandBytes, each
+// packed into the file's rows when it is done, so the memory stays near
+// what the file's pixels take; the drawing runs once per band.
+//
+// Sizes are checked before anything is allocated (OutputImageSizeProblem):
+// a caller makes an image only of a size that passed.
+//
+// Files are written to a temporary file in the target folder and renamed
+// over the target when complete: a failed write leaves no partial file and
+// the old file, if any, as it was.
+
+#include "print/ImageOutputSettings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TCanvas;
+
+enum class TImageSaveStatus {
+    Saved,
+    // The file could not be created, written or renamed into place.
+    CannotWrite,
+    // The file type has no writer here (a Qt without its JPEG plug-in) or the
+    // writer gave nothing: no file is made.
+    NoWriter,
+};
+
+// The most bytes of 32-bit pixels one band of a banded image takes.
+inline constexpr std::uint64_t BandBytes = std::uint64_t { 48 } << 20;
+// WMF coordinates are 16-bit signed.
+inline constexpr int WmfMaxPixels = 32767;
+
+// The bytes the image of the settings needs while it is drawn and written
+// (pixels and band); 0 for a metafile, which holds no pixels.
+std::uint64_t OutputImageBytes(const TImageOutputSettings& settings);
+// True when the size cannot be made: a width or height in millimetres or
+// pixels that is not above 0 or not finite, a type or depth not known, a
+// raster image needing more than half of `physical_memory`, a WMF more than
+// WmfMaxPixels on a side.
+bool OutputImageTooLarge(const TImageOutputSettings& settings, std::uint64_t physical_memory);
+// The machine's physical memory in bytes (0 when it cannot be asked).
+std::uint64_t PhysicalMemoryBytes();
+
+class TOutputImage {
+public:
+    virtual ~TOutputImage() = default;
+
+    // `draw_frame` draws the whole image onto the canvas it is given; a
+    // banded image calls it once per band. After each band `stop` is asked
+    // (an abort): true leaves the bands below as they are, white.
+    virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
+    virtual TImageSaveStatus Save(const std::filesystem::path& path) = 0;
+};
+
+// The image for the settings, which OutputImageTooLarge passed; nothing
+// when its memory could not be had after all. Bands of a banded image take
+// at most `band_bytes`, however at least 8 rows.
+std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings,
+                                              std::uint64_t band_bytes = BandBytes);

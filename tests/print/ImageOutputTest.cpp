@@ -1,0 +1,510 @@
+// The image output job on a small frame (a line, a solid, a circle, a text
+// and an image, 20 x 15 mm at 254 dpi: 200 x 150 pixels, ten a
+// millimetre): each file type and depth read back by Qt's readers and by our
+// own BMP loader, the same file whether drawn in bands or at once, JPEG at
+// the chosen quality, the size checks, the log lines, and the failures:
+// cancel, abort and a write that fails.
+
+#include "tests/render/RenderFixture.h"
+#include "tests/support/StandInElem.h"
+#include "tests/support/TempDir.h"
+
+#include "core/DebugLog.h"
+#include "document/ZhdData.h"
+#include "elements/KCircle.h"
+#include "elements/KLine.h"
+#include "elements/KMoji.h"
+#include "elements/KSolid.h"
+#include "platform/BmpFile.h"
+#include "platform/FileSystem.h"
+#include "platform/ShiftJis.h"
+#include "print/ColourDepth.h"
+#include "print/ImageOutput.h"
+#include "print/JobView.h"
+#include "print/MetafileCanvas.h"
+#include "print/OutputImage.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TColor white = PackColor(255, 255, 255);
+constexpr TColor black = PackColor(0, 0, 0);
+constexpr TColor red = PackColor(255, 0, 0);
+constexpr TColor green = PackColor(0, 255, 0);
+constexpr TColor blue = PackColor(0, 0, 255);
+constexpr int width = 200;
+constexpr int height = 150;
+// 254 dpi: ten pixels a millimetre, 10 000 pixels a metre.
+constexpr int dpi = 254;
+constexpr int pixels_per_metre = 10000;
+
+// Points of the frame and the colour the drawing gives them.
+struct KnownPoint {
+    const char* what;
+    int x;
+    int y;
+    TColor colour;
+};
+constexpr KnownPoint known_points[] = {
+    { "line", 150, 25, red },
+    { "solid", 150, 115, blue },
+    { "image", 40, 130, red },
+    { "background", 190, 5, white },
+};
+
+TColor ColourOf(QRgb pixel)
+{
+    return PackColor(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+// What a depth keeps of the drawing's colours: all of them from 4 bits on
+// (the standard colours), black and white at 1 bit.
+TColor AtDepth(TColor colour, int bits)
+{
+    return bits == 1 && colour != white ? black : colour;
+}
+
+TImageOutputSettings Settings(const std::string& extension, int bits, int quality = 50)
+{
+    TImageOutputSettings settings;
+    settings.Extension = extension;
+    settings.WidthMm = 20;
+    settings.HeightMm = 15;
+    settings.PixelWidth = width;
+    settings.PixelHeight = height;
+    settings.Dpi = dpi;
+    settings.BitCount = bits;
+    settings.JpegQuality = quality;
+    return settings;
+}
+
+// An element that presses the abort button while it is drawn.
+class AbortingElem final : public StandInElem {
+public:
+    AbortingElem() : StandInElem(TZhdElem::LineCode) {}
+    void GetExtent(TBPoint& min, TBPoint& max, const TZhdData&, int) const override
+    {
+        min = TBPoint();
+        max = TBPoint();
+    }
+    int Draw(TCanvas&, TZhdData& document) override
+    {
+        document.GetInfoRegPtr().AbortFlag = 1;
+        return 1;
+    }
+};
+
+class ImageOutput : public ::testing::Test {
+protected:
+    ImageOutput()
+    {
+        UseTestScreen();
+        TBitmap photo(8, 4, TPixelFormat::Rgb24);
+        photo.Fill(red);
+        EXPECT_EQ(WriteBmpFile(temp.File("photo.bmp"), photo), TSaveStatus::Saved);
+        document.GetHeadPtr().SetFileName(temp.File("plan.zhd").string());
+        TZhdZoomF frame;
+        frame.SetScale(1.0);
+        document.GetHeadPtr().SetPrinterArea(frame);
+        auto& pens = document.GetPrtPenMapPtr();
+        pens["B"].SetColor(white);
+        // Pen 2 one pixel wide; the others as wide as the print pens are.
+        pens["2"].SetColor(red);
+        pens["2"].SetWidth(1);
+        pens["3"].SetColor(blue);
+        pens["4"].SetColor(green);
+        Info().ColorPrint = 1;
+        Info().LineWidthDisplay = 0;
+
+        // The frame's drawing point (x, y) is the pixel (100 + 10 x, 75 - 10 y).
+        TZhdElemList& list = document.GetElemListPtr();
+        auto line = boost::make_shared<TKLine>();
+        line->SetLine(TBPoint(-10, 5), TBPoint(10, 5));
+        line->SetPenColor(2);
+        list.Append(line);
+        auto solid = boost::make_shared<TKSolid>();
+        solid->SetSolid(TBPoint(2, -6), TBPoint(8, -6), TBPoint(8, -2), TBPoint(2, -2), 0);
+        solid->SetPenColor(3);
+        list.Append(solid);
+        auto circle = boost::make_shared<TKCircle>(TBPoint(5.0, 0.5), 2, TAngle(), TAngle(2 * std::numbers::pi),
+                                                   TAngle(), 1.0, 1);
+        circle->SetPenColor(4);
+        list.Append(circle);
+        auto text = boost::make_shared<TKMoji>(TBPoint(-9.0, 0.0), TBPoint(-3.0, 0.0), TZhdaMoji(3, 3, 0, 1), 4,
+                                               TAngle(), "", "AB");
+        text->SetPenColor(4);
+        list.Append(text);
+        list.Append(boost::make_shared<TKMoji>(TBPoint(-9.0, -7.0), TBPoint(-3.0, -7.0), TZhdaMoji(3, 3, 0, 1), 1,
+                                               TAngle(), "", "^@BMphoto.bmp,6,3"));
+        document.RefreshLayerStates();
+
+        host.job.caption = [this] { return caption; };
+        host.job.set_caption = [this](const std::string& shown) {
+            caption = shown;
+            captions.push_back(shown);
+        };
+        host.job.window_title = "Zuview";
+        host.job.drawing_path = temp.File("plan.zhd").string();
+        host.choose_file = [this](const std::string& extension) -> std::optional<std::filesystem::path> {
+            ++asked;
+            if (cancel)
+                return std::nullopt;
+            return target.empty() ? temp.File("out." + extension) : target;
+        };
+        host.physical_memory = PhysicalMemoryBytes();
+    }
+
+    TInfoREG& Info() { return document.GetInfoRegPtr(); }
+
+    TImageOutputOutcome Output(const TImageOutputSettings& settings)
+    {
+        return OutputContinuation(document, settings, host);
+    }
+
+    std::vector<std::string> FilesInFolder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir temp;
+    TZhdData document;
+    TImageOutputHost host;
+    std::string caption = "Zuview - plan.zhd";
+    std::vector<std::string> captions;
+    std::filesystem::path target;
+    bool cancel = false;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(ImageOutput, EachDepthAndTypeReadsBackWithItsColoursTableAndResolution)
+{
+    const struct {
+        const char* extension;
+        int bits;
+        std::size_t palette;
+    } cases[] = {
+        { "bmp", 1, 2 }, { "bmp", 4, 16 }, { "bmp", 8, 256 }, { "bmp", 16, 0 }, { "bmp", 24, 0 }, { "jpg", 24, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.bits));
+        const std::filesystem::path file = temp.File("out." + std::string(c.extension));
+        const double view_scale = Info().GetView().GetScale();
+        const TImageOutputOutcome outcome = Output(Settings(c.extension, c.bits));
+        EXPECT_EQ(outcome.result, TImageOutputResult::Written);
+        EXPECT_EQ(outcome.file, file);
+        EXPECT_FALSE(outcome.aborted);
+        EXPECT_EQ(Info().OutputJob, 0);
+        EXPECT_EQ(Info().GetView().GetScale(), view_scale) << "the view state is put back";
+
+        const QImage qt(QString::fromStdString(file.string()));
+        ASSERT_FALSE(qt.isNull());
+        EXPECT_EQ(qt.width(), width);
+        EXPECT_EQ(qt.height(), height);
+        EXPECT_EQ(qt.dotsPerMeterX(), pixels_per_metre);
+        EXPECT_EQ(qt.dotsPerMeterY(), pixels_per_metre);
+        const bool jpeg = std::string(c.extension) == "jpg";
+        for (const KnownPoint& point : known_points) {
+            if (jpeg && std::string(point.what) == "line")
+                continue; // a one-pixel line is smeared by the compression
+            const TColor expected = AtDepth(point.colour, c.bits);
+            const QRgb got = qt.pixel(point.x, point.y);
+            // Qt widens 5-bit channels by a shift (31 is 248), our loader
+            // to the full range (31 is 255).
+            const int tolerance = jpeg ? 40 : c.bits == 16 ? 7 : 0;
+            EXPECT_NEAR(qRed(got), expected & 0xFF, tolerance) << point.what;
+            EXPECT_NEAR(qGreen(got), (expected >> 8) & 0xFF, tolerance) << point.what;
+            EXPECT_NEAR(qBlue(got), (expected >> 16) & 0xFF, tolerance) << point.what;
+        }
+        // The text and the circle are drawn in green (black at 1 bit).
+        int text_pixels = 0;
+        for (int y = 35; y < 80; ++y) {
+            for (int x = 0; x < 90; ++x)
+                text_pixels += ColourOf(qt.pixel(x, y)) != white ? 1 : 0;
+        }
+        EXPECT_GT(text_pixels, 20);
+        if (jpeg) {
+            std::filesystem::copy_file(file, TestArtefactPath("image_output.jpg"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            continue;
+        }
+
+        // Our loader reads the same picture, table and resolution.
+        const TBmpResult ours = ReadBmpFile(file);
+        ASSERT_EQ(ours.status, TBmpStatus::Loaded);
+        EXPECT_EQ(ours.info.bit_count, c.bits);
+        EXPECT_EQ(ours.info.density_x, pixels_per_metre);
+        EXPECT_EQ(ours.info.density_y, pixels_per_metre);
+        EXPECT_EQ(ours.info.palette.size(), c.palette);
+        for (const KnownPoint& point : known_points)
+            EXPECT_EQ(ours.bitmap.GetPixel(point.x, point.y), AtDepth(point.colour, c.bits)) << point.what;
+        EXPECT_EQ(ours.info.palette, DepthPalette(c.bits));
+        EXPECT_EQ(qt.colorCount(), static_cast<int>(c.palette));
+        const auto stored = [&](TColor colour) { return c.bits == 16 ? (colour >> 3) & 0x1F1F1F : colour; };
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                differing += stored(ours.bitmap.GetPixel(x, y)) != stored(ColourOf(qt.pixel(x, y))) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "our loader and Qt's reader disagree";
+        if (c.bits == 1) {
+            EXPECT_EQ(ours.info.palette, (std::vector<TColor> { black, white })) << "black at 0, white at 1";
+            EXPECT_EQ(ours.bitmap.PixelIndex(150, 115), 0);
+            EXPECT_EQ(ours.bitmap.PixelIndex(190, 5), 1);
+        }
+        if (c.bits == 24) {
+            std::filesystem::copy_file(file, TestArtefactPath("image_output.bmp"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
+}
+
+// Metafiles come from the metafile canvas's records: an enhanced one begins
+// with its header record and signature, an old-style one with the placeable
+// header's key. Skipped while the canvas records nothing.
+TEST_F(ImageOutput, MetafilesAreWrittenFromTheMetafileCanvas)
+{
+    if (TMetafileCanvas(TMetafileKind::Emf, width, height).Finish().empty())
+        GTEST_SKIP() << "the metafile canvas records nothing yet";
+    const auto u32_at = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
+        return bytes.size() < at + 4 ? 0u
+                                     : static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
+                                                                  | bytes[at + 3] << 24);
+    };
+    for (const char* extension : { "emf", "wmf" }) {
+        SCOPED_TRACE(extension);
+        ASSERT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
+        const std::filesystem::path file = temp.File(std::string("out.") + extension);
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(file).bytes;
+        if (std::string(extension) == "emf") {
+            EXPECT_EQ(u32_at(bytes, 0), 1u) << "the header record";
+            EXPECT_EQ(u32_at(bytes, 40), 0x464D4520u) << "\" EMF\"";
+        } else {
+            EXPECT_EQ(u32_at(bytes, 0), 0x9AC6CDD7u) << "the placeable header";
+        }
+        std::filesystem::copy_file(file, TestArtefactPath(std::string("image_output.") + extension),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// The frame drawn in bands of eight rows (19 bands, the last one short) and
+// in one band gives the same file at every banded depth: lines, the solid,
+// the circle, the text and the image cross the bands' borders.
+TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
+{
+    const TJobOutputArea area { 20, 15, width, height };
+    TJobTimer timer;
+    SetUpJobView(document, area, timer, { "", u8"", u8"", u8"", u8"", "" });
+    for (const int bits : { 1, 4, 8, 16 }) {
+        SCOPED_TRACE(bits);
+        std::vector<std::vector<std::uint8_t>> files;
+        for (const std::uint64_t band_bytes : { std::uint64_t { 8 * 4 * width }, BandBytes }) {
+            const auto image = MakeOutputImage(Settings("bmp", bits), band_bytes);
+            ASSERT_TRUE(image);
+            int bands = 0;
+            image->Draw(
+                [&](TCanvas& canvas) {
+                    ++bands;
+                    document.GetElemListPtr().Draw(canvas, document);
+                },
+                {});
+            EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
+            const std::filesystem::path file = temp.File("bands.bmp");
+            ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
+            files.push_back(ReadWholeFile(file).bytes);
+        }
+        EXPECT_EQ(files[0], files[1]);
+    }
+}
+
+// Quality 50 (the list's index 3) is what the file was written with: Qt's
+// writer at 50 makes these very bytes from the same picture, and at 90
+// other ones.
+TEST_F(ImageOutput, JpegIsWrittenAtTheChosenQuality)
+{
+    ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+    ASSERT_EQ(Output(Settings("jpg", 24, 50)).result, TImageOutputResult::Written);
+    QImage picture(QString::fromStdString(temp.File("out.bmp").string()));
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    const std::vector<std::uint8_t> written = ReadWholeFile(temp.File("out.jpg")).bytes;
+    const auto encoded = [&](int quality) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(quality);
+        EXPECT_TRUE(writer.write(picture));
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    };
+    EXPECT_EQ(written, encoded(50));
+    EXPECT_NE(written, encoded(90));
+}
+
+TEST_F(ImageOutput, SizesThatCannotBeMadeAreRefused)
+{
+    const std::uint64_t memory = std::uint64_t { 8 } << 30;
+    const auto with = [](const char* extension, double mm, int pixels, int bits = 24) {
+        TImageOutputSettings settings = Settings(extension, bits);
+        settings.WidthMm = mm;
+        settings.PixelWidth = pixels;
+        return settings;
+    };
+    const struct {
+        const char* name;
+        TImageOutputSettings settings;
+        bool refused;
+    } cases[] = {
+        { "the frame", Settings("bmp", 24), false },
+        { "no width", with("bmp", 0, 0), true },
+        { "negative", with("bmp", -20, -200), true },
+        { "not finite", with("bmp", std::nan(""), 200), true },
+        { "infinite", with("jpg", HUGE_VAL, 200), true },
+        { "zero pixels", with("emf", 20, 0), true },
+        { "unknown type", with("png", 20, 200), true },
+        { "wmf at the 16-bit limit", with("wmf", 20, WmfMaxPixels), false },
+        { "wmf past it", with("wmf", 20, WmfMaxPixels + 1), true },
+        { "emf past it", with("emf", 20, WmfMaxPixels + 1), false },
+        // 4 GiB of 32-bit pixels against half of 8 GiB.
+        { "24 bits at half the memory", with("bmp", 20, 1 << 20), false },
+        { "24 bits past half", with("bmp", 20, (1 << 20) + 1), true },
+        // 1 bit: 2^27 bytes of rows and a band: far below.
+        { "1 bit", with("bmp", 20, 1 << 20, 1), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TImageOutputSettings settings = c.settings;
+        if (std::string(c.name).find("half") != std::string::npos)
+            settings.PixelHeight = 1024;
+        EXPECT_EQ(OutputImageTooLarge(settings, memory), c.refused);
+    }
+}
+
+// 2000 x 2000 mm at 9600 dpi: refused at once, before the save dialog,
+// with nothing written and the caption never touched.
+TEST_F(ImageOutput, AnImageTooLargeIsRefusedBeforeAnythingIsAskedOrMade)
+{
+    TImageOutputSettings settings = Settings("bmp", 24);
+    settings.WidthMm = settings.HeightMm = 2000;
+    settings.Dpi = 9600;
+    settings.PixelWidth = settings.PixelHeight = 755906;
+    const auto start = std::chrono::steady_clock::now();
+    const TImageOutputOutcome outcome = Output(settings);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(outcome.result, TImageOutputResult::TooLarge);
+    EXPECT_LT(elapsed, std::chrono::milliseconds(10));
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(ImageTooLargeMessage(),
+              sj(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"));
+    EXPECT_EQ(ImageErrorCaption(), sj(u8"エラー"));
+}
+
+TEST_F(ImageOutput, ACancelledSaveDialogWritesNothingAndEndsNormally)
+{
+    cancel = true;
+    Info().LineWidthDisplay = 0;
+    EXPECT_EQ(Output(Settings("bmp", 8)).result, TImageOutputResult::Cancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(captions.empty());
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(Info().OutputJob, 0);
+    EXPECT_EQ(Info().LineWidthDisplay, 0);
+}
+
+// The abort comes after the line: the file is still written, with the line
+// and without the solid drawn after it.
+TEST_F(ImageOutput, AnAbortedOutputWritesWhatWasDrawn)
+{
+    TZhdElemList& list = document.GetElemListPtr();
+    std::vector<TZhdElemPtr> elements(list.Begin(), list.End());
+    list.Clear();
+    list.Append(elements[0]);
+    list.Append(boost::make_shared<AbortingElem>());
+    list.Append(elements[1]);
+    document.RefreshLayerStates();
+    for (const int bits : { 1, 24 }) {
+        SCOPED_TRACE(bits);
+        const TImageOutputOutcome outcome = Output(Settings("bmp", bits));
+        EXPECT_EQ(outcome.result, TImageOutputResult::Written);
+        EXPECT_TRUE(outcome.aborted);
+        EXPECT_EQ(Info().AbortFlag, 0);
+        const TBmpResult read = ReadBmpFile(temp.File("out.bmp"));
+        ASSERT_EQ(read.status, TBmpStatus::Loaded);
+        EXPECT_EQ(read.bitmap.GetPixel(150, 25), AtDepth(red, bits)) << "the line";
+        EXPECT_EQ(read.bitmap.GetPixel(150, 115), white) << "no solid";
+        EXPECT_EQ(captions.back(), "Zuview - plan.zhd");
+    }
+}
+
+// A folder that is not there, and a file that grows past the process's
+// file-size limit half-way through its rows: no file and no temporary file
+// is left, and the job says so.
+TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
+{
+    target = temp.File("missing") / "out.bmp";
+    EXPECT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::CannotWrite);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+
+    target = temp.File("big.bmp");
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const TImageOutputResult result = Output(Settings("bmp", 24)).result;
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(result, TImageOutputResult::CannotWrite);
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
+}
+
+// The lines of a 1-bit output of a turned frame, in the order they come,
+// the timings without their figures.
+TEST_F(ImageOutput, TheLogTellsTheJobsSteps)
+{
+    Info().PrintAngle = std::numbers::pi / 2;
+    std::ostringstream log;
+    RedirectDebugLog(&log);
+    EXPECT_EQ(Output(Settings("bmp", 1)).result, TImageOutputResult::Written);
+    RedirectDebugLog(nullptr);
+    std::vector<std::string> job_lines;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);) {
+        const std::string utf8 = SjisToUtf8(line);
+        if (utf8.starts_with("#output"))
+            job_lines.push_back(utf8.substr(0, utf8.find("：")));
+        else if (utf8.find("====") != std::string::npos || utf8.starts_with("PWidth") || utf8.starts_with("entry")
+                 || utf8.starts_with("get") || utf8.starts_with("set") || utf8.find("Abort") != std::string::npos)
+            job_lines.push_back(utf8);
+    }
+    EXPECT_EQ(job_lines,
+              (std::vector<std::string> { "<==== pf1bit ====>", "#output ", "<==== OUTPUT! ====>",
+                                          "PWidth=20.000 PHeight=15.000 Width=200 Height=150 Size=0.09", "#output0",
+                                          "#outputangle ", "<==== pf1bit ====>", "entry= 2", "get0 00 00 00",
+                                          "get1 ff ff ff", "set0 00 00 00", "set1 ff ff ff", "#output1", "#output2",
+                                          "</==== OUTPUT! ====>" }));
+}
