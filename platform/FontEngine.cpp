@@ -207,7 +207,7 @@ bool SameScaledFont(const TFont& a, const TFont& b)
         && a.italic == b.italic && a.face == b.face;
 }
 
-TScaledFont::TScaledFont(std::shared_ptr<TFace> face, const TFont& font)
+TScaledFont::TScaledFont(std::shared_ptr<TFace> face, const TFontFace& font_face, const TFont& font)
     : face_(std::move(face))
     , id_(next_font_id++)
 {
@@ -262,6 +262,17 @@ TScaledFont::TScaledFont(std::shared_ptr<TFace> face, const TFont& font)
     }
     }
 
+    // Transform() as a matrix: scale, slant, then turn.
+    design_frame_.family = font_face.family;
+    design_frame_.file = font_face.file;
+    design_frame_.face_index = font_face.index;
+    design_frame_.units_per_em = static_cast<int>(ft->units_per_EM);
+    design_frame_.xx = cos_ * scale_x_;
+    design_frame_.xy = (cos_ * slant_ - sin_) * scale_y_;
+    design_frame_.yx = sin_ * scale_x_;
+    design_frame_.yy = (sin_ * slant_ + cos_) * scale_y_;
+    design_frame_.emboldened = bold_units_ > 0;
+
     // Bounds for culling: the face's box (widened by bold) and the cell.
     double x_min = std::min<double>(static_cast<double>(ft->bbox.xMin), 0);
     double x_max = std::max<double>(static_cast<double>(ft->bbox.xMax), std::max<double>(ft->max_advance_width, em));
@@ -309,6 +320,7 @@ namespace {
 // A glyph as the face holds it, emboldened: points in design units, y
 // upward, and the advance.
 struct TDesignGlyph {
+    unsigned int index = 0;
     std::vector<FT_Vector> points;
     std::vector<std::uint8_t> on_curve;
     std::vector<int> contour_ends;
@@ -337,6 +349,7 @@ TDesignGlyph LoadDesignGlyph(const TFace& face, unsigned int code, long bold_uni
     const std::lock_guard lock(face.Library().lock);
     const FT_Face ft = face.Face();
     const FT_UInt index = FT_Get_Char_Index(ft, character);
+    glyph.index = index;
     if (FT_Load_Glyph(ft, index, FT_LOAD_NO_SCALE) != 0 || ft->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return glyph;
     FT_Outline& outline = ft->glyph->outline;
@@ -387,6 +400,24 @@ TGlyphShape TScaledFont::Shape(unsigned int code) const
     return shape;
 }
 
+TDesignCharacter TScaledFont::DesignCharacter(unsigned int code) const
+{
+    const std::shared_ptr<const TDesignGlyph> glyph = DesignGlyph(*face_, code, bold_units_);
+    return { glyph->index, glyph->advance };
+}
+
+std::vector<std::uint8_t> TScaledFont::FaceTable(std::uint32_t tag) const
+{
+    const std::lock_guard lock(face_->Library().lock);
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face_->Face(), tag, 0, nullptr, &length) != 0 || length == 0)
+        return {};
+    std::vector<std::uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face_->Face(), tag, 0, table.data(), &length) != 0)
+        return {};
+    return table;
+}
+
 TGlyphShape TScaledFont::BandShape(double from, double to, double bottom, double top) const
 {
     TGlyphShape shape;
@@ -424,7 +455,7 @@ std::shared_ptr<const TScaledFont> ScaledFont(const TFont& font)
     const TFontFace font_face = FindFontFace(font.face);
     if (!font_face.file.empty()) {
         if (std::shared_ptr<TFace> face = OpenFace(font_face))
-            scaled = std::make_shared<const TScaledFont>(std::move(face), font);
+            scaled = std::make_shared<const TScaledFont>(std::move(face), font_face, font);
     }
     return fonts.Keep(key, std::move(scaled));
 }

@@ -38,9 +38,13 @@
 #include "platform/CanvasTypes.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
+
+struct TFontFace;
 
 namespace font_engine {
 
@@ -79,11 +83,38 @@ struct TMonoBitmap {
 
 class TFace;
 
+// Where a scaled font's glyphs come from: the face's file, its index in the
+// file, and the map from the face's design units (y upward) to pixels (y
+// upward, turned), pixel = (xx * x + xy * y, yx * x + yy * y). A device
+// that draws with the face's own outlines (a PDF page with the face
+// embedded) puts each glyph through this map and gets the shapes Shape()
+// gives, unless the font is emboldened: widened strokes are no map of the
+// design.
+struct TDesignFrame {
+    // The family as Qt and fontconfig name it (UTF-8).
+    std::string family;
+    std::filesystem::path file;
+    int face_index = 0;
+    int units_per_em = 0;
+    double xx = 1;
+    double xy = 0;
+    double yx = 0;
+    double yy = 1;
+    bool emboldened = false;
+};
+
+// A character of a face: the glyph's index in the face and its advance in
+// design units (widened with the strokes of a bold font).
+struct TDesignCharacter {
+    unsigned int glyph_index = 0;
+    long advance = 0;
+};
+
 // A face at one size, width, slant, weight and escapement. Shared: the
 // cache, canvases and glyph caches hold it as long as they use it.
 class TScaledFont {
 public:
-    TScaledFont(std::shared_ptr<TFace> face, const TFont& font);
+    TScaledFont(std::shared_ptr<TFace> face, const TFontFace& font_face, const TFont& font);
     ~TScaledFont();
     TScaledFont(const TScaledFont&) = delete;
     TScaledFont& operator=(const TScaledFont&) = delete;
@@ -113,6 +144,12 @@ public:
     TGlyphShape UnderlineShape(double from, double to) const;
     TGlyphShape StrikeOutShape(double from, double to) const;
 
+    const TDesignFrame& DesignFrame() const { return design_frame_; }
+    TDesignCharacter DesignCharacter(unsigned int code) const;
+    // A table of the face's file ("head", "maxp" …, as four characters
+    // packed big-endian); empty when the face has none.
+    std::vector<std::uint8_t> FaceTable(std::uint32_t tag) const;
+
 private:
     // The band [bottom, top] above the base line from `from` to `to`,
     // turned.
@@ -135,6 +172,7 @@ private:
     double underline_top_ = 0;
     double strike_out_bottom_ = 0;
     double strike_out_top_ = 0;
+    TDesignFrame design_frame_;
 };
 
 // A character of one scaled font: the key of the caches of glyph pictures

@@ -5,16 +5,21 @@
 #include "platform/GlyphOutline.h"
 #include "platform/ShiftJis.h"
 #include "print/GlyphFillPath.h"
+#include "print/PrinterFaceFont.h"
 
 #include <QBrush>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Pixel geometry: the raster backend lights the pixel whose top-left corner
 // is the integer point, so a stroke is centred half a pixel inside it
@@ -164,6 +169,20 @@ QPainter& TPainterCanvas::TextPainter()
         return painter_;
     readied_ = TReadied::Text;
     text_colour_ = colour;
+    // Glyphs are drawn in the pen's colour.
+    painter_.setPen(QPen(ColorOf(colour), 0));
+    painter_.setBrush(Qt::NoBrush);
+    return painter_;
+}
+
+QPainter& TPainterCanvas::TextFillPainter()
+{
+    Flush();
+    const TColor colour = Font().color;
+    if (readied_ == TReadied::TextFill && text_colour_ == colour)
+        return painter_;
+    readied_ = TReadied::TextFill;
+    text_colour_ = colour;
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(ColorOf(colour));
     return painter_;
@@ -288,12 +307,57 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
     if (!CanDraw() || text.empty())
         return;
+    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
+    if (!scaled)
+        return;
     const TOutlinePoint start = TextOrigin(Font(), point.x, point.y);
-    QPointF origin(start.x, start.y);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    const QPointF origin(start.x, start.y);
+    const std::optional<QRawFont> face = scaled->DesignFrame().emboldened ? std::nullopt : PrinterFaceFont(*scaled);
     // The glyphs' advances along the base line give the length the
     // underline and strike-out bands span.
+    const double length = face ? DrawFaceGlyphs(*face, *scaled, origin, text) : FillGlyphOutlines(origin, text);
+    if (!Font().underline && !Font().strike_out)
+        return;
+    QPainterPath bands;
+    if (Font().underline)
+        AppendBand(bands, scaled->UnderlineShape(0, length), origin);
+    if (Font().strike_out)
+        AppendBand(bands, scaled->StrikeOutShape(0, length), origin);
+    TextFillPainter().drawPath(bands);
+}
+
+double TPainterCanvas::DrawFaceGlyphs(const QRawFont& face, const font_engine::TScaledFont& scaled, QPointF origin,
+                                      std::string_view text)
+{
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    long advance = 0;
+    ForEachCharacterCode(text, [&](unsigned int code) {
+        const font_engine::TDesignCharacter character = scaled.DesignCharacter(code);
+        indexes.append(character.glyph_index);
+        positions.append(QPointF(static_cast<double>(advance), 0));
+        advance += character.advance;
+    });
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    // The font is one pixel a design unit, y downward; the design frame maps
+    // design units, y upward, onto pixels, y upward.
+    const font_engine::TDesignFrame& frame = scaled.DesignFrame();
+    const QTransform glyph_space(frame.xx, -frame.yx, -frame.xy, frame.yy, origin.x(), origin.y());
+    QPainter& painter = TextPainter();
+    painter.save();
+    painter.setWorldTransform(glyph_space, true);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    painter.restore();
+    return static_cast<double>(advance) * std::hypot(frame.xx, frame.yx);
+}
+
+double TPainterCanvas::FillGlyphOutlines(QPointF origin, std::string_view text)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
     double length = 0;
     ForEachCharacterCode(text, [&](unsigned int code) {
         const TGlyphOutline glyph = GlyphOutline(Font(), code);
@@ -301,17 +365,8 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
         origin += QPointF(glyph.advance.x, -glyph.advance.y);
         length += std::hypot(glyph.advance.x, glyph.advance.y);
     });
-    if (Font().underline || Font().strike_out) {
-        const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
-        if (scaled) {
-            const QPointF first(start.x, start.y);
-            if (Font().underline)
-                AppendBand(path, scaled->UnderlineShape(0, length), first);
-            if (Font().strike_out)
-                AppendBand(path, scaled->StrikeOutShape(0, length), first);
-        }
-    }
-    TextPainter().drawPath(path);
+    TextFillPainter().drawPath(path);
+    return length;
 }
 
 void TPainterCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)

@@ -14,13 +14,15 @@
 // of one pixel are one device pixel wide, wider pens are round-ended and
 // round-joined. A printer cannot be read back (GetPixel answers NoColor) and
 // has no raster operations: a not-XOR pen draws plainly (a job draws no
-// overlays). Text is the glyph outlines (GlyphOutline.h) filled, the same
-// outlines the raster backend's glyphs are made from, so a page needs no
-// fonts of the printer's and no running GUI.
+// overlays). Text is the glyphs of the face the raster backend draws from:
+// where Qt gives that very face (PrinterFaceFont.h), as glyphs of that font,
+// which the page embeds; else (an emboldened font, no GUI application) as
+// the glyph outlines (GlyphOutline.h) filled. Either way a page needs no
+// fonts of the printer's.
 //
 // A page of many elements is mostly its numbers, so the canvas gives the
-// printer whole pixels where half a pixel does not show: the glyph outlines
-// (GlyphFillPath.h) and the points of an ellipse's outline curves.
+// printer whole pixels where half a pixel does not show: filled glyph
+// outlines (GlyphFillPath.h) and the points of an ellipse's outline curves.
 //
 // Strokes of one solid pen that follow each other are kept and given to the
 // painter as one path (a page draws thousands of lines with one pen, and a
@@ -35,8 +37,14 @@
 #include "platform/Canvas.h"
 
 #include <QPainterPath>
+#include <QPointF>
 
 class QPainter;
+class QRawFont;
+
+namespace font_engine {
+class TScaledFont;
+}
 
 class TPainterCanvas final : public TCanvas {
 public:
@@ -77,9 +85,10 @@ private:
     // The painter readied for the brush's fill, no stroke; kept strokes
     // are drawn first.
     QPainter& FillPainter();
-    // The painter readied for filling glyphs in the font's colour; kept
-    // strokes are drawn first.
+    // The painter readied for drawing a font's glyphs in the font's
+    // colour, or for filling outlines in it; kept strokes are drawn first.
     QPainter& TextPainter();
+    QPainter& TextFillPainter();
     // The painter with the kept strokes drawn, for a command of its own.
     QPainter& FlushedPainter();
     // The painter readied for the current pen, and the path its strokes
@@ -89,17 +98,24 @@ private:
     // grown to its bound, is flushed at once.
     void EndStroke();
 
+    // A text's characters from `origin` (the first one's origin, device
+    // pixels), as glyphs of the face's font or as filled outlines; each
+    // gives the length of the text along its base line.
+    double DrawFaceGlyphs(const QRawFont& face, const font_engine::TScaledFont& scaled, QPointF origin,
+                          std::string_view text);
+    double FillGlyphOutlines(QPointF origin, std::string_view text);
+
     // Which of the canvas's pen, brush and font colour the painter holds: a
     // page sets its pen for every element, most elements draw one way only,
     // and texts come in runs (each state the painter is given costs the
     // page its bytes again).
-    enum class TReadied { Nothing, Stroke, Fill, Text };
+    enum class TReadied { Nothing, Stroke, Fill, Text, TextFill };
 
     QPainter& painter_;
     int width_;
     int height_;
     TReadied readied_ = TReadied::Nothing;
-    // The colour the painter fills glyphs in, when readied for text.
+    // The colour the painter draws glyphs in, when readied for text.
     TColor text_colour_ = NoColor;
     QPainterPath strokes_;
 };

@@ -2,12 +2,16 @@
 // on a QPainter over an image and on the raster canvas give the same
 // figures, up to a few pixels along curved and slanted edges.
 
+#include "tests/support/PrintedPdf.h"
+#include "tests/support/TempDir.h"
+
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "print/PainterCanvas.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,24 +26,25 @@ constexpr TColor blue = PackColor(0, 0, 255);
 
 using Figure = std::function<void(TCanvas&)>;
 
-QImage OnPainter(const Figure& figure)
+QImage OnPainter(const Figure& figure, int side = size)
 {
-    QImage image(size, size, QImage::Format_RGB32);
+    QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
     {
         // The canvas gives the painter what it kept when it goes.
-        TPainterCanvas canvas(painter, size, size);
+        TPainterCanvas canvas(painter, side, side);
         figure(canvas);
     }
     painter.end();
     return image;
 }
 
-QImage OnRaster(const Figure& figure)
+QImage OnRaster(const Figure& figure, int side = size)
 {
-    TImageCanvas canvas(size, size, white);
+    TImageCanvas canvas(side, side, white);
     figure(canvas);
     return canvas.Image().copy();
 }
@@ -47,8 +52,8 @@ QImage OnRaster(const Figure& figure)
 int DifferentPixels(const QImage& a, const QImage& b)
 {
     int count = 0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
             count += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
     }
     return count;
@@ -57,8 +62,8 @@ int DifferentPixels(const QImage& a, const QImage& b)
 int PaintedPixels(const QImage& image)
 {
     int count = 0;
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x)
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
             count += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
     }
     return count;
@@ -189,4 +194,79 @@ TEST(PainterCanvas, WhatFollowsKeptStrokesIsDrawnOverThem)
         EXPECT_EQ(painted.pixel(4, 20) & 0xFFFFFF, 0xFF0000u);
         EXPECT_EQ(painted.pixel(36, 20) & 0xFFFFFF, 0xFF0000u);
     }
+}
+
+// A printer draws text as glyphs of the face's own font, placed through the
+// font's scale, slant and turn, or, emboldened, as filled outlines: either
+// way the characters fall where the raster backend draws them. Big
+// characters, so that a glyph put in the wrong place or the wrong way round
+// could not pass for the edges' differences.
+TEST(PainterCanvas, TextInEveryShapeOfFontFallsWhereTheRasterBackendDrawsIt)
+{
+    constexpr int side = 200;
+    const struct {
+        const char* name;
+        int width;
+        int escapement;
+        bool italic;
+        int weight;
+    } cases[] = {
+        { "upright", 0, 0, false, 400 },
+        { "narrow", 12, 0, false, 400 },
+        { "wide", 50, 0, false, 400 },
+        { "italic", 0, 0, true, 400 },
+        { "turned 30 degrees", 0, 300, false, 400 },
+        { "turned a quarter", 0, 900, false, 400 },
+        { "upside down, narrow and italic", 20, 1800, true, 400 },
+        { "turned three quarters", 0, 2700, false, 400 },
+        { "bold", 0, 0, false, 700 },
+        { "bold and turned", 0, 450, false, 700 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Figure figure = [&](TCanvas& canvas) {
+            TFont font = BlueGothic(56);
+            font.width = c.width;
+            font.escapement = c.escapement;
+            font.italic = c.italic;
+            font.weight = c.weight;
+            canvas.SetFont(font);
+            canvas.TextOut(100, 100, sj(u8"Ag外"));
+        };
+        const QImage raster = OnRaster(figure, side);
+        const QImage painted = OnPainter(figure, side);
+        const int painted_pixels = PaintedPixels(raster);
+        EXPECT_GT(painted_pixels, 300);
+        // The face's glyphs differ along their edges only; filled outlines
+        // lie on whole pixels, which moves an edge by up to half of one.
+        EXPECT_LE(DifferentPixels(raster, painted), painted_pixels / (c.weight > 400 ? 6 : 20));
+    }
+}
+
+// On a PDF page the characters are text of an embedded font, which a
+// reader reads back; emboldened ones are outlines, which it cannot.
+TEST(PainterCanvas, PrintedTextIsTheFacesGlyphsUnlessEmboldened)
+{
+    const TempDir temp;
+    const auto print = [&](const std::string& name, int weight) {
+        const std::filesystem::path pdf = temp.File(name + ".pdf");
+        QPdfWriter writer(QString::fromStdString(pdf.string()));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        {
+            TPainterCanvas canvas(painter, writer.width(), writer.height());
+            TFont font = BlueGothic(200);
+            font.weight = weight;
+            canvas.SetFont(font);
+            canvas.TextOut(500, 500, sj(u8"Ab外壁"));
+        }
+        painter.end();
+        return PdfText(pdf);
+    };
+    const std::optional<std::string> regular = print("regular", 400);
+    ASSERT_TRUE(regular) << "pdftotext cannot read the page";
+    EXPECT_NE(regular->find(reinterpret_cast<const char*>(u8"Ab外壁")), std::string::npos) << *regular;
+    const std::optional<std::string> bold = print("bold", 700);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->find("Ab"), std::string::npos) << *bold;
 }

@@ -180,6 +180,11 @@ std::optional<std::string> PdfTitle(const std::filesystem::path& pdf)
     return found[1].str();
 }
 
+std::optional<std::string> PdfText(const std::filesystem::path& pdf)
+{
+    return CommandOutput("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+}
+
 std::vector<TPaperSegment> StrokedSegments(const std::string& svg)
 {
     static const std::regex path(R"(<path\b[^>]*>)");

@@ -61,6 +61,10 @@ std::optional<std::string> PdfPageAsSvg(const std::filesystem::path& pdf);
 // tells none.
 std::optional<std::string> PdfTitle(const std::filesystem::path& pdf);
 
+// The text of the PDF's pages as pdftotext reads it (UTF-8); nothing when
+// pdftotext fails.
+std::optional<std::string> PdfText(const std::filesystem::path& pdf);
+
 // The straight pieces of the stroked (unfilled) paths of the SVG, each
 // path's matrix applied. A curve counts as the line between its ends.
 std::vector<TPaperSegment> StrokedSegments(const std::string& svg);
