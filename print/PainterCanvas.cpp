@@ -161,30 +161,19 @@ QPainter& TPainterCanvas::FillPainter()
     return painter_;
 }
 
-QPainter& TPainterCanvas::TextPainter()
+QPainter& TPainterCanvas::TextPainter(TReadied way)
 {
     Flush();
     const TColor colour = Font().color;
-    if (readied_ == TReadied::Text && text_colour_ == colour)
+    if (readied_ == way && text_colour_ == colour)
         return painter_;
-    readied_ = TReadied::Text;
+    readied_ = way;
     text_colour_ = colour;
-    // Glyphs are drawn in the pen's colour.
-    painter_.setPen(QPen(ColorOf(colour), 0));
-    painter_.setBrush(Qt::NoBrush);
-    return painter_;
-}
-
-QPainter& TPainterCanvas::TextFillPainter()
-{
-    Flush();
-    const TColor colour = Font().color;
-    if (readied_ == TReadied::TextFill && text_colour_ == colour)
-        return painter_;
-    readied_ = TReadied::TextFill;
-    text_colour_ = colour;
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(ColorOf(colour));
+    // A font's glyphs are drawn in the pen's colour, outlines filled with
+    // the brush.
+    const bool glyphs = way == TReadied::Glyphs;
+    painter_.setPen(glyphs ? QPen(ColorOf(colour), 0) : QPen(Qt::NoPen));
+    painter_.setBrush(glyphs ? QBrush(Qt::NoBrush) : QBrush(ColorOf(colour)));
     return painter_;
 }
 
@@ -323,7 +312,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
         AppendBand(bands, scaled->UnderlineShape(0, length), origin);
     if (Font().strike_out)
         AppendBand(bands, scaled->StrikeOutShape(0, length), origin);
-    TextFillPainter().drawPath(bands);
+    TextPainter(TReadied::GlyphFill).drawPath(bands);
 }
 
 double TPainterCanvas::DrawFaceGlyphs(const QRawFont& face, const font_engine::TScaledFont& scaled, QPointF origin,
@@ -346,7 +335,7 @@ double TPainterCanvas::DrawFaceGlyphs(const QRawFont& face, const font_engine::T
     // design units, y upward, onto pixels, y upward.
     const font_engine::TDesignFrame& frame = scaled.DesignFrame();
     const QTransform glyph_space(frame.xx, -frame.yx, -frame.xy, frame.yy, origin.x(), origin.y());
-    QPainter& painter = TextPainter();
+    QPainter& painter = TextPainter(TReadied::Glyphs);
     painter.save();
     painter.setWorldTransform(glyph_space, true);
     painter.drawGlyphRun(QPointF(0, 0), run);
@@ -365,7 +354,7 @@ double TPainterCanvas::FillGlyphOutlines(QPointF origin, std::string_view text)
         origin += QPointF(glyph.advance.x, -glyph.advance.y);
         length += std::hypot(glyph.advance.x, glyph.advance.y);
     });
-    TextFillPainter().drawPath(path);
+    TextPainter(TReadied::GlyphFill).drawPath(path);
     return length;
 }
 

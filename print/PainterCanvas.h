@@ -86,9 +86,10 @@ private:
     // are drawn first.
     QPainter& FillPainter();
     // The painter readied for drawing a font's glyphs in the font's
-    // colour, or for filling outlines in it; kept strokes are drawn first.
-    QPainter& TextPainter();
-    QPainter& TextFillPainter();
+    // colour (Glyphs), or for filling outlines in it (GlyphFill); kept
+    // strokes are drawn first.
+    enum class TReadied;
+    QPainter& TextPainter(TReadied way);
     // The painter with the kept strokes drawn, for a command of its own.
     QPainter& FlushedPainter();
     // The painter readied for the current pen, and the path its strokes
@@ -109,7 +110,7 @@ private:
     // page sets its pen for every element, most elements draw one way only,
     // and texts come in runs (each state the painter is given costs the
     // page its bytes again).
-    enum class TReadied { Nothing, Stroke, Fill, Text, TextFill };
+    enum class TReadied { Nothing, Stroke, Fill, Glyphs, GlyphFill };
 
     QPainter& painter_;
     int width_;
