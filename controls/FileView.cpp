@@ -105,10 +105,10 @@ TFileView::TFileView(QWidget* parent)
     setColumnWidth(TFileViewItem::NameColumn, 96);
     setColumnWidth(TFileViewItem::SizeColumn, 84);
     setColumnWidth(TFileViewItem::DateColumn, 96);
-    // The view sorts itself, by FileListNameSort.
+    // The view sorts itself, by FileListNameSort; the headers press like
+    // buttons and leave the order to the view's owner.
     setSortingEnabled(false);
     header()->setSectionsClickable(true);
-    connect(header(), &QHeaderView::sectionClicked, this, &TFileView::SortByColumnClick);
 }
 
 void TFileView::SetDirectory(const QString& directory)
@@ -150,11 +150,9 @@ void TFileView::Update()
 {
     update();
     clear();
-    sort_mode_ = -1;
-    header()->setSortIndicatorShown(false);
     if (!NormalizeDirectory())
         return;
-    // "*.*" takes names without a dot too, as it always has for masks.
+    // "*.*" stands for every name, those without a dot too.
     const QString mask = mask_.isEmpty() || mask_ == "*.*" ? QString("*") : mask_;
     QDirIterator entries(directory_, { mask }, QDir::AllEntries | QDir::Hidden | QDir::System);
     if (!entries.hasNext())
@@ -241,14 +239,6 @@ void TFileView::FileListNameSort(int mode)
         row->setSelected(true);
 }
 
-void TFileView::SortByColumnClick(int column)
-{
-    const int mode = sort_mode_ == column * 2 ? column * 2 + 1 : column * 2;
-    FileListNameSort(mode);
-    sort_mode_ = mode;
-    header()->setSortIndicator(column, mode % 2 == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
-    header()->setSortIndicatorShown(true);
-}
 
 QString TFileView::GetLinkTargetPath(const QString& path)
 {

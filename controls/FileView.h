@@ -99,15 +99,11 @@ private:
     bool NormalizeDirectory();
     void AddEntry(const QString& name);
     QIcon EntryIcon(const QString& path, const TFolderEntry& entry);
-    // A click on a column header sorts by it ascending, a second click on
-    // the same header descending.
-    void SortByColumnClick(int column);
 
     QString directory_;
     QString mask_;
     TFileAttrs file_type_ = default_file_type;
     // The mode of the last sort of this filling, -1 for none.
-    int sort_mode_ = -1;
     QFileIconProvider icons_;
     QMimeDatabase types_;
 };

@@ -14,7 +14,7 @@ namespace {
 // (a box's width, a wide pen's outline) cannot overflow; the canvas clips
 // whatever lies off it.
 constexpr double CoordinateLimit = 1 << 28;
-// The platform's default font is about 12 points tall.
+// A metafile's default font is about 12 points tall.
 constexpr double DefaultFontHeightMm = 12 * 25.4 / 72;
 constexpr TColor White = PackColor(255, 255, 255);
 
@@ -269,7 +269,7 @@ void TMetafilePlayer::CreateAt(std::uint32_t index, TGraphicObject object)
     objects_[index] = std::move(object);
 }
 
-// A full table refuses the object, as the platform's did.
+// A full table has no slot for the object: it is refused.
 void TMetafilePlayer::CreateInFreeSlot(TGraphicObject object)
 {
     std::size_t index = lowest_free_;
@@ -481,7 +481,7 @@ void TMetafilePlayer::PolyPolygon(std::span<const TPointI> points, std::span<con
     }
 }
 
-// The platform's rectangle leaves out its right and bottom edges; the
+// A metafile's rectangle leaves out its right and bottom edges; the
 // canvas's polygon outline includes its corners, so they move in by one.
 void TMetafilePlayer::Rectangle(double left, double top, double right, double bottom)
 {

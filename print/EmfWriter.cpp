@@ -10,9 +10,9 @@
 // - the reference device: its size in pixels over its size in millimetres
 //   is the resolution that turns the frame back into the picture's pixels,
 //   the picture's pixels a hundredfold over the frame's hundredths of a
-//   millimetre. Players that scale by the device (as the platform's did,
-//   and ours does) then put every pixel exactly where it was drawn, even a
-//   point far off the picture, which a rounded 96 dpi device would move.
+//   millimetre. Players that scale by the device (ours does) then put
+//   every pixel exactly where it was drawn, even a point far off the
+//   picture, which a rounded 96 dpi device would move.
 
 #include "print/MetafileWriter.h"
 
@@ -196,6 +196,10 @@ public:
         header.bounds = InclusiveBounds({ 0, 0, width_, height_ });
         header.frame = { 0, 0, frame_width, frame_height };
         constexpr std::size_t header_size = EmfRecordHeadSize + SizeOf<EmfHeader>() + SizeOf<EmfHeaderExtensions>();
+        // The header counts the file's bytes in 32 bits: a larger file
+        // cannot be written.
+        if (header_size + stream_.GetSize() > std::numeric_limits<std::uint32_t>::max())
+            return {};
         header.bytes = static_cast<std::uint32_t>(header_size + stream_.GetSize());
         header.records = records_ + 1;
         // Index 0 is the metafile's own.

@@ -45,8 +45,8 @@ public:
     TColor GetPixel(int, int) const override { return NoColor; }
     bool DrawsVectors() const override { return true; }
 
-    // The whole file (header, records, end record). The canvas draws nothing
-    // more afterwards.
+    // The whole file (header, records, end record); empty when it grew too
+    // large for its header. The canvas draws nothing more afterwards.
     std::vector<std::uint8_t> Finish();
 
 protected:

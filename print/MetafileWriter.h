@@ -54,7 +54,8 @@ public:
     // size as they are.
     virtual bool CoordinatesFit(const TRectI& rect, const TBitmap& bitmap) const = 0;
 
-    // The whole file; `slots` is the size of the object table used.
+    // The whole file; `slots` is the size of the object table used. Empty
+    // when the records outgrew what the file's header can count.
     virtual std::vector<std::uint8_t> Finish(int slots) = 0;
 };
 

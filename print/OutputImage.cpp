@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,14 @@ std::optional<TImageKind> KindOf(const std::string& extension)
     if (extension == "wmf")
         return TImageKind::Wmf;
     return std::nullopt;
+}
+
+template<typename Image>
+std::unique_ptr<TOutputImage> MadeOrNothing(std::unique_ptr<Image> image)
+{
+    if (!image->Made())
+        return nullptr;
+    return image;
 }
 
 bool IsBanded(const TImageOutputSettings& settings)
@@ -171,16 +180,17 @@ public:
         , packer_(settings.BitCount)
         , row_bytes_(static_cast<std::size_t>(BmpRowBytes(settings.PixelWidth, settings.BitCount)))
         , band_rows_(BandRows(settings, band_bytes))
+        , band_(settings.PixelWidth, band_rows_, QImage::Format_RGB32)
     {
         rows_.resize(row_bytes_ * static_cast<std::size_t>(settings.PixelHeight));
         FillWhite();
     }
 
+    bool Made() const { return !band_.isNull(); }
+
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
     {
-        QImage band(settings_.PixelWidth, band_rows_, QImage::Format_RGB32);
-        if (band.isNull())
-            return;
+        QImage& band = band_;
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
             band.fill(Qt::white);
             {
@@ -222,6 +232,7 @@ private:
     TRowPacker packer_;
     std::size_t row_bytes_;
     int band_rows_;
+    QImage band_;
     std::vector<std::uint8_t> rows_;
 };
 
@@ -249,6 +260,8 @@ private:
     TMetafileCanvas canvas_;
 };
 
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::uint64_t band_bytes);
+
 } // namespace
 
 std::uint64_t OutputImageBytes(const TImageOutputSettings& settings)
@@ -271,12 +284,23 @@ bool OutputImageTooLarge(const TImageOutputSettings& settings, std::uint64_t phy
     if (!kind || !Positive(settings.WidthMm) || !Positive(settings.HeightMm) || settings.PixelWidth < 1
         || settings.PixelHeight < 1)
         return true;
+    const auto longer_than = [&](int most) { return settings.PixelWidth > most || settings.PixelHeight > most; };
     if (*kind == TImageKind::Wmf)
-        return settings.PixelWidth > WmfMaxPixels || settings.PixelHeight > WmfMaxPixels;
+        return longer_than(WmfMaxPixels);
     if (*kind == TImageKind::Emf)
-        return false;
-    if (*kind == TImageKind::Bmp && !IsFileBitCount(settings.BitCount))
+        return longer_than(EmfMaxPixels);
+    if (*kind == TImageKind::Jpeg && longer_than(JpegMaxPixels))
         return true;
+    if (*kind == TImageKind::Bmp) {
+        if (!IsFileBitCount(settings.BitCount))
+            return true;
+        const TBmpLayout layout { settings.PixelWidth, settings.PixelHeight,
+                                  static_cast<std::uint16_t>(settings.BitCount), DepthPalette(settings.BitCount), {} };
+        const std::uint64_t file_bytes = BmpHeaders(layout).size()
+            + BmpRowBytes(settings.PixelWidth, settings.BitCount) * static_cast<std::uint64_t>(settings.PixelHeight);
+        if (file_bytes > BmpMaxFileBytes)
+            return true;
+    }
     // Linux promises memory it may not have: a failed allocation would not
     // show, so the size is weighed against the machine instead.
     return OutputImageBytes(settings) > physical_memory / 2;
@@ -293,6 +317,18 @@ std::uint64_t PhysicalMemoryBytes()
 
 std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, std::uint64_t band_bytes)
 {
+    try {
+        return MakeImageOfKind(settings, band_bytes);
+    } catch (const std::bad_alloc&) {
+        // A limit of the process (ulimit -v) refused what the machine has.
+        return nullptr;
+    }
+}
+
+namespace {
+
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::uint64_t band_bytes)
+{
     switch (KindOf(settings.Extension).value_or(TImageKind::Bmp)) {
     case TImageKind::Emf:
         return std::make_unique<TMetafileImage>(TMetafileKind::Emf, settings);
@@ -303,9 +339,8 @@ std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settin
         break;
     }
     if (IsBanded(settings))
-        return std::make_unique<TBandedImage>(settings, band_bytes);
-    auto image = std::make_unique<TWholeRasterImage>(settings);
-    if (!image->Made())
-        return nullptr;
-    return image;
+        return MadeOrNothing(std::make_unique<TBandedImage>(settings, band_bytes));
+    return MadeOrNothing(std::make_unique<TWholeRasterImage>(settings));
 }
+
+} // namespace

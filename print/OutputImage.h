@@ -40,14 +40,22 @@ enum class TImageSaveStatus {
 inline constexpr std::uint64_t BandBytes = std::uint64_t { 48 } << 20;
 // WMF coordinates are 16-bit signed.
 inline constexpr int WmfMaxPixels = 32767;
+// An EMF header gives the picture's size in micrometres at 96 dpi (some
+// 265 a pixel) in 32 bits.
+inline constexpr int EmfMaxPixels = 8000000;
+// libjpeg takes no side longer than this.
+inline constexpr int JpegMaxPixels = 65500;
+// A BMP file states its size in 32 bits.
+inline constexpr std::uint64_t BmpMaxFileBytes = 0xFFFFFFFFu;
 
 // The bytes the image of the settings needs while it is drawn and written
 // (pixels and band); 0 for a metafile, which holds no pixels.
 std::uint64_t OutputImageBytes(const TImageOutputSettings& settings);
 // True when the size cannot be made: a width or height in millimetres or
 // pixels that is not above 0 or not finite, a type or depth not known, a
-// raster image needing more than half of `physical_memory`, a WMF more than
-// WmfMaxPixels on a side.
+// raster image needing more than half of `physical_memory`, a side longer
+// than its file type holds (WmfMaxPixels, EmfMaxPixels, JpegMaxPixels), a
+// BMP file of more than BmpMaxFileBytes.
 bool OutputImageTooLarge(const TImageOutputSettings& settings, std::uint64_t physical_memory);
 // The machine's physical memory in bytes (0 when it cannot be asked).
 std::uint64_t PhysicalMemoryBytes();
@@ -64,7 +72,7 @@ public:
 };
 
 // The image for the settings, which OutputImageTooLarge passed; nothing
-// when its memory could not be had after all. Bands of a banded image take
+// when its memory (pixels, or a band's) could not be had after all. Bands of a banded image take
 // at most `band_bytes`, however at least 8 rows.
 std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings,
                                               std::uint64_t band_bytes = BandBytes);

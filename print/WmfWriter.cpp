@@ -328,7 +328,11 @@ public:
         WmfHeader header;
         // Readers take a placeable file's header for a memory metafile's.
         header.type = WmfMemory;
-        header.file_words = static_cast<std::uint32_t>((SizeOf<WmfHeader>() + stream_.GetSize()) / 2);
+        // The header counts the file's 16-bit words in 32 bits.
+        const std::size_t file_words = (SizeOf<WmfHeader>() + stream_.GetSize()) / 2;
+        if (file_words > std::numeric_limits<std::uint32_t>::max())
+            return {};
+        header.file_words = static_cast<std::uint32_t>(file_words);
         header.object_count = static_cast<std::uint16_t>(slots);
         header.largest_record_words = largest_record_words_;
 

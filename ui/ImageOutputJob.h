@@ -6,9 +6,8 @@
 // for the file and writes it (OutputContinuation, print/ImageOutput.h) and
 // tells the user what went wrong.
 //
-// The save dialog keeps its last file name, as the platform's save dialog
-// did: the next output proposes it again, with the extension of the type
-// then chosen. The print title is proposed instead for the first output
+// The save dialog keeps its last file name: the next output proposes it
+// again, with the extension of the type then chosen. The print title is proposed instead for the first output
 // after a drawing was opened and after a search that named the print.
 //
 // The extension of the chosen type replaces the one typed before the file

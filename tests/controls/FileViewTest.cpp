@@ -206,26 +206,6 @@ TEST_F(FileViewTest, SortKeepsFoldersTogether)
     }
 }
 
-TEST_F(FileViewTest, ColumnClickSortsAscendingThenDescending)
-{
-    MakeFile("b", 2049);
-    MakeFile("a", 1);
-    MakeFile("c", 2048);
-    fs::create_directory(dir_.File("d1"));
-    TFileView view;
-    view.resize(400, 200);
-    Load(view);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    QHeaderView* header = view.header();
-    const QPoint size_column(header->sectionViewportPosition(TFileViewItem::SizeColumn) + 10, header->height() / 2);
-
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, size_column);
-    EXPECT_EQ(Names(view), QStringList({ "d1", "a", "c", "b" }));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, size_column);
-    EXPECT_EQ(Names(view), QStringList({ "b", "c", "a", "d1" }));
-}
-
 TEST_F(FileViewTest, FileNameListsTheFolderAndSelectsByBeginning)
 {
     MakeFile("report.txt", 1);

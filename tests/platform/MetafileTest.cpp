@@ -227,7 +227,7 @@ TEST(Metafile, WmfFiguresUseTheSelectedPenAndBrush)
     const std::vector<cc::Polygon> polygons = OfKind<cc::Polygon>(commands);
     ASSERT_EQ(polygons.size(), 2u);
     EXPECT_EQ(polygons[0].points, (std::vector<TPointI> { { 0, 0 }, { 50, 0 }, { 0, 50 } }));
-    // The rectangle leaves out its right and bottom edges, as the platform's did.
+    // A metafile's rectangle leaves out its right and bottom edges.
     EXPECT_EQ(polygons[1].points, (std::vector<TPointI> { { 10, 20 }, { 29, 20 }, { 29, 39 }, { 10, 39 } }));
     EXPECT_EQ(OfKind<cc::Ellipse>(commands), (std::vector<cc::Ellipse> { { { 10, 20, 30, 40 } } }));
 }

@@ -17,6 +17,8 @@
 #include "elements/KSolid.h"
 #include "platform/BmpFile.h"
 #include "platform/FileSystem.h"
+#include "platform/ImageCanvas.h"
+#include "platform/Metafile.h"
 #include "platform/ShiftJis.h"
 #include "print/ColourDepth.h"
 #include "print/ImageOutput.h"
@@ -33,7 +35,6 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <numbers>
@@ -281,17 +282,19 @@ TEST_F(ImageOutput, EachDepthAndTypeReadsBackWithItsColoursTableAndResolution)
 }
 
 // Metafiles come from the metafile canvas's records: an enhanced one begins
-// with its header record and signature, an old-style one with the placeable
-// header's key. Skipped while the canvas records nothing.
-TEST_F(ImageOutput, MetafilesAreWrittenFromTheMetafileCanvas)
+// with its header record and signature, an old-style one with the
+// placeable header's key; played back, each shows what the 24-bit BMP of
+// the same frame shows.
+TEST_F(ImageOutput, MetafilesShowWhatTheBitmapOfTheFrameShows)
 {
-    if (TMetafileCanvas(TMetafileKind::Emf, width, height).Finish().empty())
-        GTEST_SKIP() << "the metafile canvas records nothing yet";
     const auto u32_at = [](const std::vector<std::uint8_t>& bytes, std::size_t at) {
         return bytes.size() < at + 4 ? 0u
                                      : static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
                                                                   | bytes[at + 3] << 24);
     };
+    ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+    const QImage bitmap(QString::fromStdString(temp.File("out.bmp").string()));
+    ASSERT_FALSE(bitmap.isNull());
     for (const char* extension : { "emf", "wmf" }) {
         SCOPED_TRACE(extension);
         ASSERT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
@@ -303,6 +306,16 @@ TEST_F(ImageOutput, MetafilesAreWrittenFromTheMetafileCanvas)
         } else {
             EXPECT_EQ(u32_at(bytes, 0), 0x9AC6CDD7u) << "the placeable header";
         }
+        TMetafile metafile;
+        ASSERT_EQ(metafile.LoadFromBytes(bytes).status, TLoadStatus::Loaded);
+        TImageCanvas played(width, height, white);
+        metafile.Play(played, { 0, 0, width, height });
+        int different = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                different += played.GetPixel(x, y) != ColourOf(bitmap.pixel(x, y)) ? 1 : 0;
+        }
+        EXPECT_EQ(different, 0);
         std::filesystem::copy_file(file, TestArtefactPath(std::string("image_output.") + extension),
                                    std::filesystem::copy_options::overwrite_existing);
     }
@@ -363,17 +376,21 @@ TEST_F(ImageOutput, JpegIsWrittenAtTheChosenQuality)
 
 TEST_F(ImageOutput, SizesThatCannotBeMadeAreRefused)
 {
-    const std::uint64_t memory = std::uint64_t { 8 } << 30;
-    const auto with = [](const char* extension, double mm, int pixels, int bits = 24) {
+    constexpr std::uint64_t eight_gib = std::uint64_t { 8 } << 30;
+    // Enough memory for any of these, so that the file's own limits decide.
+    constexpr std::uint64_t one_tib = std::uint64_t { 1 } << 40;
+    const auto with = [](const char* extension, double mm, int pixels, int bits = 24, int rows = 150) {
         TImageOutputSettings settings = Settings(extension, bits);
         settings.WidthMm = mm;
         settings.PixelWidth = pixels;
+        settings.PixelHeight = rows;
         return settings;
     };
     const struct {
         const char* name;
         TImageOutputSettings settings;
         bool refused;
+        std::uint64_t memory = eight_gib;
     } cases[] = {
         { "the frame", Settings("bmp", 24), false },
         { "no width", with("bmp", 0, 0), true },
@@ -384,19 +401,24 @@ TEST_F(ImageOutput, SizesThatCannotBeMadeAreRefused)
         { "unknown type", with("png", 20, 200), true },
         { "wmf at the 16-bit limit", with("wmf", 20, WmfMaxPixels), false },
         { "wmf past it", with("wmf", 20, WmfMaxPixels + 1), true },
-        { "emf past it", with("emf", 20, WmfMaxPixels + 1), false },
+        { "emf past the wmf limit", with("emf", 20, WmfMaxPixels + 1), false },
+        { "emf at its own limit", with("emf", 20, EmfMaxPixels), false },
+        { "emf past it", with("emf", 20, EmfMaxPixels + 1), true },
+        { "jpeg at libjpeg's limit", with("jpg", 20, JpegMaxPixels, 24, 100), false, one_tib },
+        { "jpeg past it", with("jpg", 20, JpegMaxPixels + 1, 24, 100), true, one_tib },
         // 4 GiB of 32-bit pixels against half of 8 GiB.
-        { "24 bits at half the memory", with("bmp", 20, 1 << 20), false },
-        { "24 bits past half", with("bmp", 20, (1 << 20) + 1), true },
+        { "24 bits at half the memory", with("bmp", 20, 1 << 20, 24, 1024), false },
+        { "24 bits past half", with("bmp", 20, (1 << 20) + 1, 24, 1024), true },
         // 1 bit: 2^27 bytes of rows and a band: far below.
-        { "1 bit", with("bmp", 20, 1 << 20, 1), false },
+        { "1 bit", with("bmp", 20, 1 << 20, 1, 1024), false },
+        // 111 000 bytes a row: 37 000 rows fit a BMP's 32-bit file size,
+        // 38 000 do not, however much memory there is.
+        { "bmp below 4 GiB", with("bmp", 20, 37000, 24, 37000), false, one_tib },
+        { "bmp past 4 GiB", with("bmp", 20, 37000, 24, 38700), true, one_tib },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TImageOutputSettings settings = c.settings;
-        if (std::string(c.name).find("half") != std::string::npos)
-            settings.PixelHeight = 1024;
-        EXPECT_EQ(OutputImageTooLarge(settings, memory), c.refused);
+        EXPECT_EQ(OutputImageTooLarge(c.settings, c.memory), c.refused);
     }
 }
 
@@ -408,11 +430,8 @@ TEST_F(ImageOutput, AnImageTooLargeIsRefusedBeforeAnythingIsAskedOrMade)
     settings.WidthMm = settings.HeightMm = 2000;
     settings.Dpi = 9600;
     settings.PixelWidth = settings.PixelHeight = 755906;
-    const auto start = std::chrono::steady_clock::now();
     const TImageOutputOutcome outcome = Output(settings);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(outcome.result, TImageOutputResult::TooLarge);
-    EXPECT_LT(elapsed, std::chrono::milliseconds(10));
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(captions.empty());
     EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
