@@ -12,9 +12,11 @@
 //   to reading the files).
 
 #include "bench/support/MainWindowBench.h"
+#include "bench/support/Median.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
+#include "platform/Tick.h"
 #include "platform/ui/DialogService.h"
 #include "ui/ContinuousPrintList.h"
 #include "ui/MainForm.h"
@@ -23,7 +25,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -33,21 +34,9 @@
 namespace {
 
 using bench::Clock;
+using bench::Median;
 
 constexpr int drawings_added = 100;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The open dialog chooses the same files every time.
 class TChosenDrawings : public TDialogService {

@@ -5,15 +5,14 @@
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "print/ContPrt.h"
+#include "tests/support/LocalMoment.h"
 #include "tests/support/TempDir.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 #include <string>
-#include <utime.h>
 #include <vector>
 
 namespace {
@@ -54,12 +53,6 @@ QImage Picture(TZhdData& document)
     document.RefreshLayerStates();
     document.GetElemListPtr().Draw(canvas, document);
     return canvas.Image().copy();
-}
-
-void SetModificationTime(const std::string& sjis_path, std::time_t when)
-{
-    const utimbuf times { when, when };
-    ASSERT_EQ(utime(NativePath(sjis_path).c_str(), &times), 0);
 }
 
 TEST(ContPrt, StartsUncheckedWithOneCopyAndNoFile)
@@ -136,15 +129,7 @@ TEST(ContPrt, TheFileDateIsTheFilesModificationInLocalTime)
     TContPrt entry;
     const std::string path = WriteDrawing(folder, "plan.zhd", "");
     entry.LoadFile(path);
-    std::tm local {};
-    local.tm_year = 2021 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 4;
-    local.tm_hour = 5;
-    local.tm_min = 6;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    SetModificationTime(path, std::mktime(&local));
+    ASSERT_TRUE(SetModificationTime(NativePath(path), LocalMoment(2021, 3, 4, 5, 6, 7)));
     EXPECT_EQ(entry.GetFileDateText(), "2021/03/04 05:06:07");
     ASSERT_TRUE(entry.GetFileDate().has_value());
     EXPECT_EQ(entry.GetFileDate()->year, 2021);

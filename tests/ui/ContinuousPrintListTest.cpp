@@ -9,6 +9,7 @@
 #include "core/DebugLog.h"
 #include "platform/ImageCanvas.h"
 #include "print/ContPrt.h"
+#include "tests/support/LocalMoment.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/MainFormTestSupport.h"
@@ -18,10 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <ctime>
-#include <map>
 #include <sstream>
-#include <utime.h>
 
 namespace {
 
@@ -38,25 +36,6 @@ std::filesystem::path WriteListedDrawing(const TempDir& folder, const std::strin
     drawing.GetHeadPtr().SetMemo(Utf8ToSjis(memo));
     EXPECT_EQ(drawing.SaveToFile(SjisPath(path)), TSaveStatus::Saved);
     return path;
-}
-
-void SetModificationTime(const std::filesystem::path& path, std::time_t when)
-{
-    const utimbuf times { when, when };
-    ASSERT_EQ(utime(path.c_str(), &times), 0);
-}
-
-std::time_t LocalMoment(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm local {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
 }
 
 // The document drawn as the view draws it, into a picture of the paint
@@ -179,13 +158,13 @@ TEST_F(ContinuousPrintListTest, AddingToAnEmptyListSelectsTheFirstRowAndLaterAdd
 
 TEST_F(ContinuousPrintListTest, AFileAlreadyListedIsCopiedButShowsTheFilesDateNow)
 {
-    SetModificationTime(a, LocalMoment(2020, 1, 2, 3, 4, 5));
+    ASSERT_TRUE(SetModificationTime(a, LocalMoment(2020, 1, 2, 3, 4, 5)));
     Add({ a });
     EXPECT_EQ(Column(DateColumn), QStringList { "2020/01/02 03:04:05" });
 
     // The file changes on disk; the list keeps what it read.
     WriteListedDrawing(folder, "a.zhd", "changed", 3, 50);
-    SetModificationTime(a, LocalMoment(2022, 11, 12, 13, 14, 15));
+    ASSERT_TRUE(SetModificationTime(a, LocalMoment(2022, 11, 12, 13, 14, 15)));
     Add({ a });
     EXPECT_EQ(Column(MemoColumn), (QStringList { "memo a", "memo a" }));
     EXPECT_EQ(Column(DateColumn), (QStringList { "2020/01/02 03:04:05", "2022/11/12 13:14:15" }));
