@@ -12,8 +12,8 @@
 //
 // The list's own changes (a handler that adds, inserts, deletes, selects or
 // checks rows) are made with the list view's signals blocked; the handler
-// then runs the selection and change handlers once, so one click redraws
-// the view once.
+// then runs the selection and change handlers once, so a button's click
+// redraws the view once.
 
 #include "ui/MainFeature.h"
 
