@@ -12,9 +12,11 @@
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/MainWindowBench.h"
+#include "bench/support/Median.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/Tick.h"
 #include "ui/GroupLayer.h"
 #include "ui/MainForm.h"
 
@@ -30,21 +32,7 @@
 namespace {
 
 using bench::Clock;
-
-
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Median;
 
 // Sixteen draws of the whole drawing at the thumbnail's size, fitted.
 double SixteenThumbnailDraws(TZhdData& document, QSize size)

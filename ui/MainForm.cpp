@@ -24,6 +24,7 @@
 #include "ui/ClockMenu.h"
 #include "ui/AttributeDisplay.h"
 #include "ui/CommandModes.h"
+#include "ui/ContinuousPrintList.h"
 #include "ui/DrawingOpener.h"
 #include "ui/GroupLayer.h"
 #include "ui/GroupLayerBars.h"
@@ -178,6 +179,7 @@ void TForm1::BuildFeatures()
     print_modes_ = std::make_unique<TPrintModes>(*this, *printer_, std::move(print_links));
     LinkPrintJob();
     LinkImageOutput();
+    continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *view_, *opener_);
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();
@@ -367,6 +369,7 @@ void TForm1::FormClose()
         ShowMessage(this, QString::fromUtf8(error.what()), QMessageBox::Warning);
     }
     view_->Close();
+    continuous_list_->Clear();
     closed_ = true;
     document_.reset();
     WriteDebugLog("</FormClose>");

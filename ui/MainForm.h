@@ -16,7 +16,8 @@
 // options and the text display dialog), TGroupLayerBars and TSearchBar (the
 // text search bar with its candidate box), TPrintFrame (the print frame,
 // its toolbar and its clicks), TPrintModes (the print and output frame
-// modes and the print job) and TImageOutputJob (the image output). The form's handlers keep the names
+// modes and the print job), TImageOutputJob (the image output) and
+// TContinuousPrintList (the continuous-print window's list). The form's handlers keep the names
 // the rest of the viewer knows them by, and each is a short call into its
 // feature.
 //
@@ -60,6 +61,7 @@ class TBPoint;
 class THintStatus;
 class TClockMenu;
 class TCommandModes;
+class TContinuousPrintList;
 class TDrawingOpener;
 class TZhdHead;
 class TZhdZoomF;
@@ -213,6 +215,30 @@ public:
     // The output settings the view state's output fields give.
     TImageOutputSettings CurrentOutputSettings();
     TImageOutputJob& ImageOutput() { return *image_output_; }
+
+    // --- The continuous-print window (TContinuousPrintList) ---
+    void btnContPrtAddClick();
+    void btnContPrtAdd2Click();
+    void btnContPrtDelClick();
+    void btnContPrtAllClick();
+    void btnContPrtCheckClick();
+    // The buttons that only give the focus back to the list.
+    void btnContPrtClearClick();
+    void btnContPrtMergeClick();
+    void btnContPrtMergeClearClick();
+    void btnContPrtUpClick();
+    void btnContPrtDownClick();
+    void btnContPrtCopyClick();
+    void btnContPrtPasteClick();
+    void btnContPrtPaste2Click();
+    void btnContPrtExecClick();
+    void btnContPrtSaveClick();
+    void btnContPrtLoadClick();
+    void btnContPrtConfigClick();
+    void ListView1SelectItem();
+    void ListView1Change();
+    void ListView1Click();
+    TContinuousPrintList& ContinuousPrintList() { return *continuous_list_; }
 
     // --- The view toolbar's options (TViewOptions) ---
     void ApplyViewOptions(int group);
@@ -400,6 +426,7 @@ private:
     void ConnectSearchBar();
     void ConnectPrintFrame();
     void ConnectPrintModes();
+    void ConnectContinuousPrint();
     void LinkPrintJob();
     void LinkImageOutput();
 
@@ -437,6 +464,7 @@ private:
     std::unique_ptr<TfmPrintAbort> own_print_abort_;
     std::unique_ptr<class TQtPrinterDevice> printer_device_;
     std::unique_ptr<TImageOutputJob> image_output_;
+    std::unique_ptr<TContinuousPrintList> continuous_list_;
     std::unique_ptr<class TfmInformation> own_information_;
     TForms forms_;
     std::unique_ptr<class TAboutBox> own_about_box_;

@@ -578,6 +578,11 @@ void TForm1::BuildContinuousPrintWindow()
     for (int column = 0; column < 5; ++column)
         ListView1->setColumnWidth(column, widths[column]);
     ListView1->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setFont(QFont(QtText(u8"ＭＳ Ｐゴシック")));
+    UseFormFont(ListView1, 12);
     layout->addWidget(ListView1, 1);
 
     psToolWindowContPrt = Named(new TPageScroller(client), "psToolWindowContPrt");
@@ -696,6 +701,7 @@ void TForm1::ConnectHandlers()
     ConnectSearchBar();
     ConnectPrintFrame();
     ConnectPrintModes();
+    ConnectContinuousPrint();
     connect(Makebat1, &QAction::triggered, this, [this] { Makebat1Click(); });
     connect(Tutorial1, &QAction::triggered, this, [this] { Tutorial1Click(); });
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });

@@ -78,6 +78,22 @@ void TViewRedraw::Initialize()
 
 void TViewRedraw::CanvasDraw(TZhdData& document, const std::string& label)
 {
+    DrawThroughGate(document, DisplayedDocument(), label);
+}
+
+void TViewRedraw::CanvasDraw(const TDocumentSource& source, const std::string& label)
+{
+    if (TZhdData* document = source())
+        DrawThroughGate(*document, source, label);
+}
+
+TViewRedraw::TDocumentSource TViewRedraw::DisplayedDocument()
+{
+    return [this] { return host_.Document(); };
+}
+
+void TViewRedraw::DrawThroughGate(TZhdData& document, const TDocumentSource& source, const std::string& label)
+{
     if (closed_)
         return;
     const std::uint32_t now = clock_->Now();
@@ -87,7 +103,7 @@ void TViewRedraw::CanvasDraw(TZhdData& document, const std::string& label)
         WriteDebugLog("return");
         // The request is not lost: the newest one is drawn as soon as the
         // gate opens, so the final picture is always the current state.
-        PutOff(redraw_gate_ms - since_last, label);
+        PutOff(redraw_gate_ms - since_last, source, label);
         return;
     }
     clock_->Cancel();
@@ -98,15 +114,12 @@ void TViewRedraw::CanvasDrawAfterBurst(const std::string& label)
 {
     if (closed_)
         return;
-    PutOff(redraw_gate_ms, label);
+    PutOff(redraw_gate_ms, DisplayedDocument(), label);
 }
 
-void TViewRedraw::PutOff(std::uint32_t milliseconds, const std::string& label)
+void TViewRedraw::PutOff(std::uint32_t milliseconds, const TDocumentSource& source, const std::string& label)
 {
-    clock_->CallAfter(static_cast<int>(milliseconds), [this, label] {
-        if (TZhdData* displayed = host_.Document())
-            CanvasDraw(*displayed, label);
-    });
+    clock_->CallAfter(static_cast<int>(milliseconds), [this, source, label] { CanvasDraw(source, label); });
 }
 
 void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)

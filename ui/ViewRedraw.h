@@ -16,6 +16,11 @@
 // its first step at once and make the rest wait for that whole drawing of a
 // view already left behind. Such a request waits until the series has paused
 // for the gate's 10 ms, and the series is drawn once, in its last view.
+//
+// A request to show another document than the displayed one (an entry of the
+// continuous-print list) names it through a source: a request put off asks
+// the source again when the gate opens, so it draws what is to be shown then
+// and never a document that has gone meanwhile.
 
 #include "ui/MainFeature.h"
 #include "ui/RedrawClock.h"
@@ -23,6 +28,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,8 +41,16 @@ public:
 
     // Fits the paper into the paint box and draws it.
     void Initialize();
-    // Redraws the document's view unless the gate puts the request off.
+    // The document a redraw is to show at the moment it is drawn; nullptr
+    // when there is none to show any more.
+    using TDocumentSource = std::function<TZhdData*()>;
+
+    // Redraws the document's view unless the gate puts the request off; a
+    // request put off draws the displayed document.
     void CanvasDraw(TZhdData& document, const std::string& label);
+    // Redraws the view of the document the source gives, now or, put off,
+    // as the gate opens; nothing when it gives none.
+    void CanvasDraw(const TDocumentSource& source, const std::string& label);
     // Redraws the displayed document's view once no such request has come
     // for 10 ms; each request of a series puts the redraw off again.
     void CanvasDrawAfterBurst(const std::string& label);
@@ -60,9 +74,11 @@ public:
     void UseClock(std::unique_ptr<TRedrawClock> clock);
 
 private:
-    // The displayed document is redrawn through the gate, `milliseconds`
+    TDocumentSource DisplayedDocument();
+    void DrawThroughGate(TZhdData& document, const TDocumentSource& source, const std::string& label);
+    // The source's document is redrawn through the gate, `milliseconds`
     // from now, instead of any redraw put off before.
-    void PutOff(std::uint32_t milliseconds, const std::string& label);
+    void PutOff(std::uint32_t milliseconds, const TDocumentSource& source, const std::string& label);
     void DrawNow(TZhdData& document, const std::string& label);
 
     TStatusButtons& status_buttons_;

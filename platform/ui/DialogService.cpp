@@ -24,6 +24,12 @@ QString TDialogService::OpenFileName(QWidget* parent, const QString& caption, co
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
+QStringList TDialogService::OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                          const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
 QString TDialogService::SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {

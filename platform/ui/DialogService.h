@@ -26,6 +26,9 @@ public:
     // ("Drawings (*.zhd);;All files (*)").
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);
+    // The chosen files, in the dialog's order; none when cancelled.
+    virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                      const QString& filter);
     // Asks nothing about an existing file: see ConfirmOverwrite.
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                  const QString& filter);

@@ -6,6 +6,7 @@
 #include "elements/KMoji.h"
 #include "platform/Clock.h"
 #include "platform/ShiftJis.h"
+#include "tests/support/LocalMoment.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@
 #include <ctime>
 
 namespace {
-
-std::time_t LocalMoment(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm parts {};
-    parts.tm_year = year - 1900;
-    parts.tm_mon = month - 1;
-    parts.tm_mday = day;
-    parts.tm_hour = hour;
-    parts.tm_min = minute;
-    parts.tm_sec = second;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
-}
 
 class TextVariables : public ::testing::Test {
 protected:

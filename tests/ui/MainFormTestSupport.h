@@ -57,6 +57,7 @@ inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std:
 }
 
 // Answers open and save dialogs with the queued names (empty: cancelled),
+// dialogs that open several files with the queued lists (none: cancelled),
 // message boxes with the queued buttons (OK when none is left) and the print
 // dialog with the queued answers (accepted when none is left; an accepted
 // dialog or page set-up applies `choose_printer`); keeps the texts of the
@@ -72,6 +73,9 @@ public:
         QStringList captions;
         QStringList proposals;
         QStringList filters;
+        // Dialogs that open several files: their answers and their titles.
+        std::deque<QStringList> file_lists;
+        QStringList list_titles;
         int beeps = 0;
         std::deque<bool> print_answers;
         std::function<void(QPrinter&)> choose_printer;
@@ -102,6 +106,17 @@ public:
     QString SaveFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
     {
         return Next(folder, filter);
+    }
+    QStringList OpenFileNames(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
+    {
+        script_->list_titles.append(caption);
+        script_->proposals.append(folder);
+        script_->filters.append(filter);
+        if (script_->file_lists.empty())
+            return {};
+        QStringList names = script_->file_lists.front();
+        script_->file_lists.pop_front();
+        return names;
     }
     void Beep() override { ++script_->beeps; }
     bool PrintDialog(QWidget*, QPrinter& printer) override
