@@ -74,5 +74,8 @@ inline constexpr std::size_t placed_block_entries_limit = 1 << 17;
 
 class TPlacedBlockCache : public TBoundedCache<TBlockPlacementKey, std::shared_ptr<TPlacedBlock>, TBlockPlacementKeyHash> {
 public:
-    TPlacedBlockCache() : TBoundedCache(placed_block_entries_limit, placed_block_elements_limit) {}
+    explicit TPlacedBlockCache(std::size_t elements_limit = placed_block_elements_limit)
+        : TBoundedCache(placed_block_entries_limit, elements_limit)
+    {
+    }
 };

@@ -183,8 +183,14 @@ const std::vector<int>* TZhdData::NotHeldByBox(const TZhdElemList& list, TBPoint
 TPlacedBlockCache& TZhdData::GetPlacedBlocks() const
 {
     if (!placed_blocks_)
-        placed_blocks_ = std::make_unique<TPlacedBlockCache>();
+        placed_blocks_ = std::make_unique<TPlacedBlockCache>(placed_blocks_limit_);
     return *placed_blocks_;
+}
+
+void TZhdData::LimitPlacedBlocks(std::size_t elements)
+{
+    placed_blocks_limit_ = elements;
+    placed_blocks_.reset();
 }
 
 const TKBlockDefine* TZhdData::FindBlockDefine(std::uint32_t number) const

@@ -112,6 +112,10 @@ public:
     std::uint64_t GetBlockDefinesGeneration() const { return block_defines_generation_; }
     // The placed copies of definitions that block references have made.
     TPlacedBlockCache& GetPlacedBlocks() const;
+    // Keeps at most this many placed elements from now on (the cache starts
+    // again): a job that draws every reference once keeps few, where the
+    // screen keeps them for the next redraw.
+    void LimitPlacedBlocks(std::size_t elements);
     // How many times a walk into block contents was refused (a definition
     // already being expanded, or nesting too deep): a result worked out
     // while this count grew depends on the walk it was made in.
@@ -390,6 +394,7 @@ private:
     mutable TBlockDefineIndex block_index_;
     std::uint64_t block_defines_generation_ = 0;
     mutable std::unique_ptr<TPlacedBlockCache> placed_blocks_;
+    std::size_t placed_blocks_limit_ = placed_block_elements_limit;
     mutable std::vector<std::uint32_t> expanding_blocks_;
     mutable TExtentIndex extent_index_;
     mutable std::uint64_t block_expansion_refusals_ = 0;

@@ -34,6 +34,7 @@
 #include "platform/Bitmap.h"
 #include "platform/CanvasTypes.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,10 @@ public:
     // points as keep it within half a pixel; a raster canvas is drawn pixel
     // by pixel and keeps a point per pixel, as the screen always had.
     virtual bool DrawsVectors() const { return false; }
+    // The part of the canvas whose pixels are kept, when only a part is (a
+    // band of an image file drawn band by band); drawing code may leave out
+    // what lies wholly outside it. Nothing: the whole canvas.
+    virtual std::optional<TRectI> PartKept() const { return std::nullopt; }
 
     const TPen& Pen() const { return pen_; }
     const TBrush& Brush() const { return brush_; }

@@ -1,11 +1,22 @@
 #include "print/BandCanvas.h"
 
-TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band)
+#include <algorithm>
+
+TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band, int reach)
     : width_(width)
     , height_(height)
     , top_(top)
+    , band_rows_(band.height())
+    , reach_(std::max(reach, 0))
     , band_(band)
 {
+}
+
+std::optional<TRectI> TBandCanvas::PartKept() const
+{
+    if (top_ <= 0 && top_ + band_rows_ >= height_)
+        return std::nullopt;
+    return TRectI { 0, top_ - reach_, width_, top_ + band_rows_ + reach_ };
 }
 
 TColor TBandCanvas::GetPixel(int x, int y) const

@@ -25,8 +25,10 @@ public:
     static constexpr int BandRowMultiple = 8;
 
     // `band` is the caller's 32-bit image of the band, as wide as the
-    // canvas; it must outlive this canvas.
-    TBandCanvas(int width, int height, int top, QImage& band);
+    // canvas; it must outlive this canvas. `reach`: how many pixels beyond
+    // its extent an element may draw (half the widest pen and more), so
+    // that an element whose extent ends that far from the band is left out.
+    TBandCanvas(int width, int height, int top, QImage& band, int reach = 0);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -34,6 +36,9 @@ public:
     // takes the points that keep it within half a pixel, not one per pixel,
     // which at output resolutions would cost more than all the rest.
     bool DrawsVectors() const override { return true; }
+    // The band's rows and `reach` rows on either side; the whole canvas
+    // for a band that covers it.
+    std::optional<TRectI> PartKept() const override;
     TColor GetPixel(int x, int y) const override;
 
     // Ends the painting of the band's image.
@@ -61,6 +66,8 @@ private:
     int width_;
     int height_;
     int top_;
+    int band_rows_;
+    int reach_;
     TImageCanvas band_;
     std::vector<TPointI> moved_;
 };

@@ -2,11 +2,14 @@
 
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
+#include "elements/ZhdElem.h"
 #include "platform/ShiftJis.h"
 #include "print/ColourDepth.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
+#include "render/DrawPens.h"
 
+#include <algorithm>
 #include <memory>
 
 // One page, the working copy's header, drawn into the image. The order of
@@ -16,6 +19,12 @@
 // and the file is still written with what was drawn.
 
 namespace {
+
+// The placed block contents the job keeps (a few megabytes): a raster is
+// drawn band by band, and each band places the references it meets again,
+// so what a large cache would keep for the next band costs more memory than
+// placing anew costs time.
+constexpr std::size_t output_placed_elements = 1 << 15;
 
 constexpr TJobViewLines output_lines { "<==== OUTPUT! ====>", u8"#output0：%.8f秒", u8"#outputangle ：%.8f秒",
                                        u8"#output1：%.8f秒", u8"#output2：%.8f秒", "</==== OUTPUT! ====>" };
@@ -58,6 +67,32 @@ void LogMonochromeTable()
     LogColourEntries("set", table);
 }
 
+// Pixels a stroke rounds outwards, glyph ink beyond a text's box, and the
+// like: what an element may draw beyond its extent besides half its pen.
+constexpr int reach_slack = 8;
+
+} // namespace
+
+int ElementReachPixels(TZhdData& document)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    TDrawPens pens(document);
+    unsigned widest = 1;
+    const auto take = [&](const TZhdElemList& list) {
+        for (auto at = list.Begin(); at != list.End(); ++at) {
+            const TZhdElem& elem = **at;
+            widest = std::max(widest, info.PenWidthPixelsOf(pens.DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
+        }
+    };
+    take(document.GetElemListPtr());
+    const TSList<TKBlockDefine>& defines = document.GetBlockDefinesPtr();
+    for (auto define = defines.Begin(); define != defines.End(); ++define)
+        take(define->GetElemListRef());
+    return static_cast<int>(widest / 2) + reach_slack;
+}
+
+namespace {
+
 void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
                const TImageOutputHost& host)
 {
@@ -77,7 +112,7 @@ void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettin
             info.ElementTotal = 0;
             document.GetElemListPtr().Draw(canvas, document);
         },
-        [&] { return info.AbortFlag != 0; });
+        [&] { return info.AbortFlag != 0; }, ElementReachPixels(document));
     ++info.PagesDone;
 }
 
@@ -95,6 +130,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     const TInfoREG saved_view = document.GetInfoRegPtr();
     const auto finish = [&](TImageOutputResult result) {
         document.SetInfoReg(saved_view);
+        document.LimitPlacedBlocks(placed_block_elements_limit);
         if (host.job.restore_focus)
             host.job.restore_focus();
         outcome.result = result;
@@ -122,6 +158,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     TInfoREG& info = document.GetInfoRegPtr();
     info.AbortFlag = 0;
     info.PagesDone = 0;
+    document.LimitPlacedBlocks(output_placed_elements);
     const std::string caption = host.job.caption ? host.job.caption() : std::string();
     const TJobOutputArea area { settings.WidthMm, settings.HeightMm, settings.PixelWidth, settings.PixelHeight };
     const int line_width_display = SetUpJobView(document, area, timer, output_lines);

@@ -130,7 +130,7 @@ public:
 
     bool Made() const { return !image_.isNull(); }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&, int) override
     {
         TBandCanvas canvas(image_.width(), image_.height(), 0, image_);
         draw_frame(canvas);
@@ -188,13 +188,13 @@ public:
 
     bool Made() const { return !band_.isNull(); }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop, int reach) override
     {
         QImage& band = band_;
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
             band.fill(Qt::white);
             {
-                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band);
+                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band, reach);
                 draw_frame(canvas);
                 canvas.Finish();
             }
@@ -243,7 +243,7 @@ public:
     {
     }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&, int) override
     {
         draw_frame(canvas_);
     }

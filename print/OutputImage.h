@@ -37,7 +37,7 @@ enum class TImageSaveStatus {
 };
 
 // The most bytes of 32-bit pixels one band of a banded image takes.
-inline constexpr std::uint64_t BandBytes = std::uint64_t { 48 } << 20;
+inline constexpr std::uint64_t BandBytes = std::uint64_t { 16 } << 20;
 // WMF coordinates are 16-bit signed.
 inline constexpr int WmfMaxPixels = 32767;
 // An EMF header gives the picture's size in micrometres at 96 dpi (some
@@ -65,9 +65,12 @@ public:
     virtual ~TOutputImage() = default;
 
     // `draw_frame` draws the whole image onto the canvas it is given; a
-    // banded image calls it once per band. After each band `stop` is asked
-    // (an abort): true leaves the bands below as they are, white.
-    virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
+    // banded image calls it once per band, on a canvas that keeps the band
+    // and `reach` pixels around it (TCanvas::PartKept), where `reach` is how
+    // far beyond its extent an element may draw. After each band `stop` is
+    // asked (an abort): true leaves the bands below as they are, white.
+    virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop,
+                      int reach) = 0;
     virtual TImageSaveStatus Save(const std::filesystem::path& path) = 0;
 };
 

@@ -133,6 +133,16 @@ bool MayBeVisible(TZhdElem& elem, const TBPoint& lower_left, const TBPoint& uppe
     return elem.ExtentOverlapsRect(lower_left, upper_right, document, 0) != 0;
 }
 
+// The corners of the drawing's box that culling keeps: the view's, or the
+// part of the canvas that keeps its pixels (a band of an image file).
+std::pair<TBPoint, TBPoint> CullingCorners(const TCanvas& canvas, const TInfoREG& info)
+{
+    const std::optional<TRectI> part = canvas.PartKept();
+    if (!part)
+        return { info.GetViewCorner(0), info.GetViewCorner(2) };
+    return { info.ScreenToWorld(TBPoint(part->left, part->bottom)), info.ScreenToWorld(TBPoint(part->right, part->top)) };
+}
+
 // The buckets of one drawing, in the order the passes may take them.
 struct Buckets {
     TZhdElemList::ElemRefs display_only_images;
@@ -329,8 +339,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     }
 
     // Culling and buckets.
-    const TBPoint lower_left = info.GetViewCorner(0);
-    const TBPoint upper_right = info.GetViewCorner(2);
+    const auto [lower_left, upper_right] = CullingCorners(canvas, info);
     const int units = Digit(info.DrawOrder, 0);
     const bool by_kind = units != 0;
     TDrawPens pens(document);

@@ -323,9 +323,17 @@ TEST_F(ImageOutput, MetafilesShowWhatTheBitmapOfTheFrameShows)
 
 // The frame drawn in bands of eight rows (19 bands, the last one short) and
 // in one band gives the same file at every banded depth: lines, the solid,
-// the circle, the text and the image cross the bands' borders.
+// the circle, the text and the image cross the bands' borders, and a pen
+// ten pixels wide along row 60 reaches into the band below its own, which
+// must not leave it out.
 TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
 {
+    document.GetPrtPenMapPtr()["5"].SetColor(black);
+    document.GetPrtPenMapPtr()["5"].SetWidth(100);
+    auto wide = boost::make_shared<TKLine>();
+    wide->SetLine(TBPoint(-8.0, 1.5), TBPoint(8.0, 1.5));
+    wide->SetPenColor(5);
+    document.GetElemListPtr().Append(wide);
     const TJobOutputArea area { 20, 15, width, height };
     TJobTimer timer;
     SetUpJobView(document, area, timer, { "", u8"", u8"", u8"", u8"", "" });
@@ -341,7 +349,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
                     ++bands;
                     document.GetElemListPtr().Draw(canvas, document);
                 },
-                {});
+                {}, ElementReachPixels(document));
             EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
             const std::filesystem::path file = temp.File("bands.bmp");
             ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
