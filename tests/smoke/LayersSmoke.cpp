@@ -230,8 +230,8 @@ public:
                                               std::pair { layer_caption, &layer_bar_ },
                                               std::pair { view_caption, &view_bar_ } }) {
             const std::string title = Utf8(caption);
-            const std::optional<TXConnection::TFound> window = WaitForWindow(
-                x_, zuview_, [&](const std::string& t) { return t == title; }, "the floating window " + title);
+            const std::optional<TXConnection::TFound> window
+                = WaitForWindow(x_, zuview_, TitleIs(title), "the floating window " + title);
             if (!window)
                 return 1;
             *found = window->window;
@@ -385,8 +385,6 @@ int ShowsAndHides(TXConnection& x, const TempDir& folder)
         return Fail("the test could not load its own drawing");
     if (!WriteSettings(folder, floating_settings))
         return Fail("could not write the settings file");
-    ParkPointer(x);
-
     return RunOnDrawing(x, folder, drawing, "zuview_layers_debug.log", [&](TDrawingRun& run) {
         TLayers layers(x, run.zuview, run.window, *colours);
         return RunSteps(layers);

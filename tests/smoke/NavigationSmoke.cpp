@@ -490,7 +490,6 @@ int Navigates(TXConnection& x, const TempDir& folder)
     const std::filesystem::path drawing = WriteDrawing(folder);
     if (drawing.empty())
         return Fail("could not write the drawing");
-    ParkPointer(x);
     const QSize screen = x.ScreenSize();
     SetScreenMetricsProvider([screen] { return TScreenMetrics { screen.width(), screen.height(), 96.0 }; });
 

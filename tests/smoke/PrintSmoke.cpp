@@ -52,7 +52,6 @@ using namespace smoke;
 
 constexpr auto job_wait = 60s;
 constexpr auto menu_settle = 300ms;
-constexpr auto quick_poll = 20ms;
 constexpr int pdf_wait_seconds = 60;
 
 constexpr double side = 100;
@@ -173,10 +172,7 @@ public:
             return failed;
         x_.Activate(dialog->window);
         x_.TypeKey(XK_Return);
-        const auto print_mode_redraw = [](const std::string& line) {
-            const std::optional<TLoggedView> view = ParseStatusLine(line);
-            return view && view->label == "PrintPush()";
-        };
+        const auto print_mode_redraw = [](const std::string& line) { return IsRedraw(line, "PrintPush()"); };
         if (const int failed = WaitForLogLine(print_mode_redraw, "the redraw PrintPush()"))
             return failed;
         if (const int failed = WaitWhileShown(IsPrintDialog, "the print dialog"))
@@ -236,8 +232,7 @@ private:
     // before the dialog's window is seen. It goes when the job is done.
     int WatchTheProgressDialog()
     {
-        const std::string caption = Utf8(progress_caption);
-        const auto is_progress = [&](const std::string& title) { return title == caption; };
+        const auto is_progress = TitleIs(Utf8(progress_caption));
         bool pictured = false;
         const auto picture_progress = [&] {
             const std::optional<TXConnection::TFound> progress = pictured ? std::nullopt : x_.FindWindow(is_progress);
@@ -252,35 +247,15 @@ private:
         return WaitWhileShown(is_progress, "the progress dialog");
     }
 
-    // Until the program logs a line that is `wanted`, doing `each_poll`
-    // meanwhile.
     int WaitForLogLine(const std::function<bool(const std::string&)>& wanted, const std::string& what,
                        const std::function<void()>& each_poll = {})
     {
-        for (const auto deadline = Clock::now() + job_wait;; std::this_thread::sleep_for(quick_poll)) {
-            if (each_poll)
-                each_poll();
-            for (const std::string& line : log_.NewLines()) {
-                if (wanted(line))
-                    return 0;
-            }
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline)
-                return Fail("the program did not log " + what);
-        }
+        return smoke::WaitForLogLine(log_, zuview_, wanted, what, job_wait, each_poll);
     }
 
     int WaitWhileShown(const std::function<bool(const std::string&)>& matches, const std::string& what)
     {
-        for (const auto deadline = Clock::now() + job_wait; x_.FindWindow(matches);
-             std::this_thread::sleep_for(poll_step)) {
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while " + what + " showed: " + DescribeStatus(*status));
-            if (Clock::now() > deadline)
-                return Fail(what + " did not go");
-        }
-        return 0;
+        return smoke::WaitWhileShown(x_, zuview_, matches, what, job_wait);
     }
 
     TXConnection& x_;
@@ -300,11 +275,7 @@ int RunSteps(TPrint& print)
 
 int PrintsTheSquare(TXConnection& x, const TempDir& folder, const TCupsPdfQueue& queue)
 {
-    const std::filesystem::path drawing = WriteSquareDrawing(folder);
-    if (drawing.empty())
-        return Fail("could not write the drawing");
-    ParkPointer(x);
-    return RunOnDrawing(x, folder, drawing, "zuview_print_debug.log", [&](TDrawingRun& run) {
+    return RunOnDrawing(x, folder, WriteSquareDrawing(folder), "zuview_print_debug.log", [&](TDrawingRun& run) {
         TPrint print(x, run.zuview, folder, run.window, queue);
         return RunSteps(print);
     });

@@ -40,6 +40,12 @@ std::optional<TLoggedView> ParseStatusLine(const std::string& line)
     return TLoggedView { line.substr(0, label_end), *scale, *x, *y, *mm_per_pixel };
 }
 
+bool IsRedraw(const std::string& line, const std::string& label)
+{
+    const std::optional<TLoggedView> view = ParseStatusLine(line);
+    return view && view->label == label;
+}
+
 TProgramLog::TProgramLog(std::filesystem::path path)
     : path_(std::move(path))
 {

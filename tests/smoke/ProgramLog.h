@@ -24,6 +24,8 @@ struct TLoggedView {
 // The debug status line of a redraw: "label | " and the status text
 // "画面倍率：s , 中心座標 x: x , y: y 解像度：...mm/pix(m)", then more.
 std::optional<TLoggedView> ParseStatusLine(const std::string& line);
+// Whether the line is the debug status line of a redraw labelled `label`.
+bool IsRedraw(const std::string& line, const std::string& label);
 
 // The program's debug log, read as it grows: each call gives the whole
 // lines written since the last.

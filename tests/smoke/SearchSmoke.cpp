@@ -156,8 +156,8 @@ public:
     {
         x_.Activate(window_);
         const std::string caption = Utf8(bar_caption);
-        const std::optional<TXConnection::TFound> bar = WaitForWindow(
-            x_, zuview_, [&](const std::string& title) { return title == caption; }, "the floating bar " + caption);
+        const std::optional<TXConnection::TFound> bar
+            = WaitForWindow(x_, zuview_, TitleIs(caption), "the floating bar " + caption);
         if (!bar)
             return 1;
         bar_ = bar->window;
@@ -217,7 +217,7 @@ private:
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); view && view->label == "SearchNext()")
                     logged = view;
             }
-            captioned = x_.FindWindow([&](const std::string& title) { return title == caption; }).has_value();
+            captioned = x_.FindWindow(TitleIs(caption)).has_value();
             if (const std::optional<int> status = zuview_.WaitStatus())
                 return Fail("zuview ended while the test waited for " + caption + ": " + DescribeStatus(*status));
             if (Clock::now() > deadline) {
@@ -275,14 +275,9 @@ int RunSteps(TSearch& search)
 
 int SearchesAndSteps(TXConnection& x, const TempDir& folder)
 {
-    const std::filesystem::path drawing = WriteTextDrawing(folder);
-    if (drawing.empty())
-        return Fail("could not write the drawing");
     if (!WriteSettings(folder, search_settings))
         return Fail("could not write the settings file");
-    ParkPointer(x);
-
-    return RunOnDrawing(x, folder, drawing, "zuview_search_debug.log", [&](TDrawingRun& run) {
+    return RunOnDrawing(x, folder, WriteTextDrawing(folder), "zuview_search_debug.log", [&](TDrawingRun& run) {
         TSearch search(x, run.zuview, folder, run.window);
         return RunSteps(search);
     });

@@ -5,6 +5,7 @@
 #include "elements/KLine.h"
 #include "elements/KMoji.h"
 #include "platform/ShiftJis.h"
+#include "tests/smoke/ProgramLog.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
@@ -168,6 +169,11 @@ std::filesystem::path ChildDebugLog(const TempDir& folder)
     return folder.Path() / "state" / "zuview" / "debug.log";
 }
 
+std::function<bool(const std::string&)> TitleIs(std::string title)
+{
+    return [title = std::move(title)](const std::string& shown) { return shown == title; };
+}
+
 std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuview,
                                                   const std::function<bool(const std::string&)>& matches,
                                                   const std::string& what)
@@ -183,6 +189,35 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
         }
         if (std::optional<TXConnection::TFound> window = x.FindWindow(matches))
             return window;
+    }
+}
+
+int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
+                   const std::string& what, Clock::duration wait)
+{
+    for (const auto deadline = Clock::now() + wait; x.FindWindow(matches); std::this_thread::sleep_for(poll_step)) {
+        if (const std::optional<int> status = zuview.WaitStatus())
+            return Fail("zuview ended while " + what + " showed: " + DescribeStatus(*status));
+        if (Clock::now() > deadline)
+            return Fail(what + " did not go");
+    }
+    return 0;
+}
+
+int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
+                   const std::string& what, Clock::duration wait, const std::function<void()>& each_poll)
+{
+    for (const auto deadline = Clock::now() + wait;; std::this_thread::sleep_for(log_poll)) {
+        if (each_poll)
+            each_poll();
+        for (const std::string& line : log.NewLines()) {
+            if (wanted(line))
+                return 0;
+        }
+        if (const std::optional<int> status = zuview.WaitStatus())
+            return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
+        if (Clock::now() > deadline)
+            return Fail("the program did not log " + what);
     }
 }
 
@@ -281,6 +316,9 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps)
 {
+    if (drawing.empty())
+        return Fail("could not write the drawing");
+    ParkPointer(x);
     std::optional<TDrawingRun> run = StartOnDrawing(x, folder, drawing);
     if (!run)
         return 1;

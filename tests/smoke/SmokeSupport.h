@@ -36,6 +36,9 @@ constexpr auto window_wait = 30s;
 constexpr auto picture_wait = 10s;
 constexpr auto exit_wait = 30s;
 constexpr auto poll_step = 100ms;
+// The debug log is read more often: a line may tell of a window that is
+// gone again soon.
+constexpr auto log_poll = 20ms;
 
 // The caption once a drawing is open: the program title, then the path.
 constexpr char8_t caption_prefix[] = u8"Zuview Ver.1.00α4.36 - ";
@@ -70,10 +73,18 @@ TKMoji& AppendText(TZhdData& drawing, const TBPoint& start, const char8_t* text,
 std::filesystem::path SaveDrawing(TZhdData& drawing, const TempDir& folder,
                                   const std::string& file_name = "drawing.zhd");
 
+// The file toolbar's caption, and the settings that leave it floating
+// right of and below the main window.
+constexpr char8_t file_toolbar_caption[] = u8"ファイル";
+constexpr char floating_file_toolbar_settings[] = "[ToolbarFile]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\n"
+                                                  "DockRow=0\nDockPos=0\nFloatLeft=900\nFloatTop=700\n";
+
 // The settings file the program starts with (its records as text), in the
 // settings folder of ChildEnvironment(folder); false when it could not be
 // written.
 bool WriteSettings(const TempDir& folder, const std::string& records);
+
+class TProgramLog;
 
 // The running zuview; killed if it is still running when the test ends.
 class TChild {
@@ -103,11 +114,24 @@ std::vector<std::string> ChildEnvironment(const TempDir& folder);
 // The debug log the child started with ChildEnvironment(folder) writes.
 std::filesystem::path ChildDebugLog(const TempDir& folder);
 
+// Whether a window's title is `title`, whole.
+std::function<bool(const std::string&)> TitleIs(std::string title);
+
 // Waits for a window whose title `matches`; nothing, with the failure
 // told, when the program ends first or the time is up.
 std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuview,
                                                   const std::function<bool(const std::string&)>& matches,
                                                   const std::string& what);
+// While a window whose title `matches` shows; the failure told when the
+// program ends first or it still shows after `wait`.
+int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
+                   const std::string& what, Clock::duration wait);
+// Until the program logs a line that is `wanted`, reading the log on from
+// where it was, doing `each_poll` meanwhile; the failure told when the
+// program ends first or logs no such line within `wait`.
+int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
+                   const std::string& what, Clock::duration wait, const std::function<void()>& each_poll = {});
+
 // zuview started on `drawing` with the environment of `folder`, and its
 // main window once it shows, captioned with the drawing; nothing, with the
 // failure told, when it does not.
@@ -138,8 +162,9 @@ void ParkPointer(TXConnection& x);
 // in the artefacts: what the program wrote tells what it saw.
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 
-// zuview started on `drawing`, then the steps of the test on the run; on
-// a failure the debug log is kept under `debug_log_artefact`.
+// zuview started on `drawing` (an empty path: the test could not write
+// it), the pointer parked away from its windows, then the steps of the test
+// on the run; on a failure the debug log is kept under `debug_log_artefact`.
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps);
 

@@ -31,10 +31,6 @@ namespace {
 
 using namespace smoke;
 
-// The file toolbar, saved floating in the settings the program starts with.
-constexpr char8_t floating_toolbar_caption[] = u8"ファイル";
-constexpr char floating_toolbar_settings[] = "[ToolbarFile]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\n"
-                                             "DockRow=0\nDockPos=0\nFloatLeft=900\nFloatTop=700\n";
 // The caption of the program's message boxes.
 constexpr char message_caption[] = "Zuview";
 
@@ -44,10 +40,9 @@ constexpr char message_caption[] = "Zuview";
 int ShowsTheFloatingToolbar(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
 {
     x.Activate(window);
-    const std::string toolbar_caption = Utf8(floating_toolbar_caption);
-    const std::optional<TXConnection::TFound> toolbar = WaitForWindow(
-        x, zuview, [&](const std::string& title) { return title == toolbar_caption; },
-        "the toolbar saved floating to show once the window was active");
+    const std::optional<TXConnection::TFound> toolbar
+        = WaitForWindow(x, zuview, TitleIs(Utf8(file_toolbar_caption)),
+                        "the toolbar saved floating to show once the window was active");
     if (!toolbar)
         return 1;
     const QImage toolbar_picture = x.Grab(toolbar->window);
@@ -63,7 +58,7 @@ int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
     const std::filesystem::path drawing = WriteDrawing(folder);
     if (drawing.empty())
         return Fail("could not write the drawing");
-    if (!WriteSettings(folder, floating_toolbar_settings))
+    if (!WriteSettings(folder, floating_file_toolbar_settings))
         return Fail("could not write the settings file");
     std::optional<TDrawingRun> run = StartOnDrawing(x, folder, drawing);
     if (!run)

@@ -96,24 +96,41 @@ std::optional<TXConnection::TFound> TXConnection::FindWindow(const std::string& 
 
 std::optional<TXConnection::TFound> TXConnection::FindWindow(const std::function<bool(const std::string&)>& matches)
 {
+    for (const TTopLevel& top_level : ViewableTopLevels()) {
+        const std::optional<std::string> title = Title(top_level.window);
+        if (title && matches(*title))
+            return TFound { top_level.window, *title };
+    }
+    return std::nullopt;
+}
+
+std::vector<TXConnection::TWindow> TXConnection::ShownPopups()
+{
+    std::vector<TWindow> popups;
+    for (const TTopLevel& top_level : ViewableTopLevels()) {
+        if (top_level.popup)
+            popups.push_back(top_level.window);
+    }
+    return popups;
+}
+
+std::vector<TXConnection::TTopLevel> TXConnection::ViewableTopLevels()
+{
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
+    std::vector<TTopLevel> top_levels;
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return std::nullopt;
-    std::optional<TFound> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+        return top_levels;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable)
-            continue;
-        const std::optional<std::string> title = Title(children[i]);
-        if (title && matches(*title))
-            found = TFound { children[i], *title };
+        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
+            top_levels.push_back({ children[i], attributes.override_redirect != 0 });
     }
     if (children)
         XFree(children);
-    return found;
+    return top_levels;
 }
 
 QImage TXConnection::Grab(TWindow window)

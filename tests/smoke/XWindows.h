@@ -42,6 +42,10 @@ public:
     // The same for a title that `matches`.
     std::optional<TFound> FindWindow(const std::function<bool(const std::string&)>& matches);
 
+    // The viewable top-level windows that bypass the window manager
+    // (override-redirect): open drop-down lists, menus and tool tips.
+    std::vector<TWindow> ShownPopups();
+
     // The part of the window that is on the screen, or a null image when
     // the server refuses it (the window went away).
     QImage Grab(TWindow window);
@@ -82,6 +86,13 @@ public:
     bool TypeText(const std::u32string& text);
 
 private:
+    struct TTopLevel {
+        TWindow window = 0;
+        // Override-redirect: the window manager leaves it alone.
+        bool popup = false;
+    };
+    // The viewable children of the root window, bottom first.
+    std::vector<TTopLevel> ViewableTopLevels();
     std::optional<std::string> Title(TWindow window);
     // The keycodes that carry no keysym at all, at most `wanted` of them.
     std::vector<unsigned char> SpareKeycodes(std::size_t wanted);

@@ -1,0 +1,516 @@
+// The image-output smoke test of the real executable on a real X server
+// (CTest runs it under xvfb-run), with real X input faked by the server's
+// XTest extension.
+//
+// The drawing is a 100 mm square about the origin with a diagonal and a
+// text inside, printed in black on white, its pen widths in hundredths of a
+// millimetre; the print frame stands on the origin at its default scale,
+// 100 %. The settings leave the file toolbar and the sub-command toolbar
+// floating beside the main window.
+//
+// - The file toolbar's "出力" is clicked: its caption is found in the bar's
+//   picture, the fifth of the captions "開く", "更新", "ZHF", "印刷", "出力",
+//   "終了" ("連印" is hidden).
+// - The dialog "ファイルに出力" shows; its controls are where its fixed
+//   layout puts them. The size "150 , 120" is typed (Enter only moves the
+//   focus on), 96 dpi, "Bitmap(*.bmp)" and "TrueColor(24bit)" are chosen
+//   from the lists, and "決定" accepts: image-output mode, the frame on the
+//   drawing ("OutputPush()" in the program's log).
+// - The job button "出力実行(L)", the first caption of the print toolbar
+//   on the sub-command toolbar, runs the output ("OutputImage()" in the
+//   log): the save dialog shows, the path of a file in the test's folder is
+//   typed and Enter accepts; the progress dialog goes once the file is
+//   written.
+// - The file is a 24-bit BMP of 567 x 454 pixels (150 x 120 mm at 96 dpi),
+//   white where nothing is drawn, with the square's sides and its diagonal
+//   in black where the frame puts them (within two pixels), and ink in the
+//   text's box.
+//
+// Every wait is bounded; the pictures and the written image are kept in the
+// test artefacts, and on a failure the program's debug log too.
+
+#include "core/BPoint.h"
+#include "document/ZhdData.h"
+#include "document/ZhdPen.h"
+#include "elements/KMoji.h"
+#include "tests/smoke/ProgramLog.h"
+#include "tests/smoke/SmokeSupport.h"
+#include "tests/smoke/XWindows.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+#include <QString>
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace smoke;
+
+constexpr auto job_wait = 60s;
+constexpr auto popup_wait = 15s;
+
+// The drawing: a square of `side` millimetres about the origin, a diagonal
+// from its lower-left to its upper-right corner, and a text in its upper
+// left quarter, away from both.
+constexpr double side = 100;
+constexpr double half = side / 2;
+const TBPoint text_start(-40, 10);
+constexpr char8_t text[] = u8"出力試験";
+constexpr double text_height = 8;
+constexpr int text_characters = 4;
+
+// What the dialog is given: the size as typed, and what it makes.
+constexpr char32_t typed_size[] = U"150 , 120";
+constexpr double output_width = 150;
+constexpr double output_height = 120;
+constexpr int dpi = 96;
+// The dpi list's items from its first: "50", "72", "96".
+constexpr int dpi_steps_down = 2;
+constexpr int expected_width = 567;  // 150 / 25.4 * 96 = 566.9
+constexpr int expected_height = 454; // 120 / 25.4 * 96 = 453.5
+static_assert(expected_width == static_cast<int>(output_width / 25.4 * dpi + 0.5));
+static_assert(expected_height == static_cast<int>(dpi * (output_height / 25.4) + 0.5));
+
+// How far from its computed place a line may be drawn, in pixels.
+constexpr int tolerance = 2;
+
+constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
+constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
+constexpr char output_file_name[] = "smoke-output.bmp";
+
+// The dialog's fixed client size and the places of its controls in it.
+constexpr QSize output_dialog_size(412, 193);
+constexpr QPoint size_box(150, 18);
+constexpr QPoint dpi_list(132, 44);
+constexpr QPoint type_list(210, 70);
+constexpr QPoint depth_list(165, 122);
+constexpr QPoint accept_button(285, 174);
+
+// The sub-command toolbar, which holds the print toolbar in the frame
+// modes, floats too.
+constexpr char8_t sub_command_caption[] = u8"サブコマンド";
+constexpr char floating_sub_command_settings[] = "[ToolbarSubCommand]\nRev=3\nVisible=1\nDockedTo=+\n"
+                                                 "LastDock=DockTop\nDockRow=1\nDockPos=0\n"
+                                                 "FloatLeft=900\nFloatTop=400\n";
+
+// The file toolbar's captions from the left, and the one clicked.
+constexpr std::size_t file_bar_captions = 6;
+constexpr std::size_t output_caption_index = 4;
+// Columns of ink closer than this belong to one caption.
+constexpr int caption_gap = 8;
+
+// The Qt file dialog's title, untranslated or in the program's language.
+bool IsSaveDialog(const std::string& title)
+{
+    return title == "Save As" || title == Utf8(u8"名前を付けて保存");
+}
+
+std::filesystem::path WriteSquareDrawing(const TempDir& folder)
+{
+    TZhdData drawing;
+    drawing.GetHeadPtr().SetPaperSize(drawing_paper_size);
+    // Pen widths in hundredths of a millimetre: the print pens' 0.18 mm
+    // makes lines a pixel wide at 96 dpi (without it they are pixels).
+    drawing.GetHeadPtr().SetMaxLineDrawWidth(-100);
+    // Printed black on white: a pen's own default colour is grey.
+    TVect<TZhdPrtPen> pens = drawing.GetHeadPtr().GetPrtPens();
+    for (const auto& [number, colour] : { std::pair { 0, 0xFFFFFF }, std::pair { 1, 0x000000 } }) {
+        TZhdPrtPen pen = pens.Get(number);
+        pen.SetColor(colour);
+        pens.Set(number, pen);
+    }
+    drawing.GetHeadPtr().SetPrtPens(pens);
+    const TBPoint corners[] = { TBPoint(-half, -half), TBPoint(half, -half), TBPoint(half, half),
+                                TBPoint(-half, half) };
+    for (int i = 0; i < 4; ++i)
+        AppendLine(drawing, corners[i], corners[(i + 1) % 4], 1);
+    AppendLine(drawing, corners[0], corners[2], 1);
+    AppendText(drawing, text_start, text, text_height).SetPenColor(1);
+    return SaveDrawing(drawing, folder);
+}
+
+bool IsInk(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The image's pixel of a drawing point: the frame's centre, the origin, is
+// the image's centre, and the drawing's y axis points up.
+QPoint PixelOf(const QImage& image, double x, double y)
+{
+    return QPoint(static_cast<int>(std::floor((x + output_width / 2) * image.width() / output_width)),
+                  static_cast<int>(std::floor((output_height / 2 - y) * image.height() / output_height)));
+}
+
+// Counts the ink pixels within `reach` pixels of the point, in a square.
+int InkAround(const QImage& image, QPoint at, int reach)
+{
+    int ink = 0;
+    for (int y = at.y() - reach; y <= at.y() + reach; ++y) {
+        for (int x = at.x() - reach; x <= at.x() + reach; ++x)
+            ink += image.valid(x, y) && IsInk(image, x, y);
+    }
+    return ink;
+}
+
+// The columns of the captions on a floating bar: runs of columns with ink
+// in the lower half of its picture, under its title; runs closer than
+// caption_gap are one caption. The middle of each, at the ink's mid-height.
+std::vector<QPoint> CaptionCentres(const QImage& bar)
+{
+    const int top = bar.height() / 2;
+    int ink_top = bar.height();
+    int ink_bottom = -1;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < bar.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < bar.height(); ++y) {
+            if (IsInk(bar, x, y)) {
+                ink = true;
+                ink_top = std::min(ink_top, y);
+                ink_bottom = std::max(ink_bottom, y);
+            }
+        }
+        if (!ink)
+            continue;
+        if (!runs.empty() && x - runs.back().second <= caption_gap)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    std::vector<QPoint> centres;
+    for (const auto& [left, right] : runs)
+        centres.emplace_back((left + right) / 2, (ink_top + ink_bottom) / 2);
+    return centres;
+}
+
+// One run of zuview on the drawing.
+class TOutput {
+public:
+    TOutput(TXConnection& x, TChild& zuview, const TempDir& folder, TXConnection::TWindow window)
+        : x_(x)
+        , zuview_(zuview)
+        , log_(ChildDebugLog(folder))
+        , window_(window)
+        , output_file_(folder.File(output_file_name))
+    {
+    }
+
+    // The floating toolbar shows once the main window is active.
+    int Start()
+    {
+        x_.Activate(window_);
+        if (const int failed = KeepPicture(x_, window_, "zuview_output_start.png"))
+            return failed;
+        const std::optional<TXConnection::TFound> main = x_.FindWindow(Utf8(caption_prefix));
+        if (!main)
+            return Fail("the main window's caption changed before the test began");
+        caption_ = main->title;
+        const std::optional<TXConnection::TFound> bar
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(file_toolbar_caption)), "the floating file toolbar");
+        if (!bar)
+            return 1;
+        file_bar_ = bar->window;
+        return 0;
+    }
+
+    int ButtonOpensTheDialog()
+    {
+        const std::vector<QPoint> captions
+            = WaitForCaptions(file_bar_, file_bar_captions, "zuview_output_file_bar.png");
+        if (captions.size() != file_bar_captions)
+            return Fail("the file toolbar shows " + std::to_string(captions.size()) + " captions, not "
+                        + std::to_string(file_bar_captions));
+        Click(x_.WindowOrigin(file_bar_) + captions[output_caption_index]);
+        const std::optional<TXConnection::TFound> dialog
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog");
+        if (!dialog)
+            return 1;
+        dialog_ = dialog->window;
+        if (const int failed = KeepPicture(x_, dialog_, "zuview_output_dialog.png"))
+            return failed;
+        const QSize size = x_.Grab(dialog_).size();
+        if (size != output_dialog_size)
+            return Fail("the output dialog is " + std::to_string(size.width()) + " x "
+                        + std::to_string(size.height()) + ", not the size whose controls the test clicks");
+        return 0;
+    }
+
+    // Enter moves the focus on, which normalises the size; the lists
+    // open on a click and take the keys.
+    int DialogChoosesTheImage()
+    {
+        const QPoint origin = x_.WindowOrigin(dialog_);
+        Click(origin + size_box);
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(typed_size))
+            return Fail("the keymap has no spare key to type the size on");
+        x_.TypeKey(XK_Return);
+        std::vector<unsigned long> dpi_keys { XK_Home };
+        dpi_keys.insert(dpi_keys.end(), dpi_steps_down, XK_Down);
+        if (const int failed = RunInTurn({
+                [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
+                [&] { return ChooseFromList(origin + type_list, { XK_Home }, "the file type list"); },
+                [&] { return ChooseFromList(origin + depth_list, { XK_End }, "the colour depth list"); },
+            }))
+            return failed;
+        return KeepPicture(x_, dialog_, "zuview_output_dialog_chosen.png");
+    }
+
+    // The frame stands on the drawing, and the print toolbar shows.
+    int AcceptEntersOutputMode()
+    {
+        log_.NewLines();
+        Click(x_.WindowOrigin(dialog_) + accept_button);
+        ParkPointer(x_);
+        const auto output_mode_redraw = [](const std::string& line) { return IsRedraw(line, "OutputPush()"); };
+        if (const int failed = WaitForLogLine(log_, zuview_, output_mode_redraw, "the redraw OutputPush()", job_wait))
+            return failed;
+        if (const int failed
+            = WaitWhileShown(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog", job_wait))
+            return failed;
+        if (const int failed = KeepPicture(x_, window_, "zuview_output_frame.png"))
+            return failed;
+        const std::optional<TXConnection::TFound> bar
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(sub_command_caption)), "the floating sub-command toolbar");
+        if (!bar)
+            return 1;
+        print_bar_ = bar->window;
+        return 0;
+    }
+
+    // The print toolbar's first caption is the job button's, "出力実行(L)"
+    // in this mode; the save dialog asks for the file.
+    int JobButtonWritesTheFile()
+    {
+        const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, "zuview_output_print_bar.png");
+        if (captions.empty())
+            return Fail("the print toolbar shows no caption");
+        log_.NewLines();
+        Click(x_.WindowOrigin(print_bar_) + captions.front());
+        ParkPointer(x_);
+        const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        if (!save)
+            return 1;
+        std::printf("save dialog: %s\n", save->title.c_str());
+        const auto output_job = [](const std::string& line) { return line == "OutputImage()"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, output_job, "the start of the output job", job_wait))
+            return failed;
+        if (const int failed = KeepPicture(x_, save->window, "zuview_output_save_dialog.png"))
+            return failed;
+        x_.Activate(save->window);
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(QString::fromStdString(output_file_.string()).toStdU32String()))
+            return Fail("the keymap has no spare key to type the file name on");
+        SaveArtefact(x_.Grab(save->window), "zuview_output_save_dialog_typed.png");
+        // Enter would take a completion the list offered.
+        if (const int failed = WaitForPopups(false, "the file name's completions to go"))
+            return failed;
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+            return failed;
+        const auto output_end = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, output_end, "the end of the output", job_wait))
+            return failed;
+        if (const int failed
+            = WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait))
+            return failed;
+        if (!std::filesystem::exists(output_file_))
+            return Fail("the output wrote no " + output_file_.string());
+        // The job's caption ("... - ファイルに出力中... - ...") goes again.
+        if (!WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption from before the job"))
+            return 1;
+        return KeepPicture(x_, window_, "zuview_output_written.png");
+    }
+
+    int FileIsA24BitBitmap()
+    {
+        const std::string bytes = ReadFileBytes(output_file_);
+        // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: width at 18,
+        // height at 22, bits per pixel at 28.
+        if (bytes.size() < 30 || bytes.compare(0, 2, "BM") != 0)
+            return Fail("the output is no BMP file");
+        const auto little = [&](std::size_t at, int size) {
+            std::uint32_t value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+            return value;
+        };
+        std::printf("bitmap: %u x %u, %u bits per pixel\n", little(18, 4), little(22, 4), little(28, 2));
+        if (little(28, 2) != 24)
+            return Fail("the bitmap does not have 24 bits per pixel");
+        return 0;
+    }
+
+    int ImageShowsTheSquare()
+    {
+        QImage image;
+        if (!image.load(QString::fromStdString(output_file_.string())))
+            return Fail("QImage cannot read " + output_file_.string());
+        if (const int failed = SaveArtefact(image, "zuview_output_image.png"))
+            return failed;
+        std::printf("image: %d x %d pixels\n", image.width(), image.height());
+        if (image.width() != expected_width || image.height() != expected_height)
+            return Fail("the image is not " + std::to_string(expected_width) + " x "
+                        + std::to_string(expected_height) + " pixels");
+        return RunInTurn({ [&] { return ExpectLines(image); }, [&] { return ExpectBlank(image); },
+                           [&] { return ExpectText(image); } });
+    }
+
+    int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
+
+private:
+    void Click(QPoint on_screen)
+    {
+        x_.MovePointer(on_screen);
+        x_.PressButton(1);
+        x_.ReleaseButton(1);
+    }
+
+    // The captions of a floating bar once it shows `wanted` or more (it
+    // may not be painted yet), or what it shows when the time is up; its
+    // last picture is kept.
+    std::vector<QPoint> WaitForCaptions(TXConnection::TWindow bar, std::size_t wanted, const std::string& artefact)
+    {
+        QImage picture;
+        std::vector<QPoint> captions;
+        for (const auto deadline = Clock::now() + picture_wait; captions.size() < wanted && Clock::now() < deadline;
+             std::this_thread::sleep_for(poll_step)) {
+            picture = x_.Grab(bar);
+            captions = CaptionCentres(picture);
+        }
+        SaveArtefact(picture, artefact);
+        return captions;
+    }
+
+    // A click opens the list; the keys move in it and Enter takes the item.
+    int ChooseFromList(QPoint list, const std::vector<unsigned long>& keys, const std::string& what)
+    {
+        Click(list);
+        if (const int failed = WaitForPopups(true, what + " to open"))
+            return failed;
+        for (const unsigned long key : keys)
+            x_.TypeKey(key);
+        x_.TypeKey(XK_Return);
+        return WaitForPopups(false, what + " to close");
+    }
+
+    // Until a popup (a drop-down list, a completion list) shows, or until
+    // none does.
+    int WaitForPopups(bool shown, const std::string& what)
+    {
+        for (const auto deadline = Clock::now() + popup_wait; x_.ShownPopups().empty() == shown;
+             std::this_thread::sleep_for(log_poll)) {
+            if (const std::optional<int> status = zuview_.WaitStatus())
+                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
+            if (Clock::now() > deadline)
+                return Fail("the time allowed ended while the test waited for " + what);
+        }
+        return 0;
+    }
+
+    // Points along the four sides and the diagonal, away from the corners.
+    static int ExpectLines(const QImage& image)
+    {
+        std::vector<std::pair<std::string, TBPoint>> points;
+        for (const double along : { -35.0, -10.0, 20.0, 40.0 }) {
+            points.emplace_back("the bottom side", TBPoint(along, -half));
+            points.emplace_back("the top side", TBPoint(along, half));
+            points.emplace_back("the left side", TBPoint(-half, along));
+            points.emplace_back("the right side", TBPoint(half, along));
+            points.emplace_back("the diagonal", TBPoint(along, along));
+        }
+        for (const auto& [what, point] : points) {
+            const QPoint pixel = PixelOf(image, point.GetX(), point.GetY());
+            if (InkAround(image, pixel, tolerance) == 0)
+                return Fail("no ink of " + what + " near pixel (" + std::to_string(pixel.x()) + ", "
+                            + std::to_string(pixel.y()) + ")");
+        }
+        return 0;
+    }
+
+    // Inside the square away from its lines and the text, outside it, and
+    // the image's corners.
+    static int ExpectBlank(const QImage& image)
+    {
+        const TBPoint blanks[] = { TBPoint(25, -25), TBPoint(-25, -5), TBPoint(25, 35), TBPoint(-65, 0),
+                                   TBPoint(65, 0),   TBPoint(0, 56),   TBPoint(0, -56) };
+        for (const TBPoint& point : blanks) {
+            const QPoint pixel = PixelOf(image, point.GetX(), point.GetY());
+            if (InkAround(image, pixel, 3 * tolerance) != 0)
+                return Fail("ink near pixel (" + std::to_string(pixel.x()) + ", " + std::to_string(pixel.y())
+                            + "), where nothing is drawn");
+        }
+        for (const QPoint corner : { QPoint(0, 0), QPoint(image.width() - 1, 0), QPoint(0, image.height() - 1),
+                                     QPoint(image.width() - 1, image.height() - 1) }) {
+            if (image.pixel(corner) != qRgb(255, 255, 255))
+                return Fail("the image's corners are not white");
+        }
+        return 0;
+    }
+
+    // Some ink in the text's box; how much depends on the font.
+    static int ExpectText(const QImage& image)
+    {
+        const QPoint first = PixelOf(image, text_start.GetX(), text_start.GetY() + text_height);
+        const QPoint last
+            = PixelOf(image, text_start.GetX() + text_height * text_characters, text_start.GetY());
+        int ink = 0;
+        for (int y = first.y(); y <= last.y(); ++y) {
+            for (int x = first.x(); x <= last.x(); ++x)
+                ink += IsInk(image, x, y);
+        }
+        std::printf("text: %d ink pixels in its box\n", ink);
+        if (ink < 20)
+            return Fail("the text's box holds no text");
+        return 0;
+    }
+
+    TXConnection& x_;
+    TChild& zuview_;
+    TProgramLog log_;
+    TXConnection::TWindow window_;
+    std::string caption_;
+    std::filesystem::path output_file_;
+    TXConnection::TWindow file_bar_ = 0;
+    TXConnection::TWindow dialog_ = 0;
+    TXConnection::TWindow print_bar_ = 0;
+};
+
+int RunSteps(TOutput& output)
+{
+    return RunInTurn({ [&] { return output.Start(); }, [&] { return output.ButtonOpensTheDialog(); },
+                       [&] { return output.DialogChoosesTheImage(); }, [&] { return output.AcceptEntersOutputMode(); },
+                       [&] { return output.JobButtonWritesTheFile(); }, [&] { return output.FileIsA24BitBitmap(); },
+                       [&] { return output.ImageShowsTheSquare(); }, [&] { return output.Close(); } });
+}
+
+int WritesTheSquare(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
+        return Fail("could not write the settings file");
+    return RunOnDrawing(x, folder, WriteSquareDrawing(folder), "zuview_output_debug.log", [&](TDrawingRun& run) {
+        TOutput output(x, run.zuview, folder, run.window);
+        return RunSteps(output);
+    });
+}
+
+} // namespace
+
+int main()
+{
+    return RunWithInput(WritesTheSquare);
+}
