@@ -134,6 +134,42 @@ TInt128 FloorDiv(TInt128 numerator, std::int64_t denominator)
     return quotient;
 }
 
+// floor((start + i step) / denominator) for the rows i = 0, 1, 2, ...
+// (denominator > 0), followed from row to row as quotient and remainder;
+// TWide holds the quotients.
+template <typename TWide>
+class TFloorSteps {
+public:
+    TFloorSteps() = default;
+    TFloorSteps(TInt128 start, std::int64_t step, std::int64_t denominator)
+        : denominator_(denominator)
+        , quotient_step_(static_cast<std::int64_t>(FloorDiv(step, denominator)))
+        , remainder_step_(step - quotient_step_ * denominator)
+    {
+        const TInt128 quotient = FloorDiv(start, denominator);
+        quotient_ = static_cast<TWide>(quotient);
+        remainder_ = static_cast<std::int64_t>(start - quotient * denominator);
+    }
+
+    TWide Value() const { return quotient_; }
+
+    // Without a branch: whether the remainder carries is as good as random.
+    void Advance()
+    {
+        remainder_ += remainder_step_;
+        const std::int64_t carry = remainder_ >= denominator_ ? 1 : 0;
+        remainder_ -= denominator_ & -carry;
+        quotient_ += quotient_step_ + carry;
+    }
+
+private:
+    std::int64_t denominator_ = 1;
+    std::int64_t quotient_step_ = 0;
+    std::int64_t remainder_step_ = 0;
+    TWide quotient_ = 0;
+    std::int64_t remainder_ = 0;
+};
+
 } // namespace
 
 std::uint32_t PixelFromColor(TColor color)
@@ -262,27 +298,16 @@ namespace {
 
 // An edge of a polygon while rows are scanned. Its crossing with the centre
 // line of row y is at x = x_top + (y + 0.5 - y_top) dx / dy; the row's
-// pixels from `key` = ceil(x - 0.5) on have their centres at or right of
-// it. key and remainder hold N = key * denominator - remainder exactly
-// (0 <= remainder < denominator), with N = (x - 0.5) * denominator.
+// pixels from Key() = ceil(x - 0.5) on have their centres at or right of
+// it. With N = (x - 0.5) 2 dy, which grows by 2 dx a row, the key is
+// -floor(-N / (2 dy)).
 struct TEdge {
     std::int64_t first_row = 0;
     std::int64_t end_row = 0;
-    std::int64_t key = 0;
-    std::int64_t remainder = 0;
-    std::int64_t denominator = 0;
-    std::int64_t key_step = 0;
-    std::int64_t remainder_step = 0;
+    TFloorSteps<std::int64_t> negated_key;
 
-    void Advance()
-    {
-        key += key_step;
-        remainder -= remainder_step;
-        if (remainder < 0) {
-            remainder += denominator;
-            ++key;
-        }
-    }
+    std::int64_t Key() const { return -negated_key.Value(); }
+    void Advance() { negated_key.Advance(); }
 };
 
 // The edge from a to b over the rows of the buffer it crosses; false when
@@ -299,13 +324,9 @@ bool MakeEdge(TPointI a, TPointI b, int buffer_height, TEdge& edge)
         return false;
     const std::int64_t dx = std::int64_t { b.x } - a.x;
     const std::int64_t dy = std::int64_t { b.y } - a.y;
-    edge.denominator = 2 * dy;
-    // N(y) = (2 x_top - 1) dy + (2 (y - y_top) + 1) dx, growing by 2 dx a row.
+    // N(y) = (2 x_top - 1) dy + (2 (y - y_top) + 1) dx.
     const TInt128 n = TInt128 { 2 * std::int64_t { a.x } - 1 } * dy + TInt128 { 2 * (edge.first_row - a.y) + 1 } * dx;
-    edge.key = -static_cast<std::int64_t>(FloorDiv(-n, edge.denominator));
-    edge.remainder = static_cast<std::int64_t>(TInt128 { edge.key } * edge.denominator - n);
-    edge.key_step = static_cast<std::int64_t>(FloorDiv(2 * dx, edge.denominator));
-    edge.remainder_step = 2 * dx - edge.key_step * edge.denominator;
+    edge.negated_key = TFloorSteps<std::int64_t>(-n, -2 * dx, 2 * dy);
     return true;
 }
 
@@ -337,7 +358,7 @@ void FillPolygon(const TPixels& pixels, std::span<const TPointI> points, const T
             active.push_back(edges[next++]);
         keys.clear();
         for (const TEdge& edge : active)
-            keys.push_back(edge.key);
+            keys.push_back(edge.Key());
         std::sort(keys.begin(), keys.end());
         for (std::size_t k = 0; k + 1 < keys.size(); k += 2)
             PaintSpan(pixels, row, keys[k], keys[k + 1], paint);
@@ -551,41 +572,6 @@ constexpr TWide Unbounded()
 {
     return TWide { 1 } << (sizeof(TWide) == sizeof(std::int64_t) ? 62 : 100);
 }
-
-// floor((start + i step) / denominator) for the rows i = 0, 1, 2, ...
-// (denominator > 0), followed from row to row as quotient and remainder.
-template <typename TWide>
-class TFloorSteps {
-public:
-    TFloorSteps() = default;
-    TFloorSteps(TInt128 start, std::int64_t step, std::int64_t denominator)
-        : denominator_(denominator)
-        , quotient_step_(static_cast<std::int64_t>(FloorDiv(step, denominator)))
-        , remainder_step_(step - quotient_step_ * denominator)
-    {
-        const TInt128 quotient = FloorDiv(start, denominator);
-        quotient_ = static_cast<TWide>(quotient);
-        remainder_ = static_cast<std::int64_t>(start - quotient * denominator);
-    }
-
-    TWide Value() const { return quotient_; }
-
-    // Without a branch: whether the remainder carries is as good as random.
-    void Advance()
-    {
-        remainder_ += remainder_step_;
-        const std::int64_t carry = remainder_ >= denominator_ ? 1 : 0;
-        remainder_ -= denominator_ & -carry;
-        quotient_ += quotient_step_ + carry;
-    }
-
-private:
-    std::int64_t denominator_ = 1;
-    std::int64_t quotient_step_ = 0;
-    std::int64_t remainder_step_ = 0;
-    TWide quotient_ = 0;
-    std::int64_t remainder_ = 0;
-};
 
 // The integers u with factor * u in [least, most], where least and most
 // move on by `step` a row: from ceil(least / factor) to floor(most /

@@ -235,16 +235,15 @@ TEST(ImageCanvas, WidePensAreCentredWithRoundEndsAndJoins)
 // a dotted wide pen draws solid.
 TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
 {
-    enum class Figure { Line, Polyline, Polygon };
     struct Case {
         const char* name;
         int width;
-        Figure figure;
+        TPenFigure figure;
         std::vector<TPointI> points;
         TPicture picture;
     };
     const Case cases[] = {
-        { "3 px, along a row: centred on the row's pixel centres", 3, Figure::Line, { { 2, 3 }, { 9, 3 } },
+        { "3 px, along a row: centred on the row's pixel centres", 3, TPenFigure::Line, { { 2, 3 }, { 9, 3 } },
             {
                 "............",
                 "............",
@@ -254,7 +253,7 @@ TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
                 "............",
                 "............",
             } },
-        { "2 px, diagonal: centred on the pixel corners", 2, Figure::Line, { { 2, 2 }, { 9, 7 } },
+        { "2 px, diagonal: centred on the pixel corners", 2, TPenFigure::Line, { { 2, 2 }, { 9, 7 } },
             {
                 "............",
                 ".##.........",
@@ -267,7 +266,7 @@ TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
                 "............",
                 "............",
             } },
-        { "4 px, a sharp turn rounded at its tip", 4, Figure::Polyline, { { 1, 2 }, { 13, 4 }, { 2, 8 } },
+        { "4 px, a sharp turn rounded at its tip", 4, TPenFigure::Polyline, { { 1, 2 }, { 13, 4 }, { 2, 8 } },
             {
                 "####............",
                 "##########......",
@@ -282,7 +281,7 @@ TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
                 "................",
                 "................",
             } },
-        { "3 px, a closed outline over its red inside", 3, Figure::Polygon, { { 3, 2 }, { 13, 3 }, { 5, 10 } },
+        { "3 px, a closed outline over its red inside", 3, TPenFigure::Polygon, { { 3, 2 }, { 13, 3 }, { 5, 10 } },
             {
                 ".................",
                 "..#######........",
@@ -305,18 +304,7 @@ TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
             TImageCanvas canvas(static_cast<int>(c.picture.front().size()), static_cast<int>(c.picture.size()));
             canvas.SetPen(TPen { black, c.width, style, TPenMode::Copy });
             canvas.SetBrushColor(red);
-            switch (c.figure) {
-            case Figure::Line:
-                canvas.MoveTo(c.points[0].x, c.points[0].y);
-                canvas.LineTo(c.points[1].x, c.points[1].y);
-                break;
-            case Figure::Polyline:
-                canvas.Polyline(c.points);
-                break;
-            case Figure::Polygon:
-                canvas.Polygon(c.points);
-                break;
-            }
+            DrawPenFigure(canvas, c.figure, c.points);
             EXPECT_EQ(Picture(canvas), c.picture) << c.name << (style == TPenStyle::Dot ? ", dotted" : "");
         }
     }

@@ -206,7 +206,6 @@ TEST(CanvasOracle, WideLinesMatchTheDistanceOracle)
     // Lines, polylines and closed outlines whose sides cross and double
     // back, sometimes with a repeated point, around and beyond the canvas;
     // drawn in not-XOR mode, so that a pixel painted twice would show.
-    enum class Figure { Line, Polyline, Polygon };
     std::mt19937 random(4711);
     std::uniform_int_distribution<int> x_coordinate(-10, canvas_width + 10);
     std::uniform_int_distribution<int> y_coordinate(-10, canvas_height + 10);
@@ -215,9 +214,9 @@ TEST(CanvasOracle, WideLinesMatchTheDistanceOracle)
     std::uniform_int_distribution<int> corners(3, 7);
     std::uniform_int_distribution<int> one_in_eight(0, 7);
     for (int round = 0; round < 3000; ++round) {
-        const auto figure = static_cast<Figure>(figure_of(random));
+        const auto figure = static_cast<TPenFigure>(figure_of(random));
         const int width = pen_width(random);
-        std::vector<TPointI> points(figure == Figure::Line ? 2U : static_cast<std::size_t>(corners(random)));
+        std::vector<TPointI> points(figure == TPenFigure::Line ? 2U : static_cast<std::size_t>(corners(random)));
         for (std::size_t i = 0; i < points.size(); ++i) {
             points[i] = { x_coordinate(random), y_coordinate(random) };
             if (i > 0 && one_in_eight(random) == 0)
@@ -226,19 +225,8 @@ TEST(CanvasOracle, WideLinesMatchTheDistanceOracle)
         TImageCanvas canvas(canvas_width, canvas_height);
         canvas.SetPen(TPen { black, width, TPenStyle::Solid, TPenMode::NotXor });
         canvas.SetBrushStyle(TBrushStyle::Clear);
-        switch (figure) {
-        case Figure::Line:
-            canvas.MoveTo(points[0].x, points[0].y);
-            canvas.LineTo(points[1].x, points[1].y);
-            break;
-        case Figure::Polyline:
-            canvas.Polyline(points);
-            break;
-        case Figure::Polygon:
-            canvas.Polygon(points);
-            break;
-        }
-        const TPixelSet expected = OracleWidePath(SidesOf(points, figure == Figure::Polygon), width);
+        DrawPenFigure(canvas, figure, points);
+        const TPixelSet expected = OracleWidePath(SidesOf(points, figure == TPenFigure::Polygon), width);
         ASSERT_EQ(SetOf(PixelsOf(canvas, black)), expected) << "round " << round << ", width " << width;
         ASSERT_EQ(PixelsOf(canvas, black).size() + PixelsOf(canvas, white).size(), 320U);
     }
