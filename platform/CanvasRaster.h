@@ -1,8 +1,8 @@
 #pragma once
 
 // The pixel rules of TImageCanvas, written out on a plain buffer of 32-bit
-// RGB pixels: one-pixel lines, even-odd polygon fills, ellipses, rectangles
-// and the two ways of painting a pixel (copy and not-XOR). The essay on the
+// RGB pixels: one-pixel and wide lines, even-odd polygon fills, ellipses,
+// rectangles and the two ways of painting a pixel (copy and not-XOR). The essay on the
 // rules and on why they are ours and not the painter's is in
 // CanvasRaster.cpp.
 //
@@ -55,6 +55,19 @@ void DrawThinLine(const TPixels& pixels, TPointI from, TPointI to, const TPaint&
 // The inside of the closed polygon by the even-odd rule: the pixels whose
 // centres it contains.
 void FillPolygon(const TPixels& pixels, std::span<const TPointI> points, const TPaint& paint);
+
+// The widest pen a wide line is drawn with; wider ones are drawn this
+// wide, which keeps the exact arithmetic within 128 bits. It is far wider
+// than any canvas, so only a pen far off the canvas can tell.
+inline constexpr int widest_pen = 1 << 29;
+
+// The line of a pen wider than one pixel along the points, and from the
+// last back to the first when `closed`: the pixels whose centres lie within
+// half the pen's width of a side (round ends and joins), each painted once
+// however the sides overlap. An odd width is centred on the pixel centres
+// of the points, an even one on their top-left corners. Sides of no length
+// add nothing, so a path that never moves draws nothing.
+void DrawWidePath(const TPixels& pixels, std::span<const TPointI> points, bool closed, int pen_width, const TPaint& paint);
 
 struct TEllipseStyle {
     const TPaint* outline = nullptr; // none for a clear pen

@@ -3,9 +3,6 @@
 #include "platform/FontEngine.h"
 #include "platform/TextRaster.h"
 
-#include <QPainter>
-#include <QPen>
-
 #include <algorithm>
 
 namespace {
@@ -44,47 +41,30 @@ TStretchAxis MapStretchAxis(int from, int to, int source_size, int limit)
 
 } // namespace
 
-// Wide pens are the painter's: it is given the pen's centre line and strokes
-// it with round ends and joins. A pen of odd width is centred on the pixel
-// centres of its coordinates (the line moved by half a pixel), so its edges
-// fall between pixels and the stroke comes out symmetric; a pen of even
-// width is centred on the pixel corners, for the same reason. A not-XOR pen
-// paints with the painter's raster operation; a stroke is one path, so each
-// of its pixels is painted once.
-
 TImageCanvas::TImageCanvas(int width, int height, TColor fill)
     : image_(&own_image_)
-    , painter_(std::make_unique<QPainter>())
 {
     if (width >= 1 && height >= 1) {
         own_image_ = QImage(width, height, QImage::Format_RGB32);
         if (!own_image_.isNull())
             own_image_.fill(canvas_raster::PixelFromColor(fill));
     }
-    BeginPainting();
 }
 
 TImageCanvas::TImageCanvas(QImage& image)
     : image_(&image)
-    , painter_(std::make_unique<QPainter>())
 {
     if (!image.isNull() && image.format() != QImage::Format_RGB32)
         image.convertTo(QImage::Format_RGB32);
-    BeginPainting();
 }
 
 TImageCanvas::TImageCanvas(const TBitmap& bitmap)
     : own_image_(bitmap.ToImage())
     , image_(&own_image_)
-    , painter_(std::make_unique<QPainter>())
 {
-    BeginPainting();
 }
 
-TImageCanvas::~TImageCanvas()
-{
-    Finish();
-}
+TImageCanvas::~TImageCanvas() = default;
 
 int TImageCanvas::Width() const
 {
@@ -103,15 +83,8 @@ TColor TImageCanvas::GetPixel(int x, int y) const
     return canvas_raster::ColorFromPixel(reinterpret_cast<const std::uint32_t*>(image_->constScanLine(y))[x]);
 }
 
-void TImageCanvas::Finish()
-{
-    if (painter_->isActive())
-        painter_->end();
-}
-
 const QImage& TImageCanvas::Image()
 {
-    Finish();
     return *image_;
 }
 
@@ -124,8 +97,8 @@ canvas_raster::TPixels TImageCanvas::Pixels()
 {
     if (!HasPixels())
         return {};
-    BeginPainting();
-    // bits() detaches the image from copies handed out since Finish().
+    // bits() detaches the image from copies handed out since the last
+    // drawing.
     return { reinterpret_cast<std::uint32_t*>(image_->bits()), image_->bytesPerLine() / 4, image_->width(),
         image_->height() };
 }
@@ -140,37 +113,8 @@ canvas_raster::TPaint TImageCanvas::BrushPaint(TPenMode mode) const
     return { canvas_raster::PixelFromColor(Brush().color), mode, Brush().style == TBrushStyle::DiagCross };
 }
 
-void TImageCanvas::BeginPainting()
-{
-    if (!HasPixels() || painter_->isActive())
-        return;
-    painter_->begin(image_);
-    painter_->setRenderHint(QPainter::Antialiasing, false);
-    painter_->setBrush(Qt::NoBrush);
-    painter_has_pen_ = false;
-}
-
-QPainter& TImageCanvas::StrokePainter(std::span<const TPointI> points)
-{
-    BeginPainting();
-    const TPen& pen = Pen();
-    if (!painter_has_pen_) {
-        const QColor color = QColor::fromRgb(canvas_raster::PixelFromColor(pen.color));
-        painter_->setPen(QPen(color, pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter_->setCompositionMode(pen.mode == TPenMode::NotXor ? QPainter::RasterOp_NotSourceXorDestination
-                                                                  : QPainter::CompositionMode_SourceOver);
-        painter_has_pen_ = true;
-    }
-    const double shift = pen.width % 2 != 0 ? 0.5 : 0.0;
-    stroke_points_.clear();
-    for (const TPointI& point : points)
-        stroke_points_.emplace_back(point.x + shift, point.y + shift);
-    return *painter_;
-}
-
 void TImageCanvas::PlaySetPen(const TPen&)
 {
-    painter_has_pen_ = false;
     dot_phase_ = 0;
 }
 
@@ -193,11 +137,8 @@ void TImageCanvas::PlayLineTo(TPointI point)
         canvas_raster::DrawThinLine(Pixels(), from, point, PenPaint(), dotted ? &dot_phase_ : nullptr);
         return;
     }
-    if (from == point)
-        return;
     const TPointI ends[] = { from, point };
-    QPainter& painter = StrokePainter(ends);
-    painter.drawLine(stroke_points_[0], stroke_points_[1]);
+    canvas_raster::DrawWidePath(Pixels(), ends, false, Pen().width, PenPaint());
 }
 
 // One-pixel pens draw a path's sides as separate lines; the dots of a dotted
@@ -222,8 +163,7 @@ void TImageCanvas::PlayPolyline(std::span<const TPointI> points)
         DrawThinPath(points, false);
         return;
     }
-    QPainter& painter = StrokePainter(points);
-    painter.drawPolyline(stroke_points_.data(), static_cast<int>(stroke_points_.size()));
+    canvas_raster::DrawWidePath(Pixels(), points, false, Pen().width, PenPaint());
 }
 
 void TImageCanvas::PlayPolygon(std::span<const TPointI> points)
@@ -238,8 +178,7 @@ void TImageCanvas::PlayPolygon(std::span<const TPointI> points)
         DrawThinPath(points, true);
         return;
     }
-    QPainter& painter = StrokePainter(points);
-    painter.drawPolygon(stroke_points_.data(), static_cast<int>(stroke_points_.size()));
+    canvas_raster::DrawWidePath(Pixels(), points, true, Pen().width, PenPaint());
 }
 
 void TImageCanvas::PlayEllipse(const TRectI& box)

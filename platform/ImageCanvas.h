@@ -5,35 +5,29 @@
 // off-screen bitmaps and image files are drawn with it.
 //
 // It owns its image (made with a size and a fill colour) or draws on an
-// image the caller owns. The pixel rules are CanvasRaster's; only lines of
-// pens wider than one pixel are stroked by a QPainter, which this backend
-// keeps to itself and keeps open from construction on. Finish() ends the
-// painting so that the image is complete and may be copied, shown or saved;
-// Image() finishes before it answers. Drawing after that simply paints
-// again, on the same image (copies handed out before do not change).
+// image the caller owns. The pixel rules are CanvasRaster's, so the image is
+// complete after every drawing call and may be copied, shown or saved at
+// any time; drawing after that paints on, on the same image (copies handed
+// out before do not change).
 //
-// Text is drawn from the glyphs of FreeType (TextRaster.h), not by the
-// painter: the painter's text needs a running QGuiApplication, which image
+// Text is drawn from the glyphs of FreeType (TextRaster.h), not by a
+// QPainter: the painter's text needs a running QGuiApplication, which image
 // export and the tests do not have, and the canvas's own glyphs coincide
 // with the glyph outlines the text drawing strokes (GlyphOutline.h).
 //
 // A canvas on a bitmap: TImageCanvas(bitmap) starts from a copy of the
 // bitmap's picture and Bitmap() hands the drawing back as a 24-bit bitmap.
 //
-// The caller of the second constructor must not change or copy its image
-// while the canvas paints on it (until Finish()), and the image must outlive
-// the canvas.
+// The caller of the second constructor must keep its image in
+// Format_RGB32 while the canvas draws on it, and the image must outlive the
+// canvas.
 
 #include "platform/Canvas.h"
 #include "platform/CanvasRaster.h"
 
 #include <QImage>
-#include <QPointF>
 
 #include <memory>
-#include <vector>
-
-class QPainter;
 
 namespace font_engine {
 class TScaledFont;
@@ -58,11 +52,11 @@ public:
     int Height() const override;
     TColor GetPixel(int x, int y) const override;
 
-    // Ends painting; harmless when it is not painting.
-    void Finish();
-    // The picture, finished.
+    // Nothing is left to finish: the image is complete after every call.
+    // Kept for the callers that mark where their drawing ends.
+    void Finish() {}
     const QImage& Image();
-    // The picture, finished, as a 24-bit bitmap (empty for an empty canvas).
+    // The picture as a 24-bit bitmap (empty for an empty canvas).
     TBitmap Bitmap();
 
 protected:
@@ -80,28 +74,17 @@ protected:
     void PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key) override;
 
 private:
-    // Painting begins with the canvas and again with the first drawing after
-    // Finish().
-    void BeginPainting();
     canvas_raster::TPixels Pixels();
     canvas_raster::TPaint PenPaint() const;
     canvas_raster::TPaint BrushPaint(TPenMode mode) const;
     bool HasPixels() const { return !image_->isNull(); }
     bool PenIsWide() const { return Pen().width > 1; }
     void DrawThinPath(std::span<const TPointI> points, bool closed);
-    // Readies the painter for a wide stroke of the current pen; the points
-    // of the stroke go to stroke_points_.
-    QPainter& StrokePainter(std::span<const TPointI> points);
 
     QImage own_image_;
     QImage* image_;
-    std::unique_ptr<QPainter> painter_;
-    // Whether the painter holds the current pen; set pens are many, wide
-    // strokes few, so the QPen is made only when one is drawn.
-    bool painter_has_pen_ = false;
     // Where the dots of a dotted pen stand after the last LineTo.
     int dot_phase_ = 0;
-    std::vector<QPointF> stroke_points_;
     // The scaled font of the current font, looked up at the first TextOut
     // after a SetFont that changed its size, width, escapement, weight,
     // slant or face (null: the font draws nothing).

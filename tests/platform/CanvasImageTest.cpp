@@ -231,6 +231,85 @@ TEST(ImageCanvas, WidePensAreCentredWithRoundEndsAndJoins)
     EXPECT_EQ(Picture(canvas), joined);
 }
 
+// A pen of width w takes the pixels whose centres lie within w/2 of a side;
+// a dotted wide pen draws solid.
+TEST(ImageCanvas, WideLinesTakeThePixelsWithinHalfThePenOfTheirSides)
+{
+    struct Case {
+        const char* name;
+        int width;
+        TPenFigure figure;
+        std::vector<TPointI> points;
+        TPicture picture;
+    };
+    const Case cases[] = {
+        { "3 px, along a row: centred on the row's pixel centres", 3, TPenFigure::Line, { { 2, 3 }, { 9, 3 } },
+            {
+                "............",
+                "............",
+                ".##########.",
+                ".##########.",
+                ".##########.",
+                "............",
+                "............",
+            } },
+        { "2 px, diagonal: centred on the pixel corners", 2, TPenFigure::Line, { { 2, 2 }, { 9, 7 } },
+            {
+                "............",
+                ".##.........",
+                ".###........",
+                "..####......",
+                "....###.....",
+                ".....####...",
+                ".......###..",
+                "........##..",
+                "............",
+                "............",
+            } },
+        { "4 px, a sharp turn rounded at its tip", 4, TPenFigure::Polyline, { { 1, 2 }, { 13, 4 }, { 2, 8 } },
+            {
+                "####............",
+                "##########......",
+                "##############..",
+                "###############.",
+                "....###########.",
+                "...###########..",
+                ".###########....",
+                "#########.......",
+                "######..........",
+                ".###............",
+                "................",
+                "................",
+            } },
+        { "3 px, a closed outline over its red inside", 3, TPenFigure::Polygon, { { 3, 2 }, { 13, 3 }, { 5, 10 } },
+            {
+                ".................",
+                "..#######........",
+                "..#############..",
+                "..#############..",
+                "..####rr#######..",
+                "...###rrr####....",
+                "...###rr####.....",
+                "...###r####......",
+                "...#######.......",
+                "....#####........",
+                "....####.........",
+                "....###..........",
+                ".................",
+                ".................",
+            } },
+    };
+    for (const Case& c : cases) {
+        for (const TPenStyle style : { TPenStyle::Solid, TPenStyle::Dot }) {
+            TImageCanvas canvas(static_cast<int>(c.picture.front().size()), static_cast<int>(c.picture.size()));
+            canvas.SetPen(TPen { black, c.width, style, TPenMode::Copy });
+            canvas.SetBrushColor(red);
+            DrawPenFigure(canvas, c.figure, c.points);
+            EXPECT_EQ(Picture(canvas), c.picture) << c.name << (style == TPenStyle::Dot ? ", dotted" : "");
+        }
+    }
+}
+
 TEST(ImageCanvas, NotXorPaintsTheInverseOfTheXorAndTwiceRestores)
 {
     const TColor ground = PackColor(10, 200, 30);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -82,6 +83,64 @@ TPixelSet OraclePolygon(const std::vector<TPointI>& points)
     return set;
 }
 
+struct TSide {
+    TPointI from, to;
+};
+
+std::vector<TSide> SidesOf(const std::vector<TPointI>& points, bool closed)
+{
+    std::vector<TSide> sides;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        sides.push_back({ points[i], points[i + 1] });
+    if (closed && points.size() > 2)
+        sides.push_back({ points.back(), points.front() });
+    return sides;
+}
+
+// Oracle: the pixels whose centres lie at most width / 2 from a side of
+// some length, by the distance to the nearest point of the side. In half
+// pixels every number is an integer: a pixel centre is (2x + 1, 2y + 1), a
+// point of an odd pen 2p + 1 and of an even one 2p, and the radius is the
+// width. For small coordinates only.
+TPixelSet OracleWidePath(const std::vector<TSide>& sides, int width)
+{
+    const std::int64_t offset = width % 2;
+    const std::int64_t radius = width;
+    TPixelSet set;
+    for (int y = 0; y < canvas_height; ++y) {
+        for (int x = 0; x < canvas_width; ++x) {
+            const std::int64_t cx = 2 * x + 1;
+            const std::int64_t cy = 2 * y + 1;
+            for (const TSide& side : sides) {
+                const std::int64_t ax = 2 * std::int64_t { side.from.x } + offset;
+                const std::int64_t ay = 2 * std::int64_t { side.from.y } + offset;
+                const std::int64_t dx = 2 * std::int64_t { side.to.x } + offset - ax;
+                const std::int64_t dy = 2 * std::int64_t { side.to.y } + offset - ay;
+                const std::int64_t length_squared = dx * dx + dy * dy;
+                if (length_squared == 0)
+                    continue;
+                const std::int64_t ux = cx - ax;
+                const std::int64_t uy = cy - ay;
+                const std::int64_t along = ux * dx + uy * dy;
+                bool within = false;
+                if (along <= 0) {
+                    within = ux * ux + uy * uy <= radius * radius;
+                } else if (along >= length_squared) {
+                    within = (ux - dx) * (ux - dx) + (uy - dy) * (uy - dy) <= radius * radius;
+                } else {
+                    const std::int64_t cross = ux * dy - uy * dx;
+                    within = cross * cross <= radius * radius * length_squared;
+                }
+                if (within) {
+                    set.insert({ x, y });
+                    break;
+                }
+            }
+        }
+    }
+    return set;
+}
+
 bool IsEightConnected(const TPixelSet& pixels)
 {
     if (pixels.empty())
@@ -139,6 +198,136 @@ TEST(CanvasOracle, PolygonFillMatchesTheEvenOddOracle)
         canvas.Polygon(points);
         ASSERT_EQ(SetOf(PixelsOf(canvas, black)), OraclePolygon(points)) << "round " << round;
         ASSERT_EQ(PixelsOf(canvas, black).size() + PixelsOf(canvas, white).size(), 320U);
+    }
+}
+
+TEST(CanvasOracle, WideLinesMatchTheDistanceOracle)
+{
+    // Lines, polylines and closed outlines whose sides cross and double
+    // back, sometimes with a repeated point, around and beyond the canvas;
+    // drawn in not-XOR mode, so that a pixel painted twice would show.
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> x_coordinate(-10, canvas_width + 10);
+    std::uniform_int_distribution<int> y_coordinate(-10, canvas_height + 10);
+    std::uniform_int_distribution<int> pen_width(2, 9);
+    std::uniform_int_distribution<int> figure_of(0, 2);
+    std::uniform_int_distribution<int> corners(3, 7);
+    std::uniform_int_distribution<int> one_in_eight(0, 7);
+    for (int round = 0; round < 3000; ++round) {
+        const auto figure = static_cast<TPenFigure>(figure_of(random));
+        const int width = pen_width(random);
+        std::vector<TPointI> points(figure == TPenFigure::Line ? 2U : static_cast<std::size_t>(corners(random)));
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i] = { x_coordinate(random), y_coordinate(random) };
+            if (i > 0 && one_in_eight(random) == 0)
+                points[i] = points[i - 1];
+        }
+        TImageCanvas canvas(canvas_width, canvas_height);
+        canvas.SetPen(TPen { black, width, TPenStyle::Solid, TPenMode::NotXor });
+        canvas.SetBrushStyle(TBrushStyle::Clear);
+        DrawPenFigure(canvas, figure, points);
+        const TPixelSet expected = OracleWidePath(SidesOf(points, figure == TPenFigure::Polygon), width);
+        ASSERT_EQ(SetOf(PixelsOf(canvas, black)), expected) << "round " << round << ", width " << width;
+        ASSERT_EQ(PixelsOf(canvas, black).size() + PixelsOf(canvas, white).size(), 320U);
+    }
+}
+
+TEST(CanvasOracle, SelfOverlappingWideLinesPaintEachPixelOnce)
+{
+    const TColor ground = PackColor(10, 200, 30);
+    const TColor once = PackColor(10, 55, 225); // NOT (ground XOR red)
+    // Doubling back along itself and crossing its own sides.
+    const std::vector<TPointI> points { { 2, 3 }, { 17, 3 }, { 4, 4 }, { 16, 13 }, { 16, 1 }, { 2, 12 }, { 17, 3 } };
+    for (int width : { 2, 3, 6 }) {
+        TImageCanvas canvas(canvas_width, canvas_height, ground);
+        canvas.SetPen(TPen { red, width, TPenStyle::Solid, TPenMode::NotXor });
+        canvas.Polyline(points);
+        EXPECT_EQ(SetOf(PixelsOf(canvas, once)), OracleWidePath(SidesOf(points, false), width)) << width;
+        EXPECT_EQ(PixelsOf(canvas, once).size() + PixelsOf(canvas, ground).size(), 320U) << width;
+        canvas.Polyline(points);
+        EXPECT_EQ(PixelsOf(canvas, ground).size(), 320U) << width;
+    }
+}
+
+TEST(CanvasOracle, WideLinesWithFarEndsTakeThePixelsOfTheirNearParts)
+{
+    // A side takes on the canvas what its part near the canvas takes, once
+    // the part's ends are further than the pen and the canvas's diagonal
+    // away. The far ends lie just within 2^28 pixels, where the arithmetic
+    // still keeps to 64 bits, or about 10^9 out, where it needs 128.
+    std::mt19937 random(99);
+    std::uniform_int_distribution<int> step(-40, 40);
+    std::uniform_int_distribution<int> x_coordinate(0, canvas_width - 1);
+    std::uniform_int_distribution<int> y_coordinate(0, canvas_height - 1);
+    std::uniform_int_distribution<int> pen_width(2, 9);
+    const auto along = [](TPointI p, TPointI direction, std::int64_t k) {
+        return TPointI { static_cast<int>(p.x + k * direction.x), static_cast<int>(p.y + k * direction.y) };
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int width = pen_width(random);
+        const int reach = round % 2 == 0 ? (1 << 28) - 64 : 1000000000;
+        // A polyline turning at p near the canvas, whose ends are far out;
+        // near, it runs between points on the same sides.
+        TPointI first, second;
+        do {
+            first = { step(random), step(random) };
+            second = { step(random), step(random) };
+        } while ((first.x == 0 && first.y == 0) || (second.x == 0 && second.y == 0));
+        const TPointI p { x_coordinate(random), y_coordinate(random) };
+        const auto far_steps = [reach](TPointI direction) {
+            return reach / std::max(std::abs(direction.x), std::abs(direction.y));
+        };
+        const auto near_steps = [width](TPointI direction) {
+            return 1 + (60 + width) / std::max(std::abs(direction.x), std::abs(direction.y));
+        };
+        const std::vector<TSide> near_sides {
+            { along(p, first, -near_steps(first)), p },
+            { p, along(p, second, near_steps(second)) },
+        };
+        const TPixelSet expected = OracleWidePath(near_sides, width);
+
+        TImageCanvas canvas(canvas_width, canvas_height);
+        canvas.SetPen(TPen { black, width, TPenStyle::Solid, TPenMode::NotXor });
+        const std::vector<TPointI> path { along(p, first, -far_steps(first)), p, along(p, second, far_steps(second)) };
+        canvas.Polyline(path);
+        ASSERT_EQ(SetOf(PixelsOf(canvas, black)), expected) << "round " << round << ", width " << width;
+        ASSERT_EQ(PixelsOf(canvas, black).size() + PixelsOf(canvas, white).size(), 320U);
+    }
+}
+
+TEST(CanvasOracle, FarOffWideLinesAndTheWidestPenAreClipped)
+{
+    const int far = 1000000000;
+    TImageCanvas canvas(canvas_width, canvas_height);
+    canvas.SetPenWidth(7);
+    canvas.MoveTo(far, far);
+    canvas.LineTo(far + 3, far - 7);
+    canvas.MoveTo(INT_MIN, INT_MAX);
+    canvas.LineTo(INT_MAX, INT_MAX);
+    const TPointI around[] = { { -far, -far }, { far, -far }, { far, far }, { -far, far } };
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+    canvas.Polygon(around);
+    // Many sides, none near: only the sides are looked at.
+    std::vector<TPointI> zigzag;
+    for (int i = 0; i < 100000; ++i)
+        zigzag.push_back({ -far + i * 20000, i % 2 == 0 ? far : far - 5 });
+    canvas.Polyline(zigzag);
+    EXPECT_EQ(PixelsOf(canvas, white).size(), 320U);
+
+    // The widest pen, 2^29 pixels, along rows far above: its edge passes
+    // row 0 at a pixel's edge (nothing) or at half a pixel below the row's
+    // centre (the row). The ends lie within 2^28 pixels and far beyond.
+    const int radius = canvas_raster::widest_pen / 2;
+    for (const int reach : { radius, far }) {
+        TImageCanvas above(canvas_width, canvas_height);
+        above.SetPenWidth(INT_MAX);
+        above.MoveTo(-reach, -radius);
+        above.LineTo(reach, -radius);
+        EXPECT_EQ(PixelsOf(above, white).size(), 320U) << reach;
+        above.MoveTo(-reach, 1 - radius);
+        above.LineTo(reach, 1 - radius);
+        EXPECT_EQ(PixelsOf(above, black).size(), 20U) << reach;
+        EXPECT_EQ(above.GetPixel(0, 1), white) << reach;
     }
 }
 

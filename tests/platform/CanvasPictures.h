@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,26 @@ inline bool SameImage(TImageCanvas& a, TImageCanvas& b)
     const QImage& y = b.Image();
     return x.size() == y.size() && x.sizeInBytes() == y.sizeInBytes()
         && std::memcmp(x.constBits(), y.constBits(), static_cast<std::size_t>(x.sizeInBytes())) == 0;
+}
+
+// What a pen draws through points: the line from the first point to the
+// second (LineTo), an open Polyline or a closed Polygon.
+enum class TPenFigure { Line, Polyline, Polygon };
+
+inline void DrawPenFigure(TCanvas& canvas, TPenFigure figure, std::span<const TPointI> points)
+{
+    switch (figure) {
+    case TPenFigure::Line:
+        canvas.MoveTo(points[0].x, points[0].y);
+        canvas.LineTo(points[1].x, points[1].y);
+        break;
+    case TPenFigure::Polyline:
+        canvas.Polyline(points);
+        break;
+    case TPenFigure::Polygon:
+        canvas.Polygon(points);
+        break;
+    }
 }
 
 // A font of a face named in UTF-8.
