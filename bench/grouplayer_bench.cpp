@@ -47,7 +47,6 @@ double SixteenThumbnailDraws(TZhdData& document, QSize size)
     for (int i = 0; i < 16; ++i) {
         TImageCanvas canvas(size.width(), size.height());
         benchmark::DoNotOptimize(DrawDocument(copy, canvas));
-        canvas.Finish();
     }
     return SecondsSince(start);
 }

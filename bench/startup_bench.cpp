@@ -114,7 +114,6 @@ void BM_FitAndDraw(benchmark::State& state)
         {
             TImageCanvas canvas(plain_picture);
             benchmark::DoNotOptimize(DrawDocument(document, canvas));
-            canvas.Finish();
         }
         plain_seconds += SecondsSince(plain_start);
         QCoreApplication::processEvents();

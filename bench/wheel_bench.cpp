@@ -141,7 +141,6 @@ QImage FreshPicture(TZhdData& document, QSize size)
     QImage picture(size, QImage::Format_RGB32);
     TImageCanvas canvas(picture);
     DrawDocument(document, canvas);
-    canvas.Finish();
     return picture;
 }
 

@@ -51,10 +51,6 @@ public:
     int Width() const override;
     int Height() const override;
     TColor GetPixel(int x, int y) const override;
-
-    // Nothing is left to finish: the image is complete after every call.
-    // Kept for the callers that mark where their drawing ends.
-    void Finish() {}
     const QImage& Image();
     // The picture as a 24-bit bitmap (empty for an empty canvas).
     TBitmap Bitmap();

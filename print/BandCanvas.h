@@ -41,9 +41,6 @@ public:
     std::optional<TRectI> PartKept() const override;
     TColor GetPixel(int x, int y) const override;
 
-    // Ends the painting of the band's image.
-    void Finish() { band_.Finish(); }
-
 protected:
     void PlaySetPen(const TPen& pen) override;
     void PlaySetBrush(const TBrush& brush) override;

@@ -134,7 +134,6 @@ public:
     {
         TBandCanvas canvas(image_.width(), image_.height(), 0, image_);
         draw_frame(canvas);
-        canvas.Finish();
     }
 
     TImageSaveStatus Save(const std::filesystem::path& path) override
@@ -196,7 +195,6 @@ public:
             {
                 TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band, reach);
                 draw_frame(canvas);
-                canvas.Finish();
             }
             const int rows = std::min(band_rows_, settings_.PixelHeight - top);
             for (int y = 0; y < rows; ++y)

@@ -135,7 +135,6 @@ void TAttributeDisplay::DrawFrame(TZhdData& document, const TZhdElem& elem)
         TImageCanvas canvas(paint_box.Front());
         canvas.SetBrush(TBrush { document.GetPenMapPtr()["S"].GetColorValue(), TBrushStyle::Solid });
         FrameRect(canvas, box);
-        canvas.Finish();
     }
     paint_box.ShowFrontRect(QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)));
 }

@@ -176,11 +176,9 @@ void TClockMenu::ShowName(QImage& picture, const std::string& name, int x, int y
     }
     const TBitmap label = TextLabel(name, NameFont(PaletteColour(paint_box, QPalette::WindowText)),
                                     PaletteColour(paint_box, QPalette::Button));
-    canvas.Finish();
     name_at_ = QPoint(x, y);
     under_name_ = picture.copy(QRect(name_at_, QSize(label.Width(), label.Height())));
     canvas.StretchDraw({ x, y, x + label.Width(), y + label.Height() }, label);
-    canvas.Finish();
     dirty |= QRect(name_at_, under_name_.size());
 }
 

@@ -127,7 +127,6 @@ void TCommandModes::DrawPreSelection()
     {
         TImageCanvas canvas(paint_box->Front());
         document.GetElemListPtr().DrawSelected(canvas, document);
-        canvas.Finish();
     }
     paint_box->ShowFront();
 }

@@ -392,7 +392,6 @@ void TGroupLayerBars::SelectWriteTarget(int kind, int slot)
     {
         TImageCanvas canvas(paint_box->Front());
         document.GetElemListPtr().DrawSelected(canvas, document);
-        canvas.Finish();
     }
     paint_box->ShowFront();
     state.WriteTargetSelection = true;

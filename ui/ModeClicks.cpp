@@ -91,7 +91,6 @@ void TModeClicks::FillAreaAt(TZhdData& document, int x, int y)
         info.DrawCrossHair(canvas, at, document);
         PaintSurface(canvas, canvas.GetPixel(x, y), x, y);
         info.DrawCrossHair(canvas, at, document);
-        canvas.Finish();
     }
     paint_box.ShowFront();
     TPaintSurfaceCounters& counters = PaintSurfaceCounters();

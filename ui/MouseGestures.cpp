@@ -52,7 +52,6 @@ public:
     }
     ~TOverlayPass()
     {
-        canvas_.Finish();
         for (const QRect& rect : touched_)
             paint_box_.ShowFrontRect(rect);
     }

@@ -155,7 +155,6 @@ void TPointingServices::DrawMarker(int x, int y, bool show, bool not_xor)
     TPaintBox& paint_box = *host_.Controls().PaintBox1;
     TImageCanvas canvas(paint_box.Front());
     PaintMarker(canvas, *document, not_xor);
-    canvas.Finish();
     paint_box.ShowFrontRect(MarkerBox(marker_point_));
 }
 
@@ -180,7 +179,6 @@ int TPointingServices::DrawPickedPoints()
             touched |= MarkerBox(marker_point_);
         }
     }
-    canvas.Finish();
     paint_box.ShowFrontRect(touched);
     return count;
 }

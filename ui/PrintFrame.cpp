@@ -426,7 +426,6 @@ void TPrintFrame::DrawFrameAt(TZhdData& document, const TBPoint& centre)
     TPaintBox& paint_box = *host_.Controls().PaintBox1;
     TImageCanvas canvas(paint_box.Front());
     info.DrawPrintFrame(canvas, centre, document);
-    canvas.Finish();
     paint_box.ShowFront();
 }
 

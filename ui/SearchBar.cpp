@@ -177,7 +177,6 @@ void TSearchBar::NewSearch()
     {
         TImageCanvas canvas(c.PaintBox1->Front());
         document.GetElemListPtr().DrawSelected(canvas, document);
-        canvas.Finish();
     }
     c.PaintBox1->ShowFront();
     ShowCaption(c.ToolbarSearch->Caption());
@@ -236,7 +235,6 @@ void TSearchBar::StepToHit(bool backward)
         if (host_.State().CommandMode == FrameMode) {
             TImageCanvas canvas(c.PaintBox1->Front());
             info.DrawPrintFrame(canvas, frame_centre, document);
-            canvas.Finish();
             c.PaintBox1->ShowFront();
         }
         host_.State().SearchHit = true;

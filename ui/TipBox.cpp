@@ -85,7 +85,6 @@ void TTipBox::DrawPrintFrameAgain()
     TPaintBox& paint_box = *host_.Controls().PaintBox1;
     TImageCanvas canvas(paint_box.Front());
     DrawPaperFrame(canvas);
-    canvas.Finish();
     paint_box.ShowFront();
 }
 

@@ -134,7 +134,6 @@ void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)
     {
         TImageCanvas canvas(c.PaintBox1->Front());
         document.GetElemListPtr().Draw(canvas, document);
-        canvas.Finish();
     }
     info.DrawingFlag = 0;
     const auto copy_start = std::chrono::steady_clock::now();
@@ -144,7 +143,6 @@ void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)
     {
         TImageCanvas back(back_buffer_);
         info.DrawViewOverlays(back, document);
-        back.Finish();
     }
     info.LineWidthDisplay = c.cbWidthView->isChecked() ? 1 : 0;
     const std::string copy_text = SjPrintf(u8" #CopyRect ：%.8f秒", SecondsSince(copy_start));

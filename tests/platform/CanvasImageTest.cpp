@@ -549,7 +549,6 @@ TEST(ImageCanvas, DrawsOnTheCallersImage)
         canvas.SetPenWidth(2);
         canvas.MoveTo(4, 1);
         canvas.LineTo(4, 3);
-        canvas.Finish();
     }
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     EXPECT_EQ(image.pixel(2, 2), 0xFFFF0000u);

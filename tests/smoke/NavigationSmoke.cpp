@@ -172,7 +172,6 @@ public:
         document_.RefreshLayerStates();
         TImageCanvas canvas(picture);
         document_.GetElemListPtr().Draw(canvas, document_);
-        canvas.Finish();
         return picture;
     }
 

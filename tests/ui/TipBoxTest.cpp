@@ -160,7 +160,6 @@ TEST_F(TipBoxTest, TheViewComesBackWithThePrintFrameInAFrameMode)
         QImage expected = form.View().BackBuffer().copy();
         TImageCanvas canvas(expected);
         info.DrawPrintFrame(canvas, centre, Document());
-        canvas.Finish();
         return expected;
     };
     form.ShowTip("tip", 100, 80, 0);

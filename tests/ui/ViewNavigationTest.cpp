@@ -128,7 +128,6 @@ protected:
             TImageCanvas canvas(fresh);
             document.RefreshLayerStates();
             document.GetElemListPtr().Draw(canvas, document);
-            canvas.Finish();
         }
         EXPECT_TRUE(fresh == Form().PaintBox1->Front());
     }
