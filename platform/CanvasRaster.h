@@ -2,8 +2,8 @@
 
 // The pixel rules of TImageCanvas, written out on a plain buffer of 32-bit
 // RGB pixels: one-pixel and wide lines, even-odd polygon fills, ellipses,
-// rectangles and the two ways of painting a pixel (copy and not-XOR). The essay on the
-// rules and on why they are ours and not the painter's is in
+// rectangles and the two ways of painting a pixel (copy and not-XOR). The
+// essay on the rules and on why they are ours and not the painter's is in
 // CanvasRaster.cpp.
 //
 // Every function takes coordinates of any size and touches only pixels of

@@ -406,8 +406,12 @@ TDesignCharacter TScaledFont::DesignCharacter(unsigned int code) const
     return { glyph->index, glyph->advance };
 }
 
-std::vector<std::uint8_t> TScaledFont::FaceTable(std::uint32_t tag) const
+std::vector<std::uint8_t> TScaledFont::FaceTable(std::string_view tag_letters) const
 {
+    if (tag_letters.size() != 4)
+        return {};
+    const auto letter = [&](std::size_t i) { return static_cast<FT_ULong>(static_cast<unsigned char>(tag_letters[i])); };
+    const FT_ULong tag = FT_MAKE_TAG(letter(0), letter(1), letter(2), letter(3));
     const std::lock_guard lock(face_->Library().lock);
     FT_ULong length = 0;
     if (FT_Load_Sfnt_Table(face_->Face(), tag, 0, nullptr, &length) != 0 || length == 0)

@@ -146,9 +146,9 @@ public:
 
     const TDesignFrame& DesignFrame() const { return design_frame_; }
     TDesignCharacter DesignCharacter(unsigned int code) const;
-    // A table of the face's file ("head", "maxp" …, as four characters
-    // packed big-endian); empty when the face has none.
-    std::vector<std::uint8_t> FaceTable(std::uint32_t tag) const;
+    // A table of the face's file by its four-letter tag ("head", "name"
+    // …); empty when the face has none or the tag is not four letters.
+    std::vector<std::uint8_t> FaceTable(std::string_view tag) const;
 
 private:
     // The band [bottom, top] above the base line from `from` to `to`,
@@ -201,6 +201,36 @@ std::shared_ptr<const TScaledFont> ScaledFont(const TFont& font);
 // Whether two fonts have the same scaled font: they differ at most in
 // colour, underline and strike-out.
 bool SameScaledFont(const TFont& a, const TFont& b);
+
+// The scaled font of a canvas's current font, asked of the cache once per
+// font that draws differently: a drawing sets the font for nearly every
+// text, mostly to the same size and escapement, often changing only its
+// colour, underline or strike-out.
+class TCurrentScaledFont {
+public:
+    // The canvas's font changed to `font`.
+    void FontChanged(const TFont& font)
+    {
+        if (known_ && !SameScaledFont(font, source_))
+            known_ = false;
+    }
+    // The scaled font of `font`, the canvas's current one (null: the font
+    // draws nothing).
+    const std::shared_ptr<const TScaledFont>& Of(const TFont& font)
+    {
+        if (!known_) {
+            scaled_ = ScaledFont(font);
+            source_ = font;
+            known_ = true;
+        }
+        return scaled_;
+    }
+
+private:
+    std::shared_ptr<const TScaledFont> scaled_;
+    TFont source_;
+    bool known_ = false;
+};
 
 // The pixels of the shape, whose origin lies on the screen pixel corner
 // (origin_x, origin_y), inside `window` (screen pixels, right and bottom

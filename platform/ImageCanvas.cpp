@@ -213,25 +213,17 @@ void TImageCanvas::PlaySetPixel(TPointI point, TColor color)
     pixels.bits[point.y * pixels.stride + point.x] = canvas_raster::PixelFromColor(color);
 }
 
-void TImageCanvas::PlaySetFont(const TFont&)
+void TImageCanvas::PlaySetFont(const TFont& font)
 {
-    // Font() is already the new font; the scaled one is kept while only
-    // colour, underline or strike-out change.
-    if (scaled_font_known_ && !font_engine::SameScaledFont(Font(), scaled_font_source_))
-        scaled_font_known_ = false;
+    scaled_font_.FontChanged(font);
 }
 
 void TImageCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
     if (!HasPixels() || text.empty())
         return;
-    if (!scaled_font_known_) {
-        scaled_font_ = font_engine::ScaledFont(Font());
-        scaled_font_source_ = Font();
-        scaled_font_known_ = true;
-    }
-    if (scaled_font_)
-        text_raster::DrawText(Pixels(), *scaled_font_, Font(), point, text);
+    if (const std::shared_ptr<const font_engine::TScaledFont>& scaled = scaled_font_.Of(Font()))
+        text_raster::DrawText(Pixels(), *scaled, Font(), point, text);
 }
 
 // Source rows are decoded once for the columns in view and reused while

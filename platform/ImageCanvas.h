@@ -24,14 +24,9 @@
 
 #include "platform/Canvas.h"
 #include "platform/CanvasRaster.h"
+#include "platform/FontEngine.h"
 
 #include <QImage>
-
-#include <memory>
-
-namespace font_engine {
-class TScaledFont;
-}
 
 class TImageCanvas final : public TCanvas {
 public:
@@ -81,10 +76,5 @@ private:
     QImage* image_;
     // Where the dots of a dotted pen stand after the last LineTo.
     int dot_phase_ = 0;
-    // The scaled font of the current font, looked up at the first TextOut
-    // after a SetFont that changed its size, width, escapement, weight,
-    // slant or face (null: the font draws nothing).
-    std::shared_ptr<const font_engine::TScaledFont> scaled_font_;
-    TFont scaled_font_source_;
-    bool scaled_font_known_ = false;
+    font_engine::TCurrentScaledFont scaled_font_;
 };

@@ -2,14 +2,12 @@
 
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
-#include "elements/ZhdElem.h"
 #include "platform/ShiftJis.h"
 #include "print/ColourDepth.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
 #include "render/DrawPens.h"
 
-#include <algorithm>
 #include <memory>
 
 // One page, the working copy's header, drawn into the image. The order of
@@ -67,32 +65,6 @@ void LogMonochromeTable()
     LogColourEntries("set", table);
 }
 
-// Pixels a stroke rounds outwards, glyph ink beyond a text's box, and the
-// like: what an element may draw beyond its extent besides half its pen.
-constexpr int reach_slack = 8;
-
-} // namespace
-
-int ElementReachPixels(TZhdData& document)
-{
-    const TInfoREG& info = document.GetInfoRegPtr();
-    TDrawPens pens(document);
-    unsigned widest = 1;
-    const auto take = [&](const TZhdElemList& list) {
-        for (auto at = list.Begin(); at != list.End(); ++at) {
-            const TZhdElem& elem = **at;
-            widest = std::max(widest, info.PenWidthPixelsOf(pens.DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
-        }
-    };
-    take(document.GetElemListPtr());
-    const TSList<TKBlockDefine>& defines = document.GetBlockDefinesPtr();
-    for (auto define = defines.Begin(); define != defines.End(); ++define)
-        take(define->GetElemListRef());
-    return static_cast<int>(widest / 2) + reach_slack;
-}
-
-namespace {
-
 void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
                const TImageOutputHost& host)
 {
@@ -112,7 +84,7 @@ void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettin
             info.ElementTotal = 0;
             document.GetElemListPtr().Draw(canvas, document);
         },
-        [&] { return info.AbortFlag != 0; }, ElementReachPixels(document));
+        [&] { return info.AbortFlag != 0; }, DrawingReachPixels(document));
     ++info.PagesDone;
 }
 

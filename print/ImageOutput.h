@@ -60,11 +60,6 @@ struct TImageOutputOutcome {
 TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSettings& settings,
                                        const TImageOutputHost& host);
 
-// How far beyond its extent an element of the document may draw, in the
-// pixels of the job's view (set up): half the widest pen of any element,
-// block contents too, and a few pixels more.
-int ElementReachPixels(TZhdData& document);
-
 // The refusal's text and caption (Shift-JIS).
 std::string ImageTooLargeMessage();
 std::string ImageErrorCaption();

@@ -189,16 +189,15 @@ public:
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop, int reach) override
     {
-        QImage& band = band_;
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
-            band.fill(Qt::white);
+            band_.fill(Qt::white);
             {
-                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band, reach);
+                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_, reach);
                 draw_frame(canvas);
             }
             const int rows = std::min(band_rows_, settings_.PixelHeight - top);
             for (int y = 0; y < rows; ++y)
-                packer_.Pack(PixelRow(band, y), Row(top + y));
+                packer_.Pack(PixelRow(band_, y), Row(top + y));
             if (stop && stop())
                 return;
         }

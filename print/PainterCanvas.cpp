@@ -288,20 +288,30 @@ void TPainterCanvas::PlaySetPixel(TPointI point, TColor color)
     FlushedPainter().fillRect(QRectF(point.x, point.y, 1, 1), ColorOf(color));
 }
 
-void TPainterCanvas::PlaySetFont(const TFont&)
+void TPainterCanvas::PlaySetFont(const TFont& font)
 {
+    scaled_font_.FontChanged(font);
+}
+
+const std::optional<QRawFont>& TPainterCanvas::FaceFontOf(const font_engine::TScaledFont& scaled)
+{
+    if (face_font_of_ != scaled.Id()) {
+        face_font_of_ = scaled.Id();
+        face_font_ = scaled.DesignFrame().emboldened ? std::nullopt : PrinterFaceFont(scaled);
+    }
+    return face_font_;
 }
 
 void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
     if (!CanDraw() || text.empty())
         return;
-    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
+    const std::shared_ptr<const font_engine::TScaledFont>& scaled = scaled_font_.Of(Font());
     if (!scaled)
         return;
     const TOutlinePoint start = TextOrigin(Font(), point.x, point.y);
     const QPointF origin(start.x, start.y);
-    const std::optional<QRawFont> face = scaled->DesignFrame().emboldened ? std::nullopt : PrinterFaceFont(*scaled);
+    const std::optional<QRawFont>& face = FaceFontOf(*scaled);
     // The glyphs' advances along the base line give the length the
     // underline and strike-out bands span.
     const double length = face ? DrawFaceGlyphs(*face, *scaled, origin, text) : FillGlyphOutlines(origin, text);
@@ -335,11 +345,14 @@ double TPainterCanvas::DrawFaceGlyphs(const QRawFont& face, const font_engine::T
     // design units, y upward, onto pixels, y upward.
     const font_engine::TDesignFrame& frame = scaled.DesignFrame();
     const QTransform glyph_space(frame.xx, -frame.yx, -frame.xy, frame.yy, origin.x(), origin.y());
+    // Only the world transform changes for the run, and is given back: the
+    // painter's whole state saved and restored for every text would cost
+    // the page a state of its own each time.
     QPainter& painter = TextPainter(TReadied::Glyphs);
-    painter.save();
+    const QTransform device = painter.worldTransform();
     painter.setWorldTransform(glyph_space, true);
     painter.drawGlyphRun(QPointF(0, 0), run);
-    painter.restore();
+    painter.setWorldTransform(device);
     return static_cast<double>(advance) * std::hypot(frame.xx, frame.yx);
 }
 

@@ -5,8 +5,9 @@
 //
 // The painter's device transform (resolution, printable-area offset, paper
 // orientation) is the device's own: the canvas draws in device pixels,
-// (0, 0) the top-left corner of the painter's device, and never touches the
-// painter's world transform, so the view of the drawing (which maps drawing
+// (0, 0) the top-left corner of the painter's device, and leaves the
+// painter's world transform as it found it (a glyph run is placed through
+// it and it is given back), so the view of the drawing (which maps drawing
 // millimetres onto these pixels) stays apart from the device.
 //
 // The canvas rules (Canvas.h) are kept as a vector device can keep them:
@@ -35,16 +36,16 @@
 // nothing.
 
 #include "platform/Canvas.h"
+#include "platform/FontEngine.h"
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QRawFont>
+
+#include <cstdint>
+#include <optional>
 
 class QPainter;
-class QRawFont;
-
-namespace font_engine {
-class TScaledFont;
-}
 
 class TPainterCanvas final : public TCanvas {
 public:
@@ -105,6 +106,9 @@ private:
     double DrawFaceGlyphs(const QRawFont& face, const font_engine::TScaledFont& scaled, QPointF origin,
                           std::string_view text);
     double FillGlyphOutlines(QPointF origin, std::string_view text);
+    // The face's Qt font for the scaled font (PrinterFaceFont.h), asked once
+    // for each scaled font in turn; nothing for an emboldened one.
+    const std::optional<QRawFont>& FaceFontOf(const font_engine::TScaledFont& scaled);
 
     // Which of the canvas's pen, brush and font colour the painter holds: a
     // page sets its pen for every element, most elements draw one way only,
@@ -119,4 +123,8 @@ private:
     // The colour the painter draws glyphs in, when readied for text.
     TColor text_colour_ = NoColor;
     QPainterPath strokes_;
+    font_engine::TCurrentScaledFont scaled_font_;
+    // The scaled font FaceFontOf last answered for (its Id), and the answer.
+    std::uint64_t face_font_of_ = 0;
+    std::optional<QRawFont> face_font_;
 };

@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr std::uint32_t Tag(char a, char b, char c, char d)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) << 24
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 16
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8 | static_cast<unsigned char>(d);
-}
-
 QByteArray Bytes(const std::vector<std::uint8_t>& table)
 {
     return QByteArray(reinterpret_cast<const char*>(table.data()), static_cast<qsizetype>(table.size()));
@@ -60,8 +53,7 @@ std::optional<QRawFont> FindFaceFont(const font_engine::TScaledFont& scaled)
     const font_engine::TDesignFrame& frame = scaled.DesignFrame();
     if (qGuiApp == nullptr || frame.file.empty() || frame.units_per_em <= 0)
         return std::nullopt;
-    const TFaceIdentity identity { Bytes(scaled.FaceTable(Tag('h', 'e', 'a', 'd'))),
-        Bytes(scaled.FaceTable(Tag('n', 'a', 'm', 'e'))) };
+    const TFaceIdentity identity { Bytes(scaled.FaceTable("head")), Bytes(scaled.FaceTable("name")) };
     // An installed face is in the database already; adding its file again
     // would cost a reading of the whole file.
     if (std::optional<QRawFont> installed = FamilyFont(QString::fromStdString(frame.family), frame.units_per_em, identity))

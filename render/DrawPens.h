@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <vector>
 
+class TInfoREG;
 class TZhdData;
+class TZhdElem;
 
 class TDrawPens {
 public:
@@ -35,6 +37,9 @@ public:
     {
         return own_width != 0 ? own_width : number > 0 ? PrintWidth(number) : 1;
     }
+    // The element's pen width in pixels in the document's view; the print
+    // pen is looked at only when pens are drawn with their widths.
+    int PixelWidth(const TInfoREG& info, const TZhdElem& elem);
 
 private:
     struct Pen {
@@ -57,3 +62,10 @@ private:
     // Numbers from kept_inline on, by number - kept_inline.
     std::vector<Pen> further_pens_;
 };
+
+// How far beyond its extent an element of the document may draw, in the
+// pixels of the document's view: half the widest pen of any element, block
+// contents too, and a few pixels more for what rounds outwards (a stroke's
+// half pixel, glyph ink beyond a text's box). A canvas that keeps only a
+// band of itself leaves out the elements that end farther from it.
+int DrawingReachPixels(TZhdData& document);

@@ -189,14 +189,6 @@ int Digit(int code, int position)
     return static_cast<int>(position == 0 ? value % 10 : value / 10 % 10);
 }
 
-// The element's pen width in pixels; the print pen is looked at only when
-// pens are drawn with their widths.
-int PenPixels(const TInfoREG& info, TDrawPens& pens, const TZhdElem& elem)
-{
-    if (info.LineWidthDisplay == 0)
-        return 1;
-    return static_cast<int>(info.PenWidthPixelsOf(pens.DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
-}
 
 // Selected elements of layers at least editable get the selection overlay (a
 // block reference judged by its own layer, unlike in the culling).
@@ -220,7 +212,7 @@ int DrawSelection(TCanvas& canvas, TZhdData& document, const TZhdElemList::ElemR
         document.SetDrawColor(selection);
         document.SetDrawColorMode(1);
         canvas.SetBrush(TBrush { selection, TBrushStyle::Solid });
-        canvas.SetPenWidth(PenPixels(info, pens, *elem));
+        canvas.SetPenWidth(pens.PixelWidth(info, *elem));
         result += elem->Draw(canvas, document);
     }
     return result;
@@ -285,6 +277,30 @@ TColor TDrawPens::ScreenColor(int number)
         pen.screen_known = true;
     }
     return pen.screen_color;
+}
+
+int TDrawPens::PixelWidth(const TInfoREG& info, const TZhdElem& elem)
+{
+    if (info.LineWidthDisplay == 0)
+        return 1;
+    return static_cast<int>(info.PenWidthPixelsOf(DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
+}
+
+int DrawingReachPixels(TZhdData& document)
+{
+    constexpr int rounding_slack = 8;
+    const TInfoREG& info = document.GetInfoRegPtr();
+    TDrawPens pens(document);
+    int widest = 1;
+    const auto take = [&](const TZhdElemList& list) {
+        for (auto at = list.Begin(); at != list.End(); ++at)
+            widest = std::max(widest, pens.PixelWidth(info, **at));
+    };
+    take(document.GetElemListPtr());
+    const TSList<TKBlockDefine>& defines = document.GetBlockDefinesPtr();
+    for (auto define = defines.Begin(); define != defines.End(); ++define)
+        take(define->GetElemListRef());
+    return widest / 2 + rounding_slack;
 }
 
 const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
@@ -489,7 +505,7 @@ int TZhdElemList::DrawPass(TCanvas& canvas, TZhdData& document, TColor backgroun
             document.SetDrawColorMode(force);
             canvas.SetBrush(TBrush { color, TBrushStyle::Solid });
         }
-        canvas.SetPenWidth(PenPixels(info, pens, *elem));
+        canvas.SetPenWidth(pens.PixelWidth(info, *elem));
         result += elem->Draw(canvas, document);
         ++info.ElementsDrawn;
         if (pass != display_only_pass && transparency && document.GetWhiteSolidFlag() != 0 && redraw != nullptr)

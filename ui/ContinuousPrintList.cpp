@@ -253,8 +253,10 @@ void TContinuousPrintList::CopyCheckMarks()
 {
     QTreeWidget& list = List();
     const int rows = std::min(list.topLevelItemCount(), Count());
-    for (int i = 0; i < rows; ++i)
-        entries_[static_cast<std::size_t>(i)]->SetChecked(list.topLevelItem(i)->checkState(NumberColumn) == Qt::Checked ? 1 : 0);
+    for (int i = 0; i < rows; ++i) {
+        const bool checked = list.topLevelItem(i)->checkState(NumberColumn) == Qt::Checked;
+        entries_[static_cast<std::size_t>(i)]->SetChecked(checked ? 1 : 0);
+    }
 }
 
 // Nothing selected: only "追加", "リスト読込", "設定" and "全選択" stay, the

@@ -25,6 +25,7 @@
 #include "print/JobView.h"
 #include "print/MetafileCanvas.h"
 #include "print/OutputImage.h"
+#include "render/DrawPens.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -349,7 +350,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
                     ++bands;
                     document.GetElemListPtr().Draw(canvas, document);
                 },
-                {}, ElementReachPixels(document));
+                {}, DrawingReachPixels(document));
             EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
             const std::filesystem::path file = temp.File("bands.bmp");
             ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
