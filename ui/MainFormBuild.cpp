@@ -583,6 +583,10 @@ void TForm1::BuildContinuousPrintWindow()
     ListView1->setUniformRowHeights(true);
     ListView1->setFont(QFont(QtText(u8"ＭＳ Ｐゴシック")));
     UseFormFont(ListView1, 12);
+    // A date takes more than its column's width in the substituted font: the
+    // column widens to hold it whole.
+    const int date_width = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 12;
+    ListView1->setColumnWidth(3, std::max(widths[3], date_width));
     layout->addWidget(ListView1, 1);
 
     psToolWindowContPrt = Named(new TPageScroller(client), "psToolWindowContPrt");
@@ -619,7 +623,11 @@ void TForm1::BuildContinuousPrintWindow()
     };
     for (const ListButton& entry : buttons) {
         QToolButton* button = ToolButton(tbContPrt, entry.name, entry.caption, entry.hint);
-        button->setFixedSize(entry.width, 21);
+        // The given width, or the caption's where the substituted font's
+        // captions take more: a caption is never cut or run into the next.
+        button->setMinimumWidth(entry.width);
+        button->setFixedHeight(21);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         AddToRow(tbContPrt, button);
         if (entry.separator_after)
             AddSeparatorToRow(tbContPrt);

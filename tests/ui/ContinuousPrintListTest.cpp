@@ -352,9 +352,21 @@ TEST_F(ContinuousPrintListTest, Screenshot)
     ASSERT_TRUE(form.ToolWindowContinuousPrint->isVisible());
     Add({ a, b });
     SettleView(form);
+    // The date column holds a whole date in the substituted font, at least
+    // its given width; the others keep theirs.
     const int widths[] = { 40, 40, 350, 125, 300 };
-    for (int column = 0; column < 5; ++column)
-        EXPECT_EQ(List().header()->sectionSize(column), widths[column]) << column;
+    for (int column = 0; column < 5; ++column) {
+        if (column == 3)
+            EXPECT_GE(List().header()->sectionSize(column), widths[column]);
+        else
+            EXPECT_EQ(List().header()->sectionSize(column), widths[column]) << column;
+    }
+    const QString date = List().topLevelItem(0)->text(3);
+    EXPECT_GE(List().header()->sectionSize(3), List().fontMetrics().horizontalAdvance(date) + 6) << date.toStdString();
+    for (QToolButton* button : form.tbContPrt->findChildren<QToolButton*>()) {
+        if (button->isVisible())
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << button->objectName().toStdString();
+    }
     EXPECT_EQ(List().font().pixelSize(), 12);
     EXPECT_TRUE(List().topLevelItem(0)->flags().testFlag(Qt::ItemIsUserCheckable));
     CheckScreenshot(*form.ToolWindowContinuousPrint, "ContinuousPrintWindow",
