@@ -1,0 +1,380 @@
+// Opening a big drawing as the user meets it: in a process of its own,
+// whose allocator and page tables start empty.
+//
+// - "cold": each run is a fresh process (this program started again with
+//   --open-run) that loads the saved drawing file and draws the fitted view
+//   of its sheet once on an image of the bench screen (1920 x 1080); the
+//   counters give the load, the first drawing and the process's peak;
+// - "floor", in the same iteration: a fresh process maps the same file and
+//   places as many objects as the drawing has elements, each the size of a
+//   line element with its shared count and filled from the file's bytes, in
+//   storage faulted in before the clock starts: what placing the elements
+//   costs when neither the allocator nor the page faults take anything.
+//   "load_per_floor" is the cold load over it;
+// - "warm": the load and the first drawing again and again in this process,
+//   with the allocator's memory already in place;
+// - "program": the real program started under an X server (DISPLAY must be
+//   set) with the drawing on its command line, from its start to the debug
+//   log's status line of the first complete picture of that drawing; skipped
+//   without a display.
+//
+// Drawings: the realistic mix and the line drawing of
+// bench/support/RenderDrawing.h.
+
+#include "bench/support/BenchFolder.h"
+#include "bench/support/BenchScreen.h"
+#include "bench/support/FreshProcess.h"
+#include "bench/support/Median.h"
+#include "bench/support/RenderDrawing.h"
+#include "bench/support/RunBenchmarks.h"
+#include "document/ZhdData.h"
+#include "elements/KLine.h"
+#include "platform/ImageCanvas.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view open_run_flag = "--open-run";
+constexpr std::string_view floor_run_flag = "--floor-run";
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::string MixFile(int count)
+{
+    return bench::DrawingFile("mix", count, GenerateRenderMixDrawing);
+}
+
+std::string LineFile(int count)
+{
+    return bench::DrawingFile("render", count, GenerateRenderDrawing);
+}
+
+// --- The measured processes ---
+
+// Loads the drawing and draws its fitted sheet once; "<load s> <draw s>
+// <peak MB> <elements>" on the output.
+int RunOpenProcess(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const auto load_start = Clock::now();
+    TZhdData document;
+    if (document.LoadFromFile(argv[2]).status != TLoadStatus::Loaded)
+        return 3;
+    const double load_seconds = SecondsSince(load_start);
+    const auto draw_start = Clock::now();
+    FitSheet(document);
+    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    DrawDocument(document, canvas);
+    const double draw_seconds = SecondsSince(draw_start);
+    std::printf("%.6f %.6f %.1f %d\n", load_seconds, draw_seconds, bench::ProcessStatusMegabytes("VmHWM:"),
+                document.GetElemListPtr().Size());
+    return 0;
+}
+
+// The object the floor places: a line element's size with its shared count.
+struct alignas(16) TFloorObject {
+    unsigned char bytes[sizeof(TKLine) + 2 * sizeof(long) + sizeof(void*)];
+};
+
+// Maps the file and places `count` objects in storage faulted in before the
+// clock starts, each filled from its share of the file; "<seconds>" on the
+// output.
+int RunFloorProcess(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    const long count = std::strtol(argv[3], nullptr, 10);
+    if (count <= 0)
+        return 2;
+    std::vector<TFloorObject> storage(static_cast<std::size_t>(count));
+    std::memset(storage.data(), 1, storage.size() * sizeof(TFloorObject));
+
+    const auto start = Clock::now();
+    const int file = open(argv[2], O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 3;
+    struct stat facts {};
+    fstat(file, &facts);
+    const auto size = static_cast<std::size_t>(facts.st_size);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+    close(file);
+    if (mapped == MAP_FAILED)
+        return 3;
+    const auto* bytes = static_cast<const unsigned char*>(mapped);
+    const std::size_t share = size / static_cast<std::size_t>(count);
+    std::size_t at = 0;
+    for (TFloorObject& object : storage) {
+        auto* placed = new (&object) TFloorObject;
+        std::memcpy(placed->bytes, bytes + at, std::min(share, sizeof placed->bytes));
+        at += share;
+    }
+    unsigned checksum = 0;
+    for (std::size_t rest = at; rest < size; ++rest)
+        checksum += bytes[rest];
+    const double seconds = SecondsSince(start);
+    munmap(mapped, size);
+    std::printf("%.6f %u\n", seconds, checksum + storage.back().bytes[0]);
+    return 0;
+}
+
+// --- The benchmarks ---
+
+struct TOpenFigures {
+    double load_seconds = 0;
+    double draw_seconds = 0;
+    double peak_mb = 0;
+    int elements = 0;
+};
+
+std::optional<TOpenFigures> RunOpen(const std::string& drawing)
+{
+    const std::optional<std::string> text = bench::RunThisProgram({ std::string(open_run_flag), drawing });
+    TOpenFigures figures;
+    if (!text || !(std::istringstream(*text) >> figures.load_seconds >> figures.draw_seconds >> figures.peak_mb
+                   >> figures.elements))
+        return std::nullopt;
+    return figures;
+}
+
+std::optional<double> RunFloor(const std::string& drawing, int elements)
+{
+    const std::optional<std::string> text
+        = bench::RunThisProgram({ std::string(floor_run_flag), drawing, std::to_string(elements) });
+    double seconds = 0;
+    if (!text || !(std::istringstream(*text) >> seconds))
+        return std::nullopt;
+    return seconds;
+}
+
+void MeasureColdOpen(benchmark::State& state, const std::string& drawing)
+{
+    if (drawing.empty()) {
+        state.SkipWithError("the generated drawing was not saved");
+        return;
+    }
+    std::vector<double> loads, draws, floors;
+    double peak_mb = 0;
+    for (auto _ : state) {
+        const std::optional<TOpenFigures> open = RunOpen(drawing);
+        const std::optional<double> floor = open ? RunFloor(drawing, open->elements) : std::nullopt;
+        if (!open || !floor) {
+            state.SkipWithError("a measured process failed");
+            return;
+        }
+        state.SetIterationTime(open->load_seconds + open->draw_seconds);
+        loads.push_back(open->load_seconds);
+        draws.push_back(open->draw_seconds);
+        floors.push_back(*floor);
+        peak_mb = std::max(peak_mb, open->peak_mb);
+    }
+    state.counters["load_ms"] = bench::Median(loads) * 1e3;
+    state.counters["draw_ms"] = bench::Median(draws) * 1e3;
+    state.counters["floor_ms"] = bench::Median(floors) * 1e3;
+    state.counters["load_per_floor"] = bench::Median(loads) / bench::Median(floors);
+    state.counters["peak_mb"] = peak_mb;
+}
+
+void BM_ColdOpenMix(benchmark::State& state)
+{
+    MeasureColdOpen(state, MixFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ColdOpenMix)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ColdOpenLines(benchmark::State& state)
+{
+    MeasureColdOpen(state, LineFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ColdOpenLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WarmOpenMix(benchmark::State& state)
+{
+    const std::string drawing = MixFile(static_cast<int>(state.range(0)));
+    std::vector<double> loads;
+    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto document = std::make_unique<TZhdData>();
+        if (document->LoadFromFile(drawing).status != TLoadStatus::Loaded) {
+            state.SkipWithError("the drawing did not load");
+            return;
+        }
+        loads.push_back(SecondsSince(start));
+        FitSheet(*document);
+        DrawDocument(*document, canvas);
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = bench::Median(loads) * 1e3;
+}
+BENCHMARK(BM_WarmOpenMix)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// --- The real program ---
+
+// A child with the settings and state folders of its own under `folder`.
+class TProgramRun {
+public:
+    TProgramRun(const std::filesystem::path& folder, const std::string& drawing)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string_view entry_text(*entry);
+            if (!entry_text.starts_with("XDG_") && !entry_text.starts_with("QT_QPA_PLATFORM="))
+                environment.emplace_back(*entry);
+        }
+        for (const char* kind : { "CONFIG", "STATE", "DATA", "CACHE" }) {
+            const std::filesystem::path place = folder / kind;
+            std::filesystem::create_directories(place);
+            environment.push_back(std::string("XDG_") + kind + "_HOME=" + place.string());
+        }
+        std::vector<char*> env;
+        for (std::string& entry : environment)
+            env.push_back(entry.data());
+        env.push_back(nullptr);
+        std::string program = ZUVIEW_EXECUTABLE;
+        std::string argument = drawing;
+        char* argv[] = { program.data(), argument.data(), nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, env.data()) != 0)
+            pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~TProgramRun()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    TProgramRun(const TProgramRun&) = delete;
+    TProgramRun& operator=(const TProgramRun&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    bool Ended()
+    {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
+            return false;
+        pid_ = 0;
+        return true;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
+
+// Whether the log's text holds the status line of the redraw that shows the
+// opened drawing.
+bool HoldsFirstPicture(const std::string& log)
+{
+    return log.find("\nFileOpen() | ") != std::string::npos;
+}
+
+// Seconds from the program's start to its first complete picture of the
+// drawing; nothing when it did not come within the wait.
+std::optional<double> ProgramStartToFirstPicture(const std::string& drawing)
+{
+    const std::filesystem::path folder = bench::BenchFolder() / "program";
+    std::filesystem::remove_all(folder);
+    const std::filesystem::path log = folder / "STATE" / "zuview" / "debug.log";
+    const auto start = Clock::now();
+    TProgramRun run(folder, drawing);
+    if (!run.Started())
+        return std::nullopt;
+    std::string text;
+    std::ifstream reader;
+    while (SecondsSince(start) < 30 && !run.Ended()) {
+        if (!reader.is_open())
+            reader.open(log, std::ios::binary);
+        if (reader.is_open()) {
+            reader.clear();
+            text.append(std::istreambuf_iterator<char>(reader), {});
+            if (HoldsFirstPicture(text))
+                return SecondsSince(start);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return std::nullopt;
+}
+
+void MeasureProgram(benchmark::State& state, const std::string& drawing)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no X display (run under xvfb-run)");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        const std::optional<double> seconds = ProgramStartToFirstPicture(drawing);
+        if (!seconds) {
+            state.SkipWithError("the program did not show the drawing");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+        times.push_back(*seconds);
+    }
+    state.counters["median_ms"] = bench::Median(times) * 1e3;
+}
+
+void BM_ProgramFirstPictureMix(benchmark::State& state)
+{
+    MeasureProgram(state, MixFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ProgramFirstPictureMix)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ProgramFirstPictureLines(benchmark::State& state)
+{
+    MeasureProgram(state, LineFile(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ProgramFirstPictureLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && argv[1] == open_run_flag)
+        return RunOpenProcess(argc, argv);
+    if (argc > 1 && argv[1] == floor_run_flag)
+        return RunFloorProcess(argc, argv);
+    // This process draws offscreen; the real program it starts gets the
+    // display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return bench::RunBenchmarks(argc, argv);
+}
