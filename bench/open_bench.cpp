@@ -6,10 +6,9 @@
 //   of its sheet once on an image of the bench screen (1920 x 1080); the
 //   counters give the load, the first drawing and the process's peak;
 // - "floor", in the same iteration: a fresh process maps the same file and
-//   places as many objects as the drawing has elements, each the size of a
-//   line element with its shared count and filled from the file's bytes, in
-//   storage faulted in before the clock starts: what placing the elements
-//   costs when neither the allocator nor the page faults take anything.
+//   reads it with the same reader, placing the same elements in element
+//   storage faulted in before the clock starts: what the load costs when
+//   neither the file read nor the page faults take anything.
 //   "load_per_floor" is the cold load over it;
 // - "warm": the load and the first drawing again and again in this process,
 //   with the allocator's memory already in place;
@@ -28,12 +27,11 @@
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
-#include "elements/KLine.h"
+#include "platform/Stream.h"
 #include "platform/ImageCanvas.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-#include <boost/make_shared.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -82,7 +80,7 @@ std::string LineFile(int count)
 // --- The measured processes ---
 
 // Loads the drawing and draws its fitted sheet once; "<load s> <draw s>
-// <peak MB> <elements>" on the output.
+// <peak MB> <element storage bytes>" on the output.
 int RunOpenProcess(int argc, char** argv)
 {
     if (argc != 3)
@@ -99,28 +97,23 @@ int RunOpenProcess(int argc, char** argv)
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
     DrawDocument(document, canvas);
     const double draw_seconds = SecondsSince(draw_start);
-    std::printf("%.6f %.6f %.1f %d\n", load_seconds, draw_seconds, bench::ProcessStatusMegabytes("VmHWM:"),
-                document.GetElemListPtr().Size());
+    std::printf("%.6f %.6f %.1f %zu\n", load_seconds, draw_seconds, bench::ProcessStatusMegabytes("VmHWM:"),
+                document.GetElementArena()->Capacity());
     return 0;
 }
 
-// The object the floor places: a line element's size with its shared count.
-struct alignas(16) TFloorObject {
-    unsigned char bytes[sizeof(TKLine) + 2 * sizeof(long) + sizeof(void*)];
-};
-
-// Maps the file and places `count` objects in storage faulted in before the
-// clock starts, each filled from its share of the file; "<seconds>" on the
-// output.
+// Maps the file and reads it with the drawing reader into a document whose
+// element storage was faulted in before the clock started (`arena_bytes`, what
+// the measured load used); "<seconds>" on the output.
 int RunFloorProcess(int argc, char** argv)
 {
     if (argc != 4)
         return 2;
-    const long count = std::strtol(argv[3], nullptr, 10);
-    if (count <= 0)
+    const long arena_bytes = std::strtol(argv[3], nullptr, 10);
+    if (arena_bytes <= 0)
         return 2;
-    std::vector<TFloorObject> storage(static_cast<std::size_t>(count));
-    std::memset(storage.data(), 1, storage.size() * sizeof(TFloorObject));
+    TZhdData document;
+    document.GetElementArena()->Prefault(static_cast<std::size_t>(arena_bytes));
 
     const auto start = Clock::now();
     const int file = open(argv[2], O_RDONLY | O_CLOEXEC);
@@ -133,20 +126,13 @@ int RunFloorProcess(int argc, char** argv)
     close(file);
     if (mapped == MAP_FAILED)
         return 3;
-    const auto* bytes = static_cast<const unsigned char*>(mapped);
-    const std::size_t share = size / static_cast<std::size_t>(count);
-    std::size_t at = 0;
-    for (TFloorObject& object : storage) {
-        auto* placed = new (&object) TFloorObject;
-        std::memcpy(placed->bytes, bytes + at, std::min(share, sizeof placed->bytes));
-        at += share;
-    }
-    unsigned checksum = 0;
-    for (std::size_t rest = at; rest < size; ++rest)
-        checksum += bytes[rest];
+    TByteViewStream stream({ static_cast<const std::uint8_t*>(mapped), size });
+    const TLoadResult loaded = document.LoadFromStream(stream);
     const double seconds = SecondsSince(start);
     munmap(mapped, size);
-    std::printf("%.6f %u\n", seconds, checksum + storage.back().bytes[0]);
+    if (loaded.status != TLoadStatus::Loaded)
+        return 3;
+    std::printf("%.6f\n", seconds);
     return 0;
 }
 
@@ -156,7 +142,7 @@ struct TOpenFigures {
     double load_seconds = 0;
     double draw_seconds = 0;
     double peak_mb = 0;
-    int elements = 0;
+    std::size_t arena_bytes = 0;
 };
 
 std::optional<TOpenFigures> RunOpen(const std::string& drawing)
@@ -164,15 +150,15 @@ std::optional<TOpenFigures> RunOpen(const std::string& drawing)
     const std::optional<std::string> text = bench::RunThisProgram({ std::string(open_run_flag), drawing });
     TOpenFigures figures;
     if (!text || !(std::istringstream(*text) >> figures.load_seconds >> figures.draw_seconds >> figures.peak_mb
-                   >> figures.elements))
+                   >> figures.arena_bytes))
         return std::nullopt;
     return figures;
 }
 
-std::optional<double> RunFloor(const std::string& drawing, int elements)
+std::optional<double> RunFloor(const std::string& drawing, std::size_t arena_bytes)
 {
     const std::optional<std::string> text
-        = bench::RunThisProgram({ std::string(floor_run_flag), drawing, std::to_string(elements) });
+        = bench::RunThisProgram({ std::string(floor_run_flag), drawing, std::to_string(arena_bytes) });
     double seconds = 0;
     if (!text || !(std::istringstream(*text) >> seconds))
         return std::nullopt;
@@ -189,7 +175,7 @@ void MeasureColdOpen(benchmark::State& state, const std::string& drawing)
     double peak_mb = 0;
     for (auto _ : state) {
         const std::optional<TOpenFigures> open = RunOpen(drawing);
-        const std::optional<double> floor = open ? RunFloor(drawing, open->elements) : std::nullopt;
+        const std::optional<double> floor = open ? RunFloor(drawing, open->arena_bytes) : std::nullopt;
         if (!open || !floor) {
             state.SkipWithError("a measured process failed");
             return;

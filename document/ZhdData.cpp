@@ -2,6 +2,8 @@
 
 #include "core/WakeBit.h"
 
+#include <boost/make_shared.hpp>
+
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -9,6 +11,13 @@
 TZhdData::TZhdData()
 {
     SetUpDefaults();
+}
+
+const TElemArenaPtr& TZhdData::NewElementArena()
+{
+    if (!element_arena_ || element_arena_->Count() != 0)
+        element_arena_ = boost::make_shared<TElemArena>();
+    return element_arena_;
 }
 
 // A copy is a whole document: the set-up of a new one, then the drawing.
@@ -34,6 +43,7 @@ TZhdData::~TZhdData()
 
 void TZhdData::SetUpDefaults()
 {
+    NewElementArena();
     group_protect_marks_.Resize(GroupCount);
     group_name_marks_.Resize(GroupCount);
     layer_protect_marks_.Resize(GroupCount, LayerCount);

@@ -40,6 +40,7 @@
 #include "document/ZhdElemList.h"
 #include "document/ZhdHead.h"
 #include "document/ZhdPen.h"
+#include "elements/ElemArena.h"
 #include "platform/LoadResult.h"
 #include "render/InfoReg.h"
 
@@ -89,6 +90,13 @@ public:
     TZhdElemList& GetElemListPtr() { return elem_list_; }
     const TZhdElemList& GetElemListPtr() const { return elem_list_; }
     TZhdElemList SetElemList(TZhdElemList list);
+    // The storage this drawing's elements are read and copied into
+    // (elements/ElemArena.h).
+    const TElemArenaPtr& GetElementArena() const { return element_arena_; }
+    // The storage for a set of elements about to replace the document's: the
+    // arena starts afresh unless nothing was placed in it yet, and the old one
+    // goes with the last of its elements.
+    const TElemArenaPtr& NewElementArena();
 
     // Block definitions in file order.
     TSList<TKBlockDefine> GetBlockDefines() const { return block_defines_; }
@@ -371,6 +379,7 @@ private:
     void AppendReplyLines(StringList& lines) const;
 
     TZhdHead head_;
+    TElemArenaPtr element_arena_;
     TZhdElemList elem_list_;
     TSList<TKBlockDefine> block_defines_;
     TDataType class_table_;

@@ -48,7 +48,7 @@ void LogPosition(const TStream& stream)
 TLoadResult TZhdData::LoadFromFile(const std::string& path)
 {
     TStopWatch watch;
-    TFileBytes file = ReadWholeFile(NativePath(path));
+    const TFileBlock file = ReadFileIntoBlock(NativePath(path));
     if (file.status == TLoadStatus::Missing)
         return file.status;
     WriteDebugLog(sj(u8"ZHD読込"));
@@ -56,7 +56,7 @@ TLoadResult TZhdData::LoadFromFile(const std::string& path)
     EmptyDrawing();
     if (file.status != TLoadStatus::Loaded)
         return file.status;
-    TMemoryStream stream(std::move(file.bytes));
+    TByteViewStream stream(file.Bytes());
     WriteDebugLog(SjPrintf(u8"pms:%ubyte %.3f秒", static_cast<unsigned>(stream.GetSize()), watch.Lap()));
     WriteDebugLog("");
     head_.SetFileName(path);
@@ -73,6 +73,7 @@ TLoadResult TZhdData::LoadFromStream(TStream& stream)
 void TZhdData::EmptyDrawing()
 {
     elem_list_.Clear();
+    NewElementArena();
     ClearBlockDefines();
     group_protect_marks_.Clear();
     group_name_marks_.Clear();

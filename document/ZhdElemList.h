@@ -29,6 +29,7 @@
 #include "document/GroupLayer.h"
 #include "elements/Forward.h"
 #include "platform/CanvasTypes.h"
+#include "platform/LargeBlock.h"
 
 #include <array>
 #include <cstdint>
@@ -53,7 +54,9 @@ enum class TListReadResult {
 
 class TZhdElemList {
 public:
-    using ElemPtrList = std::vector<TZhdElemPtr>;
+    // A drawing's list runs to megabytes of pointers: its storage is faulted
+    // in by huge pages where the system has them.
+    using ElemPtrList = std::vector<TZhdElemPtr, TLargeBlockAllocator<TZhdElemPtr>>;
     using Iterator = ElemPtrList::iterator;
     using ConstIterator = ElemPtrList::const_iterator;
 
@@ -228,7 +231,10 @@ public:
     // `mark` (all of them for mark 2), made through their bodies with the
     // document. With share_images, copied texts place the source's images.
     // The source may be this list: only the elements it held before count.
-    int Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images);
+    // The copies go into the arena when one is given (a document's storage),
+    // else each on the heap.
+    int Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images,
+             const TElemArenaPtr& arena = {});
 
     // Gives every element its position as its number; returns the count.
     int NumberElems();

@@ -57,6 +57,7 @@ TListReadResult TZhdElemList::ReadArchive(TStream& stream, TZhdData& document)
 {
     const std::uint32_t version = document.GetVersion();
     TDataType& class_table = document.GetClassTablePtr();
+    const TElemArenaPtr& arena = document.GetElementArena();
     const std::uint32_t count = ReadArchiveCount(stream);
     WriteDebugLog("DataSize:" + std::to_string(count));
     // Room for the records announced, as far as the data can hold them.
@@ -67,7 +68,7 @@ TListReadResult TZhdElemList::ReadArchive(TStream& stream, TZhdData& document)
             stream.MarkRanShort();
             break;
         }
-        TZhdElemPtr elem = CreateElemByClassName(class_table.ReadClassTag(stream, version));
+        TZhdElemPtr elem = CreateElemByClassName(class_table.ReadClassTag(stream, version), arena);
         if (!elem)
             return stream.RanShort() ? TListReadResult::RanShort : TListReadResult::UnknownClass;
         elem->ReadBody(stream, document);
@@ -101,7 +102,8 @@ int TZhdElemList::GetArchiveSize(const TZhdData& document) const
     return static_cast<int>(std::min<std::int64_t>(size, std::numeric_limits<int>::max()));
 }
 
-int TZhdElemList::Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images)
+int TZhdElemList::Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images,
+                       const TElemArenaPtr& arena)
 {
     TMemoryStream scratch;
     // Only the elements the source holds now: the source may be this list.
@@ -112,7 +114,7 @@ int TZhdElemList::Copy(const TZhdElemList& source, const TZhdData& document, int
         const int selected = original->GetElemFlg().IsSet(TZhdElem::SelectedMark);
         if (mark != 2 && mark != selected)
             continue;
-        TZhdElemPtr copy = CreateElemByTypeCode(original->GetTypeCode());
+        TZhdElemPtr copy = CreateElemByTypeCode(original->GetTypeCode(), arena);
         if (!copy)
             continue;
         copy->CopyFromSharedUsingStream(original, document, scratch);

@@ -13,23 +13,29 @@
 
 namespace {
 
+template <typename Class>
+TZhdElemPtr Create(const TElemArenaPtr& arena)
+{
+    return arena ? TElemArena::Make<Class>(arena) : boost::make_shared<Class>();
+}
+
 template <typename... Classes>
-TZhdElemPtr CreateOneOf(int type_code)
+TZhdElemPtr CreateOneOf(int type_code, const TElemArenaPtr& arena)
 {
     TZhdElemPtr elem;
     // The first class whose type code matches makes the element.
-    static_cast<void>(((Classes::TypeCode == type_code && (elem = boost::make_shared<Classes>())) || ...));
+    static_cast<void>(((Classes::TypeCode == type_code && (elem = Create<Classes>(arena))) || ...));
     return elem;
 }
 
 } // namespace
 
-TZhdElemPtr CreateElemByClassName(const std::string& archive_class_name)
+TZhdElemPtr CreateElemByClassName(const std::string& archive_class_name, const TElemArenaPtr& arena)
 {
-    return CreateElemByTypeCode(TypeCodeOfArchiveClassName(archive_class_name));
+    return CreateElemByTypeCode(TypeCodeOfArchiveClassName(archive_class_name), arena);
 }
 
-TZhdElemPtr CreateElemByTypeCode(int type_code)
+TZhdElemPtr CreateElemByTypeCode(int type_code, const TElemArenaPtr& arena)
 {
-    return CreateOneOf<TKLine, TKCircle, TKPoint, TKMoji, TKSolid, TKBlock, TKSunpou>(type_code);
+    return CreateOneOf<TKLine, TKCircle, TKPoint, TKMoji, TKSolid, TKBlock, TKSunpou>(type_code, arena);
 }

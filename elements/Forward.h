@@ -13,5 +13,7 @@ class TKSolid;
 class TKBlock;
 class TKSunpou;
 class TSXFSunpou;
+class TElemArena;
 
 using TZhdElemPtr = boost::shared_ptr<TZhdElem>;
+using TElemArenaPtr = boost::shared_ptr<TElemArena>;

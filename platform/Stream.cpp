@@ -31,17 +31,23 @@ TMemoryStream::TMemoryStream(std::vector<std::uint8_t> bytes)
 {
 }
 
-std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
+std::size_t TStream::ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t& position, void* buffer,
+                               std::size_t count)
 {
-    // The members directly: this runs for every field of every record.
-    const std::uint64_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+    // The bytes directly: this runs for every field of every record.
+    const std::uint64_t available = position < bytes.size() ? bytes.size() - position : 0;
     const std::size_t delivered = static_cast<std::size_t>(std::min<std::uint64_t>(count, available));
     if (delivered > 0) {
-        std::memcpy(buffer, bytes_.data() + position_, delivered);
-        position_ += delivered;
+        std::memcpy(buffer, bytes.data() + position, delivered);
+        position += delivered;
     }
     NoteShortRead(count, delivered);
     return delivered;
+}
+
+std::size_t TMemoryStream::Read(void* buffer, std::size_t count)
+{
+    return ReadBytes(bytes_, position_, buffer, count);
 }
 
 void TMemoryStream::Write(const void* buffer, std::size_t count)

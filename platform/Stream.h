@@ -1,6 +1,7 @@
 #pragma once
 
-// Byte streams: an abstract stream and a growable in-memory stream.
+// Byte streams: an abstract stream, a growable in-memory stream and a
+// read-only view of bytes that someone else owns.
 //
 // Reads deliver fewer bytes at the end of the data without an error, as the
 // drawing readers expect. On top of that every stream keeps a sticky
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ protected:
         if (delivered < asked)
             ran_short_ = true;
     }
+    // A read of memory-held bytes at the position, which it moves on.
+    std::size_t ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t& position, void* buffer,
+                          std::size_t count);
 
 private:
     bool ran_short_ = false;
@@ -70,5 +75,21 @@ public:
 
 private:
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t position_ = 0;
+};
+
+// Reads the bytes it is given, which must outlive it; writes are dropped.
+class TByteViewStream : public TStream {
+public:
+    explicit TByteViewStream(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t Read(void* buffer, std::size_t count) override { return ReadBytes(bytes_, position_, buffer, count); }
+    void Write(const void*, std::size_t) override {}
+    std::uint64_t GetPosition() const override { return position_; }
+    void SetPosition(std::uint64_t position) override { position_ = position; }
+    std::uint64_t GetSize() const override { return bytes_.size(); }
+
+private:
+    std::span<const std::uint8_t> bytes_;
     std::uint64_t position_ = 0;
 };

@@ -197,7 +197,8 @@ void TfmPrintAbort::CopyDisplayedDrawing()
     TZhdData& copy = *links_.WorkingCopy;
     copy.AssignAll(displayed);
     copy.GetElemListPtr().Clear();
-    copy.GetElemListPtr().Copy(displayed.GetElemListPtr(), displayed, every_element, share_images);
+    copy.GetElemListPtr().Copy(displayed.GetElemListPtr(), displayed, every_element, share_images,
+                               copy.NewElementArena());
 }
 
 TJobResult TfmPrintAbort::RunJob(int kind)

@@ -1,0 +1,62 @@
+#include "elements/ElemArena.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t alignment = alignof(std::max_align_t);
+
+constexpr std::size_t RoundUp(std::size_t bytes)
+{
+    return (bytes + alignment - 1) / alignment * alignment;
+}
+
+} // namespace
+
+TElemArena::~TElemArena()
+{
+    for (TEntry* entry = newest_; entry != nullptr;) {
+        TEntry* previous = entry->previous;
+        entry->elem->~TZhdElem();
+        entry = previous;
+    }
+}
+
+std::size_t TElemArena::Capacity() const
+{
+    std::size_t bytes = 0;
+    for (const TLargeBlock& block : blocks_)
+        bytes += block.Size();
+    return bytes;
+}
+
+void TElemArena::Prefault(std::size_t bytes)
+{
+    if (bytes > free_bytes_)
+        AddBlock(bytes);
+    for (std::size_t at = 0; at < free_bytes_; at += 4096)
+        free_[at] = std::byte { 0 };
+}
+
+void* TElemArena::Allocate(std::size_t bytes)
+{
+    bytes = RoundUp(bytes);
+    if (bytes > free_bytes_)
+        AddBlock(bytes);
+    void* storage = free_;
+    free_ += bytes;
+    free_bytes_ -= bytes;
+    return storage;
+}
+
+void TElemArena::AddBlock(std::size_t at_least)
+{
+    const std::size_t size = std::max(RoundUp(at_least), next_block_);
+    TLargeBlock block(size);
+    if (block.Empty())
+        throw std::bad_alloc();
+    free_ = reinterpret_cast<std::byte*>(block.Data());
+    free_bytes_ = block.Size();
+    blocks_.push_back(std::move(block));
+    next_block_ = std::min(next_block_ * 2, largest_block);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// TElemArena: the storage a document's elements live in.
+//
+// A drawing of a million elements would otherwise cost a million heap
+// allocations (each element with its shared count) and the page faults of
+// memory touched here and there. The arena hands out storage by bumping a
+// pointer through blocks obtained a few at a time, each twice the last up to
+// 32 MB (platform/LargeBlock.h), and never frees a single object: everything
+// goes at once when the arena does.
+//
+// Ownership: the elements placed here share the arena's own count (the
+// aliasing form of the shared pointer), so an element pointer kept anywhere
+// keeps the whole arena, and with it every element, alive; the arena runs
+// the elements' destructors, newest first, when the last pointer goes. A
+// document replaces its arena when it is emptied for a new drawing, so the
+// elements of the old drawing go as soon as nothing holds them, in one piece.
+//
+// An arena is filled by one thread at a time (a load, a copy of a document);
+// its elements may be released from any thread.
+
+#include "elements/Forward.h"
+#include "elements/ZhdElem.h"
+#include "platform/LargeBlock.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+class TElemArena {
+public:
+    TElemArena() = default;
+    ~TElemArena();
+    TElemArena(const TElemArena&) = delete;
+    TElemArena& operator=(const TElemArena&) = delete;
+
+    // A new default element of class T in `arena`, sharing its count.
+    template <typename T>
+    static TZhdElemPtr Make(const TElemArenaPtr& arena)
+    {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        auto* entry = static_cast<TEntry*>(arena->Allocate(sizeof(TEntry) + sizeof(T)));
+        T* elem = new (entry + 1) T();
+        entry->elem = elem;
+        entry->previous = arena->newest_;
+        arena->newest_ = entry;
+        ++arena->count_;
+        return TZhdElemPtr(arena, elem);
+    }
+
+    // How many elements were placed here.
+    std::size_t Count() const { return count_; }
+    // The bytes of the blocks obtained so far.
+    std::size_t Capacity() const;
+    // Obtains storage for at least `bytes` more now and touches every page of
+    // it, so that placing that much later takes no page fault.
+    void Prefault(std::size_t bytes);
+
+private:
+    // What precedes each element: the chain the destructor walks.
+    struct alignas(std::max_align_t) TEntry {
+        TEntry* previous;
+        TZhdElem* elem;
+    };
+
+    void* Allocate(std::size_t bytes);
+    void AddBlock(std::size_t at_least);
+
+    std::vector<TLargeBlock> blocks_;
+    std::byte* free_ = nullptr;
+    std::size_t free_bytes_ = 0;
+    std::size_t next_block_ = first_block;
+    TEntry* newest_ = nullptr;
+    std::size_t count_ = 0;
+
+    static constexpr std::size_t first_block = std::size_t { 64 } << 10;
+    static constexpr std::size_t largest_block = std::size_t { 32 } << 20;
+};
