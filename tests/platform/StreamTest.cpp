@@ -22,6 +22,23 @@ TEST(MemoryStream, ReadAtTheEndDeliversFewerAndSetsTheStickyFlag)
     EXPECT_FALSE(stream.RanShort());
 }
 
+TEST(ByteViewStream, ReadsTheBytesItIsGivenAndDropsWrites)
+{
+    const std::uint8_t bytes[] = { 0x01, 0x02, 0x03, 0x04, 0x05 };
+    TByteViewStream stream(bytes);
+    EXPECT_EQ(ReadU16(stream), 0x0201);
+    stream.Write(bytes, 2);
+    EXPECT_EQ(stream.GetPosition(), 2u) << "a write neither moves nor grows the view";
+    EXPECT_EQ(stream.GetSize(), 5u);
+    EXPECT_EQ(ReadU32(stream), 0x00050403u);
+    EXPECT_TRUE(stream.RanShort());
+    stream.SetPosition(9);
+    std::uint8_t past = 0xAA;
+    EXPECT_EQ(stream.Read(&past, 1), 0u);
+    EXPECT_EQ(stream.Remaining(), 0u);
+    EXPECT_EQ(bytes[0], 0x01);
+}
+
 TEST(MemoryStream, FieldsReadPastTheEndAreZero)
 {
     TMemoryStream stream({ 0x01, 0x02, 0x03 });
