@@ -6,18 +6,27 @@
 
 namespace {
 
-// Reads `length` stored bytes as a text that ends at the first zero byte.
-std::string ReadStoredText(TStream& stream, std::uint32_t length)
+// Reads `length` stored bytes into the text, which ends at the first zero
+// byte.
+template <typename Text>
+void ReadStoredTextInto(TStream& stream, std::uint32_t length, Text& text)
 {
+    text.clear();
     if (length > stream.Remaining()) {
         stream.MarkRanShort();
-        return {};
+        return;
     }
-    std::string text(length, '\0');
+    text.resize(length);
     stream.ReadExact(text.data(), length);
     const std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
+    if (zero != Text::npos)
         text.resize(zero);
+}
+
+std::string ReadStoredText(TStream& stream, std::uint32_t length)
+{
+    std::string text;
+    ReadStoredTextInto(stream, length, text);
     return text;
 }
 
@@ -27,16 +36,25 @@ std::uint32_t ReadLengthFromWord(TStream& stream)
     return word != 0xFFFF ? word : ReadU32(stream);
 }
 
+std::uint32_t ReadArchiveStringLength(TStream& stream)
+{
+    const std::uint8_t first = ReadU8(stream);
+    return first != 0xFF ? first : ReadLengthFromWord(stream);
+}
+
 } // namespace
 
 std::string ReadArchiveString(TStream& stream)
 {
-    const std::uint8_t first = ReadU8(stream);
-    const std::uint32_t length = first != 0xFF ? first : ReadLengthFromWord(stream);
-    return ReadStoredText(stream, length);
+    return ReadStoredText(stream, ReadArchiveStringLength(stream));
 }
 
-void WriteArchiveString(TStream& stream, const std::string& text)
+void ReadArchiveStringInto(TStream& stream, std::pmr::string& text)
+{
+    ReadStoredTextInto(stream, ReadArchiveStringLength(stream), text);
+}
+
+void WriteArchiveString(TStream& stream, std::string_view text)
 {
     const std::size_t length = text.size();
     if (length < 0xFF) {
@@ -48,7 +66,7 @@ void WriteArchiveString(TStream& stream, const std::string& text)
     stream.Write(text.data(), length);
 }
 
-int ArchiveStringSize(const std::string& text)
+int ArchiveStringSize(std::string_view text)
 {
     const int length = static_cast<int>(text.size());
     if (length < 0xFF)

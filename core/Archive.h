@@ -19,11 +19,15 @@
 #include "platform/Stream.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 
 std::string ReadArchiveString(TStream& stream);
-void WriteArchiveString(TStream& stream, const std::string& text);
-int ArchiveStringSize(const std::string& text);
+// The same into a text of its own storage (an element's, in its arena).
+void ReadArchiveStringInto(TStream& stream, std::pmr::string& text);
+void WriteArchiveString(TStream& stream, std::string_view text);
+int ArchiveStringSize(std::string_view text);
 
 std::string ReadWordString(TStream& stream);
 void WriteWordString(TStream& stream, const std::string& text);

@@ -185,12 +185,13 @@ TTextMatcher::TTextMatcher(const std::string& word, int options)
     }
 }
 
-bool TTextMatcher::IsHit(const std::string& text)
+bool TTextMatcher::IsHit(std::string_view text)
 {
     if (regular_expression_) {
         int length = 0;
         int position = 0;
-        return pattern_.Match(text, 1, length, position) != 0;
+        matched_text_.assign(text);
+        return pattern_.Match(matched_text_, 1, length, position) != 0;
     }
     std::string_view compared = text;
     if (normalises_) {

@@ -50,7 +50,7 @@ public:
     TTextMatcher(const std::string& word, int options);
 
     // Reuses the matcher's buffers: one matcher serves one thread.
-    bool IsHit(const std::string& text);
+    bool IsHit(std::string_view text);
 
 private:
     int options_;
@@ -60,5 +60,7 @@ private:
     bool normalises_;
     std::string word_;
     std::string normalised_text_;
+    // The text as the pattern engine takes it.
+    std::string matched_text_;
     TbmRExp pattern_;
 };

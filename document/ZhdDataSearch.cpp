@@ -88,7 +88,7 @@ int TZhdData::CollectTexts(std::vector<std::string>& texts, int scope)
     const TSearchCandidates candidates(*this, scope);
     for (const TZhdElemPtr& elem : elem_list_.GetItemsPtr()) {
         if (const TKMoji* text = candidates.TextOf(*elem))
-            texts.push_back(text->GetTextStringPtr());
+            texts.emplace_back(text->GetTextStringPtr());
     }
     return static_cast<int>(texts.size());
 }

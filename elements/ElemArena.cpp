@@ -49,6 +49,13 @@ void* TElemArena::Allocate(std::size_t bytes)
     return storage;
 }
 
+void* TElemArena::do_allocate(std::size_t bytes, std::size_t alignment_asked)
+{
+    if (alignment_asked > alignment)
+        throw std::bad_alloc();
+    return Allocate(bytes);
+}
+
 void TElemArena::AddBlock(std::size_t at_least)
 {
     const std::size_t size = std::max(RoundUp(at_least), next_block_);

@@ -16,6 +16,11 @@
 // document replaces its arena when it is emptied for a new drawing, so the
 // elements of the old drawing go as soon as nothing holds them, in one piece.
 //
+// The small buffers an element owns (a text's characters) come from the
+// arena too: it is the memory resource of their strings. A buffer replaced
+// later stays in the arena until the arena goes, which a drawing that is read
+// and not edited never notices.
+//
 // An arena is filled by one thread at a time (a load, a copy of a document);
 // its elements may be released from any thread.
 
@@ -26,13 +31,15 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <memory_resource>
 #include <new>
+#include <type_traits>
 #include <vector>
 
-class TElemArena {
+class TElemArena final : public std::pmr::memory_resource {
 public:
     TElemArena() = default;
-    ~TElemArena();
+    ~TElemArena() override;
     TElemArena(const TElemArena&) = delete;
     TElemArena& operator=(const TElemArena&) = delete;
 
@@ -42,7 +49,11 @@ public:
     {
         static_assert(alignof(T) <= alignof(std::max_align_t));
         auto* entry = static_cast<TEntry*>(arena->Allocate(sizeof(TEntry) + sizeof(T)));
-        T* elem = new (entry + 1) T();
+        T* elem;
+        if constexpr (std::is_constructible_v<T, std::pmr::memory_resource*>)
+            elem = new (entry + 1) T(arena.get());
+        else
+            elem = new (entry + 1) T();
         entry->elem = elem;
         entry->previous = arena->newest_;
         arena->newest_ = entry;
@@ -67,6 +78,10 @@ private:
 
     void* Allocate(std::size_t bytes);
     void AddBlock(std::size_t at_least);
+
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     std::vector<TLargeBlock> blocks_;
     std::byte* free_ = nullptr;

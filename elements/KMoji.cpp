@@ -21,7 +21,7 @@ constexpr int size_fields = 3;
 TKMoji::TKMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle, std::string font_name,
                std::string text)
 {
-    SetMoji(start, end, size, kind, angle, std::move(font_name), std::move(text));
+    SetMoji(start, end, size, kind, angle, font_name, text);
 }
 
 TKMoji::TKMoji(const TKMoji& other)
@@ -59,8 +59,8 @@ void TKMoji::ReadBody(TStream& stream, const TZhdData& document)
     size_.SetHeight(height);
     size_.SetSpacing(spacing);
     ReadDegreesField(stream, angle_);
-    font_name_ = ReadArchiveString(stream);
-    text_ = ReadArchiveString(stream);
+    ReadArchiveStringInto(stream, font_name_);
+    ReadArchiveStringInto(stream, text_);
 }
 
 void TKMoji::WriteBody(TStream& stream, const TZhdData& document) const
@@ -98,10 +98,10 @@ constexpr std::size_t image_prefix_length = 4;
 std::string TKMoji::GetText(int index) const
 {
     if (index == FontNameText)
-        return font_name_;
+        return GetFontName();
     if (index == ImageSpecText)
-        return HasImageSpec() ? text_.substr(image_prefix_length) : std::string();
-    return text_;
+        return HasImageSpec() ? std::string(GetTextStringPtr().substr(image_prefix_length)) : std::string();
+    return GetTextString();
 }
 
 bool TKMoji::HasImageSpec() const
@@ -113,21 +113,21 @@ int TKMoji::Release()
 {
     if (rasters_.empty())
         return 0;
-    WriteDebugLog("RasterRelease:" + text_);
+    WriteDebugLog("RasterRelease:" + GetTextString());
     rasters_.clear();
     return 1;
 }
 
 std::string TKMoji::SetFontName(std::string name)
 {
-    font_name_ = std::move(name);
-    return font_name_;
+    font_name_.assign(name);
+    return name;
 }
 
 std::string TKMoji::SetTextString(std::string text)
 {
-    text_ = std::move(text);
-    return text_;
+    text_.assign(text);
+    return text;
 }
 
 TKMoji& TKMoji::AssignMoji(const TKMoji& other)
@@ -135,16 +135,16 @@ TKMoji& TKMoji::AssignMoji(const TKMoji& other)
     return SetMoji(other.start_, other.end_, other.size_, other.kind_, other.angle_, other.font_name_, other.text_);
 }
 
-TKMoji& TKMoji::SetMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle, std::string font_name,
-                        std::string text)
+TKMoji& TKMoji::SetMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle,
+                        std::string_view font_name, std::string_view text)
 {
     start_ = start;
     end_ = end;
     size_ = size;
     kind_ = kind;
     angle_ = angle;
-    font_name_ = std::move(font_name);
-    text_ = std::move(text);
+    font_name_.assign(font_name);
+    text_.assign(text);
     return *this;
 }
 

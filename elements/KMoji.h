@@ -19,6 +19,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     static constexpr int VerticalFlag = 5;
 
     TKMoji() = default;
+    // A text whose characters live in the storage given (its document's
+    // arena, elements/ElemArena.h); copies of it keep theirs on the heap.
+    explicit TKMoji(std::pmr::memory_resource* storage) : font_name_(storage), text_(storage) {}
     // The base part is the default one.
     TKMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle, std::string font_name,
            std::string text);
@@ -162,7 +166,7 @@ public:
     // The text as displayed: control codes removed (those between "^*" and
     // "^^" stay as characters), an ending of middle dots, "^m" or a caret
     // and a digit removed. Returns the number of characters left.
-    static int StripControlCodes(const std::string& text, std::string& stripped);
+    static int StripControlCodes(std::string_view text, std::string& stripped);
 
     // --- Layout (KMojiLayout.cpp). ---
 
@@ -187,13 +191,13 @@ public:
     int SetKind(int kind) { return kind_ = kind; }
     TAngle GetAngle() const { return angle_; }
     TAngle SetAngle(TAngle angle) { return angle_ = angle; }
-    std::string GetFontName() const { return font_name_; }
+    std::string GetFontName() const { return std::string(font_name_); }
     std::string SetFontName(std::string name);
-    std::string GetTextString() const { return text_; }
+    std::string GetTextString() const { return std::string(text_); }
     std::string SetTextString(std::string text);
     // For the text search, which looks at every text of a drawing: the text
     // itself without a copy, and whether GetText(ImageSpecText) is not empty.
-    const std::string& GetTextStringPtr() const { return text_; }
+    std::string_view GetTextStringPtr() const { return text_; }
     bool HasImageSpec() const;
     // The image reference "file,width[,height]": the file name as the drawing
     // holds it and the size in millimetres, a width alone making a square.
@@ -215,8 +219,8 @@ public:
     TKMoji& AsMoji() { return *this; }
     // The seven fields; attribute record, marks, number and images stay.
     TKMoji& AssignMoji(const TKMoji& other);
-    TKMoji& SetMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle, std::string font_name,
-                    std::string text);
+    TKMoji& SetMoji(TBPoint start, TBPoint end, TZhdaMoji size, int kind, TAngle angle, std::string_view font_name,
+                    std::string_view text);
 
     // Images. On an empty list GetRaster and GetRasterAt give an empty
     // pointer, SetRaster appends and RemoveLastRaster does nothing.
@@ -242,7 +246,7 @@ private:
     TZhdaMoji size_;
     int kind_ = 1;
     TAngle angle_;
-    std::string font_name_;
-    std::string text_;
+    std::pmr::string font_name_;
+    std::pmr::string text_;
     RasterList rasters_;
 };

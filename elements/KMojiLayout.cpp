@@ -167,7 +167,7 @@ private:
     bool IsDoubleByteAt(long long position) const { return position < length_ && IsLeadByte(At(position)); }
     std::string BytesAt(long long position, long long count) const
     {
-        return text_.substr(position - 1, count);
+        return std::string(text_.substr(position - 1, count));
     }
 
     void Step();
@@ -200,7 +200,7 @@ private:
     void Append() { pieces_.push_back(piece_); }
 
     const TKMoji& text_element_;
-    const std::string& text_;
+    std::string_view text_;
     long long length_;
     TKMoji piece_;
     TBPoint running_;
@@ -603,9 +603,9 @@ void LayoutWalk::AppendFrom(const TBPoint& start)
 
 } // namespace
 
-int TKMoji::StripControlCodes(const std::string& text, std::string& stripped)
+int TKMoji::StripControlCodes(std::string_view text, std::string& stripped)
 {
-    std::string result = text;
+    std::string result(text);
     const bool whole_text_is_code = text.size() == 2;
     bool literal = false;
     for (std::size_t i = 0; i < result.size();) {

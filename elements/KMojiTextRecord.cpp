@@ -72,7 +72,7 @@ void TKMoji::WriteTextRecord(StringList& lines, TZhdData& document) const
     element_state.SetMoji(size_);
     element_state.SetMojiShu(static_cast<std::uint32_t>(start_.GetTag()) * style_unit +
                              static_cast<std::uint32_t>(kind_));
-    element_state.SetMojiFont(font_name_);
+    element_state.SetMojiFont(GetFontName());
     const bool changed = AppendChangedAttributes(element_state, { "lg", "ly", "cn" }, document, lines);
     AppendCurveGroupLines(GetPlGroup(), changed, document, lines);
     const bool dimension_part = document.GetGStatusFlags().IsSet(DimensionPartFlag);

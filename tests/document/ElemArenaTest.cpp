@@ -131,3 +131,23 @@ TEST(ElemArena, CopiesGoIntoTheArenaTheyAreGiven)
     source.reset();
     EXPECT_EQ(BodiesOf(copy.GetElemListPtr(), copy), bodies);
 }
+
+// A text's characters live in its arena; a text copied out of the drawing
+// keeps characters of its own, which outlive the arena.
+TEST(ElemArena, TextsCopiedOutOfTheDrawingOwnTheirCharacters)
+{
+    const std::string long_text(300, 'x');
+    TZhdData written;
+    written.GetElemListPtr().Append(boost::make_shared<TKMoji>(TBPoint(1, 2), TBPoint(3, 2), TZhdaMoji(), 1, TAngle(),
+                                                               "font name longer than sixteen", long_text));
+    auto loaded = std::make_unique<TZhdData>();
+    ASSERT_EQ(LoadBytes(*loaded, SavedBytes(written)), TLoadStatus::Loaded);
+    const auto& in_arena = static_cast<const TKMoji&>(*loaded->GetElemListPtr().Front());
+    ASSERT_EQ(in_arena.GetTextStringPtr(), long_text);
+    const TKMoji copied = in_arena;
+    TKMoji assigned;
+    assigned = in_arena;
+    loaded.reset();
+    EXPECT_EQ(copied.GetTextString(), long_text);
+    EXPECT_EQ(assigned.GetFontName(), "font name longer than sixteen");
+}
