@@ -4,9 +4,7 @@
 
 namespace {
 
-constexpr std::size_t alignment = alignof(std::max_align_t);
-
-constexpr std::size_t RoundUp(std::size_t bytes)
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t alignment)
 {
     return (bytes + alignment - 1) / alignment * alignment;
 }
@@ -17,7 +15,7 @@ TElemArena::~TElemArena()
 {
     for (TEntry* entry = newest_; entry != nullptr;) {
         TEntry* previous = entry->previous;
-        entry->elem->~TZhdElem();
+        reinterpret_cast<TZhdElem*>(entry + 1)->~TZhdElem();
         entry = previous;
     }
 }
@@ -40,7 +38,7 @@ void TElemArena::Prefault(std::size_t bytes)
 
 void* TElemArena::Allocate(std::size_t bytes)
 {
-    bytes = RoundUp(bytes);
+    bytes = RoundUp(bytes, alignment);
     if (bytes > free_bytes_)
         AddBlock(bytes);
     void* storage = free_;
@@ -58,7 +56,7 @@ void* TElemArena::do_allocate(std::size_t bytes, std::size_t alignment_asked)
 
 void TElemArena::AddBlock(std::size_t at_least)
 {
-    const std::size_t size = std::max(RoundUp(at_least), next_block_);
+    const std::size_t size = std::max(RoundUp(at_least, alignment), next_block_);
     TLargeBlock block(size);
     if (block.Empty())
         throw std::bad_alloc();

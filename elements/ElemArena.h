@@ -31,6 +31,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <exception>
 #include <memory_resource>
 #include <new>
 #include <type_traits>
@@ -47,14 +48,16 @@ public:
     template <typename T>
     static TZhdElemPtr Make(const TElemArenaPtr& arena)
     {
-        static_assert(alignof(T) <= alignof(std::max_align_t));
+        static_assert(alignof(T) <= alignment);
         auto* entry = static_cast<TEntry*>(arena->Allocate(sizeof(TEntry) + sizeof(T)));
         T* elem;
         if constexpr (std::is_constructible_v<T, std::pmr::memory_resource*>)
             elem = new (entry + 1) T(arena.get());
         else
             elem = new (entry + 1) T();
-        entry->elem = elem;
+        // The chain finds each element right behind its entry.
+        if (static_cast<TZhdElem*>(elem) != static_cast<void*>(elem))
+            std::terminate();
         entry->previous = arena->newest_;
         arena->newest_ = entry;
         ++arena->count_;
@@ -70,11 +73,13 @@ public:
     void Prefault(std::size_t bytes);
 
 private:
+    // Elements hold nothing aligned beyond a double or a pointer.
+    static constexpr std::size_t alignment = alignof(double);
     // What precedes each element: the chain the destructor walks.
-    struct alignas(std::max_align_t) TEntry {
+    struct TEntry {
         TEntry* previous;
-        TZhdElem* elem;
     };
+    static_assert(sizeof(TEntry) % alignment == 0);
 
     void* Allocate(std::size_t bytes);
     void AddBlock(std::size_t at_least);
