@@ -29,6 +29,7 @@
 #include "document/ZhdData.h"
 #include "platform/Stream.h"
 #include "platform/ImageCanvas.h"
+#include "platform/Tick.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -62,11 +63,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::string_view open_run_flag = "--open-run";
 constexpr std::string_view floor_run_flag = "--floor-run";
 
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 std::string MixFile(int count)
 {
     return bench::DrawingFile("mix", count, GenerateRenderMixDrawing);
@@ -87,17 +83,16 @@ int RunOpenProcess(int argc, char** argv)
         return 2;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const auto load_start = Clock::now();
     TZhdData document;
-    if (document.LoadFromFile(argv[2]).status != TLoadStatus::Loaded)
+    const std::optional<double> load_seconds = bench::TimedLoad(document, argv[2]);
+    if (!load_seconds)
         return 3;
-    const double load_seconds = SecondsSince(load_start);
     const auto draw_start = Clock::now();
     FitSheet(document);
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
     DrawDocument(document, canvas);
     const double draw_seconds = SecondsSince(draw_start);
-    std::printf("%.6f %.6f %.1f %zu\n", load_seconds, draw_seconds, bench::ProcessStatusMegabytes("VmHWM:"),
+    std::printf("%.6f %.6f %.1f %zu\n", *load_seconds, draw_seconds, bench::ProcessStatusMegabytes("VmHWM:"),
                 document.GetElementArena()->Capacity());
     return 0;
 }

@@ -135,11 +135,10 @@ int RunMeasuredProcess(int argc, char** argv)
     const std::string mode = argv[2];
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const auto load_start = Clock::now();
     TZhdData document;
-    if (document.LoadFromFile(argv[3]).status != TLoadStatus::Loaded)
+    const std::optional<double> load_seconds = bench::TimedLoad(document, argv[3]);
+    if (!load_seconds)
         return 3;
-    const double load_seconds = SecondsSince(load_start);
     const auto print_start = Clock::now();
     const QString pdf = QString::fromLocal8Bit(argv[4]);
     const int pages = mode == bare_writer_run ? PrintWithBareWriter(document, pdf)
@@ -147,7 +146,7 @@ int RunMeasuredProcess(int argc, char** argv)
     const double print_seconds = SecondsSince(print_start);
     if (pages < 0)
         return 4;
-    std::printf("%.1f %.6f %.6f %d\n", PeakResidentMegabytes(), load_seconds, print_seconds, pages);
+    std::printf("%.1f %.6f %.6f %d\n", PeakResidentMegabytes(), *load_seconds, print_seconds, pages);
     return 0;
 }
 

@@ -9,8 +9,9 @@
 //
 // The header's version governs every record after it. The class-tag
 // numbering starts afresh before the element list and runs on through the
-// block definitions and their lists. Reader and writer work on the whole file
-// in memory; the writer touches the file only once the drawing is built.
+// block definitions and their lists. The reader reads the file as it goes,
+// through a small window (platform/FileReadStream.h); the writer builds the
+// whole file in memory and touches the file only once the drawing is built.
 //
 // The reader trusts no count and goes no further than the data: it stops
 // after the header when the magic is wrong or the version is below 230, stops
@@ -25,6 +26,7 @@
 #include "core/StopWatch.h"
 #include "document/SjFormat.h"
 #include "elements/KBlock.h"
+#include "platform/FileReadStream.h"
 #include "platform/FileSystem.h"
 #include "platform/Stream.h"
 
@@ -48,15 +50,14 @@ void LogPosition(const TStream& stream)
 TLoadResult TZhdData::LoadFromFile(const std::string& path)
 {
     TStopWatch watch;
-    const TFileBlock file = ReadFileIntoBlock(NativePath(path));
-    if (file.status == TLoadStatus::Missing)
-        return file.status;
+    TFileReadStream stream(NativePath(path));
+    if (stream.Status() == TLoadStatus::Missing)
+        return stream.Status();
     WriteDebugLog(sj(u8"ZHD読込"));
     WriteDebugLog(path);
     EmptyDrawing();
-    if (file.status != TLoadStatus::Loaded)
-        return file.status;
-    TByteViewStream stream(file.Bytes());
+    if (stream.Status() != TLoadStatus::Loaded)
+        return stream.Status();
     WriteDebugLog(SjPrintf(u8"pms:%ubyte %.3f秒", static_cast<unsigned>(stream.GetSize()), watch.Lap()));
     WriteDebugLog("");
     head_.SetFileName(path);

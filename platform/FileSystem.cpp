@@ -5,7 +5,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 
 bool FileExists(const std::filesystem::path& path)
@@ -32,51 +31,6 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
     if (size > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), size))
         return file;
     file.bytes = std::move(bytes);
-    file.status = TLoadStatus::Loaded;
-    return file;
-}
-
-namespace {
-
-// Reads up to `size` bytes into `into`; how many it read, or -1 on an error.
-std::int64_t ReadUpTo(int file, std::uint8_t* into, std::size_t size)
-{
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(file, into + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
-} // namespace
-
-TFileBlock ReadFileIntoBlock(const std::filesystem::path& path)
-{
-    TFileBlock file;
-    if (!FileExists(path))
-        return file;
-    file.status = TLoadStatus::Unreadable;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return file;
-    struct stat facts {};
-    std::int64_t read_bytes = -1;
-    if (fstat(descriptor, &facts) == 0 && S_ISREG(facts.st_mode) && facts.st_size >= 0) {
-        file.storage = TLargeBlock(static_cast<std::size_t>(facts.st_size));
-        if (!file.storage.Empty())
-            read_bytes = ReadUpTo(descriptor, file.storage.Data(), file.storage.Size());
-    }
-    close(descriptor);
-    if (read_bytes < 0)
-        return file;
-    file.size = static_cast<std::size_t>(read_bytes);
     file.status = TLoadStatus::Loaded;
     return file;
 }

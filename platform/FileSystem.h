@@ -4,7 +4,6 @@
 // piece, existence, free space, the read-only and hidden flags (hidden: the
 // name begins with ".") and the entries of a folder as listings show them.
 
-#include "platform/LargeBlock.h"
 #include "platform/LoadResult.h"
 
 #include <cstdint>
@@ -25,19 +24,6 @@ struct TFileBytes {
     std::string_view Text() const { return { reinterpret_cast<const char*>(bytes.data()), bytes.size() }; }
 };
 TFileBytes ReadWholeFile(const std::filesystem::path& path);
-
-// The same, for big files that are read once from start to end (drawings):
-// the bytes land in storage that is not initialised first (a
-// platform/LargeBlock.h block), so each byte is touched once. A file that
-// shrinks while it is read gives the bytes that were there.
-struct TFileBlock {
-    TLoadStatus status = TLoadStatus::Missing;
-    TLargeBlock storage;
-    std::size_t size = 0;
-
-    std::span<const std::uint8_t> Bytes() const { return { storage.Data(), size }; }
-};
-TFileBlock ReadFileIntoBlock(const std::filesystem::path& path);
 
 // Creates or replaces the file with the bytes in one write.
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,10 +1,14 @@
 #include "bench/support/FreshProcess.h"
 
+#include "document/ZhdData.h"
+#include "platform/Tick.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -42,6 +46,14 @@ std::optional<std::string> RunThisProgram(const std::vector<std::string>& argume
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return text;
+}
+
+std::optional<double> TimedLoad(TZhdData& document, const std::string& path)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (document.LoadFromFile(path).status != TLoadStatus::Loaded)
+        return std::nullopt;
+    return SecondsSince(start);
 }
 
 double ProcessStatusMegabytes(std::string_view field)

@@ -9,11 +9,17 @@
 #include <string_view>
 #include <vector>
 
+class TZhdData;
+
 namespace bench {
 
 // Starts this program with `arguments` and waits for it: its standard
 // output, or nothing when it could not start or did not exit with 0.
 std::optional<std::string> RunThisProgram(const std::vector<std::string>& arguments);
+
+// Loads the drawing file into the document; the seconds it took, or nothing
+// when the drawing did not load whole.
+std::optional<double> TimedLoad(TZhdData& document, const std::string& path);
 
 // A field of /proc/self/status ("VmHWM:", "VmRSS:") in MB; 0 when absent.
 double ProcessStatusMegabytes(std::string_view field);

@@ -47,44 +47,19 @@ TEST(FileSystem, WholeFilesInAndOut)
     EXPECT_TRUE(empty.bytes.empty());
 }
 
-// Drawings: the same bytes as the plain read, small files and those that
-// take huge-page storage.
-TEST(FileSystem, FilesReadIntoBlocks)
-{
-    TempDir dir;
-    std::string big(3 * 1024 * 1024 + 17, '\0');
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = static_cast<char>(i * 7 + i / 4096);
-    for (const std::string& content : { std::string("Z\0\xFF", 3), std::string(), big }) {
-        const auto path = dir.Write("drawing.zhd", content);
-        const TFileBlock read = ReadFileIntoBlock(path);
-        EXPECT_EQ(read.status, TLoadStatus::Loaded);
-        ASSERT_EQ(read.size, content.size());
-        EXPECT_TRUE(std::string_view(reinterpret_cast<const char*>(read.Bytes().data()), read.size) == content);
-    }
-}
-
 TEST(FileSystem, WholeFilesThatCannotBeHad)
 {
     TempDir dir;
     EXPECT_EQ(ReadWholeFile(dir.File("missing")).status, TLoadStatus::Missing);
     EXPECT_EQ(ReadWholeFile(dir.Path()).status, TLoadStatus::Missing) << "a folder is no file";
-    EXPECT_EQ(ReadFileIntoBlock(dir.File("missing")).status, TLoadStatus::Missing);
-    EXPECT_EQ(ReadFileIntoBlock(dir.Path()).status, TLoadStatus::Missing);
     EXPECT_EQ(WriteWholeFile(dir.File("no/such/folder/x"), "x"), TSaveStatus::CannotCreate);
     EXPECT_EQ(WriteWholeFile(dir.Path(), "x"), TSaveStatus::CannotCreate);
     const auto locked = dir.Write("locked", "secret");
     TFileBytes read;
-    TFileBlock block;
-    if (!WithFileUnreadable(locked, [&] {
-            read = ReadWholeFile(locked);
-            block = ReadFileIntoBlock(locked);
-        }))
+    if (!WithFileUnreadable(locked, [&] { read = ReadWholeFile(locked); }))
         GTEST_SKIP() << "this user can read any file";
     EXPECT_EQ(read.status, TLoadStatus::Unreadable);
     EXPECT_TRUE(read.bytes.empty());
-    EXPECT_EQ(block.status, TLoadStatus::Unreadable);
-    EXPECT_EQ(block.size, 0u);
 }
 
 TEST(FileSystem, DiskSpace)
