@@ -20,9 +20,12 @@
 #include "core/DebugLog.h"
 #include "core/KDefine.h"
 #include "core/LayerState.h"
+#include "core/PlaneGeometry.h"
 #include "document/ElemOrdering.h"
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
+#include "elements/BlockReach.h"
+#include "elements/KBlock.h"
 #include "elements/KCircle.h"
 #include "elements/KMoji.h"
 #include "elements/KPoint.h"
@@ -103,35 +106,65 @@ bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& up
         && point.GetY() <= upper_right.GetY();
 }
 
-// The view holds every element whose extent meets it, with two kinds
+// The view holds every element whose extent meets it, with three kinds
 // measured for culling alone. An ellipse's extent is the box of its radius,
 // which misses a long second axis: culling takes the longer of the two, so an
 // ellipse whose long axis crosses the view is drawn. A marker point's extent
 // places its whole shape: culling takes a circle around the point that holds
-// the shape however it is turned.
-bool MayBeVisible(TZhdElem& elem, const TBPoint& lower_left, const TBPoint& upper_right, const TZhdData& document,
-                  TMarkerReach& markers)
-{
-    const int code = elem.GetTypeCode();
-    // A text's extent holds its start point, so a start in the view answers
-    // without measuring the text, the dear part of its extent.
-    if (code == TZhdElem::MojiCode) {
-        const auto* text = dynamic_cast<const TKMoji*>(&elem);
-        if (text != nullptr && IsInView(text->GetStart(), lower_left, upper_right))
-            return true;
+// the shape however it is turned. A block reference's extent places its
+// definition: culling takes a box that holds it, worked out from the
+// definition (elements/BlockReach.h), so that only the references that
+// reach the view are placed, once, to be drawn.
+class TCulling {
+public:
+    TCulling(const TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
+        : document_(document)
+        , lower_left_(lower_left)
+        , upper_right_(upper_right)
+        , markers_(document)
+        , blocks_(document)
+    {
     }
-    if (code == TZhdElem::CircleCode) {
-        const auto& arc = static_cast<const TKCircle&>(elem);
-        const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
-        return BoxMeetsView(arc.GetCenter(), reach, lower_left, upper_right);
+
+    bool MayBeVisible(TZhdElem& elem)
+    {
+        const int code = elem.GetTypeCode();
+        // A text's extent holds its start point, so a start in the view
+        // answers without measuring the text, the dear part of its extent.
+        if (code == TZhdElem::MojiCode) {
+            const auto* text = dynamic_cast<const TKMoji*>(&elem);
+            if (text != nullptr && IsInView(text->GetStart(), lower_left_, upper_right_))
+                return true;
+        }
+        if (code == TZhdElem::CircleCode) {
+            const auto& arc = static_cast<const TKCircle&>(elem);
+            const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
+            return BoxMeetsView(arc.GetCenter(), reach, lower_left_, upper_right_);
+        }
+        if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
+            const auto& point = static_cast<const TKPoint&>(elem);
+            const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
+            return BoxMeetsView(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale, lower_left_,
+                                upper_right_);
+        }
+        const auto* block = code == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
+        if (block != nullptr) {
+            if (const auto box = blocks_.BoxOf(*block)) {
+                return RectsOverlap(box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY(),
+                                    lower_left_.GetX(), lower_left_.GetY(), upper_right_.GetX(), upper_right_.GetY())
+                    != 0;
+            }
+        }
+        return elem.ExtentOverlapsRect(lower_left_, upper_right_, document_, 0) != 0;
     }
-    if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
-        const auto& point = static_cast<const TKPoint&>(elem);
-        const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
-        return BoxMeetsView(point.GetPos(), markers.Of(point.GetMarkerCode()) * scale, lower_left, upper_right);
-    }
-    return elem.ExtentOverlapsRect(lower_left, upper_right, document, 0) != 0;
-}
+
+private:
+    const TZhdData& document_;
+    TBPoint lower_left_;
+    TBPoint upper_right_;
+    TMarkerReach markers_;
+    TBlockReach blocks_;
+};
 
 // The corners of the drawing's box that culling keeps: the view's, or the
 // part of the canvas that keeps its pixels (a band of an image file).
@@ -359,7 +392,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     const int units = Digit(info.DrawOrder, 0);
     const bool by_kind = units != 0;
     TDrawPens pens(document);
-    TMarkerReach markers(document);
+    TCulling culling(document, lower_left, upper_right);
     Buckets buckets;
     // Nearly every element goes there.
     buckets.normal.reserve(items_.size());
@@ -379,7 +412,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
                 elem.Release();
             continue;
         }
-        if (!MayBeVisible(elem, lower_left, upper_right, document, markers))
+        if (!culling.MayBeVisible(elem))
             continue;
         ++counted;
         const bool is_text = code == TZhdElem::MojiCode;
