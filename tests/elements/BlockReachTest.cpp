@@ -4,6 +4,7 @@
 
 #include "elements/BlockReach.h"
 
+#include "bench/support/Random.h"
 #include "elements/KCircle.h"
 #include "elements/KMoji.h"
 #include "elements/KPoint.h"
@@ -23,37 +24,14 @@
 
 namespace {
 
-// SplitMix64: the same numbers on every machine.
-class TestRandom {
-public:
-    explicit TestRandom(std::uint64_t seed) : state_(seed) {}
-
-    double Between(double low, double high)
-    {
-        return low + (high - low) * static_cast<double>(Next() >> 11) / static_cast<double>(1ull << 53);
-    }
-    int Below(int count) { return static_cast<int>(Next() % static_cast<std::uint64_t>(count)); }
-
-private:
-    std::uint64_t Next()
-    {
-        std::uint64_t z = state_ += 0x9E3779B97F4A7C15ull;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-    std::uint64_t state_;
-};
-
-TBPoint RandomPoint(TestRandom& random, double size)
+TBPoint RandomPoint(TRandom& random, double size)
 {
     return TBPoint(random.Between(-size, size), random.Between(-size, size));
 }
 
 // Horizontal texts with any spacing, vertical ones with spacing of the
 // character size's sign; some with an end that disagrees with their width.
-TZhdElemPtr RandomText(TestRandom& random)
+TZhdElemPtr RandomText(TRandom& random)
 {
     const bool vertical = random.Below(3) == 0;
     const double spacing = vertical ? random.Between(0, 1) : random.Between(-0.5, 1);
@@ -73,7 +51,7 @@ TZhdElemPtr RandomText(TestRandom& random)
     return text;
 }
 
-TZhdElemPtr RandomElement(TestRandom& random, std::uint32_t nested_below)
+TZhdElemPtr RandomElement(TRandom& random, std::uint32_t nested_below)
 {
     switch (random.Below(nested_below > 0 ? 6 : 5)) {
     case 0: {
@@ -106,7 +84,7 @@ TZhdElemPtr RandomElement(TestRandom& random, std::uint32_t nested_below)
 
 // Definitions 0 to count - 1, each of a few elements; later ones nest
 // earlier ones.
-void AddRandomDefinitions(TZhdData& document, TestRandom& random, std::uint32_t count)
+void AddRandomDefinitions(TZhdData& document, TRandom& random, std::uint32_t count)
 {
     for (std::uint32_t number = 0; number < count; ++number) {
         TKBlockDefine define;
@@ -120,7 +98,7 @@ void AddRandomDefinitions(TZhdData& document, TestRandom& random, std::uint32_t 
     }
 }
 
-double RandomScale(TestRandom& random)
+double RandomScale(TRandom& random)
 {
     constexpr double picked[] = { 0, 1, -1, 0.5, -2, 1e-3, 7.5 };
     return random.Below(2) == 0 ? picked[random.Below(7)] : random.Between(-4, 4);
@@ -145,7 +123,7 @@ void ExpectHolds(TBlockReach& reach, const TKBlock& block, const TZhdData& docum
 TEST(BlockReach, HoldsThePlacedContentsForEveryPlacement)
 {
     TZhdData document;
-    TestRandom random(0xB10C4EAC4u);
+    TRandom random(0xB10C4EAC4u);
     constexpr std::uint32_t definitions = 12;
     AddRandomDefinitions(document, random, definitions);
     TBlockReach reach(document);
