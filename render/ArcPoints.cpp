@@ -8,7 +8,7 @@ namespace {
 
 // The values are taken afresh from the library this many steps after the
 // last time at the latest.
-constexpr int anchor_every = 16;
+constexpr int anchor_every = 64;
 // A longer step gains nothing (a handful of points to a turn) and would
 // need a wider bound.
 constexpr double longest_turned_step = 1.0;
