@@ -251,6 +251,64 @@ int DrawSelection(TCanvas& canvas, TZhdData& document, const TZhdElemList::ElemR
     return result;
 }
 
+// A timing line or the status text: a format's text around its one number,
+// the seconds in fixed notation with eight decimals, which is what printf
+// makes of "%.8f" and what to_chars writes too, without printf's parsing:
+// every drawing writes four of them, the drawing of each block reference's
+// contents too.
+class TSecondsFormat {
+public:
+    explicit TSecondsFormat(const char8_t* format) : format_(format)
+    {
+        const std::string text = sj(format);
+        const std::size_t number_at = text.find("%.8f");
+        before_ = text.substr(0, number_at);
+        after_ = text.substr(number_at + 4);
+    }
+
+    std::string Text(double seconds) const
+    {
+        char digits[400];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 8);
+        if (error != std::errc())
+            return SjPrintf(format_, seconds);
+        std::string text;
+        text.reserve(before_.size() + static_cast<std::size_t>(end - digits) + after_.size());
+        text.append(before_).append(digits, end).append(after_);
+        return text;
+    }
+
+private:
+    const char8_t* format_;
+    std::string before_;
+    std::string after_;
+};
+
+// The timing lines, and the status text in the form of the drawing's line.
+const TSecondsFormat& PreambleSeconds()
+{
+    static const TSecondsFormat format(u8"#draw0  ：%.8f秒");
+    return format;
+}
+
+const TSecondsFormat& DivideSeconds()
+{
+    static const TSecondsFormat format(u8"#divide ：%.8f秒");
+    return format;
+}
+
+const TSecondsFormat& DrawSeconds()
+{
+    static const TSecondsFormat format(u8"#draw   ：%.8f秒");
+    return format;
+}
+
+const TSecondsFormat& TotalSeconds()
+{
+    static const TSecondsFormat format(u8"#total  ：%.8f秒");
+    return format;
+}
+
 // Log lines are made only when the log is written: a drawing of block
 // references runs a drawing per reference.
 void LogLine(const char* line)
@@ -259,34 +317,10 @@ void LogLine(const char* line)
         WriteDebugLog(line);
 }
 
-// A timing line: the format with the seconds.
-void LogSeconds(const char8_t* format, double seconds)
+void LogSeconds(const TSecondsFormat& format, double seconds)
 {
     if (DebugLogEnabled())
-        WriteDebugLog(SjPrintf(format, seconds));
-}
-
-// The log line and status text of a drawing's time.
-constexpr const char8_t* draw_time_format = u8"#draw   ：%.8f秒";
-
-// The status text: what printf makes of draw_time_format (its one number in
-// fixed notation with eight decimals, as to_chars writes it too), without
-// printf's parsing: every drawing writes it, the drawing of each block
-// reference's contents too.
-std::string DrawTimeText(double seconds)
-{
-    static const std::string format = sj(draw_time_format);
-    static const std::size_t number_at = format.find("%.8f");
-    static const std::string before = format.substr(0, number_at);
-    static const std::string after = format.substr(number_at + 4);
-    char digits[400];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 8);
-    if (error != std::errc())
-        return SjPrintf(draw_time_format, seconds);
-    std::string text;
-    text.reserve(before.size() + static_cast<std::size_t>(end - digits) + after.size());
-    text.append(before).append(digits, end).append(after);
-    return text;
+        WriteDebugLog(format.Text(seconds));
 }
 
 } // namespace
@@ -383,7 +417,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
             info.DrawSegmentXY(canvas, w, h, -w, h);
             info.DrawSegmentXY(canvas, -w, h, -w, -h);
         }
-        LogSeconds(u8"#draw0  ：%.8f秒", SecondsSince(lap));
+        LogSeconds(PreambleSeconds(), SecondsSince(lap));
         lap = Clock::now();
     }
 
@@ -444,7 +478,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
         else
             buckets.normal.push_back(&elem);
     }
-    LogSeconds(u8"#divide ：%.8f秒", SecondsSince(lap));
+    LogSeconds(DivideSeconds(), SecondsSince(lap));
     lap = Clock::now();
     info.ElementTotal += counted;
 
@@ -485,11 +519,12 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     DrawSelection(canvas, document, selected);
     info.DrawViewOverlays(canvas, document);
 
+    const double drawn_seconds = SecondsSince(lap);
     const double total = SecondsSince(start);
-    LogSeconds(draw_time_format, SecondsSince(lap));
-    LogSeconds(u8"#total  ：%.8f秒", total);
-    info.StatusText = DrawTimeText(total);
-    LogLine("</TZhdElemList::Draw>");
+    // The closing lines follow one another: one write.
+    if (DebugLogEnabled())
+        WriteDebugLogLines({ DrawSeconds().Text(drawn_seconds), TotalSeconds().Text(total), "</TZhdElemList::Draw>" });
+    info.StatusText = DrawSeconds().Text(total);
     return result;
 }
 
