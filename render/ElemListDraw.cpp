@@ -284,29 +284,18 @@ private:
     std::string after_;
 };
 
-// The timing lines, and the status text in the form of the drawing's line.
-const TSecondsFormat& PreambleSeconds()
-{
-    static const TSecondsFormat format(u8"#draw0  ：%.8f秒");
-    return format;
-}
+// The timing lines; the status text takes the drawing's.
+enum class TTiming { Preamble, Divide, Draw, Total };
 
-const TSecondsFormat& DivideSeconds()
+const TSecondsFormat& FormatOf(TTiming timing)
 {
-    static const TSecondsFormat format(u8"#divide ：%.8f秒");
-    return format;
-}
-
-const TSecondsFormat& DrawSeconds()
-{
-    static const TSecondsFormat format(u8"#draw   ：%.8f秒");
-    return format;
-}
-
-const TSecondsFormat& TotalSeconds()
-{
-    static const TSecondsFormat format(u8"#total  ：%.8f秒");
-    return format;
+    static const TSecondsFormat formats[] = {
+        TSecondsFormat(u8"#draw0  ：%.8f秒"),
+        TSecondsFormat(u8"#divide ：%.8f秒"),
+        TSecondsFormat(u8"#draw   ：%.8f秒"),
+        TSecondsFormat(u8"#total  ：%.8f秒"),
+    };
+    return formats[static_cast<int>(timing)];
 }
 
 // Log lines are made only when the log is written: a drawing of block
@@ -317,10 +306,10 @@ void LogLine(const char* line)
         WriteDebugLog(line);
 }
 
-void LogSeconds(const TSecondsFormat& format, double seconds)
+void LogSeconds(TTiming timing, double seconds)
 {
     if (DebugLogEnabled())
-        WriteDebugLog(format.Text(seconds));
+        WriteDebugLog(FormatOf(timing).Text(seconds));
 }
 
 } // namespace
@@ -417,7 +406,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
             info.DrawSegmentXY(canvas, w, h, -w, h);
             info.DrawSegmentXY(canvas, -w, h, -w, -h);
         }
-        LogSeconds(PreambleSeconds(), SecondsSince(lap));
+        LogSeconds(TTiming::Preamble, SecondsSince(lap));
         lap = Clock::now();
     }
 
@@ -478,7 +467,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
         else
             buckets.normal.push_back(&elem);
     }
-    LogSeconds(DivideSeconds(), SecondsSince(lap));
+    LogSeconds(TTiming::Divide, SecondsSince(lap));
     lap = Clock::now();
     info.ElementTotal += counted;
 
@@ -522,9 +511,11 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     const double drawn_seconds = SecondsSince(lap);
     const double total = SecondsSince(start);
     // The closing lines follow one another: one write.
-    if (DebugLogEnabled())
-        WriteDebugLogLines({ DrawSeconds().Text(drawn_seconds), TotalSeconds().Text(total), "</TZhdElemList::Draw>" });
-    info.StatusText = DrawSeconds().Text(total);
+    if (DebugLogEnabled()) {
+        WriteDebugLogLines({ FormatOf(TTiming::Draw).Text(drawn_seconds), FormatOf(TTiming::Total).Text(total),
+                             "</TZhdElemList::Draw>" });
+    }
+    info.StatusText = FormatOf(TTiming::Draw).Text(total);
     return result;
 }
 
