@@ -94,8 +94,12 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
 {
     // 3. A whole circle with a solid line type.
     if (flatness == 1.0 && type.GetPattern() == -1 && IsWholeTurn(sweep)) {
-        const TBPoint upper_left = WorldToScreenRounded(TBPoint(center.GetX() - radius, center.GetY() + radius));
-        const TBPoint lower_right = WorldToScreenRounded(TBPoint(center.GetX() + radius, center.GetY() - radius));
+        // WorldToScreenRounded's arithmetic, the view's numbers read once.
+        const TScreenTransform transform = ScreenTransform();
+        const TBPoint upper_left
+            = RoundedOutputPoint(transform.Apply(TBPoint(center.GetX() - radius, center.GetY() + radius)));
+        const TBPoint lower_right
+            = RoundedOutputPoint(transform.Apply(TBPoint(center.GetX() + radius, center.GetY() - radius)));
         if (!AllFinite({ upper_left.GetX(), upper_left.GetY(), lower_right.GetX(), lower_right.GetY() }))
             return 0;
         canvas.Ellipse(DeviceInt(upper_left.GetX() - fill), DeviceInt(upper_left.GetY() - fill),
@@ -104,12 +108,13 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     }
 
     // 4. Step sizes: one point every pitch pixels, k points to a pattern bit.
-    const double pixel = GetMMPerPixelX() / View.GetScale();
+    const double mm_per_pixel = GetMMPerPixelX();
+    const double pixel = mm_per_pixel / View.GetScale();
     int pattern = type.GetPattern();
     int dots = type.GetDots();
     double step = type.GetPitch() * pixel;
     double amplitude = type.GetAmplitude() * pixel;
-    if (View.GetScale() < GetMMPerPixelX())
+    if (View.GetScale() < mm_per_pixel)
         amplitude = amplitude / (pixel * 2);
     int points_per_bit = 2;
     if (UsesPrintPitch(canvas)) {
