@@ -307,9 +307,8 @@ private:
         info_.BlockDraw = 1;
         const TBlockWalk walk(block, document_, TPlacementUse::Drawing);
         if (walk.Contents() != nullptr) {
-            TZhdElemList& contents = walk.Contents()->Elements();
-            for (auto it = contents.Begin(); it != contents.End(); ++it)
-                AddElement(**it);
+            for (const TZhdElemPtr& elem : walk.Contents()->Elements())
+                AddElement(*elem);
         }
         info_.BlockDraw = 0;
     }

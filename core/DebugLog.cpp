@@ -41,6 +41,18 @@ void WriteDebugLog(const std::string& text, int tabs)
     *target << EndLineFlush;
 }
 
+void WriteDebugLogLines(std::initializer_list<std::string_view> lines)
+{
+    std::ostream* target = State().target;
+    if (!target)
+        return;
+    for (const std::string_view line : lines) {
+        target->write(line.data(), static_cast<std::streamsize>(line.size()));
+        target->put('\n');
+    }
+    target->flush();
+}
+
 bool OpenDebugLog(const std::filesystem::path& path)
 {
     CloseDebugLog();

@@ -9,11 +9,17 @@
 // and writes nothing.
 
 #include <filesystem>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // Appends `tabs` tab characters (none when 0 or less), the text and a line end.
 void WriteDebugLog(const std::string& text, int tabs = 0);
+// Appends the lines, each with a line end, and flushes once: for lines the
+// caller writes one right after the other, which reach the file together in
+// one write instead of one each.
+void WriteDebugLogLines(std::initializer_list<std::string_view> lines);
 
 // Whether lines go anywhere; lets callers skip building long reports.
 bool DebugLogEnabled();

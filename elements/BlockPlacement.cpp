@@ -2,6 +2,7 @@
 
 #include "document/PlacedBlockCache.h"
 #include "document/ZhdData.h"
+#include "document/ZhdElemList.h"
 #include "elements/KBlock.h"
 
 #include <algorithm>
@@ -52,8 +53,9 @@ std::shared_ptr<TPlacedBlock> Place(const TKBlockDefine& define, const TBlockPla
 {
     TZhdElemList copies;
     copies.Copy(define.GetElemListRef(), document, 0, 0);
-    for (auto it = copies.Begin(); it != copies.End(); ++it) {
-        TZhdElem& copy = **it;
+    TPlacedBlock::ElemPtrs placed(copies.GetItemsPtr());
+    for (const TZhdElemPtr& shared : placed) {
+        TZhdElem& copy = *shared;
         if (key.takes_layer) {
             copy.SetGLayer(key.group);
             copy.SetLayer(key.layer);
@@ -62,7 +64,7 @@ std::shared_ptr<TPlacedBlock> Place(const TKBlockDefine& define, const TBlockPla
         if (key.selected)
             copy.GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
     }
-    return std::make_shared<TPlacedBlock>(std::move(copies));
+    return std::make_shared<TPlacedBlock>(std::move(placed));
 }
 
 std::shared_ptr<TPlacedBlock> PlacedContents(const TKBlockDefine& define, const TKBlock& block,
@@ -73,7 +75,7 @@ std::shared_ptr<TPlacedBlock> PlacedContents(const TKBlockDefine& define, const 
     if (std::optional<std::shared_ptr<TPlacedBlock>> known = cache.Find(key))
         return *std::move(known);
     std::shared_ptr<TPlacedBlock> placed = Place(define, key, block, document);
-    const auto cost = static_cast<std::size_t>(placed->Elements().Size()) + 1;
+    const std::size_t cost = placed->Elements().size() + 1;
     return cache.Keep(key, std::move(placed), cost);
 }
 
@@ -87,11 +89,11 @@ std::optional<std::pair<TBPoint, TBPoint>> TPlacedBlock::Extent(const TZhdData& 
     const std::uint64_t refusals = document.GetBlockExpansionRefusals();
     std::optional<std::pair<TBPoint, TBPoint>> extent;
     constexpr double unset = std::numeric_limits<double>::quiet_NaN();
-    for (auto it = elements_.Begin(); it != elements_.End(); ++it) {
+    for (const TZhdElemPtr& elem : elements_) {
         // A nested reference that cannot be walked leaves its box unset: it
         // has no extent, and must not stretch this one to the origin.
         TBPoint min(unset, unset), max(unset, unset);
-        (*it)->GetExtent(min, max, document, mode);
+        elem->GetExtent(min, max, document, mode);
         if (std::isnan(min.GetX()) || std::isnan(min.GetY()) || std::isnan(max.GetX()) || std::isnan(max.GetY()))
             continue;
         if (!extent) {

@@ -11,21 +11,25 @@
 
 #include "core/BPoint.h"
 #include "document/BlockExpansion.h"
-#include "document/ZhdElemList.h"
+#include "elements/Forward.h"
 
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class TKBlock;
 class TZhdData;
 
 class TPlacedBlock {
 public:
-    explicit TPlacedBlock(TZhdElemList elements) : elements_(std::move(elements)) {}
+    // The copies alone: a whole element list would carry its layer count
+    // tables (two kilobytes) for every placement kept.
+    using ElemPtrs = std::vector<TZhdElemPtr>;
 
-    TZhdElemList& Elements() { return elements_; }
-    const TZhdElemList& Elements() const { return elements_; }
+    explicit TPlacedBlock(ElemPtrs elements) : elements_(std::move(elements)) {}
+
+    const ElemPtrs& Elements() const { return elements_; }
 
     // The union of the elements' boxes for the extent mode, or nothing for
     // an empty copy. Kept after the first time unless a walk into nested
@@ -33,7 +37,7 @@ public:
     std::optional<std::pair<TBPoint, TBPoint>> Extent(const TZhdData& document, int mode);
 
 private:
-    TZhdElemList elements_;
+    ElemPtrs elements_;
     // By extent mode 0 and 1; other modes are not kept.
     std::optional<std::optional<std::pair<TBPoint, TBPoint>>> extents_[2];
 };

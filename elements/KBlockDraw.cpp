@@ -1,6 +1,7 @@
 #include "elements/KBlock.h"
 
 #include "document/ZhdData.h"
+#include "document/ZhdElemList.h"
 #include "elements/BlockPlacement.h"
 #include "render/InfoReg.h"
 
@@ -53,7 +54,10 @@ int TKBlock::Draw(TCanvas& canvas, TZhdData& document)
         const TBlockWalk walk(*this, document, TPlacementUse::Drawing);
         if (walk.Contents() != nullptr) {
             const TNestedDrawState nested(info);
-            walk.Contents()->Elements().Draw(canvas, document);
+            TZhdElemList contents;
+            for (const TZhdElemPtr& elem : walk.Contents()->Elements())
+                contents.Append(elem);
+            contents.Draw(canvas, document);
         }
     }
     info.BlockDraw = 0;

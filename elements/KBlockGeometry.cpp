@@ -19,14 +19,13 @@ int NearestOfContents(const TKBlock& block, NearestQuery query_of, const TBPoint
     if (walk.Contents() == nullptr)
         return 0;
     int found = 0;
-    const TZhdElemList& elements = walk.Contents()->Elements();
-    for (auto it = elements.Begin(); it != elements.End(); ++it) {
+    for (const TZhdElemPtr& elem : walk.Contents()->Elements()) {
         const double nearest = std::fmin(bound, std::fabs(distance));
-        if ((**it).CannotComeNearer(query, document, nearest))
+        if (elem->CannotComeNearer(query, document, nearest))
             continue;
         TBPoint candidate;
         double candidate_distance = 0;
-        if (((**it).*query_of)(query, document, candidate, candidate_distance, nearest) == 0)
+        if (((*elem).*query_of)(query, document, candidate, candidate_distance, nearest) == 0)
             continue;
         if (std::fabs(distance) > std::fabs(candidate_distance)) {
             point = candidate;

@@ -125,10 +125,9 @@ void AppendBlockCrossings(const TKLine& line, const TKBlock& block, const TZhdDa
     if (walk.Contents() == nullptr)
         return;
     std::vector<TBPoint> found;
-    const TZhdElemList& elements = walk.Contents()->Elements();
-    for (auto it = elements.Begin(); it != elements.End(); ++it) {
+    for (const TZhdElemPtr& elem : walk.Contents()->Elements()) {
         found.clear();
-        AppendCrossings(line, **it, document, found);
+        AppendCrossings(line, *elem, document, found);
         for (const TBPoint& point : found) {
             if (point.GetTag() != 0)
                 points.push_back(point);

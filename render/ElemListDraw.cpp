@@ -20,9 +20,12 @@
 #include "core/DebugLog.h"
 #include "core/KDefine.h"
 #include "core/LayerState.h"
+#include "core/PlaneGeometry.h"
 #include "document/ElemOrdering.h"
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
+#include "elements/BlockReach.h"
+#include "elements/KBlock.h"
 #include "elements/KCircle.h"
 #include "elements/KMoji.h"
 #include "elements/KPoint.h"
@@ -103,35 +106,65 @@ bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& up
         && point.GetY() <= upper_right.GetY();
 }
 
-// The view holds every element whose extent meets it, with two kinds
+// The view holds every element whose extent meets it, with three kinds
 // measured for culling alone. An ellipse's extent is the box of its radius,
 // which misses a long second axis: culling takes the longer of the two, so an
 // ellipse whose long axis crosses the view is drawn. A marker point's extent
 // places its whole shape: culling takes a circle around the point that holds
-// the shape however it is turned.
-bool MayBeVisible(TZhdElem& elem, const TBPoint& lower_left, const TBPoint& upper_right, const TZhdData& document,
-                  TMarkerReach& markers)
-{
-    const int code = elem.GetTypeCode();
-    // A text's extent holds its start point, so a start in the view answers
-    // without measuring the text, the dear part of its extent.
-    if (code == TZhdElem::MojiCode) {
-        const auto* text = dynamic_cast<const TKMoji*>(&elem);
-        if (text != nullptr && IsInView(text->GetStart(), lower_left, upper_right))
-            return true;
+// the shape however it is turned. A block reference's extent places its
+// definition: culling takes a box that holds it, worked out from the
+// definition (elements/BlockReach.h), so that only the references that
+// reach the view are placed, once, to be drawn.
+class TCulling {
+public:
+    TCulling(const TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
+        : document_(document)
+        , lower_left_(lower_left)
+        , upper_right_(upper_right)
+        , markers_(document)
+        , blocks_(document)
+    {
     }
-    if (code == TZhdElem::CircleCode) {
-        const auto& arc = static_cast<const TKCircle&>(elem);
-        const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
-        return BoxMeetsView(arc.GetCenter(), reach, lower_left, upper_right);
+
+    bool MayBeVisible(TZhdElem& elem)
+    {
+        const int code = elem.GetTypeCode();
+        // A text's extent holds its start point, so a start in the view
+        // answers without measuring the text, the dear part of its extent.
+        if (code == TZhdElem::MojiCode) {
+            const auto* text = dynamic_cast<const TKMoji*>(&elem);
+            if (text != nullptr && IsInView(text->GetStart(), lower_left_, upper_right_))
+                return true;
+        }
+        if (code == TZhdElem::CircleCode) {
+            const auto& arc = static_cast<const TKCircle&>(elem);
+            const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
+            return BoxMeetsView(arc.GetCenter(), reach, lower_left_, upper_right_);
+        }
+        if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
+            const auto& point = static_cast<const TKPoint&>(elem);
+            const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
+            return BoxMeetsView(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale, lower_left_,
+                                upper_right_);
+        }
+        const auto* block = code == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
+        if (block != nullptr) {
+            if (const auto box = blocks_.BoxOf(*block)) {
+                return RectsOverlap(box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY(),
+                                    lower_left_.GetX(), lower_left_.GetY(), upper_right_.GetX(), upper_right_.GetY())
+                    != 0;
+            }
+        }
+        return elem.ExtentOverlapsRect(lower_left_, upper_right_, document_, 0) != 0;
     }
-    if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
-        const auto& point = static_cast<const TKPoint&>(elem);
-        const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
-        return BoxMeetsView(point.GetPos(), markers.Of(point.GetMarkerCode()) * scale, lower_left, upper_right);
-    }
-    return elem.ExtentOverlapsRect(lower_left, upper_right, document, 0) != 0;
-}
+
+private:
+    const TZhdData& document_;
+    TBPoint lower_left_;
+    TBPoint upper_right_;
+    TMarkerReach markers_;
+    TBlockReach blocks_;
+};
 
 // The corners of the drawing's box that culling keeps: the view's, or the
 // part of the canvas that keeps its pixels (a band of an image file).
@@ -218,6 +251,53 @@ int DrawSelection(TCanvas& canvas, TZhdData& document, const TZhdElemList::ElemR
     return result;
 }
 
+// A timing line or the status text: a format's text around its one number,
+// the seconds in fixed notation with eight decimals, which is what printf
+// makes of "%.8f" and what to_chars writes too, without printf's parsing:
+// every drawing writes four of them, the drawing of each block reference's
+// contents too.
+class TSecondsFormat {
+public:
+    explicit TSecondsFormat(const char8_t* format) : format_(format)
+    {
+        const std::string text = sj(format);
+        const std::size_t number_at = text.find("%.8f");
+        before_ = text.substr(0, number_at);
+        after_ = text.substr(number_at + 4);
+    }
+
+    std::string Text(double seconds) const
+    {
+        char digits[400];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 8);
+        if (error != std::errc())
+            return SjPrintf(format_, seconds);
+        std::string text;
+        text.reserve(before_.size() + static_cast<std::size_t>(end - digits) + after_.size());
+        text.append(before_).append(digits, end).append(after_);
+        return text;
+    }
+
+private:
+    const char8_t* format_;
+    std::string before_;
+    std::string after_;
+};
+
+// The timing lines; the status text takes the drawing's.
+enum class TTiming { Preamble, Divide, Draw, Total };
+
+const TSecondsFormat& FormatOf(TTiming timing)
+{
+    static const TSecondsFormat formats[] = {
+        TSecondsFormat(u8"#draw0  ：%.8f秒"),
+        TSecondsFormat(u8"#divide ：%.8f秒"),
+        TSecondsFormat(u8"#draw   ：%.8f秒"),
+        TSecondsFormat(u8"#total  ：%.8f秒"),
+    };
+    return formats[static_cast<int>(timing)];
+}
+
 // Log lines are made only when the log is written: a drawing of block
 // references runs a drawing per reference.
 void LogLine(const char* line)
@@ -226,34 +306,10 @@ void LogLine(const char* line)
         WriteDebugLog(line);
 }
 
-// A timing line: the format with the seconds.
-void LogSeconds(const char8_t* format, double seconds)
+void LogSeconds(TTiming timing, double seconds)
 {
     if (DebugLogEnabled())
-        WriteDebugLog(SjPrintf(format, seconds));
-}
-
-// The log line and status text of a drawing's time.
-constexpr const char8_t* draw_time_format = u8"#draw   ：%.8f秒";
-
-// The status text: what printf makes of draw_time_format (its one number in
-// fixed notation with eight decimals, as to_chars writes it too), without
-// printf's parsing: every drawing writes it, the drawing of each block
-// reference's contents too.
-std::string DrawTimeText(double seconds)
-{
-    static const std::string format = sj(draw_time_format);
-    static const std::size_t number_at = format.find("%.8f");
-    static const std::string before = format.substr(0, number_at);
-    static const std::string after = format.substr(number_at + 4);
-    char digits[400];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 8);
-    if (error != std::errc())
-        return SjPrintf(draw_time_format, seconds);
-    std::string text;
-    text.reserve(before.size() + static_cast<std::size_t>(end - digits) + after.size());
-    text.append(before).append(digits, end).append(after);
-    return text;
+        WriteDebugLog(FormatOf(timing).Text(seconds));
 }
 
 } // namespace
@@ -350,7 +406,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
             info.DrawSegmentXY(canvas, w, h, -w, h);
             info.DrawSegmentXY(canvas, -w, h, -w, -h);
         }
-        LogSeconds(u8"#draw0  ：%.8f秒", SecondsSince(lap));
+        LogSeconds(TTiming::Preamble, SecondsSince(lap));
         lap = Clock::now();
     }
 
@@ -359,7 +415,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     const int units = Digit(info.DrawOrder, 0);
     const bool by_kind = units != 0;
     TDrawPens pens(document);
-    TMarkerReach markers(document);
+    TCulling culling(document, lower_left, upper_right);
     Buckets buckets;
     // Nearly every element goes there.
     buckets.normal.reserve(items_.size());
@@ -379,7 +435,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
                 elem.Release();
             continue;
         }
-        if (!MayBeVisible(elem, lower_left, upper_right, document, markers))
+        if (!culling.MayBeVisible(elem))
             continue;
         ++counted;
         const bool is_text = code == TZhdElem::MojiCode;
@@ -411,7 +467,7 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
         else
             buckets.normal.push_back(&elem);
     }
-    LogSeconds(u8"#divide ：%.8f秒", SecondsSince(lap));
+    LogSeconds(TTiming::Divide, SecondsSince(lap));
     lap = Clock::now();
     info.ElementTotal += counted;
 
@@ -452,11 +508,14 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     DrawSelection(canvas, document, selected);
     info.DrawViewOverlays(canvas, document);
 
+    const double drawn_seconds = SecondsSince(lap);
     const double total = SecondsSince(start);
-    LogSeconds(draw_time_format, SecondsSince(lap));
-    LogSeconds(u8"#total  ：%.8f秒", total);
-    info.StatusText = DrawTimeText(total);
-    LogLine("</TZhdElemList::Draw>");
+    // The closing lines follow one another: one write.
+    if (DebugLogEnabled()) {
+        WriteDebugLogLines({ FormatOf(TTiming::Draw).Text(drawn_seconds), FormatOf(TTiming::Total).Text(total),
+                             "</TZhdElemList::Draw>" });
+    }
+    info.StatusText = FormatOf(TTiming::Draw).Text(total);
     return result;
 }
 

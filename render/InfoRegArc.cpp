@@ -5,7 +5,9 @@
 // call. Everything else is stepped along the curve: one point every pitch
 // pixels (by parameter angle, da = step / radius), a pattern bit to every k
 // points, dashes drawn as polylines of the visible points, zig-zags as
-// polylines of points pushed in or out by the amplitude.
+// polylines of points pushed in or out by the amplitude. The points of
+// dashes come from render/ArcPoints.h, which turns each on from the last
+// instead of asking for a sine and a cosine.
 //
 // The cost follows what can be seen, not the size of the curve. The places
 // where the curve crosses the border of the output area are found first
@@ -24,6 +26,7 @@
 #include "core/EllipseArc.h"
 #include "core/Finite.h"
 #include "platform/Canvas.h"
+#include "render/ArcPoints.h"
 #include "render/DeviceClip.h"
 #include "render/LinePattern.h"
 
@@ -91,8 +94,12 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
 {
     // 3. A whole circle with a solid line type.
     if (flatness == 1.0 && type.GetPattern() == -1 && IsWholeTurn(sweep)) {
-        const TBPoint upper_left = WorldToScreenRounded(TBPoint(center.GetX() - radius, center.GetY() + radius));
-        const TBPoint lower_right = WorldToScreenRounded(TBPoint(center.GetX() + radius, center.GetY() - radius));
+        // WorldToScreenRounded's arithmetic, the view's numbers read once.
+        const TScreenTransform transform = ScreenTransform();
+        const TBPoint upper_left
+            = RoundedOutputPoint(transform.Apply(TBPoint(center.GetX() - radius, center.GetY() + radius)));
+        const TBPoint lower_right
+            = RoundedOutputPoint(transform.Apply(TBPoint(center.GetX() + radius, center.GetY() - radius)));
         if (!AllFinite({ upper_left.GetX(), upper_left.GetY(), lower_right.GetX(), lower_right.GetY() }))
             return 0;
         canvas.Ellipse(DeviceInt(upper_left.GetX() - fill), DeviceInt(upper_left.GetY() - fill),
@@ -101,12 +108,13 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     }
 
     // 4. Step sizes: one point every pitch pixels, k points to a pattern bit.
-    const double pixel = GetMMPerPixelX() / View.GetScale();
+    const double mm_per_pixel = GetMMPerPixelX();
+    const double pixel = mm_per_pixel / View.GetScale();
     int pattern = type.GetPattern();
     int dots = type.GetDots();
     double step = type.GetPitch() * pixel;
     double amplitude = type.GetAmplitude() * pixel;
-    if (View.GetScale() < GetMMPerPixelX())
+    if (View.GetScale() < mm_per_pixel)
         amplitude = amplitude / (pixel * 2);
     int points_per_bit = 2;
     if (UsesPrintPitch(canvas)) {
@@ -148,22 +156,10 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
         const double x = std::trunc(screen.GetX()), y = std::trunc(screen.GetY());
         return x >= 0 && x <= width && y >= 0 && y <= height;
     };
-    // The point of the drawing angle start + tilt + offset, as the ellipse's
-    // point at a parameter is defined, with the tilt's sine and cosine worked
-    // out once for the arc.
-    const double tilt_radians = tilt.GetRadians();
-    const double tilt_cos = std::cos(tilt_radians), tilt_sin = std::sin(tilt_radians);
-    const double start_and_tilt = start.GetRadians() + tilt_radians;
-    const auto point_at = [&](double offset, TBPoint& point) {
-        const double phi = (start_and_tilt + offset) - tilt_radians;
-        const double px = arc.r * std::cos(phi);
-        const double py = arc.r * std::sin(phi) * arc.ratio;
-        const double x = px * tilt_cos - py * tilt_sin + arc.cx;
-        const double y = px * tilt_sin + py * tilt_cos + arc.cy;
-        point = TBPoint(x, y);
-        return std::isfinite(x) && std::isfinite(y);
-    };
+    // The points at offsets from the start, as the ellipse's point at a
+    // parameter is defined.
     const TScreenTransform transform = ScreenTransform();
+    TArcPoints points(arc, transform, angle_step);
     // The polyline of the dash being walked, in pixels as DrawPolyline makes
     // them.
     std::vector<TPointI>& polyline = scratch_.pixels;
@@ -189,32 +185,28 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     for (; !pen_never_down && offset < sweep_radians && walked < budget; ++walked) {
         const bool bit = position.PenDown();
         bool outside = false;
-        TBPoint point;
-        TBPoint screen;
-        const auto seen = [&] {
-            if (!point_at(offset, point))
-                return false;
-            screen = transform.Apply(point);
-            return visible(screen);
-        };
         if (amplitude == 0) {
+            TBPoint screen;
             if (!bit) {
                 flush();
-            } else if (seen()) {
+            } else if (points.OutputAt(offset, screen) && visible(screen)) {
                 AppendPolylinePixel(polyline, screen);
                 drawn = 1;
             } else {
                 outside = true;
             }
-        } else if (seen()) {
-            TBPoint pushed = point;
-            if (offset != 0)
-                point.PolarOffset(bit ? amplitude : -amplitude,
-                                  TAngle(start.GetRadians() + tilt.GetRadians() + offset), pushed);
-            AppendPolylinePixel(polyline, transform.Apply(pushed));
-            drawn = 1;
         } else {
-            outside = true;
+            TBPoint point;
+            if (points.At(offset, point) && visible(transform.Apply(point))) {
+                TBPoint pushed = point;
+                if (offset != 0)
+                    point.PolarOffset(bit ? amplitude : -amplitude,
+                                      TAngle(start.GetRadians() + tilt.GetRadians() + offset), pushed);
+                AppendPolylinePixel(polyline, transform.Apply(pushed));
+                drawn = 1;
+            } else {
+                outside = true;
+            }
         }
         if (outside) {
             const auto next = std::upper_bound(crossings.begin(), crossings.end(), offset);
@@ -235,7 +227,7 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
 
     // 7. The end point, seen or not.
     TBPoint end;
-    if (point_at(sweep_radians, end))
+    if (points.At(sweep_radians, end))
         AppendPolylinePixel(polyline, transform.Apply(end));
     flush();
     return drawn;

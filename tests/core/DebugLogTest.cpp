@@ -14,9 +14,11 @@ TEST(DebugLog, OneLinePerCallWithLeadingTabs)
     WriteDebugLog("abc", 2);
     WriteDebugLog("x", -3);
     WriteDebugLog("two\nlines");
+    WriteDebugLogLines({ "first", "", "third" });
     RedirectDebugLog(nullptr);
     WriteDebugLog("dropped");
-    EXPECT_EQ(log.str(), "\n\t\tabc\nx\ntwo\nlines\n");
+    WriteDebugLogLines({ "dropped too" });
+    EXPECT_EQ(log.str(), "\n\t\tabc\nx\ntwo\nlines\nfirst\n\nthird\n");
 }
 
 TEST(DebugLog, OpeningEmptiesTheFileAndEveryLineIsOnDiskAtOnce)
@@ -26,11 +28,13 @@ TEST(DebugLog, OpeningEmptiesTheFileAndEveryLineIsOnDiskAtOnce)
     ASSERT_TRUE(OpenDebugLog(path));
     WriteDebugLog("<FormCreate>");
     EXPECT_EQ(ReadFileBytes(path), "<FormCreate>\n");
+    WriteDebugLogLines({ "#total", "</Draw>" });
+    EXPECT_EQ(ReadFileBytes(path), "<FormCreate>\n#total\n</Draw>\n");
     CloseDebugLog();
     EXPECT_FALSE(OpenDebugLog(dir.File("no/such/folder/debug.log")));
     EXPECT_FALSE(DebugLogEnabled());
     WriteDebugLog("nowhere");
-    EXPECT_EQ(ReadFileBytes(path), "<FormCreate>\n") << "the closed log takes nothing more";
+    EXPECT_EQ(ReadFileBytes(path), "<FormCreate>\n#total\n</Draw>\n") << "the closed log takes nothing more";
 }
 
 TEST(Constants, PiAndDegreesPerRadian)

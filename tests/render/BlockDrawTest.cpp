@@ -2,6 +2,7 @@
 // state they borrow and give back, layers by pen style, selection, and
 // definitions that place themselves.
 
+#include "elements/KCircle.h"
 #include "elements/KSolid.h"
 #include "platform/ImageCanvas.h"
 #include "tests/elements/BlockFixture.h"
@@ -119,6 +120,54 @@ TEST_F(BlockDraw, DefinitionsThatPlaceThemselvesDrawOnce)
     // An empty definition and a drawing without definitions draw nothing.
     TZhdData none;
     EXPECT_EQ(BlockElem(4)->Draw(canvas, none), 0);
+}
+
+TEST_F(BlockDraw, OnlyTheReferencesThatReachTheViewArePlacedOnceEach)
+{
+    AddDefinition(document, 1, { LineElem(0, 0, 10, 0), LineElem(0, 0, 0, 10) });
+    for (const TBPoint at : { TBPoint(20.0, 20.0), TBPoint(50.0, 50.0), TBPoint(150.0, 30.0) })
+        Place(1, at);
+    // Off the view, though one reaches to within a millimetre of its side.
+    for (const TBPoint at : { TBPoint(500.0, 0.0), TBPoint(0.0, -400.0), TBPoint(-11.0, 50.0) })
+        Place(1, at);
+    EXPECT_EQ(Draw().size(), 6u);
+    EXPECT_EQ(document.GetPlacedBlocks().Size(), 3u);
+}
+
+// An ellipse longer across than along reaches beyond the box of its
+// radius, its extent: culled by that extent, a reference whose ellipse
+// crossed the view was left out, though the same ellipse outside a block is
+// drawn. Both are drawn now.
+TEST_F(BlockDraw, AnEllipseLongerAcrossReachesTheViewFromABlockAsOnItsOwn)
+{
+    // Radius 5, 15 across: from 10 mm above the view its top 5 mm show.
+    const auto ellipse = [] {
+        return boost::make_shared<TKCircle>(TBPoint(0.0, 0.0), 5.0, TAngle(0.0), TAngle(2 * std::numbers::pi),
+                                            TAngle(0.0), 3.0, 0);
+    };
+    const auto drawn_in_view = [&] {
+        document.RefreshLayerStates();
+        canvas.Clear();
+        document.GetElemListPtr().Draw(canvas, document);
+        int points = 0;
+        for (const auto& polyline : CommandsOf<canvas_command::Polyline>(canvas.Commands())) {
+            points += static_cast<int>(std::count_if(polyline.points.begin(), polyline.points.end(), [](TPointI p) {
+                return p.x >= 0 && p.x <= 200 && p.y >= 0 && p.y <= 100;
+            }));
+        }
+        return points;
+    };
+    auto alone = ellipse();
+    alone->MoveBy(TBPoint(100.0, 110.0), document);
+    document.GetElemListPtr().Append(alone);
+    const int on_its_own = drawn_in_view();
+    EXPECT_GT(on_its_own, 0);
+
+    TZhdElemList none;
+    document.SetElemList(none);
+    AddDefinition(document, 1, { ellipse() });
+    Place(1, TBPoint(100.0, 110.0));
+    EXPECT_EQ(drawn_in_view(), on_its_own);
 }
 
 namespace {

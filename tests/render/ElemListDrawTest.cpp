@@ -26,6 +26,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -443,10 +444,23 @@ TEST_F(ElemListDraw, WritesItsTimingsToTheLogAndTheStatus)
     RedirectDebugLog(&log);
     DrawList();
     RedirectDebugLog(nullptr);
-    const std::string text = log.str();
-    for (const char8_t* line : { u8"<TZhdElemList::Draw>", u8"#draw0  ：", u8"#divide ：", u8"#draw   ：", u8"#total  ：",
-                                 u8"</TZhdElemList::Draw>" })
-        EXPECT_NE(text.find(sj(line)), std::string::npos) << SjisToUtf8(sj(line));
+    // Each line in its order, the timings with eight decimals.
+    std::istringstream text(log.str());
+    const std::pair<const char8_t*, const char8_t*> expected[] = {
+        { u8"<TZhdElemList::Draw>", u8"" }, { u8"#draw0  ：", u8"秒" }, { u8"#divide ：", u8"秒" },
+        { u8"#draw   ：", u8"秒" },          { u8"#total  ：", u8"秒" }, { u8"</TZhdElemList::Draw>", u8"" },
+    };
+    for (const auto& [start, end] : expected) {
+        std::string line;
+        ASSERT_TRUE(std::getline(text, line)) << SjisToUtf8(sj(start));
+        EXPECT_EQ(line.rfind(sj(start), 0), 0u) << SjisToUtf8(line);
+        EXPECT_TRUE(line.ends_with(sj(end))) << SjisToUtf8(line);
+        if (*end != 0)
+            EXPECT_EQ(line.size(), sj(start).size() + std::string("0.12345678").size() + sj(end).size())
+                << SjisToUtf8(line);
+    }
+    std::string more;
+    EXPECT_FALSE(std::getline(text, more)) << SjisToUtf8(more);
     // The status is the timing line: the seconds with eight decimals.
     const std::string status = Info().StatusText;
     const std::string before = sj(u8"#draw   ："), after = sj(u8"秒");
