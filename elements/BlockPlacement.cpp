@@ -53,7 +53,7 @@ std::shared_ptr<TPlacedBlock> Place(const TKBlockDefine& define, const TBlockPla
 {
     TZhdElemList copies;
     copies.Copy(define.GetElemListRef(), document, 0, 0);
-    TPlacedBlock::ElemPtrs placed(copies.GetItemsPtr());
+    TPlacedBlock::ElemPtrs placed(copies.Begin(), copies.End());
     for (const TZhdElemPtr& shared : placed) {
         TZhdElem& copy = *shared;
         if (key.takes_layer) {
