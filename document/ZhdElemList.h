@@ -34,6 +34,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -258,11 +259,14 @@ public:
     // frame and the cross-hair. The caller refreshes the document's layer
     // states first. Returns the sum of the elements' draw results.
     int Draw(TCanvas& canvas, TZhdData& document);
+    // The same drawing of elements held elsewhere (a block reference's
+    // placed contents), in their order.
+    static int DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements);
     // One pass over a bucket (ordered on its own copy): pass 1 draws display-
     // only elements grey, pass 2 draws in the elements' own colours and
     // collects white solids for a redraw when transparency is on.
-    int DrawPass(TCanvas& canvas, TZhdData& document, TColor background, int pass, ElemRefs bucket,
-                 ElemRefs* redraw, int layer_order, int color_order);
+    static int DrawPass(TCanvas& canvas, TZhdData& document, TColor background, int pass, ElemRefs bucket,
+                        ElemRefs* redraw, int layer_order, int color_order);
     // The selected elements of editable layers in the selection colour.
     int DrawSelected(TCanvas& canvas, TZhdData& document);
     // Before a page of an output job: each visible text whose colour image is

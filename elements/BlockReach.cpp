@@ -21,17 +21,12 @@ namespace {
 // their coordinates' size, far more than rounding can move a placed point.
 constexpr double rounding_margin = 1e-9;
 
-// A placement's scale as placing applies it: 0 acts as 1.
-double AppliedScale(double scale)
-{
-    return scale == 0 ? 1.0 : scale;
-}
-
 // The larger of a placement's two scales, by size: no placed distance grows
 // by more.
 double LargerScale(const TKBlock& block)
 {
-    return std::max(std::fabs(AppliedScale(block.GetScaleX())), std::fabs(AppliedScale(block.GetScaleY())));
+    return std::max(std::fabs(TZhdElem::AppliedScale(block.GetScaleX())),
+                    std::fabs(TZhdElem::AppliedScale(block.GetScaleY())));
 }
 
 } // namespace
@@ -53,7 +48,7 @@ std::optional<std::pair<TBPoint, TBPoint>> TBlockReach::BoxOf(const TKBlock& blo
         return std::nullopt;
 
     // The summary's corners scaled, turned and moved as placing does it.
-    const double sx = AppliedScale(block.GetScaleX()), sy = AppliedScale(block.GetScaleY());
+    const double sx = TZhdElem::AppliedScale(block.GetScaleX()), sy = TZhdElem::AppliedScale(block.GetScaleY());
     const double turn = block.GetAngle().GetRadians();
     const double cos_turn = std::cos(turn), sin_turn = std::sin(turn);
     const TBPoint at = block.GetPos();

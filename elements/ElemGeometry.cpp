@@ -166,10 +166,8 @@ int TZhdElem::CrossPointsBetween(const TZhdElemPtr& first, const TZhdElemPtr& se
 
 void TZhdElem::Transform(const TZhdData& document, double dx, double dy, TAngle angle, double sx, double sy)
 {
-    if (sx == 0)
-        sx = 1;
-    if (sy == 0)
-        sy = 1;
+    sx = AppliedScale(sx);
+    sy = AppliedScale(sy);
     if (sx != 1 || sy != 1)
         Scale(sx, sy, document);
     if (angle.GetRadians() != 0)

@@ -54,10 +54,7 @@ int TKBlock::Draw(TCanvas& canvas, TZhdData& document)
         const TBlockWalk walk(*this, document, TPlacementUse::Drawing);
         if (walk.Contents() != nullptr) {
             const TNestedDrawState nested(info);
-            TZhdElemList contents;
-            for (const TZhdElemPtr& elem : walk.Contents()->Elements())
-                contents.Append(elem);
-            contents.Draw(canvas, document);
+            TZhdElemList::DrawElements(canvas, document, walk.Contents()->Elements());
         }
     }
     info.BlockDraw = 0;

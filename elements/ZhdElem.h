@@ -225,6 +225,8 @@ public:
     void Transform(const TZhdData& document, double dx, double dy, TAngle angle, double sx, double sy);
     // The same with the position as (dx, dy).
     void TransformTo(const TZhdData& document, TBPoint position, TAngle angle, double sx, double sy);
+    // The scale factor Transform applies for a given one.
+    static double AppliedScale(double scale) { return scale == 0 ? 1.0 : scale; }
     // MoveBy with the offset (dx, dy); the kinds override MoveBy.
     virtual void Move(double dx, double dy, const TZhdData& document);
     virtual void MoveBy(TBPoint offset, const TZhdData& document);

@@ -373,6 +373,11 @@ const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
 
 int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
 {
+    return DrawElements(canvas, document, items_);
+}
+
+int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements)
+{
     TInfoREG& info = document.GetInfoRegPtr();
     LogLine("<TZhdElemList::Draw>");
     const Clock::time_point start = Clock::now();
@@ -418,11 +423,11 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
     TCulling culling(document, lower_left, upper_right);
     Buckets buckets;
     // Nearly every element goes there.
-    buckets.normal.reserve(items_.size());
+    buckets.normal.reserve(elements.size());
     // The selection overlay's elements, gathered by the same walk.
     ElemRefs selected;
     int counted = 0;
-    for (const TZhdElemPtr& shared : items_) {
+    for (const TZhdElemPtr& shared : elements) {
         TZhdElem& elem = *shared;
         if (IsOverlaid(elem, document))
             selected.push_back(&elem);
