@@ -36,12 +36,53 @@ bool IsFinite(const TBox& box)
     return AllFinite({ box.min_x, box.min_y, box.max_x, box.max_y });
 }
 
-// The cell of a coordinate counted in cells from the origin, clamped to
-// -1 .. count as a double first, so that a far query cannot overflow.
+// The whole number at or below a value held to low .. high, both whole:
+// held first, so that the conversion cannot overflow, and then truncated
+// and stepped down where truncation went up (the library's floor costs
+// more, and building a grid takes it a few times for every box).
+int FloorWithin(double value, int low, int high)
+{
+    const double held = std::clamp(value, static_cast<double>(low), static_cast<double>(high));
+    const int truncated = static_cast<int>(held);
+    return truncated > held ? truncated - 1 : truncated;
+}
+
+// The cell of a coordinate counted in cells from the origin, held to
+// -1 .. count.
 int ClampedCell(double cells_from_origin, int count)
 {
-    return static_cast<int>(std::clamp(std::floor(cells_from_origin), -1.0, static_cast<double>(count)));
+    return FloorWithin(cells_from_origin, -1, count);
 }
+
+// The lowest few values of those taken, kept in a heap whose top is the
+// highest of them.
+class TLowest {
+public:
+    explicit TLowest(std::size_t count) : count_(count) { heap_.reserve(count); }
+
+    void Take(double value)
+    {
+        if (heap_.size() < count_) {
+            heap_.push_back(value);
+            std::push_heap(heap_.begin(), heap_.end());
+        } else if (value < heap_.front()) {
+            std::pop_heap(heap_.begin(), heap_.end());
+            heap_.back() = value;
+            std::push_heap(heap_.begin(), heap_.end());
+        }
+    }
+
+    // The n-th lowest, counted from 0; n must be below the values kept.
+    double Nth(std::size_t n)
+    {
+        std::sort(heap_.begin(), heap_.end());
+        return heap_[n];
+    }
+
+private:
+    std::size_t count_;
+    std::vector<double> heap_;
+};
 
 bool Meet(const TBox& a, const TBox& b)
 {
@@ -67,12 +108,12 @@ int CellsAlong(double length, double side)
 // a coarse box meets a coarse query wherever the boxes meet).
 std::uint8_t LowStep(double cells)
 {
-    return static_cast<std::uint8_t>(std::clamp(std::floor(cells * coarse_steps_per_cell) - 1, 0.0, 255.0));
+    return static_cast<std::uint8_t>(FloorWithin(cells * coarse_steps_per_cell, 1, 256) - 1);
 }
 
 std::uint8_t HighStep(double cells)
 {
-    return static_cast<std::uint8_t>(std::clamp(std::ceil(cells * coarse_steps_per_cell) + 1, 0.0, 255.0));
+    return static_cast<std::uint8_t>(-FloorWithin(-cells * coarse_steps_per_cell, -254, 1) + 1);
 }
 
 } // namespace
@@ -133,7 +174,7 @@ void TBoxGrid::Build(std::span<const TBox> boxes)
     };
     for (TLevel& level : levels_)
         level.starts.assign(static_cast<std::size_t>(level.columns) * static_cast<std::size_t>(level.rows) + 1, 0);
-    std::vector<TFiling> filings(boxes.size());
+    TLargeVector<TFiling> filings(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const TBox whole = Normalised(boxes[i]);
         if (!IsFinite(whole) || !Meet(whole, covered_)) {
@@ -175,29 +216,27 @@ void TBoxGrid::Build(std::span<const TBox> boxes)
 
 std::optional<TBoxGrid::TBox> TBoxGrid::CoveredPart(std::span<const TBox> boxes)
 {
-    std::vector<double> corners;
-    corners.reserve(boxes.size());
-    // The k-th lowest (or highest) of one corner coordinate of the finite
-    // boxes.
-    const auto kth = [&](double TBox::*coordinate, bool lowest) {
-        corners.clear();
-        for (const TBox& any : boxes) {
-            const TBox box = Normalised(any);
-            if (IsFinite(box))
-                corners.push_back(box.*coordinate);
-        }
-        // Never past the middle: the part's low corner then stays below its
-        // high one.
-        const std::size_t k = std::min((corners.size() - 1) / 2, corners.size() / boxes_beyond_cover + 1);
-        const auto at = lowest ? corners.begin() + static_cast<std::ptrdiff_t>(k)
-                               : corners.end() - 1 - static_cast<std::ptrdiff_t>(k);
-        std::nth_element(corners.begin(), at, corners.end());
-        return *at;
-    };
-    if (std::none_of(boxes.begin(), boxes.end(), [](const TBox& box) { return IsFinite(Normalised(box)); }))
+    // The lowest few of each low corner coordinate and the highest few of
+    // each high one (negated), enough for the farthest left out.
+    const std::size_t kept = boxes.size() / boxes_beyond_cover + 2;
+    TLowest low_x(kept), low_y(kept), high_x(kept), high_y(kept);
+    std::size_t finite = 0;
+    for (const TBox& any : boxes) {
+        const TBox box = Normalised(any);
+        if (!IsFinite(box))
+            continue;
+        ++finite;
+        low_x.Take(box.min_x);
+        low_y.Take(box.min_y);
+        high_x.Take(-box.max_x);
+        high_y.Take(-box.max_y);
+    }
+    if (finite == 0)
         return std::nullopt;
-    return TBox { kth(&TBox::min_x, true), kth(&TBox::min_y, true), kth(&TBox::max_x, false),
-                  kth(&TBox::max_y, false) };
+    // Never past the middle: the part's low corner then stays below its high
+    // one.
+    const std::size_t left_out = std::min((finite - 1) / 2, finite / boxes_beyond_cover + 1);
+    return TBox { low_x.Nth(left_out), low_y.Nth(left_out), -high_x.Nth(left_out), -high_y.Nth(left_out) };
 }
 
 int TBoxGrid::LevelOf(const TBox& box) const

@@ -43,6 +43,8 @@
 // or height is not finite gives no cells: every box then answers every
 // query.
 
+#include "platform/LargeBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -77,14 +79,18 @@ private:
     struct TCoarseBox {
         std::uint8_t min_x, min_y, max_x, max_y;
     };
+    // Megabytes for a large drawing, faulted in by huge pages where the
+    // system has them.
+    template <typename T>
+    using TLargeVector = std::vector<T, TLargeBlockAllocator<T>>;
     struct TLevel {
         double side = 1;
         int columns = 1, rows = 1;
         // Cell c (row by row) holds filed positions [starts[c], starts[c + 1]).
-        std::vector<std::uint32_t> starts;
-        std::vector<std::uint32_t> positions;
+        TLargeVector<std::uint32_t> starts;
+        TLargeVector<std::uint32_t> positions;
         // The coarse copy of the box at each filed position.
-        std::vector<TCoarseBox> coarse;
+        TLargeVector<TCoarseBox> coarse;
     };
     // The cells a query asks at one level: columns and rows, inclusive.
     struct TCellSpan {

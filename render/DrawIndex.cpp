@@ -86,7 +86,7 @@ const TDrawIndex::Positions* TDrawIndex::Candidates(const TZhdElemList& list, co
 void TDrawIndex::Build(const TZhdElemList& list, const BoxOf& box_of)
 {
     const TZhdElemList::ElemPtrList& items = list.GetItemsPtr();
-    std::vector<TBox> boxes;
+    std::vector<TBox, TLargeBlockAllocator<TBox>> boxes;
     boxes.reserve(items.size());
     for (const TZhdElemPtr& elem : items)
         boxes.push_back(box_of(*elem));
