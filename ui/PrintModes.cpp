@@ -36,12 +36,12 @@ constexpr TToolbarLabels print_mode_labels { u8"印刷実行(L)", u8"印刷を�
 constexpr TToolbarLabels output_mode_labels { u8"出力実行(L)", u8"出力を実行します．|", u8"ファイル設定",
                                               u8"ファイルの設定を開きます．|" };
 
+} // namespace
+
 TOutputChoice CurrentOutputChoice(const TInfoREG& info)
 {
     return { info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat };
 }
-
-} // namespace
 
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text)
 {

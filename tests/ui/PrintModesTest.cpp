@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QImageReader>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -22,8 +24,10 @@
 #include <QToolButton>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -185,6 +189,83 @@ TEST_F(PrintModesTest, TheOutputDialogChoosesTheOutputOrLeavesTheModeOff)
     EXPECT_EQ(Info().PaperWidth, 200);
     EXPECT_EQ(Info().PaperHeight, 100);
     EXPECT_EQ(form.OutputSettingDialog().Settings().PixelWidth, 756);
+}
+
+// "取消" after a change leaves the next file to the frame on the screen: the
+// file is the type, the resolution and the colour depth "決定" chose, on the
+// frame's paper, and the dialog holds again what it held.
+TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
+{
+    TfmOutputSetting dialog(&form);
+    TForm1::TForms forms;
+    forms.output_setting = &dialog;
+    form.SetForms(forms);
+    const auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+    const auto type_size = [&dialog](const QString& size) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hcbOutputSize()->setFocus();
+        dialog.hcbOutputSize()->lineEdit()->setText(size);
+        QTest::keyClick(dialog.hcbOutputSize()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog.hcbOutputSize()->currentText(), NormaliseOutputSizeText(size)) << "typed and left";
+    };
+    // A bitmap of 60 x 40 mm (the newest size, which the dialog shows) at
+    // 50 dpi, 24 bits: 118 x 79 pixels.
+    dialog.hcbOutputSize()->addItem(QStringLiteral("60 , 40"));
+    Info().Dpi = 0;
+    Info().Ext = 0;
+    Info().PixelFormat = 4;
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(dialog.Button1(), Qt::LeftButton); });
+    form.tbtn97Output->Click();
+    ExpectFrameMode(false);
+    ASSERT_EQ(std::pair(Info().PaperWidth, Info().PaperHeight), std::pair(60.0, 40.0));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        { "jpeg", [&] { choose(dialog.hcbExt(), 1); } },
+        { "size", [&] { type_size(QStringLiteral("100..80")); } },
+        { "resolution", [&] { choose(dialog.hcbDpi(), 3); } },
+        { "one-bit", [&] { choose(dialog.hcbPixelFormat(), 0); } },
+    };
+    const auto view_state = [&] {
+        return std::tuple(Info().OutputSizeText, Info().Dpi, Info().Ext, Info().Comp, Info().PixelFormat,
+                          Info().PaperWidth, Info().PaperHeight);
+    };
+    const auto held = [&dialog] {
+        QStringList sizes;
+        for (int i = 0; i < dialog.hcbOutputSize()->count(); ++i)
+            sizes.append(dialog.hcbOutputSize()->itemText(i));
+        return std::tuple(sizes, dialog.hcbOutputSize()->currentText(), dialog.Choice().Dpi, dialog.Choice().Ext,
+                          dialog.Choice().Comp, dialog.Choice().PixelFormat);
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const auto state_before = view_state();
+        const auto dialog_before = held();
+        QTimer::singleShot(0, &dialog, [&] {
+            c.make();
+            QTest::mouseClick(dialog.Button2(), Qt::LeftButton);
+        });
+        form.tbMPbtnPrintSet->click();
+        ExpectFrameMode(false);
+        EXPECT_EQ(view_state(), state_before);
+        EXPECT_EQ(held(), dialog_before);
+
+        const std::filesystem::path file = folder.File(std::string(c.change) + ".bmp");
+        dialogs.script->file_names = { PathText(file) };
+        form.tbMPbtnPrint->click();
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
+        const std::string bytes = ReadFileBytes(file);
+        ASSERT_GE(bytes.size(), 30u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(QImageReader(PathText(file)).size(), QSize(118, 79));
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24) << "bits a pixel";
+    }
 }
 
 TEST_F(PrintModesTest, PrintSettingsOutsidePrintModeOpensTheOutputDialogOrLeavesTheFrameModes)
