@@ -155,7 +155,7 @@ void TForm1::BuildFeatures()
     working_copy_ = std::make_unique<TZhdData>();
     print_job_links_.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
     print_job_links_.PrintTitle = [this] { return opener_->PrintTitle(); };
-    print_job_links_.Printer.Name = [this] { return printer_->printerName(); };
+    print_job_links_.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
     print_job_links_.Printer.Port = [this] { return PrinterPort(*printer_); };
     TPrintModes::TLinks print_links;
     print_links.ProgressDialog = [this]() -> TfmPrintAbort& {

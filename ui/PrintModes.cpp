@@ -10,6 +10,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
+#include "print/PrinterPort.h"
 #include "ui/MainControls.h"
 #include "ui/PageScroller.h"
 #include "ui/PrintAbort.h"
@@ -256,7 +257,8 @@ void TPrintModes::RunPrintJob()
         if (outcome == TJobOutcome::Aborted) {
             ShowMessage(&host_.Window(), QtText(AbortedJobMessage));
         } else if (outcome == TJobOutcome::PrinterFailed) {
-            ShowMessage(&host_.Window(), printer_.printerName() + QtText(u8" に印刷できません．"),
+            // Named as Qt names it: a printer's name need not be Shift-JIS.
+            ShowMessage(&host_.Window(), PrinterDeviceName(printer_) + QtText(u8" に印刷できません．"),
                         QMessageBox::Warning);
         }
     };

@@ -343,6 +343,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
         { TJobResult::Done, true,
           u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
           u8"詳しい対処方法は，Windows のヘルプをご覧下さい．" },
+        // The PDF printer has no name of its own: it is named by its file.
         { TJobResult::PrinterFailed, false, u8" に印刷できません．" },
     };
     form.tbtn97Print->Click();
@@ -364,7 +365,8 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             return c.result;
         };
         form.tbMPbtnPrint->click();
-        EXPECT_EQ(dialogs.script->messages, QStringList { QtText(c.message) });
+        const QString named = c.result == TJobResult::PrinterFailed ? PathText(folder.File("out.pdf")) : QString();
+        EXPECT_EQ(dialogs.script->messages, QStringList { named + QtText(c.message) });
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.Document()->GetHeadPtr().GetPrinterArea().GetScale(), scale);
         EXPECT_EQ(form.State().Busy, 0);
@@ -390,6 +392,29 @@ TEST_F(PrintModesTest, TheJobButtonPrintsTheDrawingThroughThePageLoop)
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
     EXPECT_EQ(form.State().Busy, 0);
+}
+
+// A print to a file names the file in the progress dialog, also after an
+// image output, whose folder and file are none of its business.
+TEST_F(PrintModesTest, TheProgressDialogNamesThePrintersFile)
+{
+    const std::filesystem::path image = folder.File("image.bmp");
+    Info().OutputSizeText = "20 , 10";
+    form.tbtn97Output->Click();
+    dialogs.script->file_names = { PathText(image) };
+    form.tbMPbtnPrint->click();
+    ASSERT_TRUE(std::filesystem::exists(image));
+    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), QtText(u8"image.bmp へ出力中"));
+
+    form.tbtn97Print->Click();
+    ExpectFrameMode(true);
+    form.tbMPbtnPrint->click();
+    EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
+    const QString pdf = PathText(folder.File("out.pdf"));
+    // The path, shortened to the label's width as paths are.
+    const QString name = form.PrintAbortDialog().Label4()->text();
+    EXPECT_TRUE(name.endsWith(QStringLiteral("/out.pdf"))) << name.toStdString();
+    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), pdf + QtText(u8" へ出力中"));
 }
 
 TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)
