@@ -2,6 +2,7 @@
 
 #include "platform/ShiftJis.h"
 #include "print/PainterCanvas.h"
+#include "print/PrinterPort.h"
 
 #include <QPrinter>
 
@@ -21,10 +22,7 @@ TQtPrinterDevice::~TQtPrinterDevice()
 
 std::string TQtPrinterDevice::Name() const
 {
-    const QString name = printer_.outputFormat() == QPrinter::PdfFormat || printer_.printerName().isEmpty()
-        ? printer_.outputFileName()
-        : printer_.printerName();
-    return Utf8ToSjis(name.toStdString());
+    return Utf8ToSjis(PrinterDeviceName(printer_).toStdString());
 }
 
 int TQtPrinterDevice::PageWidth() const

@@ -155,7 +155,7 @@ void TForm1::BuildFeatures()
     working_copy_ = std::make_unique<TZhdData>();
     print_job_links_.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
     print_job_links_.PrintTitle = [this] { return opener_->PrintTitle(); };
-    print_job_links_.Printer.Name = [this] { return printer_->printerName(); };
+    print_job_links_.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
     print_job_links_.Printer.Port = [this] { return PrinterPort(*printer_); };
     TPrintModes::TLinks print_links;
     print_links.ProgressDialog = [this]() -> TfmPrintAbort& {
@@ -232,18 +232,13 @@ void TForm1::OutputImage()
     image_output_->OutputImage();
 }
 
-// The job reads the output dialog as it stands. The program's dialog was
-// filled from the view state when the image-output mode was entered; a
-// window without it (a test's) fills its own from the view state now.
+// The job writes what the frame on the screen shows: the choice the view
+// state kept at the last "決定", on the frame's paper. What the dialog's
+// controls show does not count: a cancelled showing may have left them.
 TImageOutputSettings TForm1::CurrentOutputSettings()
 {
-    TfmOutputSetting& dialog = OutputSettingDialog();
-    if (!forms_.output_setting) {
-        const TInfoREG& info = document_->GetInfoRegPtr();
-        dialog.Fill({ info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat });
-        dialog.hcbOutputSize()->setEditText(SjisText(info.OutputSizeText));
-    }
-    return dialog.Settings();
+    const TInfoREG& info = document_->GetInfoRegPtr();
+    return OutputSettingDialog().SettingsFor(CurrentOutputChoice(info), info.PaperWidth, info.PaperHeight);
 }
 
 void TForm1::tbMPbtnPrintInfoClick()
