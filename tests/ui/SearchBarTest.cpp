@@ -202,12 +202,15 @@ protected:
     QRect MarkerBox(double x, double y) { return QRect(PixelOf(x, y) - QPoint(2, 2), QSize(5, 5)); }
 };
 
+// Enter in the word box redraws the view first (the window's keys), and the
+// search's own redraw comes within the gate's 10 ms.
 TEST_F(SearchBarGateTest, APlainSearchPutOffShowsItsCount)
 {
+    form.cbSearchWord->setFocus();
     TypeComboWord(QtText(u8"階段"));
-    // A redraw has just ended: the search's own waits for the gate.
     TRedrawTime time(form, 1000);
-    form.btnSearch->click();
+    time.Advance(100);
+    QTest::keyClick(form.cbSearchWord->lineEdit(), Qt::Key_Return);
     ASSERT_TRUE(time.CallPending());
     time.Advance(10);
     ASSERT_FALSE(time.CallPending());
