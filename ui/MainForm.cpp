@@ -96,12 +96,12 @@ void TForm1::BuildFeatures()
     view_ = std::make_unique<TViewRedraw>(*this, *status_buttons_);
     view_options_ = std::make_unique<TViewOptions>(*this);
     opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
+    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
     modes_ = std::make_unique<TCommandModes>(
-        *this, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        *this, *tip_box_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
-    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
     pointing_ = std::make_unique<TPointingServices>(*this);
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
@@ -148,6 +148,8 @@ void TForm1::BuildFeatures()
                                             search_bar_.get() });
     // What a tip or the clock menu took away with the picture comes back.
     tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
+    // A new picture has no tip on it.
+    view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
     // Print and output modes and the print job. The print frame's feature
     // shows the printer area in the toolbar (ShowPrintZoom); the output and
     // print settings dialogs and the image output are linked as they come.
@@ -486,6 +488,17 @@ void TForm1::Redraw(const std::string& label)
 {
     if (document_)
         view_->CanvasDraw(*document_, label);
+}
+
+void TForm1::Redraw(const std::string& label, TDrawnAs drawn_as)
+{
+    if (document_)
+        view_->CanvasDraw(*document_, label, std::move(drawn_as));
+}
+
+void TForm1::DrawOverPicture(TPictureOverlay overlay)
+{
+    view_->DrawOverPicture(std::move(overlay));
 }
 
 void TForm1::ShowStatusLine(const std::string& text, const std::string& label)

@@ -354,6 +354,8 @@ public:
     TMainState& State() override { return state_; }
     QMainWindow& Window() override { return *this; }
     void Redraw(const std::string& label) override;
+    void Redraw(const std::string& label, TDrawnAs drawn_as) override;
+    void DrawOverPicture(TPictureOverlay overlay) override;
 
     // --- The features ---
     TViewRedraw& View() { return *view_; }

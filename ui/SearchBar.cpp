@@ -173,15 +173,25 @@ void TSearchBar::NewSearch()
     hit_count_ = matcher ? document.SearchText(*matcher, c.cbTargetLayer->currentIndex()) : 0;
     UpdateSearchButtons();
     c.ToolbarSearch->SetCaption(HitCaption(word_, QString::number(hit_count_) + QtText(u8" 文字")));
-    document.RefreshLayerStates();
-    {
-        TImageCanvas canvas(c.PaintBox1->Front());
-        document.GetElemListPtr().DrawSelected(canvas, document);
-    }
-    c.PaintBox1->ShowFront();
+    // A redraw the gate put off draws the hits itself, as marks of its list.
+    host_.DrawOverPicture([this] { DrawHits(); });
     ShowCaption(c.ToolbarSearch->Caption());
     new_search_ = false;
     hit_number_ = 0;
+}
+
+void TSearchBar::DrawHits()
+{
+    TZhdData* document = host_.Document();
+    if (!document)
+        return;
+    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    document->RefreshLayerStates();
+    {
+        TImageCanvas canvas(paint_box.Front());
+        document->GetElemListPtr().DrawSelected(canvas, *document);
+    }
+    paint_box.ShowFront();
 }
 
 const TZhdElem* TSearchBar::MarkedElement(int number) const
@@ -250,9 +260,10 @@ void TSearchBar::StepToHit(bool backward)
                               + QtText(u8" 文字")));
     host_.Redraw("SearchNext()");
     const TBPoint pixel = info.WorldToScreen(anchor);
-    if (std::isfinite(pixel.GetX()) && std::isfinite(pixel.GetY()))
-        pointing_.DrawMarker(static_cast<int>(std::lround(pixel.GetX())), static_cast<int>(std::lround(pixel.GetY())),
-                             true, true);
+    if (std::isfinite(pixel.GetX()) && std::isfinite(pixel.GetY())) {
+        const QPoint marker(static_cast<int>(std::lround(pixel.GetX())), static_cast<int>(std::lround(pixel.GetY())));
+        host_.DrawOverPicture([this, marker] { pointing_.DrawMarker(marker.x(), marker.y(), true, true); });
+    }
     ShowCaption(c.ToolbarSearch->Caption());
 }
 
@@ -260,8 +271,10 @@ void TSearchBar::ShowCaption(const QString& caption)
 {
     TMainControls& c = host_.Controls();
     c.ToolbarSearch->SetCaption(caption);
-    if (c.ToolbarSearch->DockedTo() != nullptr)
-        tip_box_.ShowTip(Utf8ToSjis(caption.toStdString()), 10, 20, false);
+    if (c.ToolbarSearch->DockedTo() == nullptr)
+        return;
+    host_.DrawOverPicture(
+        [this, text = Utf8ToSjis(caption.toStdString())] { tip_box_.ShowTip(text, 10, 20, false); });
 }
 
 // --- Narrowing ---

@@ -412,19 +412,30 @@ TEST_F(GroupLayerBarsTest, TheFlippedViewShowsTheOtherLayersForTheMomentAndLeave
         }
         return true;
     };
+    // A click right after a redraw has its own put off by the redraw gate:
+    // the picture the gate lets through later is the flipped one.
     TRedrawTime time(form, 10000);
-    time.Advance(100);
-    Click(form.tbGSp);
-    EXPECT_TRUE(form.State().TemporaryFullView);
-    EXPECT_TRUE(same_states()) << "only the picture is flipped";
-    EXPECT_EQ(Front().pixel(shown), background) << "the write group's editable layer goes";
-    EXPECT_NE(Front().pixel(hidden), background) << "the hidden group comes";
-    time.Advance(100);
-    Click(form.tbGSp);
-    EXPECT_FALSE(form.State().TemporaryFullView);
-    EXPECT_TRUE(same_states());
-    EXPECT_NE(Front().pixel(shown), background) << "back to the stored states";
-    EXPECT_EQ(Front().pixel(hidden), background);
+    for (const bool put_off : { false, true }) {
+        SCOPED_TRACE(put_off ? "put off" : "at once");
+        const auto click_and_draw = [&] {
+            time.Advance(100);
+            if (put_off)
+                form.CanvasDraw(Document(), "just before");
+            Click(form.tbGSp);
+            EXPECT_EQ(time.CallPending(), put_off);
+            EXPECT_TRUE(same_states()) << "only the picture is flipped";
+            time.Advance(100);
+        };
+        click_and_draw();
+        EXPECT_TRUE(form.State().TemporaryFullView);
+        EXPECT_TRUE(same_states());
+        EXPECT_EQ(Front().pixel(shown), background) << "the write group's editable layer goes";
+        EXPECT_NE(Front().pixel(hidden), background) << "the hidden group comes";
+        click_and_draw();
+        EXPECT_FALSE(form.State().TemporaryFullView);
+        EXPECT_NE(Front().pixel(shown), background) << "back to the stored states";
+        EXPECT_EQ(Front().pixel(hidden), background);
+    }
 }
 
 TEST_F(GroupLayerBarsTest, TheLayerBarsSpecialButtonShowsAndHidesTheGroupWindow)

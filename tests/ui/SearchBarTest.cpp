@@ -21,12 +21,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
 #include <boost/make_shared.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -167,6 +171,126 @@ TEST_F(SearchBarTest, WithoutAPanBoxASearchOnlyMarksAndCountsAndAnEmptyWordReset
     EXPECT_EQ(selection_pixels(), 0) << "the hits are still drawn";
     EXPECT_FALSE(form.btnSearch->isEnabled());
     EXPECT_EQ(form.btnSearch->text(), QtText(u8"検索"));
+}
+
+// The view's redraw gate puts a redraw off that comes within 10 ms of the
+// last: what the search draws after asking for it (the hits, the marker at
+// the hit, the docked bar's caption as a tip at (10, 20)) shows on the
+// picture the put-off redraw makes, and the marker can be taken away again.
+class SearchBarGateTest : public SearchBarTest {
+protected:
+    void SetUp() override
+    {
+        SearchBarTest::SetUp();
+        OpenTexts(stair_texts);
+        ASSERT_NE(form.ToolbarSearch->DockedTo(), nullptr) << "the bar is docked by default";
+    }
+
+    // The bar's caption ends with `end`, and the tip at (10, 20) shows it on
+    // the picture: the label holds it and the box stands there.
+    void ExpectCaptionTip(const char8_t* end)
+    {
+        const QString caption = QtText(u8"文字列検索 ... ") + QtText(end);
+        EXPECT_EQ(Caption(form), caption);
+        EXPECT_EQ(form.Tips->text(), caption);
+        const QRgb face = form.Tips->palette().color(QPalette::Button).rgb();
+        EXPECT_EQ(Front().pixel(15, 14), face) << "the tip's lower left corner";
+        EXPECT_EQ(Front().pixel(15 + form.Tips->width() - 1, 14), face) << "the tip's lower right corner";
+    }
+
+    // The marker's box at a hit.
+    QRect MarkerBox(double x, double y) { return QRect(PixelOf(x, y) - QPoint(2, 2), QSize(5, 5)); }
+};
+
+// Enter in the word box redraws the view first (the window's keys), and the
+// search's own redraw comes within the gate's 10 ms.
+TEST_F(SearchBarGateTest, APlainSearchPutOffShowsItsCount)
+{
+    form.cbSearchWord->setFocus();
+    TypeComboWord(QtText(u8"階段"));
+    TRedrawTime time(form, 1000);
+    time.Advance(100);
+    QTest::keyClick(form.cbSearchWord->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(time.CallPending());
+    time.Advance(10);
+    ASSERT_FALSE(time.CallPending());
+    ExpectCaptionTip(u8"階段 = 3 文字");
+    const QRect hit = QRect(PixelOf(30, -5), PixelOf(40, -10)).normalized();
+    int selection = 0;
+    for (int y = hit.top(); y <= hit.bottom(); ++y) {
+        for (int x = hit.left(); x <= hit.right(); ++x)
+            selection += Front().pixel(x, y) == ScreenColour(test_selection_colour);
+    }
+    EXPECT_GT(selection, 0) << "the hits are drawn";
+}
+
+// The first click of a new search with a pan box redraws twice in a row, the
+// search and its first step; so does Enter in the narrowing edit after a
+// candidate was picked. The step's redraw waits for the gate.
+TEST_F(SearchBarGateTest, AStepPutOffShowsItsMarkerAndTipOnTheNewPicture)
+{
+    form.cbPanView->setChecked(true);
+    const struct {
+        const char* how;
+        std::function<void()> search;
+        const char8_t* caption_end;
+        TBPoint hit;
+    } cases[] = {
+        { "click",
+          [this] {
+              TypeComboWord(QtText(u8"階段"));
+              form.btnSearch->click();
+          },
+          u8"階段 = 1 / 3 文字", TBPoint(-50, 20) },
+        { "Enter after a pick",
+          [this] {
+              form.cbSearchNarrow->setChecked(true);
+              form.ebSearchWord->setFocus();
+              form.ebSearchWord->setText(QtText(u8"階段"));
+              ASSERT_TRUE(Bar().CandidateBox().isVisible());
+              QTest::keyClick(form.ebSearchWord, Qt::Key_Down);
+              QTest::keyClick(Bar().CandidateBox().ListView1(), Qt::Key_Return);
+              ASSERT_EQ(form.ebSearchWord->text(), QtText(u8"階段室"));
+              QTest::keyClick(form.ebSearchWord, Qt::Key_Return);
+          },
+          u8"階段室 = 1 / 1 文字", TBPoint(30, -10) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            TRedrawTime time(form, 1000);
+            time.Advance(100);
+            c.search();
+            ASSERT_TRUE(time.CallPending());
+            time.Advance(10);
+            ASSERT_FALSE(time.CallPending());
+        }
+        ExpectCaptionTip(c.caption_end);
+        const QImage marked = Front().copy();
+        EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1);
+        // The range button takes the marker away again.
+        form.DrawMarker(0, 0, 0, 1);
+        const QImage removed = Front().copy();
+        Redraw();
+        const QImage clean = Front().copy();
+        // The marker is on the picture, at the hit, and nowhere else but the
+        // tip differs from the picture drawn anew.
+        const QRect marker = MarkerBox(c.hit.GetX(), c.hit.GetY());
+        const QRect tip(QPoint(0, 0), QPoint(15 + form.Tips->width(), 15));
+        bool marker_drawn = false;
+        bool elsewhere = false;
+        for (int y = 0; y < clean.height(); ++y) {
+            for (int x = 0; x < clean.width(); ++x) {
+                if (marked.pixel(x, y) == clean.pixel(x, y))
+                    continue;
+                marker_drawn |= marker.contains(x, y);
+                elsewhere |= !marker.contains(x, y) && !tip.contains(x, y);
+            }
+        }
+        EXPECT_TRUE(marker_drawn);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_EQ(removed.copy(marker), clean.copy(marker)) << "the removal drew a circle";
+    }
 }
 
 TEST_F(SearchBarTest, PrintOriginMovesThePrinterAreaAndNamesThePrintSafely)
