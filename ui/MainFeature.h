@@ -86,7 +86,6 @@ struct TMainState {
     // between (a wait for a double click) sees that another drawing was
     // opened meanwhile and leaves it alone.
     unsigned DrawingSerial = 0;
-    bool MouseOverDrawing = false;
     // The search word's control was given the focus; the status line marks
     // it.
     bool SearchFocusFlag = false;

@@ -522,11 +522,6 @@ void TForm1::FormResize()
         view_->Resized();
 }
 
-void TForm1::DockBottomMouseMove()
-{
-    state_.MouseOverDrawing = false;
-}
-
 void TForm1::ToolbarPanel3Resize()
 {
     status_buttons_->FitPanel();

@@ -124,9 +124,6 @@ public:
     void UpdateStatusButtons(int kind);
     void PaintBox1Paint();
     void FormResize();
-    // The mouse moved over a dock, a bar or the status bar: it left the
-    // drawing.
-    void DockBottomMouseMove();
     void ToolbarPanel3Resize();
     void sbtnUnitClick();
 

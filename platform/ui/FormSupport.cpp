@@ -26,12 +26,14 @@ void SetModalResult(QDialog* dialog, int result)
 namespace {
 
 // Sees every event of the application, to pick those of one form: the form
-// itself or a control on it (not one of its own windows).
+// itself or a control on it (not one of its own windows), or what the form
+// says is on it.
 class TFormFilter : public QObject {
 protected:
-    explicit TFormFilter(QWidget* form)
+    TFormFilter(QWidget* form, TOnForm on_form)
         : QObject(form)
         , form_(form)
+        , on_form_(std::move(on_form))
     {
         qApp->installEventFilter(this);
     }
@@ -39,17 +41,22 @@ protected:
     bool IsOfForm(const QObject* watched) const
     {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        return widget != nullptr && (widget == form_ || form_->isAncestorOf(widget));
+        if (widget == nullptr)
+            return false;
+        if (on_form_)
+            return on_form_(widget);
+        return widget == form_ || form_->isAncestorOf(widget);
     }
 
 private:
     QWidget* form_;
+    TOnForm on_form_;
 };
 
 class TKeyPreview : public TFormFilter {
 public:
-    TKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
-        : TFormFilter(form)
+    TKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler, TOnForm on_form)
+        : TFormFilter(form, std::move(on_form))
         , handler_(std::move(handler))
     {
     }
@@ -87,8 +94,8 @@ private:
 
 class TWheelPreview : public TFormFilter {
 public:
-    TWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler)
-        : TFormFilter(form)
+    TWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler, TOnForm on_form)
+        : TFormFilter(form, std::move(on_form))
         , handler_(std::move(handler))
     {
     }
@@ -107,14 +114,14 @@ private:
 
 } // namespace
 
-void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
+void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler, TOnForm on_form)
 {
-    new TKeyPreview(form, std::move(handler));
+    new TKeyPreview(form, std::move(handler), std::move(on_form));
 }
 
-void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler)
+void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler, TOnForm on_form)
 {
-    new TWheelPreview(form, std::move(handler));
+    new TWheelPreview(form, std::move(handler), std::move(on_form));
 }
 
 THint SplitHint(const QString& hint)

@@ -4,6 +4,7 @@
 
 #include "tests/ui/OverDrawingTestSupport.h"
 
+#include "controls/ResizableToolWindow97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "document/TextMatcher.h"
@@ -664,4 +665,33 @@ TEST_F(SearchBarTest, ADoubleClickInTheBoxPicksThroughTheHook)
     EXPECT_EQ(form.ebSearchWord->text(), QtText(u8"部屋B"));
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(CandidateList(Bar().Candidates()), (std::vector<std::pair<std::string, int>> { { "部屋B", 2 } }));
+}
+
+// A press anywhere in the main window closes the box, also in a tool window
+// floating as a window of its own.
+TEST_F(SearchBarTest, APressOnABarClosesTheBoxDockedOrFloating)
+{
+    OpenTexts({ { u8"部屋A", 0, 0 }, { u8"部屋B", 0, 0 } });
+    form.cbSearchNarrow->setChecked(true);
+    form.ebSearchWord->setFocus();
+    TfmCandidateBox& box = Bar().CandidateBox();
+    // A button of its own for each press: a right click makes its layer the
+    // write target, and one on the write target would open the overview.
+    int layer = 3;
+    for (const bool floating : { false, true }) {
+        if (floating)
+            form.ToolWindowLayer->Float();
+        QCoreApplication::processEvents();
+        for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton }) {
+            const std::string what = std::string(floating ? "floating" : "docked") + " bar, button "
+                                     + std::to_string(static_cast<int>(button));
+            form.ebSearchWord->clear();
+            form.ebSearchWord->setText(QtText(u8"部"));
+            ASSERT_TRUE(box.isVisible()) << what;
+            QToolButton* pressed = form.LayerButtons[static_cast<std::size_t>(layer++)];
+            QTest::mousePress(pressed, button, {}, QPoint(5, 5));
+            EXPECT_FALSE(box.isVisible()) << what;
+            QTest::mouseRelease(pressed, button, {}, QPoint(5, 5));
+        }
+    }
 }
