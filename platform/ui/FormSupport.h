@@ -22,6 +22,14 @@ class QWidget;
 // (a queued call), never from inside it.
 void SetModalResult(QDialog* dialog, int result);
 
+// Keeps the label as wide as its text, through every change of text, but
+// not past the right end of the ancestor that `area` names at the moment (a
+// dock; none: no bound): a text is cut only where there is no room for it.
+// The label's parent lays out nothing of its own (a toolbar places its
+// controls by their sizes). A label with no room keeps a few characters'
+// width.
+void KeepWidthToText(QLabel* label, std::function<QWidget*()> area);
+
 // Installs the form's key handler in front of its controls: a key pressed in
 // the form or any of its controls goes to the handler first, once; a handler
 // returning true has consumed it. A key the handler leaves goes to the

@@ -367,6 +367,59 @@ TEST_F(MainFormTest, StatusButtonsShowUnitPaperScaleGroupAndLayer)
     EXPECT_TRUE(form.sbtnBairitsu->text().startsWith(QtText(u8"×")));
 }
 
+// The label's text shows whole, or `holder` (the label or its bar) reaches
+// `edge` in the dock, where the window or another field takes the room.
+void ExpectWholeOrCutAt(const QLabel* label, const QWidget* holder, const QWidget* dock, int edge, const char* what)
+{
+    const int text = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    if (text <= label->contentsRect().width())
+        return;
+    EXPECT_GE(holder->mapTo(dock, QPoint(holder->width(), 0)).x(), edge)
+        << what << ": " << label->contentsRect().width() << " of " << text;
+}
+
+// The status bar's texts show whole wherever the window has room for them
+// and never overlap: the buttons at the right end of their row with the
+// position text before them, the view's status and the status line each as
+// wide as its text; in a narrow window only the window's edge, or the
+// buttons, cut a text.
+TEST_F(MainFormTest, TheStatusBarCutsTextsOnlyWhereThereIsNoRoom)
+{
+    TForm1 form;
+    form.resize(1600, 900);
+    form.show();
+    SettleView(form);
+    // Coordinates in the ten millions.
+    form.Document()->GetHeadPtr().SetGroupScale(0, 100000);
+    form.UpdateStatusButtons(0);
+    form.PaintBox1MouseMove(3, 3);
+    ASSERT_TRUE(form.Label4->text().startsWith("X: -"));
+    const QWidget* dock = form.DockBottom;
+    for (const int width : { 1600, 900, 500 }) {
+        form.resize(width, 900);
+        SettleView(form);
+        ASSERT_EQ(dock->width(), form.width());
+        // The position row: the buttons at its right end, the position
+        // before them.
+        const int buttons = form.sbtnUnit->mapTo(dock, QPoint()).x();
+        EXPECT_LE(form.Label4->mapTo(dock, QPoint(form.Label4->width(), 0)).x(), buttons) << width;
+        EXPECT_LE(form.Panel3->width() - (form.sbtnBairitsu->x() + form.sbtnBairitsu->width()), 2) << width;
+        ExpectWholeOrCutAt(form.Label4, form.Label4, dock, buttons - 2, "the position");
+        // The row of the two text panels: apart, each whole unless the
+        // window ends it.
+        EXPECT_FALSE(form.ToolbarPanel1->geometry().intersects(form.ToolbarPanel2->geometry())) << width;
+        ExpectWholeOrCutAt(form.Panel1, form.ToolbarPanel1, dock, dock->width(), "the view");
+        ExpectWholeOrCutAt(form.Panel2, form.ToolbarPanel2, dock, dock->width(), "the status line");
+        if (width == 1600) {
+            EXPECT_GE(form.Label4->contentsRect().width(),
+                      QFontMetrics(form.Label4->font()).horizontalAdvance(form.Label4->text()));
+            EXPECT_TRUE(form.Panel1->text().startsWith(QtText(u8"画面倍率")));
+            EXPECT_LE(form.ToolbarPanel1->x() + form.ToolbarPanel1->width(), dock->width());
+            form.DockBottom->grab().save(PathText(TestArtefactPath("MainFormStatusBar.png")));
+        }
+    }
+}
+
 TEST_F(MainFormTest, MovesOverBarsAndTheStatusBarLeaveTheDrawing)
 {
     TForm1 form;
