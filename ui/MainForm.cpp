@@ -353,9 +353,12 @@ void TForm1::FormShow()
     angle.SetFromText(Utf8ToSjis(hcbPrintAngle->currentText().toStdString()));
     info.PrintAngle = angle.GetRadians();
     setAcceptDrops(true);
+    // What is said about the command line's drawing shows over the window.
     if (!arguments_.empty()) {
-        QApplication::processEvents();
-        opener_->OpenCommandLine(arguments_[0]);
+        RunOnceShown(this, [this] {
+            QApplication::processEvents();
+            opener_->OpenCommandLine(arguments_[0]);
+        });
     }
     WriteDebugLog("</FormShow>");
 }

@@ -85,7 +85,7 @@ class TForm1 : public QMainWindow, public TMainControls, public TMainWindowHost 
     Q_OBJECT
 public:
     // `arguments` are the command line's, without the program name; the
-    // first is opened when the window is first shown.
+    // first is opened once the window first shows on the screen.
     explicit TForm1(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 

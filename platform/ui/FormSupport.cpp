@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -26,6 +27,36 @@ void SetModalResult(QDialog* dialog, int result)
 }
 
 namespace {
+
+// Waits on a window system window for its first expose that leaves it
+// exposed, then queues the action on the widget and goes.
+class TExposeWait : public QObject {
+public:
+    TExposeWait(QWindow* handle, QWidget* window, std::function<void()> action)
+        : QObject(handle)
+        , window_(window)
+        , action_(std::move(action))
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        // Queued: the expose draws the window first.
+        if (window_)
+            QMetaObject::invokeMethod(window_, std::move(action_), Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> action_;
+};
 
 // A new text asks the label's parent, which has no layout, to lay it out
 // again (a posted layout request); so does the parent's showing, after texts
@@ -112,6 +143,16 @@ private:
 void KeepWidthToText(QLabel* label, std::function<QWidget*()> area)
 {
     new TWidthToText(label, std::move(area));
+}
+
+void RunOnceShown(QWidget* window, std::function<void()> action)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed() || window->isMinimized()) {
+        action();
+        return;
+    }
+    new TExposeWait(handle, window, std::move(action));
 }
 
 namespace {

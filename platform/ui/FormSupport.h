@@ -22,6 +22,13 @@ class QWidget;
 // (a queued call), never from inside it.
 void SetModalResult(QDialog* dialog, int result);
 
+// Runs the action once the window is on the screen and has drawn itself
+// (after its first expose, through the event loop): what the action says
+// then shows over the window. At once when the window is on the screen
+// already, is minimised or was never made. Nothing when the window goes
+// first.
+void RunOnceShown(QWidget* window, std::function<void()> action);
+
 // Keeps the label as wide as its text, through every change of text, but
 // not past the right end of the ancestor that `area` names at the moment (a
 // dock; none: no bound): a text is cut only where there is no room for it.

@@ -1,5 +1,5 @@
 // The start-up smoke test of the real executable on a real X server (CTest
-// runs it under xvfb-run), in two runs:
+// runs it under xvfb-run), in two parts:
 // - a drawing written with our own document code is given to zuview on its
 //   command line; the test waits for the main window whose caption names
 //   the opened drawing, keeps its picture in the test artefacts, checks that
@@ -7,9 +7,10 @@
 //   waits for the toolbar that the settings file left floating to show,
 //   closes the window the way a window manager's close button does and
 //   expects the program to end with status 0;
-// - a drawing that does not exist is given instead: the program says so in
-//   a message box, which the test keeps a picture of and closes; the main
-//   window then shows no drawing, and closes as before.
+// - a drawing that does not exist, then a file that is not a drawing, is
+//   given instead: the program says so in a message box over its main
+//   window, which the test keeps a picture of and closes; the main window
+//   then shows no drawing, and closes as before.
 //
 // Every wait is bounded; a program that does not end in time is killed and
 // the test fails. The child gets its own settings and state folders, so no
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -70,41 +70,50 @@ int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
     return CloseAndExpectCleanEnd(x, run->zuview, run->window);
 }
 
-int ReportsAMissingDrawing(TXConnection& x, const TempDir& folder)
+// A drawing on the command line that cannot be shown: the program says so
+// in a message box over its main window, which the test keeps a picture of
+// and closes; the main window then shows no drawing, and closes as before.
+int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
+                       const std::string& artefact_name)
 {
-    const std::filesystem::path missing = folder.File("missing.zhd");
-    TChild zuview({ ZUVIEW_EXECUTABLE, missing.string() }, ChildEnvironment(folder));
+    TChild zuview({ ZUVIEW_EXECUTABLE, drawing.string() }, ChildEnvironment(folder));
     if (!zuview.Started())
         return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
 
     const auto is_message = [](const std::string& title) { return title == message_caption; };
     const std::optional<TXConnection::TFound> message =
-        WaitForWindow(x, zuview, is_message, "the message about the missing drawing");
+        WaitForWindow(x, zuview, is_message, "the message about " + drawing.filename().string());
     if (!message)
         return 1;
     std::printf("message box: %s\n", message->title.c_str());
-    if (const int failed = KeepPicture(x, message->window, "zuview_missing_drawing.png"))
+    // The main window's caption is the program's title alone.
+    const std::string program_title = message_caption + std::string(" ");
+    const auto is_main_window = [&](const std::string& title) {
+        return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
+    };
+    if (!x.FindWindow(is_main_window))
+        return Fail("the message about " + drawing.filename().string() + " shows before the main window");
+    if (const int failed = KeepPicture(x, message->window, artefact_name))
         return failed;
     // The main window takes no close request while the message box is up.
     x.RequestClose(message->window);
-    for (const auto deadline = Clock::now() + exit_wait; x.FindWindow(is_message);
-         std::this_thread::sleep_for(poll_step)) {
-        if (Clock::now() > deadline)
-            return Fail("the message box did not close");
-    }
+    if (const int failed = WaitWhileShown(x, zuview, is_message, "the message box", exit_wait))
+        return failed;
 
-    // The main window's caption is the program's title alone.
-    const std::string program_title = message_caption + std::string(" ");
-    const std::optional<TXConnection::TFound> window = WaitForWindow(
-        x, zuview,
-        [&](const std::string& title) {
-            return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
-        },
-        "the main window without a drawing");
+    const std::optional<TXConnection::TFound> window =
+        WaitForWindow(x, zuview, is_main_window, "the main window without a drawing");
     if (!window)
         return 1;
     std::printf("window: %s\n", window->title.c_str());
     return CloseAndExpectCleanEnd(x, zuview, window->window);
+}
+
+int ReportsBadDrawings(TXConnection& x, const TempDir& folder)
+{
+    const std::filesystem::path not_a_drawing = folder.Write("notes.zhd", "not a drawing");
+    return RunInTurn(
+        { [&] { return ReportsABadDrawing(x, folder, folder.File("missing.zhd"), "zuview_missing_drawing.png"); },
+          [&] { return ReportsABadDrawing(x, folder, not_a_drawing, "zuview_not_a_drawing.png"); } });
 }
 
 } // namespace
@@ -120,5 +129,5 @@ int main()
             return failed;
     }
     const TempDir folder;
-    return ReportsAMissingDrawing(x, folder);
+    return ReportsBadDrawings(x, folder);
 }
