@@ -403,6 +403,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -472,6 +473,7 @@ private:
     std::unique_ptr<class TfmPrintSetting> own_print_setting_;
     std::unique_ptr<class TfmOutputSetting> own_output_setting_;
     THintStatus* hint_status_ = nullptr;
+    bool settings_loaded_ = false;
     bool shown_ = false;
     bool closed_ = false;
 };
