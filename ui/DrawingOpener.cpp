@@ -68,7 +68,6 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile mis
 {
     if (!host_.Document())
         return 0;
-    const TBusyCursor busy;
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         if (missing == TMissingFile::Reported)
@@ -100,12 +99,16 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile mis
     }
     std::filesystem::current_path(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
                                   error);
-    ShowOpenedDrawing(path);
+    // What could be read is shown; the user learns that it is not all, with
+    // the busy cursor gone.
+    if (const char8_t* damage = DamageText(ShowOpenedDrawing(path)))
+        ShowMessage(&host_.Window(), PathText(path) + QtText(damage), QMessageBox::Warning);
     return 1;
 }
 
-void TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
+TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
 {
+    const TBusyCursor busy;
     TZhdData& document = *host_.Document();
     TMainControls& c = host_.Controls();
     const std::string sjis_path = SjisPath(path);
@@ -140,9 +143,7 @@ void TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     info.LoadReferenceFile(sjis_path);
     if (narrow_again_)
         narrow_again_();
-    // What could be read is shown; the user learns that it is not all.
-    if (const char8_t* damage = DamageText(loaded.status))
-        ShowMessage(&host_.Window(), PathText(path) + QtText(damage), QMessageBox::Warning);
+    return loaded.status;
 }
 
 void TDrawingOpener::SetPrintTitleFromText(std::string_view sjis_text)

@@ -299,6 +299,7 @@ TEST_F(MainFormTest, AFileThatIsNoDrawingKeepsTheDrawingAndADamagedOneShowsWhatI
         EXPECT_EQ(form.FileOpen(path), 0) << name;
         ASSERT_EQ(dialogs.script->messages.size(), 1) << name;
         EXPECT_EQ(dialogs.script->messages[0], PathText(path) + QtText(u8" は図面ファイルではありません．"));
+        EXPECT_FALSE(dialogs.script->busy.back()) << name;
         EXPECT_EQ(form.windowTitle(), caption) << name;
         EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string()) << name;
         SettleView(form);
@@ -345,6 +346,7 @@ TEST_F(MainFormTest, AFileThatIsNoDrawingKeepsTheDrawingAndADamagedOneShowsWhatI
         if (c.said) {
             ASSERT_EQ(dialogs.script->messages.size(), 1) << c.path;
             EXPECT_EQ(dialogs.script->messages[0], PathText(c.path) + QtText(c.said));
+            EXPECT_FALSE(dialogs.script->busy.back()) << c.path;
         } else {
             EXPECT_TRUE(dialogs.script->messages.isEmpty()) << c.path;
         }
