@@ -313,6 +313,11 @@ public:
     // file was taken. SaveToFile touches the file only once the whole
     // drawing is built in memory.
     TLoadResult LoadFromFile(const std::string& path);
+    // What the file at the path offers LoadFromFile, found without reading
+    // it or touching a document: Missing or Unreadable as the load would
+    // end; WrongMagic when it does not begin as a drawing does (its magic
+    // and version), so that nothing of it could be read; else Loaded.
+    static TLoadStatus CheckDrawingFile(const std::string& path);
     TSaveStatus SaveToFile(const std::string& path);
     // The same on a stream holding (or receiving) a whole drawing file.
     TLoadResult LoadFromStream(TStream& stream);

@@ -64,6 +64,14 @@ TLoadResult TZhdData::LoadFromFile(const std::string& path)
     return ReadDrawing(stream, watch);
 }
 
+TLoadStatus TZhdData::CheckDrawingFile(const std::string& path)
+{
+    TFileReadStream stream(NativePath(path));
+    if (stream.Status() != TLoadStatus::Loaded)
+        return stream.Status();
+    return TZhdHead::BeginsAsDrawing(stream) ? TLoadStatus::Loaded : TLoadStatus::WrongMagic;
+}
+
 TLoadResult TZhdData::LoadFromStream(TStream& stream)
 {
     TStopWatch watch;

@@ -333,8 +333,6 @@ void TForm1::FormShow()
 {
     WriteDebugLog("<FormShow>");
     Label4->setText(QString());
-    LoadSettings(SettingsPath());
-    view_options_->SettingsLoaded();
     ToolbarSubCommand->setFocus();
     state_.SearchFocusFlag = false;
     TInfoREG& info = document_->GetInfoRegPtr();
@@ -350,9 +348,12 @@ void TForm1::FormShow()
     angle.SetFromText(Utf8ToSjis(hcbPrintAngle->currentText().toStdString()));
     info.PrintAngle = angle.GetRadians();
     setAcceptDrops(true);
+    // What is said about the command line's drawing shows over the window.
     if (!arguments_.empty()) {
-        QApplication::processEvents();
-        opener_->OpenCommandLine(arguments_[0]);
+        RunOnceShown(this, [this] {
+            QApplication::processEvents();
+            opener_->OpenCommandLine(arguments_[0]);
+        });
     }
     WriteDebugLog("</FormShow>");
 }
@@ -395,6 +396,21 @@ void TForm1::DropFiles(const QList<QUrl>& urls)
     const std::filesystem::path path = PathFromText(local->toLocalFile());
     QApplication::processEvents();
     FileOpen(path);
+}
+
+// The settings are read as the window is first shown, but before the window
+// system's window is made: a place given to a window not yet made is taken
+// as its frame's, where the window manager then puts the frame, and the file
+// keeps the frame's place. Given later, it would place the inside of the
+// frame there, and each start would move the window by its frame.
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !settings_loaded_) {
+        settings_loaded_ = true;
+        LoadSettings(SettingsPath());
+        view_options_->SettingsLoaded();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void TForm1::showEvent(QShowEvent* event)

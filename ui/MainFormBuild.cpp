@@ -426,16 +426,19 @@ void TForm1::BuildViewBar()
 
 void TForm1::BuildStatusPanels()
 {
-    const auto panel = [](QWidget* parent, const char* name, int width) {
-        auto* label = Named(new QLabel(parent), name);
+    // Each text panel is as wide as its text, up to the end of its bar's
+    // dock; the dock keeps the bars of a row apart.
+    const auto panel = [](TToolbar97* bar, const char* name) {
+        auto* label = Named(new QLabel(bar->Client()), name);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->resize(width, 21);
+        label->resize(label->width(), 21);
+        KeepWidthToText(label, [bar]() -> QWidget* { return bar->DockedTo(); });
         return label;
     };
     ToolbarPanel1 = NewToolbar("ToolbarPanel1", u8"パネル１", 1, 0, font());
-    Panel1 = panel(ToolbarPanel1->Client(), "Panel1", 360);
+    Panel1 = panel(ToolbarPanel1, "Panel1");
     ToolbarPanel2 = NewToolbar("ToolbarPanel2", u8"パネル２", 1, 380, font());
-    Panel2 = panel(ToolbarPanel2->Client(), "Panel2", 400);
+    Panel2 = panel(ToolbarPanel2, "Panel2");
 
     // The status buttons' row spans its dock; the panel follows its width.
     ToolbarPanel3 = NewToolbar("ToolbarPanel3", u8"パネル３", 0, 0, font());

@@ -4,12 +4,15 @@
 #include <QChildEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 void SetModalResult(QDialog* dialog, int result)
 {
@@ -21,6 +24,135 @@ void SetModalResult(QDialog* dialog, int result)
                 target->done(result);
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+
+// Waits on a window system window for its first expose that leaves it
+// exposed, then queues the action on the widget and goes.
+class TExposeWait : public QObject {
+public:
+    TExposeWait(QWindow* handle, QWidget* window, std::function<void()> action)
+        : QObject(handle)
+        , window_(window)
+        , action_(std::move(action))
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        // Queued: the expose draws the window first.
+        if (window_)
+            QMetaObject::invokeMethod(window_, std::move(action_), Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> action_;
+};
+
+// A new text asks the label's parent, which has no layout, to lay it out
+// again (a posted layout request); so does the parent's showing, after texts
+// set while it was hidden. The room changes when an ancestor moves or takes
+// a new size, and the ancestors change when the label's bar is docked
+// elsewhere or floated.
+class TWidthToText : public QObject {
+public:
+    TWidthToText(QLabel* label, std::function<QWidget*()> area)
+        : QObject(label)
+        , label_(label)
+        , area_(std::move(area))
+    {
+        WatchAncestors();
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            WatchAncestors();
+            [[fallthrough]];
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void WatchAncestors()
+    {
+        // Installed again, a filter still runs once.
+        for (QWidget* ancestor = label_->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+            ancestor->installEventFilter(this);
+    }
+
+    // The room right of the label's left end, up to the area's end, less
+    // what its ancestors inside the area put after it; unbounded outside
+    // the area.
+    int Room() const
+    {
+        const QWidget* area = area_();
+        if (!area || !area->isAncestorOf(label_))
+            return std::numeric_limits<int>::max();
+        const QWidget* top = label_;
+        while (top->parentWidget() != area)
+            top = top->parentWidget();
+        const int top_end = top->mapTo(area, QPoint(top->width(), 0)).x();
+        return label_->width() + area->width() - top_end;
+    }
+
+    void Fit()
+    {
+        // The label's new width moves its ancestors, whose events come back
+        // here while it is being fitted.
+        if (fitting_)
+            return;
+        fitting_ = true;
+        constexpr int least_width = 40;
+        for (int round = 0; round < 3; ++round) {
+            const int width = std::min(label_->sizeHint().width(), std::max(Room(), least_width));
+            if (width == label_->width())
+                break;
+            label_->resize(width, label_->height());
+        }
+        fitting_ = false;
+    }
+
+    QLabel* label_;
+    std::function<QWidget*()> area_;
+    bool fitting_ = false;
+};
+
+} // namespace
+
+void KeepWidthToText(QLabel* label, std::function<QWidget*()> area)
+{
+    new TWidthToText(label, std::move(area));
+}
+
+void RunOnceShown(QWidget* window, std::function<void()> action)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed() || window->isMinimized()) {
+        action();
+        return;
+    }
+    new TExposeWait(handle, window, std::move(action));
 }
 
 namespace {

@@ -27,6 +27,21 @@ void SetModalResult(QDialog* dialog, int result);
 // and the controls inside its window.
 using TOnForm = std::function<bool(const QWidget*)>;
 
+// Runs the action once the window is on the screen and has drawn itself
+// (after its first expose, through the event loop): what the action says
+// then shows over the window. At once when the window is on the screen
+// already, is minimised or was never made. Nothing when the window goes
+// first.
+void RunOnceShown(QWidget* window, std::function<void()> action);
+
+// Keeps the label as wide as its text, through every change of text, but
+// not past the right end of the ancestor that `area` names at the moment (a
+// dock; none: no bound): a text is cut only where there is no room for it.
+// The label's parent lays out nothing of its own (a toolbar places its
+// controls by their sizes). A label with no room keeps a few characters'
+// width.
+void KeepWidthToText(QLabel* label, std::function<QWidget*()> area);
+
 // Installs the form's key handler in front of its controls: a key pressed in
 // the form or any of its controls goes to the handler first, once; a handler
 // returning true has consumed it. A key the handler leaves goes to the

@@ -221,6 +221,35 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
     }
 }
 
+int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
+              Clock::duration wait)
+{
+    for (const auto deadline = Clock::now() + wait; !condition(); std::this_thread::sleep_for(poll_step)) {
+        if (const std::optional<int> status = program.WaitStatus())
+            return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*status));
+        if (Clock::now() > deadline)
+            return Fail("the time allowed ended while the test waited for " + what);
+    }
+    return 0;
+}
+
+std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder)
+{
+    const std::string window_manager = ZUVIEW_WINDOW_MANAGER;
+    if (window_manager.empty()) {
+        Fail("no window manager: install openbox (scripts/deps.sh)");
+        return std::nullopt;
+    }
+    TChild manager({ window_manager }, ChildEnvironment(folder));
+    if (!manager.Started()) {
+        Fail("could not start " + window_manager);
+        return std::nullopt;
+    }
+    if (WaitUntil(manager, [&] { return x.WindowManagerRuns(); }, "the window manager to take over the screen"))
+        return std::nullopt;
+    return manager;
+}
+
 std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder,
                                           const std::filesystem::path& drawing)
 {

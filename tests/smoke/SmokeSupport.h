@@ -132,6 +132,17 @@ int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(con
 int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
                    const std::string& what, Clock::duration wait, const std::function<void()>& each_poll = {});
 
+// Until `condition` holds, polling; the failure told with `what` when
+// `program` ends first or the condition does not hold within `wait`.
+int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
+              Clock::duration wait = window_wait);
+
+// The window manager (openbox) on the display with the settings folder of
+// ChildEnvironment(folder) (none: its defaults), running until the TChild
+// goes; nothing, with the failure told, when it is not installed or does
+// not take over the screen in time.
+std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder);
+
 // zuview started on `drawing` with the environment of `folder`, and its
 // main window once it shows, captioned with the drawing; nothing, with the
 // failure told, when it does not.

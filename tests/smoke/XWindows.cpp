@@ -114,23 +114,115 @@ std::vector<TXConnection::TWindow> TXConnection::ShownPopups()
     return popups;
 }
 
-std::vector<TXConnection::TTopLevel> TXConnection::ViewableTopLevels()
+TXConnection::TTree TXConnection::QueryTree(TWindow window)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    std::vector<TTopLevel> top_levels;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return top_levels;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
-            top_levels.push_back({ children[i], attributes.override_redirect != 0 });
-    }
-    if (children)
+    TTree tree;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+        return tree;
+    tree.parent = parent == root ? 0 : parent;
+    if (children) {
+        tree.children.assign(children, children + count);
         XFree(children);
+    }
+    return tree;
+}
+
+std::vector<TXConnection::TTopLevel> TXConnection::ViewableTopLevels()
+{
+    std::vector<TTopLevel> top_levels;
+    for (const TWindow child : QueryTree(DefaultRootWindow(display_)).children) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, child, &attributes) && attributes.map_state == IsViewable)
+            top_levels.push_back({ ClientIn(child), attributes.override_redirect != 0 });
+    }
     return top_levels;
+}
+
+bool TXConnection::HasProperty(TWindow window, const char* name)
+{
+    int count = 0;
+    Atom* properties = XListProperties(display_, window, &count);
+    const Atom wanted = XInternAtom(display_, name, False);
+    const bool has = properties && std::find(properties, properties + count, wanted) != properties + count;
+    if (properties)
+        XFree(properties);
+    return has;
+}
+
+TXConnection::TWindow TXConnection::ClientIn(TWindow window)
+{
+    std::vector<TWindow> level { window };
+    while (!level.empty()) {
+        std::vector<TWindow> next;
+        for (const TWindow candidate : level) {
+            if (HasProperty(candidate, "WM_STATE"))
+                return candidate;
+            const std::vector<TWindow> children = QueryTree(candidate).children;
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        level = std::move(next);
+    }
+    return window;
+}
+
+bool TXConnection::WindowManagerRuns()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &remaining, &data);
+    const bool runs = status == Success && data && format == 32 && items == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}
+
+TXConnection::TWindow TXConnection::FrameOf(TWindow window)
+{
+    for (TWindow parent = QueryTree(window).parent; parent != 0; parent = QueryTree(window).parent)
+        window = parent;
+    return window;
+}
+
+QRect TXConnection::ScreenRect(TWindow window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    return QRect(WindowOrigin(window), QSize(attributes.width, attributes.height));
+}
+
+void TXConnection::SetMaximised(TWindow window, bool maximised)
+{
+    // To the root window, where the window manager hears it: remove 0 or
+    // add 1, both directions, from an application (1).
+    const auto vertically = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const auto horizontally = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    SendClientMessage(DefaultRootWindow(display_), window, "_NET_WM_STATE",
+                      { maximised ? 1 : 0, vertically, horizontally, 1 },
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void TXConnection::SendClientMessage(TWindow to, TWindow about, const char* type, std::initializer_list<long> data,
+                                     long event_mask)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = XInternAtom(display_, type, False);
+    event.xclient.format = 32;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display_, to, False, event_mask, &event);
+    XFlush(display_);
 }
 
 QImage TXConnection::Grab(TWindow window)
@@ -176,16 +268,8 @@ void TXConnection::Activate(TWindow window)
 
 void TXConnection::RequestClose(TWindow window)
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+    const auto delete_window = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    SendClientMessage(window, window, "WM_PROTOCOLS", { delete_window, CurrentTime }, NoEventMask);
 }
 
 QSize TXConnection::ScreenSize() const

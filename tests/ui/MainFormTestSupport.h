@@ -15,6 +15,7 @@
 #include "ui/RedrawClock.h"
 #include "ui/ViewRedraw.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
@@ -68,6 +69,9 @@ public:
         std::deque<QString> file_names;
         std::deque<QMessageBox::StandardButton> answers;
         QStringList messages;
+        // Whether the busy cursor showed with each message (kept when the
+        // texts are cleared: the last is the last message's).
+        QList<bool> busy;
         // The captions of the message boxes, and the names the file
         // dialogs proposed.
         QStringList captions;
@@ -92,6 +96,7 @@ public:
                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
         script_->messages.append(text);
+        script_->busy.append(QApplication::overrideCursor() != nullptr);
         script_->captions.append(caption);
         if (script_->answers.empty())
             return QMessageBox::Ok;
