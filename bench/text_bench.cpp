@@ -9,6 +9,11 @@
 //
 // Drawing the texts edged (the outlined form) is measured too, on the
 // fitted view, and the drawing without pixels (below).
+//
+// "ratio" divides wall-clock times, which a quiet machine gives; on a busy
+// one the other processes' share of the processor lands in them at random,
+// and "cpu_ratio", the same division of the drawing thread's processor
+// time, is the figure to read.
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/RenderDrawing.h"
@@ -21,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <span>
@@ -29,6 +35,20 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and processor seconds of one drawing.
+struct TDrawingTime {
+    double wall = 0;
+    double cpu = 0;
+};
 
 enum class TContent { Texts, Lines };
 enum class TViewKind { Fitted, Close };
@@ -52,8 +72,8 @@ void SetView(TZhdData& document, TViewKind kind, bool edged)
     document.GetInfoRegPtr().EdgeMoji = edged ? 1 : 0;
 }
 
-// Seconds per drawing: the mean of at least three and a fifth of a second.
-double SecondsPerDrawing(TContent content, int count, TViewKind view, bool edged)
+// Time per drawing: the mean of at least three and a fifth of a second.
+TDrawingTime TimePerDrawing(TContent content, int count, TViewKind view, bool edged)
 {
     TZhdData& document = Drawing(content, count);
     SetView(document, view, edged);
@@ -61,40 +81,47 @@ double SecondsPerDrawing(TContent content, int count, TViewKind view, bool edged
     DrawDocument(document, canvas); // warm the caches
     int runs = 0;
     const Clock::time_point start = Clock::now();
+    const double start_cpu = ThreadSeconds();
     while (runs < 3 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2) {
         DrawDocument(document, canvas);
         ++runs;
     }
-    return std::chrono::duration<double>(Clock::now() - start).count() / runs;
+    return { std::chrono::duration<double>(Clock::now() - start).count() / runs, (ThreadSeconds() - start_cpu) / runs };
 }
 
-double LineSeconds(int count, TViewKind view)
+TDrawingTime LineTime(int count, TViewKind view)
 {
-    static std::map<std::pair<int, TViewKind>, double> seconds;
+    static std::map<std::pair<int, TViewKind>, TDrawingTime> times;
     const std::pair key(count, view);
-    const auto known = seconds.find(key);
-    if (known != seconds.end())
+    const auto known = times.find(key);
+    if (known != times.end())
         return known->second;
-    return seconds[key] = SecondsPerDrawing(TContent::Lines, count, view, false);
+    return times[key] = TimePerDrawing(TContent::Lines, count, view, false);
 }
 
 void DrawTexts(benchmark::State& state, TViewKind view, bool edged)
 {
     const int count = static_cast<int>(state.range(0));
-    const double lines = LineSeconds(count, view);
+    const TDrawingTime lines = LineTime(count, view);
     TZhdData& document = Drawing(TContent::Texts, count);
     SetView(document, view, edged);
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
     DrawDocument(document, canvas);
-    double seconds = 0;
+    TDrawingTime texts;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
+        const double start_cpu = ThreadSeconds();
         benchmark::DoNotOptimize(DrawDocument(document, canvas));
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        texts.cpu += ThreadSeconds() - start_cpu;
+        texts.wall += std::chrono::duration<double>(Clock::now() - start).count();
     }
-    if (state.iterations() > 0)
-        state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / lines;
-    state.counters["lines_ms"] = lines * 1e3;
+    if (state.iterations() > 0) {
+        const auto drawings = static_cast<double>(state.iterations());
+        state.counters["ratio"] = texts.wall / drawings / lines.wall;
+        state.counters["cpu_ratio"] = texts.cpu / drawings / lines.cpu;
+    }
+    state.counters["lines_ms"] = lines.wall * 1e3;
+    state.counters["lines_cpu_ms"] = lines.cpu * 1e3;
     state.SetItemsProcessed(state.iterations() * count);
 }
 

@@ -20,6 +20,7 @@
 #include "core/PlaneGeometry.h"
 #include "document/ZhdData.h"
 #include "elements/GlyphOutlineText.h"
+#include "elements/MojiPiece.h"
 #include "elements/TextVariables.h"
 #include "platform/Canvas.h"
 #include "platform/ImagePath.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -137,6 +139,148 @@ TKMoji WithCharacters(const TKMoji& text, std::string characters)
     return replaced;
 }
 
+// The font of each piece, built in one value for the whole text: the
+// fields a piece decides are set for it, its face is the text's own or the
+// Gothic face "^\\" switches to, cut to the face names' limit.
+class TPieceFont {
+public:
+    explicit TPieceFont(std::string_view own_face)
+        : own_face_(own_face.substr(0, face_name_limit))
+    {
+    }
+
+    // The piece's font; its colour is the caller's to set.
+    TFont& For(const TMojiPiece& piece, double mm_per_pixel, double factor)
+    {
+        const int style = piece.start.GetTag();
+        font_.height = Truncated(piece.size.GetHeight() / mm_per_pixel * factor + 0.5);
+        font_.width = Truncated(piece.size.GetWidth() / mm_per_pixel * 0.5 * factor + 0.5);
+        font_.escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
+        font_.weight = (style & bold_bit) != 0 ? 700 : 400;
+        font_.italic = (style & italic_bit) != 0;
+        font_.underline = (style & underline_bit) != 0;
+        font_.strike_out = (style & strike_out_bit) != 0;
+        if (!face_set_ || piece.gothic != gothic_) {
+            static const std::string gothic_face = sj(u8"ＭＳ ゴシック").substr(0, face_name_limit);
+            font_.face = piece.gothic ? gothic_face : own_face_;
+            gothic_ = piece.gothic;
+            face_set_ = true;
+        }
+        return font_;
+    }
+
+private:
+    std::string own_face_;
+    TFont font_;
+    bool gothic_ = false;
+    bool face_set_ = false;
+};
+
+// The corners of the backdrop of edge mode 2 on the output: the box from
+// the first one's start to the last one's end, raised, leaning with an
+// italic text, widened by the margin all round.
+template <typename First, typename Last>
+std::array<TPointI, 4> BackdropCorners(const TInfoREG& info, const First& first, const Last& last, double margin)
+{
+    return { ScreenPixel(info, first.GetBoxPoint(0, -margin, -margin, 1)),
+             ScreenPixel(info, last.GetBoxPoint(2, margin, -margin, 1)),
+             ScreenPixel(info, last.GetBoxPoint(8, margin, margin, 1)),
+             ScreenPixel(info, first.GetBoxPoint(6, -margin, margin, 1)) };
+}
+
+// The colour of a piece's pen number, as the list drawing would give it.
+void TakeColorOf(int number, TZhdData& document)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    TColor color = 0;
+    int force = 0;
+    if (!PrintPens(info)) {
+        color = document.GetPenMapPtr()[std::to_string(number)].GetColorValue();
+    } else if (info.ColorPrint != 0) {
+        color = number == auxiliary_color ? auxiliary_print_color
+                                          : document.GetPrtPenMapPtr()[std::to_string(number)].GetColorValue();
+    } else {
+        force = 1;
+    }
+    if (color == BackgroundColor(document))
+        color = Complement(color);
+    document.SetDrawColor(color);
+    document.SetDrawColorMode(force);
+}
+
+// Edge mode 2: a filled box behind the whole text, widened by the edge
+// range; a replaced text's box runs from its first piece to its last.
+void DrawBackdrop(TCanvas& canvas, TZhdData& document, const std::array<TPointI, 4>& corners)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    const TColor color = info.EdgeMojiColorKind2 != 0 ? info.EdgeMojiColor2 : BackgroundColor(document);
+    canvas.SetBrush(TBrush { color, TBrushStyle::Solid });
+    canvas.SetPen(TPen { color, 1, TPenStyle::Solid, TPenMode::Copy });
+    canvas.Polygon(corners);
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+}
+
+void DrawPiece(TCanvas& canvas, TZhdData& document, const TMojiPiece& piece, TPieceFont& piece_font,
+               double mm_per_pixel, double text_pixels)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    const double factor = info.CharCellFactor;
+    const double width = piece.size.GetWidth();
+    const double height = piece.size.GetHeight();
+    const std::string_view characters = piece.Characters();
+    TFont& font = piece_font.For(piece, mm_per_pixel, factor);
+
+    // The enlarged cell stays centred on the piece.
+    double along = -(width * factor - width) / 2;
+    if (characters.size() == 1)
+        along /= 2;
+    const TBPoint anchor = piece.GetBoxPoint(6, along, (height * factor - height) / 2, 0);
+    const TBPoint screen = info.WorldToScreen(anchor);
+    if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
+        return;
+    if (font.height < 1 || font.width < 1) {
+        canvas.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document.GetDrawColor());
+        return;
+    }
+
+    bool draw_characters = true;
+    if (info.EdgeMoji == 1) {
+        const TColor edge_color = info.EdgeMojiColorKind == 1 ? document.GetDrawColor()
+            : info.EdgeMojiColorKind == 2                     ? info.EdgeMojiColor
+                                                              : BackgroundColor(document);
+        const double edge_mm = EdgeLength(info, info.EdgeMojiFixRate != 0
+                                                    ? info.EdgeMojiRateSize * height * 2 * 0.01
+                                                    : info.EdgeMojiFixSize * 2);
+        const int edge_pixels = Truncated(edge_mm / mm_per_pixel + 0.5);
+        font.color = edge_color;
+        canvas.SetFont(font);
+        if (info.EdgeMojiEasy != 0 || (text_pixels < smallest_outlined_pixels && info.OutputJob == 0)) {
+            // RotateXY by the piece's angle, its cosine and sine worked out
+            // once for the eight offsets.
+            const double radians = piece.angle.GetRadians();
+            const double cos_a = std::cos(radians);
+            const double sin_a = std::sin(radians);
+            for (const auto& offset : easy_edge_offsets) {
+                const double dx = offset[0] * cos_a - offset[1] * sin_a;
+                const double dy = offset[0] * sin_a + offset[1] * cos_a;
+                const TPointI at = ScreenPixel(info, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
+                canvas.TextOut(at.x, at.y, characters);
+            }
+        } else {
+            const double k = std::fabs(std::sin(piece.angle.GetRadians())) > 1e-6 ? 0.88 : 0.86;
+            TBPoint drop;
+            RotatePoint(TBPoint(0.0, -font.height * k), piece.angle, drop);
+            DrawGlyphOutline(canvas, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
+        }
+        draw_characters = !(info.EdgeMojiColorKind != 0 && info.EdgeMojiNonView != 0);
+    }
+    if (!draw_characters)
+        return;
+    font.color = document.GetDrawColor();
+    canvas.SetFont(font);
+    canvas.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
+}
+
 } // namespace
 
 std::filesystem::path TKMoji::ResolveImageFile(const std::string& name, const TZhdData& document)
@@ -222,144 +366,48 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
     if (GetPenColor() == auxiliary_color && info.OutputJob != 0)
         return;
 
-    std::vector<TKMoji> pieces = LayoutPieces();
+    std::vector<TMojiPiece> pieces;
+    LayOut(pieces);
     if (pieces.empty())
         return;
     const int special = ClassifySpecialText();
     if (special == 1 && (!on_screen || info.EmbedMoji != 0)) {
         const std::string value = VariableTextValue(*this, document);
         WriteDebugLog(sj(u8"<文字：") + value + ">");
-        pieces = WithCharacters(*this, value).LayoutPieces();
+        pieces.clear();
+        WithCharacters(*this, value).LayOut(pieces);
     } else if (special == 2) {
         info.LoadReferenceFile(document.GetHeadPtr().GetFileName());
         const std::string value = info.GetReference(GetTextString());
-        if (!value.empty())
-            pieces = WithCharacters(*this, value).LayoutPieces();
+        if (!value.empty()) {
+            pieces.clear();
+            WithCharacters(*this, value).LayOut(pieces);
+        }
     }
     if (pieces.empty())
         return;
 
     canvas.SetFontColor(document.GetDrawColor());
     canvas.SetBrushStyle(TBrushStyle::Clear);
-    if (info.EdgeMoji == 2)
-        DrawBackdrop(canvas, document, special != 0 ? &pieces.front() : this, special != 0 ? &pieces.back() : this);
+    if (info.EdgeMoji == 2) {
+        const double margin = EdgeLength(info, info.EdgeMojiRange);
+        DrawBackdrop(canvas, document,
+                     special != 0 ? BackdropCorners(info, pieces.front(), pieces.back(), margin)
+                                  : BackdropCorners(info, *this, *this, margin));
+    }
+    TPieceFont piece_font(font_name_);
     int current_color = GetPenColor();
-    for (const TKMoji& piece : pieces) {
-        if (piece.GetTextString().empty())
+    for (const TMojiPiece& piece : pieces) {
+        if (piece.Characters().empty())
             continue;
         if (piece.GetPenColor() != current_color) {
-            TakeColorOf(piece, document);
+            TakeColorOf(piece.GetPenColor(), document);
             canvas.SetFontColor(document.GetDrawColor());
             current_color = piece.GetPenColor();
         }
-        DrawPiece(canvas, document, piece, mm_per_pixel, pixels);
+        DrawPiece(canvas, document, piece, piece_font, mm_per_pixel, pixels);
     }
     if (info.EdgeMoji != 0 && frame_wanted)
         DrawFrame(canvas, document, *this, false);
 }
 
-// The colour of a piece's pen number, as the list drawing would give it.
-void TKMoji::TakeColorOf(const TKMoji& piece, TZhdData& document)
-{
-    const TInfoREG& info = document.GetInfoRegPtr();
-    const int number = piece.GetPenColor();
-    TColor color = 0;
-    int force = 0;
-    if (!PrintPens(info)) {
-        color = document.GetPenMapPtr()[std::to_string(number)].GetColorValue();
-    } else if (info.ColorPrint != 0) {
-        color = number == auxiliary_color ? auxiliary_print_color
-                                          : document.GetPrtPenMapPtr()[std::to_string(number)].GetColorValue();
-    } else {
-        force = 1;
-    }
-    if (color == BackgroundColor(document))
-        color = Complement(color);
-    document.SetDrawColor(color);
-    document.SetDrawColorMode(force);
-}
-
-// Edge mode 2: a filled box behind the whole text, widened by the edge
-// range; a replaced text's box runs from its first piece to its last.
-void TKMoji::DrawBackdrop(TCanvas& canvas, TZhdData& document, const TKMoji* first, const TKMoji* last) const
-{
-    TInfoREG& info = document.GetInfoRegPtr();
-    const TColor color = info.EdgeMojiColorKind2 != 0 ? info.EdgeMojiColor2 : BackgroundColor(document);
-    canvas.SetBrush(TBrush { color, TBrushStyle::Solid });
-    canvas.SetPen(TPen { color, 1, TPenStyle::Solid, TPenMode::Copy });
-    const double margin = EdgeLength(info, info.EdgeMojiRange);
-    const TPointI corners[4] = { ScreenPixel(info, first->GetBoxPoint(0, -margin, -margin, 1)),
-                                 ScreenPixel(info, last->GetBoxPoint(2, margin, -margin, 1)),
-                                 ScreenPixel(info, last->GetBoxPoint(8, margin, margin, 1)),
-                                 ScreenPixel(info, first->GetBoxPoint(6, -margin, margin, 1)) };
-    canvas.Polygon(corners);
-    canvas.SetBrushStyle(TBrushStyle::Clear);
-}
-
-void TKMoji::DrawPiece(TCanvas& canvas, TZhdData& document, const TKMoji& piece, double mm_per_pixel,
-                       double text_pixels) const
-{
-    TInfoREG& info = document.GetInfoRegPtr();
-    const double factor = info.CharCellFactor;
-    const double width = piece.GetSize().GetWidth();
-    const double height = piece.GetSize().GetHeight();
-    const int style = piece.GetStart().GetTag();
-    const std::string& characters = piece.GetTextString();
-
-    TFont font = canvas.Font();
-    font.height = Truncated(height / mm_per_pixel * factor + 0.5);
-    font.width = Truncated(width / mm_per_pixel * 0.5 * factor + 0.5);
-    font.escapement = Truncated(piece.GetAngle().GetDegrees() * 10 + 0.5);
-    font.weight = (style & bold_bit) != 0 ? 700 : 400;
-    font.italic = (style & italic_bit) != 0;
-    font.underline = (style & underline_bit) != 0;
-    font.strike_out = (style & strike_out_bit) != 0;
-    font.face = piece.GetFontName().substr(0, face_name_limit);
-
-    // The enlarged cell stays centred on the piece.
-    double along = -(width * factor - width) / 2;
-    if (characters.size() == 1)
-        along /= 2;
-    const TBPoint anchor = piece.GetBoxPoint(6, along, (height * factor - height) / 2, 0);
-    const TBPoint screen = info.WorldToScreen(anchor);
-    if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
-        return;
-    if (font.height < 1 || font.width < 1) {
-        canvas.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document.GetDrawColor());
-        return;
-    }
-
-    bool draw_characters = true;
-    if (info.EdgeMoji == 1) {
-        const TColor edge_color = info.EdgeMojiColorKind == 1 ? document.GetDrawColor()
-            : info.EdgeMojiColorKind == 2                     ? info.EdgeMojiColor
-                                                              : BackgroundColor(document);
-        const double edge_mm = EdgeLength(info, info.EdgeMojiFixRate != 0
-                                                    ? info.EdgeMojiRateSize * height * 2 * 0.01
-                                                    : info.EdgeMojiFixSize * 2);
-        const int edge_pixels = Truncated(edge_mm / mm_per_pixel + 0.5);
-        TFont edge_font = font;
-        edge_font.color = edge_color;
-        canvas.SetFont(edge_font);
-        if (info.EdgeMojiEasy != 0 || (text_pixels < smallest_outlined_pixels && info.OutputJob == 0)) {
-            const double angle = piece.GetAngle().GetRadians();
-            for (const auto& offset : easy_edge_offsets) {
-                double dx = 0, dy = 0;
-                RotateXY(offset[0], offset[1], TAngle(angle), dx, dy);
-                const TPointI at = ScreenPixel(info, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
-                canvas.TextOut(at.x, at.y, characters);
-            }
-        } else {
-            const double k = std::fabs(std::sin(piece.GetAngle().GetRadians())) > 1e-6 ? 0.88 : 0.86;
-            TBPoint drop;
-            RotatePoint(TBPoint(0.0, -font.height * k), piece.GetAngle(), drop);
-            DrawGlyphOutline(canvas, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
-        }
-        draw_characters = !(info.EdgeMojiColorKind != 0 && info.EdgeMojiNonView != 0);
-    }
-    if (!draw_characters)
-        return;
-    font.color = document.GetDrawColor();
-    canvas.SetFont(font);
-    canvas.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
-}

@@ -14,6 +14,8 @@
 
 #include "elements/KMoji.h"
 
+#include "elements/MojiPiece.h"
+
 #include "core/Finite.h"
 #include "core/PlaneGeometry.h"
 #include "core/TextUtil.h"
@@ -59,15 +61,36 @@ TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
     return TBPoint((a.GetX() + b.GetX()) * 0.5, (a.GetY() + b.GetY()) * 0.5);
 }
 
+// How the box's upper corners lie from the lower ones: the character
+// height along the slant, as PolarOffset would move them (the direction's
+// cosine and sine worked out once for both corners).
+class TRise {
+public:
+    explicit TRise(const BoxFrame& box)
+    {
+        const double radians = (box.angle + box.slant).GetRadians();
+        // An upright box rises by its height: the sine of 90° is exactly 1.
+        const double rise = box.slant.GetKind() == TAngle::KindDegrees && box.slant.GetDegrees() == 90
+            ? box.height
+            : box.height / std::sin(box.slant.GetRadians());
+        x_ = rise * std::cos(radians);
+        y_ = rise * std::sin(radians);
+    }
+    TBPoint Above(const TBPoint& point) const { return TBPoint(point.GetX() + x_, point.GetY() + y_); }
+
+private:
+    double x_ = 0;
+    double y_ = 0;
+};
+
 // The start and end raised by the character height along the slant: the
 // upper corners.
 void RaiseEnds(const BoxFrame& box, const TBPoint& start, const TBPoint& end, TBPoint& raised_start,
                TBPoint& raised_end)
 {
-    const double rise = box.height / std::sin(box.slant.GetRadians());
-    const TAngle up = box.angle + box.slant;
-    start.PolarOffset(rise, up, raised_start);
-    end.PolarOffset(rise, up, raised_end);
+    const TRise rise(box);
+    raised_start = rise.Above(start);
+    raised_end = rise.Above(end);
 }
 
 TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
@@ -75,8 +98,12 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     const TBPoint start(box.start.GetX(), box.start.GetY());
     const TBPoint end(box.end.GetX(), box.end.GetY());
     TBPoint raised_start, raised_end;
-    if (code >= 3 && code <= 8)
-        RaiseEnds(box, start, end, raised_start, raised_end);
+    if (code >= 3 && code <= 8) {
+        const TRise rise(box);
+        raised_start = rise.Above(start);
+        if (code != 3 && code != 6)
+            raised_end = rise.Above(end);
+    }
     TBPoint point;
     switch (code) {
     case 1: point = Midpoint(start, end); break;
@@ -98,11 +125,28 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     return result;
 }
 
-// A text's own box; with the slant flag an italic text's box leans.
+// A text's own box (or a piece's); with the slant flag an italic text's box
+// leans.
+BoxFrame OwnFrame(const TBPoint& start, const TBPoint& end, double height, const TAngle& angle, int slant)
+{
+    const bool slanted = slant != 0 && (start.GetTag() & TKMoji::ItalicStyle) != 0;
+    return BoxFrame { start, end, height, angle, SlantOf(slanted) };
+}
+
 BoxFrame OwnFrame(const TKMoji& text, int slant)
 {
-    const bool slanted = slant != 0 && (text.GetStart().GetTag() & TKMoji::ItalicStyle) != 0;
-    return BoxFrame { text.GetStart(), text.GetEnd(), text.GetCharHeight(), text.GetAngle(), SlantOf(slanted) };
+    return OwnFrame(text.GetStart(), text.GetEnd(), text.GetCharHeight(), text.GetAngle(), slant);
+}
+
+bool IsVerticalWriting(const TStatus& status)
+{
+    return status.GetFlg().IsSet(TKMoji::VerticalFlag) != 0;
+}
+
+// Across the writing: H, or W for vertical writing.
+double CharHeightOf(const TZhdaMoji& size, bool vertical)
+{
+    return vertical ? size.GetWidth() : size.GetHeight();
 }
 
 // A number at the start of a field, as C's strtod reads it (leading blanks,
@@ -271,7 +315,7 @@ long long DotBytes(const WidthScan& scan)
 
 double TKMoji::GetCharHeight() const
 {
-    return IsVertical() ? size_.GetWidth() : size_.GetHeight();
+    return CharHeightOf(size_, IsVertical());
 }
 
 double TKMoji::GetCharWidth() const
@@ -281,7 +325,28 @@ double TKMoji::GetCharWidth() const
 
 bool TKMoji::IsVertical() const
 {
-    return GetStatusFlg().IsSet(VerticalFlag) != 0;
+    return IsVerticalWriting(GetStatusPtr());
+}
+
+void TMojiPiece::SetCharacters(std::string_view characters)
+{
+    length_ = static_cast<std::uint8_t>(std::min<std::size_t>(characters.size(), sizeof bytes_));
+    std::copy_n(characters.data(), length_, bytes_);
+}
+
+bool TMojiPiece::IsVertical() const
+{
+    return IsVerticalWriting(status);
+}
+
+double TMojiPiece::GetCharHeight() const
+{
+    return CharHeightOf(size, IsVertical());
+}
+
+TBPoint TMojiPiece::GetBoxPoint(int code, double along, double across, int slant) const
+{
+    return BoxPointOf(OwnFrame(start, end, GetCharHeight(), angle, slant), code, along, across);
 }
 
 double TKMoji::SumCharWidths(std::string_view text, double width, double spacing)
@@ -309,6 +374,12 @@ double TKMoji::GetTextWidthEx(std::string& measured_text, double& measured_width
 {
     const double width = GetCharWidth();
     const double spacing = size_.GetSpacing();
+    if (IsPlainText(text_)) {
+        // Nothing is cut, stretched or compressed: the text is measured whole.
+        measured_text.assign(text_);
+        measured_width = SumCharWidths(text_, width, spacing);
+        return measured_width;
+    }
     const WidthScan scan(text_);
     const long long n = scan.Length();
 

@@ -65,9 +65,13 @@ constexpr double italic_slant = 0.2126;
 // for, so the limit is never met in practice.
 constexpr std::size_t face_cache_limit = 64;
 // Every size, width and escapement of a drawing's texts makes one scaled
-// font; zooming makes new ones. At the limit the cache starts again (fonts
-// in use live on with their users).
-constexpr std::size_t scaled_font_cache_limit = 256;
+// font; zooming makes new ones. A drawing of texts at many angles needs a
+// font for each angle and size, and a font made again has new glyphs to
+// rasterize (the glyph caches key on its identity), so the cache holds the
+// fonts of a redraw of such a drawing: ten thousand of them, at some 400
+// bytes each with their share of the cache, 4 MB. At the limit the fonts
+// used least recently go (fonts in use live on with their users).
+constexpr std::size_t scaled_font_cache_limit = 10000;
 
 std::atomic<std::uint64_t> next_font_id { 1 };
 std::atomic<std::uint64_t> next_face_id { 1 };
