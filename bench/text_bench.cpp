@@ -10,10 +10,14 @@
 // Drawing the texts edged (the outlined form) is measured too, on the
 // fitted view, and the drawing without pixels (below).
 //
-// "ratio" divides wall-clock times, which a quiet machine gives; on a busy
-// one the other processes' share of the processor lands in them at random,
-// and "cpu_ratio", the same division of the drawing thread's processor
-// time, is the figure to read.
+// The time reported is a text drawing's; the lines (and for edged texts the
+// plain ones) are drawn in the same iterations, in turn with it, so that
+// the ratios compare drawings that met the same load. "ratio" divides
+// wall-clock times, which a quiet machine gives; on a busy one the other
+// processes' share of the processor lands in them at random, and
+// "cpu_ratio", the same division of the drawing thread's processor time,
+// is the figure to read. "plain_ratio" is an edged drawing's time over the
+// plain one's. The CPU column counts all the drawings of an iteration.
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/RenderDrawing.h"
@@ -72,56 +76,63 @@ void SetView(TZhdData& document, TViewKind kind, bool edged)
     document.GetInfoRegPtr().EdgeMoji = edged ? 1 : 0;
 }
 
-// Time per drawing: the mean of at least three and a fifth of a second.
-TDrawingTime TimePerDrawing(TContent content, int count, TViewKind view, bool edged)
+// One drawing, timed.
+TDrawingTime TimeDrawing(TZhdData& document, TCanvas& canvas)
 {
-    TZhdData& document = Drawing(content, count);
-    SetView(document, view, edged);
-    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(document, canvas); // warm the caches
-    int runs = 0;
     const Clock::time_point start = Clock::now();
     const double start_cpu = ThreadSeconds();
-    while (runs < 3 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2) {
-        DrawDocument(document, canvas);
-        ++runs;
+    benchmark::DoNotOptimize(DrawDocument(document, canvas));
+    return { std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - start_cpu };
+}
+
+struct TTimeSum {
+    double wall = 0;
+    double cpu = 0;
+    void Add(const TDrawingTime& time)
+    {
+        wall += time.wall;
+        cpu += time.cpu;
     }
-    return { std::chrono::duration<double>(Clock::now() - start).count() / runs, (ThreadSeconds() - start_cpu) / runs };
-}
+};
 
-TDrawingTime LineTime(int count, TViewKind view)
-{
-    static std::map<std::pair<int, TViewKind>, TDrawingTime> times;
-    const std::pair key(count, view);
-    const auto known = times.find(key);
-    if (known != times.end())
-        return known->second;
-    return times[key] = TimePerDrawing(TContent::Lines, count, view, false);
-}
-
+// Each iteration draws the texts (the time reported), then the lines of the
+// same count in the same view, and for edged texts the same texts plain:
+// the drawings compared meet the same load, whatever the machine does.
 void DrawTexts(benchmark::State& state, TViewKind view, bool edged)
 {
     const int count = static_cast<int>(state.range(0));
-    const TDrawingTime lines = LineTime(count, view);
-    TZhdData& document = Drawing(TContent::Texts, count);
-    SetView(document, view, edged);
+    TZhdData& lines = Drawing(TContent::Lines, count);
+    SetView(lines, view, false);
+    TZhdData& texts = Drawing(TContent::Texts, count);
+    SetView(texts, view, edged);
+    int& edge = texts.GetInfoRegPtr().EdgeMoji;
+    const int edge_mode = edge;
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(document, canvas);
-    TDrawingTime texts;
+    // Warm the caches.
+    DrawDocument(texts, canvas);
+    DrawDocument(lines, canvas);
+    TTimeSum text_time, line_time, plain_time;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        const double start_cpu = ThreadSeconds();
-        benchmark::DoNotOptimize(DrawDocument(document, canvas));
-        texts.cpu += ThreadSeconds() - start_cpu;
-        texts.wall += std::chrono::duration<double>(Clock::now() - start).count();
+        edge = edge_mode;
+        const TDrawingTime drawing = TimeDrawing(texts, canvas);
+        text_time.Add(drawing);
+        state.SetIterationTime(drawing.wall);
+        line_time.Add(TimeDrawing(lines, canvas));
+        if (edged) {
+            edge = 0;
+            plain_time.Add(TimeDrawing(texts, canvas));
+        }
     }
-    if (state.iterations() > 0) {
-        const auto drawings = static_cast<double>(state.iterations());
-        state.counters["ratio"] = texts.wall / drawings / lines.wall;
-        state.counters["cpu_ratio"] = texts.cpu / drawings / lines.cpu;
+    edge = edge_mode;
+    if (state.iterations() == 0)
+        return;
+    state.counters["ratio"] = text_time.wall / line_time.wall;
+    state.counters["cpu_ratio"] = text_time.cpu / line_time.cpu;
+    state.counters["lines_ms"] = line_time.wall / static_cast<double>(state.iterations()) * 1e3;
+    if (edged) {
+        state.counters["plain_ratio"] = text_time.wall / plain_time.wall;
+        state.counters["plain_cpu_ratio"] = text_time.cpu / plain_time.cpu;
     }
-    state.counters["lines_ms"] = lines.wall * 1e3;
-    state.counters["lines_cpu_ms"] = lines.cpu * 1e3;
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -129,19 +140,19 @@ void BM_TextsFitted(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Fitted, false);
 }
-BENCHMARK(BM_TextsFitted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsFitted)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TextsClose(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Close, false);
 }
-BENCHMARK(BM_TextsClose)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsClose)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EdgedTextsFitted(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Fitted, true);
 }
-BENCHMARK(BM_EdgedTextsFitted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgedTextsFitted)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same drawing onto a canvas that paints nothing: what the layout and
 // the font choice cost without the pixels, and how many fonts, text

@@ -12,6 +12,7 @@
 #include "core/Angle.h"
 #include "core/BPoint.h"
 #include "document/ZhdMoji.h"
+#include "elements/MojiPiece.h"
 #include "elements/ZhdElem.h"
 #include "render/Forward.h"
 
@@ -23,8 +24,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class TMojiPiece;
 
 class TKMoji final : public TZhdElem {
 public:
@@ -182,7 +181,7 @@ public:
     std::vector<TKMoji> LayoutPieces() const;
     // The same pieces as plain values, appended to `pieces`: what the drawing
     // of a text walks, without making a text of each.
-    void LayOut(std::vector<TMojiPiece>& pieces) const;
+    void LayOut(TMojiPieces& pieces) const;
     // A copy of piece `index` (piece 0 for an index out of range), or a
     // default text when there are no pieces.
     TKMoji GetPiece(int index) const;

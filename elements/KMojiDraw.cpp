@@ -21,6 +21,7 @@
 #include "document/ZhdData.h"
 #include "elements/GlyphOutlineText.h"
 #include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
 #include "elements/TextVariables.h"
 #include "platform/Canvas.h"
 #include "platform/ImagePath.h"
@@ -70,10 +71,15 @@ int Truncated(double value)
     return DeviceInt(value);
 }
 
+TPointI ScreenPixel(const TScreenTransform& transform, const TBPoint& point)
+{
+    const TBPoint screen = transform.Apply(point);
+    return { Truncated(screen.GetX()), Truncated(screen.GetY()) };
+}
+
 TPointI ScreenPixel(const TInfoREG& info, const TBPoint& point)
 {
-    const TBPoint screen = info.WorldToScreen(point);
-    return { Truncated(screen.GetX()), Truncated(screen.GetY()) };
+    return ScreenPixel(info.ScreenTransform(), point);
 }
 
 bool PrintPens(const TInfoREG& info)
@@ -139,43 +145,6 @@ TKMoji WithCharacters(const TKMoji& text, std::string characters)
     return replaced;
 }
 
-// The font of each piece, built in one value for the whole text: the
-// fields a piece decides are set for it, its face is the text's own or the
-// Gothic face "^\\" switches to, cut to the face names' limit.
-class TPieceFont {
-public:
-    explicit TPieceFont(std::string_view own_face)
-        : own_face_(own_face.substr(0, face_name_limit))
-    {
-    }
-
-    // The piece's font; its colour is the caller's to set.
-    TFont& For(const TMojiPiece& piece, double mm_per_pixel, double factor)
-    {
-        const int style = piece.start.GetTag();
-        font_.height = Truncated(piece.size.GetHeight() / mm_per_pixel * factor + 0.5);
-        font_.width = Truncated(piece.size.GetWidth() / mm_per_pixel * 0.5 * factor + 0.5);
-        font_.escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
-        font_.weight = (style & bold_bit) != 0 ? 700 : 400;
-        font_.italic = (style & italic_bit) != 0;
-        font_.underline = (style & underline_bit) != 0;
-        font_.strike_out = (style & strike_out_bit) != 0;
-        if (!face_set_ || piece.gothic != gothic_) {
-            static const std::string gothic_face = sj(u8"ＭＳ ゴシック").substr(0, face_name_limit);
-            font_.face = piece.gothic ? gothic_face : own_face_;
-            gothic_ = piece.gothic;
-            face_set_ = true;
-        }
-        return font_;
-    }
-
-private:
-    std::string own_face_;
-    TFont font_;
-    bool gothic_ = false;
-    bool face_set_ = false;
-};
-
 // The corners of the backdrop of edge mode 2 on the output: the box from
 // the first one's start to the last one's end, raised, leaning with an
 // italic text, widened by the margin all round.
@@ -220,65 +189,129 @@ void DrawBackdrop(TCanvas& canvas, TZhdData& document, const std::array<TPointI,
     canvas.SetBrushStyle(TBrushStyle::Clear);
 }
 
-void DrawPiece(TCanvas& canvas, TZhdData& document, const TMojiPiece& piece, TPieceFont& piece_font,
-               double mm_per_pixel, double text_pixels)
+// The drawing of one text's pieces: what the view and the text decide once
+// (the output transform, the millimetres to a pixel, the text's height on
+// the output, its face) and the one font value every piece's font is built
+// in.
+class TPiecePainter {
+public:
+    TPiecePainter(TCanvas& canvas, TZhdData& document, std::string_view own_face, double mm_per_pixel,
+                  double text_pixels)
+        : canvas_(canvas)
+        , document_(document)
+        , info_(document.GetInfoRegPtr())
+        , transform_(info_.ScreenTransform())
+        , own_face_(own_face.substr(0, face_name_limit))
+        , mm_per_pixel_(mm_per_pixel)
+        , text_pixels_(text_pixels)
+        , edge_color_(info_.EdgeMoji != 1 || info_.EdgeMojiColorKind == 1 ? TColor(0)
+                          : info_.EdgeMojiColorKind == 2              ? info_.EdgeMojiColor
+                                                                      : BackgroundColor(document))
+    {
+    }
+
+    void Draw(const TMojiPiece& piece);
+
+private:
+    // The piece's font; its colour is the caller's to set.
+    TFont& FontOf(const TMojiPiece& piece);
+    // Edge mode 1 before the characters: the edge around them in the edge
+    // colour, the easy way (eight copies) or the careful way (the outlines).
+    void DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen);
+
+    TCanvas& canvas_;
+    TZhdData& document_;
+    const TInfoREG& info_;
+    const TScreenTransform transform_;
+    const std::string own_face_;
+    const double mm_per_pixel_;
+    const double text_pixels_;
+    // The colour of edge mode 1, unless it is the drawing colour, which
+    // colour codes change.
+    const TColor edge_color_;
+    TFont font_;
+    bool gothic_ = false;
+    bool face_set_ = false;
+};
+
+TFont& TPiecePainter::FontOf(const TMojiPiece& piece)
 {
-    TInfoREG& info = document.GetInfoRegPtr();
-    const double factor = info.CharCellFactor;
+    const double factor = info_.CharCellFactor;
+    const int style = piece.start.GetTag();
+    font_.height = Truncated(piece.size.GetHeight() / mm_per_pixel_ * factor + 0.5);
+    font_.width = Truncated(piece.size.GetWidth() / mm_per_pixel_ * 0.5 * factor + 0.5);
+    font_.escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
+    font_.weight = (style & bold_bit) != 0 ? 700 : 400;
+    font_.italic = (style & italic_bit) != 0;
+    font_.underline = (style & underline_bit) != 0;
+    font_.strike_out = (style & strike_out_bit) != 0;
+    // The text's own face or the Gothic face "^\" switches to, cut to the
+    // face names' limit.
+    if (!face_set_ || piece.gothic != gothic_) {
+        static const std::string gothic_face = sj(u8"ＭＳ ゴシック").substr(0, face_name_limit);
+        font_.face = piece.gothic ? gothic_face : own_face_;
+        gothic_ = piece.gothic;
+        face_set_ = true;
+    }
+    return font_;
+}
+
+void TPiecePainter::Draw(const TMojiPiece& piece)
+{
+    const double factor = info_.CharCellFactor;
     const double width = piece.size.GetWidth();
     const double height = piece.size.GetHeight();
     const std::string_view characters = piece.Characters();
-    TFont& font = piece_font.For(piece, mm_per_pixel, factor);
+    TFont& font = FontOf(piece);
 
     // The enlarged cell stays centred on the piece.
     double along = -(width * factor - width) / 2;
     if (characters.size() == 1)
         along /= 2;
-    const TBPoint anchor = piece.GetBoxPoint(6, along, (height * factor - height) / 2, 0);
-    const TBPoint screen = info.WorldToScreen(anchor);
+    const TBPoint anchor = piece.RaisedStart(along, (height * factor - height) / 2);
+    const TBPoint screen = transform_.Apply(anchor);
     if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
         return;
     if (font.height < 1 || font.width < 1) {
-        canvas.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document.GetDrawColor());
+        canvas_.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document_.GetDrawColor());
         return;
     }
+    if (info_.EdgeMoji == 1) {
+        DrawEdge(piece, anchor, screen);
+        if (info_.EdgeMojiColorKind != 0 && info_.EdgeMojiNonView != 0)
+            return;
+    }
+    font.color = document_.GetDrawColor();
+    canvas_.SetFont(font);
+    canvas_.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
+}
 
-    bool draw_characters = true;
-    if (info.EdgeMoji == 1) {
-        const TColor edge_color = info.EdgeMojiColorKind == 1 ? document.GetDrawColor()
-            : info.EdgeMojiColorKind == 2                     ? info.EdgeMojiColor
-                                                              : BackgroundColor(document);
-        const double edge_mm = EdgeLength(info, info.EdgeMojiFixRate != 0
-                                                    ? info.EdgeMojiRateSize * height * 2 * 0.01
-                                                    : info.EdgeMojiFixSize * 2);
-        const int edge_pixels = Truncated(edge_mm / mm_per_pixel + 0.5);
-        font.color = edge_color;
-        canvas.SetFont(font);
-        if (info.EdgeMojiEasy != 0 || (text_pixels < smallest_outlined_pixels && info.OutputJob == 0)) {
-            // RotateXY by the piece's angle, its cosine and sine worked out
-            // once for the eight offsets.
-            const double radians = piece.angle.GetRadians();
-            const double cos_a = std::cos(radians);
-            const double sin_a = std::sin(radians);
-            for (const auto& offset : easy_edge_offsets) {
-                const double dx = offset[0] * cos_a - offset[1] * sin_a;
-                const double dy = offset[0] * sin_a + offset[1] * cos_a;
-                const TPointI at = ScreenPixel(info, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
-                canvas.TextOut(at.x, at.y, characters);
-            }
-        } else {
-            const double k = std::fabs(std::sin(piece.angle.GetRadians())) > 1e-6 ? 0.88 : 0.86;
-            TBPoint drop;
-            RotatePoint(TBPoint(0.0, -font.height * k), piece.angle, drop);
-            DrawGlyphOutline(canvas, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
+void TPiecePainter::DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen)
+{
+    const std::string_view characters = piece.Characters();
+    font_.color = info_.EdgeMojiColorKind == 1 ? document_.GetDrawColor() : edge_color_;
+    canvas_.SetFont(font_);
+    if (info_.EdgeMojiEasy != 0 || (text_pixels_ < smallest_outlined_pixels && info_.OutputJob == 0)) {
+        // RotateXY by the piece's angle, its cosine and sine worked out once
+        // for the eight offsets.
+        const TCosSin turn = CosSinOf(piece.angle);
+        std::array<TPointI, std::size(easy_edge_offsets)> copies;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const double dx = easy_edge_offsets[i][0] * turn.cos - easy_edge_offsets[i][1] * turn.sin;
+            const double dy = easy_edge_offsets[i][0] * turn.sin + easy_edge_offsets[i][1] * turn.cos;
+            copies[i] = ScreenPixel(transform_, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
         }
-        draw_characters = !(info.EdgeMojiColorKind != 0 && info.EdgeMojiNonView != 0);
-    }
-    if (!draw_characters)
+        canvas_.TextOutAt(copies, characters);
         return;
-    font.color = document.GetDrawColor();
-    canvas.SetFont(font);
-    canvas.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
+    }
+    const double edge_mm = EdgeLength(info_, info_.EdgeMojiFixRate != 0
+                                                  ? info_.EdgeMojiRateSize * piece.size.GetHeight() * 2 * 0.01
+                                                  : info_.EdgeMojiFixSize * 2);
+    const int edge_pixels = Truncated(edge_mm / mm_per_pixel_ + 0.5);
+    const double k = std::fabs(std::sin(piece.angle.GetRadians())) > 1e-6 ? 0.88 : 0.86;
+    TBPoint drop;
+    RotatePoint(TBPoint(0.0, -font_.height * k), piece.angle, drop);
+    DrawGlyphOutline(canvas_, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
 }
 
 } // namespace
@@ -366,7 +399,7 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
     if (GetPenColor() == auxiliary_color && info.OutputJob != 0)
         return;
 
-    std::vector<TMojiPiece> pieces;
+    TMojiPieces pieces;
     LayOut(pieces);
     if (pieces.empty())
         return;
@@ -395,7 +428,7 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
                      special != 0 ? BackdropCorners(info, pieces.front(), pieces.back(), margin)
                                   : BackdropCorners(info, *this, *this, margin));
     }
-    TPieceFont piece_font(font_name_);
+    TPiecePainter painter(canvas, document, font_name_, mm_per_pixel, pixels);
     int current_color = GetPenColor();
     for (const TMojiPiece& piece : pieces) {
         if (piece.Characters().empty())
@@ -405,7 +438,7 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
             canvas.SetFontColor(document.GetDrawColor());
             current_color = piece.GetPenColor();
         }
-        DrawPiece(canvas, document, piece, piece_font, mm_per_pixel, pixels);
+        painter.Draw(piece);
     }
     if (info.EdgeMoji != 0 && frame_wanted)
         DrawFrame(canvas, document, *this, false);

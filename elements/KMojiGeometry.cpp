@@ -15,6 +15,7 @@
 #include "elements/KMoji.h"
 
 #include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
 
 #include "core/Finite.h"
 #include "core/PlaneGeometry.h"
@@ -53,7 +54,8 @@ struct BoxFrame {
     TBPoint end;
     double height;
     TAngle angle;
-    TAngle slant;
+    // Leaning by the italic slant; else upright.
+    bool slanted;
 };
 
 TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
@@ -66,16 +68,18 @@ TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
 // cosine and sine worked out once for both corners).
 class TRise {
 public:
-    explicit TRise(const BoxFrame& box)
+    TRise(double height, const TAngle& angle, bool slanted)
     {
-        const double radians = (box.angle + box.slant).GetRadians();
+        static const double upright = SlantOf(false).GetRadians();
+        static const double italic = SlantOf(true).GetRadians();
+        const double slant = slanted ? italic : upright;
+        const TCosSin up = CosSinOf(angle.GetRadians() + slant);
         // An upright box rises by its height: the sine of 90° is exactly 1.
-        const double rise = box.slant.GetKind() == TAngle::KindDegrees && box.slant.GetDegrees() == 90
-            ? box.height
-            : box.height / std::sin(box.slant.GetRadians());
-        x_ = rise * std::cos(radians);
-        y_ = rise * std::sin(radians);
+        const double rise = slanted ? height / std::sin(slant) : height;
+        x_ = rise * up.cos;
+        y_ = rise * up.sin;
     }
+    explicit TRise(const BoxFrame& box) : TRise(box.height, box.angle, box.slanted) {}
     TBPoint Above(const TBPoint& point) const { return TBPoint(point.GetX() + x_, point.GetY() + y_); }
 
 private:
@@ -91,6 +95,19 @@ void RaiseEnds(const BoxFrame& box, const TBPoint& start, const TBPoint& end, TB
     const TRise rise(box);
     raised_start = rise.Above(start);
     raised_end = rise.Above(end);
+}
+
+// The point moved by `along` and `across` a base line in the direction
+// `angle`: the moved point turned about the point, as RotateAbout turns it.
+TBPoint OffsetAlongAndAcross(const TBPoint& point, double along, double across, const TAngle& angle)
+{
+    if (along == 0 && across == 0)
+        return point;
+    const TBPoint moved(point.GetX() + along, point.GetY() + across);
+    const double dx = moved.GetX() - point.GetX();
+    const double dy = moved.GetY() - point.GetY();
+    const TCosSin turn = CosSinOf(angle);
+    return TBPoint(point.GetX() + (dx * turn.cos - dy * turn.sin), point.GetY() + (dx * turn.sin + dy * turn.cos));
 }
 
 TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
@@ -116,13 +133,7 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     case 8: point = raised_end; break;
     default: point = start; break;
     }
-    if (along == 0 && across == 0)
-        return point;
-    // The offset is measured along and across the base line.
-    const TBPoint moved(point.GetX() + along, point.GetY() + across);
-    TBPoint result;
-    moved.RotateAbout(point, box.angle, result);
-    return result;
+    return OffsetAlongAndAcross(point, along, across, box.angle);
 }
 
 // A text's own box (or a piece's); with the slant flag an italic text's box
@@ -130,7 +141,7 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
 BoxFrame OwnFrame(const TBPoint& start, const TBPoint& end, double height, const TAngle& angle, int slant)
 {
     const bool slanted = slant != 0 && (start.GetTag() & TKMoji::ItalicStyle) != 0;
-    return BoxFrame { start, end, height, angle, SlantOf(slanted) };
+    return BoxFrame { start, end, height, angle, slanted };
 }
 
 BoxFrame OwnFrame(const TKMoji& text, int slant)
@@ -349,6 +360,12 @@ TBPoint TMojiPiece::GetBoxPoint(int code, double along, double across, int slant
     return BoxPointOf(OwnFrame(start, end, GetCharHeight(), angle, slant), code, along, across);
 }
 
+TBPoint TMojiPiece::RaisedStart(double along, double across) const
+{
+    const TBPoint base(start.GetX(), start.GetY());
+    return OffsetAlongAndAcross(TRise(GetCharHeight(), angle, false).Above(base), along, across, angle);
+}
+
 double TKMoji::SumCharWidths(std::string_view text, double width, double spacing)
 {
     double sum = 0;
@@ -365,6 +382,9 @@ double TKMoji::SumCharWidths(std::string_view text, double width, double spacing
 
 double TKMoji::GetTextWidth() const
 {
+    // GetTextWidthEx's short way, without the measured text.
+    if (IsPlainText(text_))
+        return SumCharWidths(text_, GetCharWidth(), size_.GetSpacing());
     std::string measured_text;
     double measured_width = 0;
     return GetTextWidthEx(measured_text, measured_width);
@@ -440,9 +460,8 @@ BoxFrame FrameWithImage(const TKMoji& text, int slant)
         height = reference.height;
     }
     const bool slanted = !image && slant != 0 && (text.GetStart().GetTag() & TKMoji::ItalicStyle) != 0;
-    TBPoint end;
-    text.GetStart().PolarOffset(width, text.GetAngle(), end);
-    return BoxFrame { text.GetStart(), end, height, text.GetAngle(), SlantOf(slanted) };
+    const TBPoint end = PointAlong(text.GetStart(), width, CosSinOf(text.GetAngle()));
+    return BoxFrame { text.GetStart(), end, height, text.GetAngle(), slanted };
 }
 
 } // namespace
@@ -507,11 +526,13 @@ TShapeInfo TKMoji::GetShapeInfo(const TBPoint&) const
 
 void TKMoji::GetExtent(TBPoint& min, TBPoint& max, const TZhdData&, int) const
 {
-    // One frame for the three corners: measuring the text is the dear part,
-    // and the list drawing asks every text for its extent.
+    // One frame and one rise for box points 2, 6 and 8: the list drawing
+    // asks every text for its extent.
     const BoxFrame frame = FrameWithImage(*this, 0);
-    const TBPoint corners[] = { start_, BoxPointOf(frame, 2, 0, 0), BoxPointOf(frame, 6, 0, 0),
-                                BoxPointOf(frame, 8, 0, 0) };
+    const TRise rise(frame);
+    const TBPoint start(frame.start.GetX(), frame.start.GetY());
+    const TBPoint end(frame.end.GetX(), frame.end.GetY());
+    const TBPoint corners[] = { start_, end, rise.Above(start), rise.Above(end) };
     double min_x = corners[0].GetX(), min_y = corners[0].GetY();
     double max_x = min_x, max_y = min_y;
     for (const TBPoint& corner : corners) {

@@ -39,6 +39,7 @@
 
 #include "core/Constants.h"
 #include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
 #include "platform/ShiftJis.h"
 
 #include <algorithm>
@@ -167,26 +168,20 @@ int GapUnits(std::string_view text)
 }
 
 // A direction's cosine and sine, worked out once for the many moves along
-// it: Along() gives what PolarOffset gives, without its two trigonometric
+// it: Move() gives what PolarOffset gives, without its two trigonometric
 // calls a move.
 class TDirection {
 public:
-    explicit TDirection(const TAngle& angle)
-    {
-        const double radians = angle.GetRadians();
-        cos_ = std::cos(radians);
-        sin_ = std::sin(radians);
-    }
+    explicit TDirection(const TAngle& angle) : turn_(CosSinOf(angle)) {}
     // The target's place := from + distance along the direction; its tag
     // stays.
     void Move(TBPoint& target, const TBPoint& from, double distance) const
     {
-        target.SetXY(from.GetX() + distance * cos_, from.GetY() + distance * sin_);
+        target.SetXY(from.GetX() + distance * turn_.cos, from.GetY() + distance * turn_.sin);
     }
 
 private:
-    double cos_ = 1;
-    double sin_ = 0;
+    TCosSin turn_;
 };
 
 // The state of one layout: the template piece, the running positions and
@@ -195,7 +190,7 @@ private:
 // are not its own.
 class LayoutWalk {
 public:
-    LayoutWalk(const TKMoji& text, std::vector<TMojiPiece>& pieces);
+    LayoutWalk(const TKMoji& text, TMojiPieces& pieces);
     void Run();
 
 private:
@@ -207,6 +202,9 @@ private:
     }
     bool HasPiece() const { return pieces_.size() > first_piece_; }
 
+    // The advances of a text that is spread or compressed, and how many of
+    // its bytes are displayed.
+    void Measure();
     void Step();
     void Caret();
     void CaretAsCharacter();
@@ -257,11 +255,11 @@ private:
     long long position_ = 1;
     long long count_ = 1;
     bool literal_ = false;
-    std::vector<TMojiPiece>& pieces_;
+    TMojiPieces& pieces_;
     std::size_t first_piece_;
 };
 
-LayoutWalk::LayoutWalk(const TKMoji& text, std::vector<TMojiPiece>& pieces)
+LayoutWalk::LayoutWalk(const TKMoji& text, TMojiPieces& pieces)
     : text_element_(text)
     , text_(text.GetTextStringPtr())
     , length_(static_cast<long long>(text.GetTextStringPtr().size()))
@@ -279,11 +277,33 @@ LayoutWalk::LayoutWalk(const TKMoji& text, std::vector<TMojiPiece>& pieces)
     piece_.angle = text.GetAngle();
     piece_.status = text.GetStatus();
 
-    std::string measured_text;
-    double measured_width = 0;
-    const double full_width = text.GetTextWidthEx(measured_text, measured_width);
     full_advance_ = text.GetCharWidth();
     full_spacing_ = text.GetSize().GetSpacing();
+    if (TKMoji::IsPlainText(text_)) {
+        // Measured whole, neither spread nor compressed: the advances are
+        // the size's, and every byte is displayed.
+        displayed_ = length_;
+    } else {
+        Measure();
+    }
+    piece_size_ = text.GetSize();
+    piece_size_.SetSpacing(full_spacing_);
+    if (vertical_) {
+        piece_.angle = angle_ + TAngle(Pi / 2);
+        TBitFlg flags = text.GetStatusFlg();
+        flags.ClearBit(TKMoji::VerticalFlag);
+        piece_.status.SetFlg(flags);
+        piece_size_.SetHeight(full_advance_);
+    } else {
+        piece_size_.SetWidth(full_advance_);
+    }
+}
+
+void LayoutWalk::Measure()
+{
+    std::string measured_text;
+    double measured_width = 0;
+    const double full_width = text_element_.GetTextWidthEx(measured_text, measured_width);
     if (full_width - measured_width < width_tolerance && measured_width != 0) {
         // Compressed into the width without the ending (or unchanged).
         const double ratio = full_width / measured_width;
@@ -301,20 +321,8 @@ LayoutWalk::LayoutWalk(const TKMoji& text, std::vector<TMojiPiece>& pieces)
             full_spacing_ = (full_width - characters) / gaps * 2;
         }
     }
-
-    piece_size_ = text.GetSize();
-    piece_size_.SetSpacing(full_spacing_);
-    if (vertical_) {
-        piece_.angle = angle_ + TAngle(Pi / 2);
-        TBitFlg flags = text.GetStatusFlg();
-        flags.ClearBit(TKMoji::VerticalFlag);
-        piece_.status.SetFlg(flags);
-        piece_size_.SetHeight(full_advance_);
-    } else {
-        piece_size_.SetWidth(full_advance_);
-    }
     std::string displayed;
-    text.StripOwnControlCodes(displayed);
+    text_element_.StripOwnControlCodes(displayed);
     displayed_ = static_cast<long long>(displayed.size());
 }
 
@@ -658,8 +666,13 @@ void LayoutWalk::AppendFrom(const TBPoint& start)
 
 bool TKMoji::IsPlainText(std::string_view text)
 {
+    // Texts are short: a plain loop beats a call to find the caret.
+    for (const char c : text) {
+        if (c == '^')
+            return false;
+    }
     static const std::string dot = sj(u8"・");
-    return text.find('^') == std::string_view::npos && !text.ends_with(half_width_middle_dot) && !text.ends_with(dot);
+    return !text.ends_with(half_width_middle_dot) && !text.ends_with(dot);
 }
 
 int TKMoji::StripControlCodes(std::string_view text, std::string& stripped)
@@ -728,14 +741,14 @@ double TKMoji::MeasureStringWidth(const std::string& text, double width, double 
     return SumCharWidths(stripped, width, spacing);
 }
 
-void TKMoji::LayOut(std::vector<TMojiPiece>& pieces) const
+void TKMoji::LayOut(TMojiPieces& pieces) const
 {
     LayoutWalk(*this, pieces).Run();
 }
 
 std::vector<TKMoji> TKMoji::LayoutPieces() const
 {
-    std::vector<TMojiPiece> laid_out;
+    TMojiPieces laid_out;
     LayOut(laid_out);
     static const std::string gothic = sj(gothic_face);
     std::vector<TKMoji> pieces;

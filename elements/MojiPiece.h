@@ -14,6 +14,8 @@
 #include "document/Status.h"
 #include "document/ZhdMoji.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
 #include <string_view>
 
@@ -40,8 +42,15 @@ public:
     // The box point by code, as TKMoji::GetBoxPoint gives it for a text of
     // this piece's place, size, direction and style (KMojiGeometry.cpp).
     TBPoint GetBoxPoint(int code, double along, double across, int slant) const;
+    // GetBoxPoint(6, along, across, 0), the upper corner above the start,
+    // found without the box's other corners.
+    TBPoint RaisedStart(double along, double across) const;
 
 private:
     char bytes_[2] = {};
     std::uint8_t length_ = 0;
 };
+
+// The pieces of a text: most texts are labels of a few characters, kept
+// without an allocation.
+using TMojiPieces = boost::container::small_vector<TMojiPiece, 8>;

@@ -122,6 +122,17 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     PlayTextOut(TPointI { x, y }, text);
 }
 
+void TCanvas::TextOutAt(std::span<const TPointI> points, std::string_view text)
+{
+    PlayTextOutAt(points, text);
+}
+
+void TCanvas::PlayTextOutAt(std::span<const TPointI> points, std::string_view text)
+{
+    for (const TPointI point : points)
+        PlayTextOut(point, text);
+}
+
 void TCanvas::StretchDraw(const TRectI& dest, const TBitmap& bitmap)
 {
     PlayStretchDraw(dest, bitmap, NoColor);
