@@ -34,6 +34,8 @@
 #include <boost/make_shared.hpp>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <cmath>
 #include <string>
@@ -195,12 +197,12 @@ void DrawBackdrop(TCanvas& canvas, TZhdData& document, const std::array<TPointI,
 // in.
 class TPiecePainter {
 public:
-    TPiecePainter(TCanvas& canvas, TZhdData& document, std::string_view own_face, double mm_per_pixel,
-                  double text_pixels)
+    TPiecePainter(TCanvas& canvas, TZhdData& document, const TScreenTransform& transform, std::string_view own_face,
+                  double mm_per_pixel, double text_pixels)
         : canvas_(canvas)
         , document_(document)
         , info_(document.GetInfoRegPtr())
-        , transform_(info_.ScreenTransform())
+        , transform_(transform)
         , own_face_(own_face.substr(0, face_name_limit))
         , mm_per_pixel_(mm_per_pixel)
         , text_pixels_(text_pixels)
@@ -211,10 +213,17 @@ public:
     }
 
     void Draw(const TMojiPiece& piece);
+    // The canvas's font was changed by another than the painter.
+    void LoseStep() { in_step_ = false; }
 
 private:
     // The piece's font; its colour is the caller's to set.
     TFont& FontOf(const TMojiPiece& piece);
+    // The canvas's font := the piece's font in the colour. The canvas sets
+    // an equal font for nothing, but comparing fonts costs a comparison of
+    // their faces for every piece: the painter knows when the font it last
+    // set is still the canvas's and the next one equals it.
+    void SetCanvasFont(TColor color);
     // Edge mode 1 before the characters: the edge around them in the edge
     // colour, the easy way (eight copies) or the careful way (the outlines).
     void DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen);
@@ -232,28 +241,56 @@ private:
     TFont font_;
     bool gothic_ = false;
     bool face_set_ = false;
+    // The canvas's font is font_.
+    bool in_step_ = false;
+    // The turns of the last piece's angle, which the next piece mostly
+    // shares.
+    TPieceTurns turns_;
+    std::uint64_t turns_radians_ = 0;
+    bool turns_known_ = false;
 };
 
 TFont& TPiecePainter::FontOf(const TMojiPiece& piece)
 {
     const double factor = info_.CharCellFactor;
     const int style = piece.start.GetTag();
-    font_.height = Truncated(piece.size.GetHeight() / mm_per_pixel_ * factor + 0.5);
-    font_.width = Truncated(piece.size.GetWidth() / mm_per_pixel_ * 0.5 * factor + 0.5);
-    font_.escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
-    font_.weight = (style & bold_bit) != 0 ? 700 : 400;
-    font_.italic = (style & italic_bit) != 0;
-    font_.underline = (style & underline_bit) != 0;
-    font_.strike_out = (style & strike_out_bit) != 0;
+    const int height = Truncated(piece.size.GetHeight() / mm_per_pixel_ * factor + 0.5);
+    const int width = Truncated(piece.size.GetWidth() / mm_per_pixel_ * 0.5 * factor + 0.5);
+    const int escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
+    const int weight = (style & bold_bit) != 0 ? 700 : 400;
+    const bool italic = (style & italic_bit) != 0;
+    const bool underline = (style & underline_bit) != 0;
+    const bool strike_out = (style & strike_out_bit) != 0;
+    if (height != font_.height || width != font_.width || escapement != font_.escapement || weight != font_.weight
+        || italic != font_.italic || underline != font_.underline || strike_out != font_.strike_out) {
+        font_.height = height;
+        font_.width = width;
+        font_.escapement = escapement;
+        font_.weight = weight;
+        font_.italic = italic;
+        font_.underline = underline;
+        font_.strike_out = strike_out;
+        in_step_ = false;
+    }
     // The text's own face or the Gothic face "^\" switches to, cut to the
     // face names' limit.
     if (!face_set_ || piece.gothic != gothic_) {
+        in_step_ = false;
         static const std::string gothic_face = sj(u8"ＭＳ ゴシック").substr(0, face_name_limit);
         font_.face = piece.gothic ? gothic_face : own_face_;
         gothic_ = piece.gothic;
         face_set_ = true;
     }
     return font_;
+}
+
+void TPiecePainter::SetCanvasFont(TColor color)
+{
+    if (in_step_ && font_.color == color)
+        return;
+    font_.color = color;
+    canvas_.SetFont(font_);
+    in_step_ = true;
 }
 
 void TPiecePainter::Draw(const TMojiPiece& piece)
@@ -268,7 +305,14 @@ void TPiecePainter::Draw(const TMojiPiece& piece)
     double along = -(width * factor - width) / 2;
     if (characters.size() == 1)
         along /= 2;
-    const TBPoint anchor = piece.RaisedStart(along, (height * factor - height) / 2);
+    // Compared by their bits: -0 turns otherwise than +0.
+    const auto radians = std::bit_cast<std::uint64_t>(piece.angle.GetRadians());
+    if (!turns_known_ || radians != turns_radians_) {
+        turns_ = TPieceTurns::Of(piece.angle);
+        turns_radians_ = radians;
+        turns_known_ = true;
+    }
+    const TBPoint anchor = piece.RaisedStart(along, (height * factor - height) / 2, turns_);
     const TBPoint screen = transform_.Apply(anchor);
     if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
         return;
@@ -281,16 +325,14 @@ void TPiecePainter::Draw(const TMojiPiece& piece)
         if (info_.EdgeMojiColorKind != 0 && info_.EdgeMojiNonView != 0)
             return;
     }
-    font.color = document_.GetDrawColor();
-    canvas_.SetFont(font);
+    SetCanvasFont(document_.GetDrawColor());
     canvas_.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
 }
 
 void TPiecePainter::DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen)
 {
     const std::string_view characters = piece.Characters();
-    font_.color = info_.EdgeMojiColorKind == 1 ? document_.GetDrawColor() : edge_color_;
-    canvas_.SetFont(font_);
+    SetCanvasFont(info_.EdgeMojiColorKind == 1 ? document_.GetDrawColor() : edge_color_);
     if (info_.EdgeMojiEasy != 0 || (text_pixels_ < smallest_outlined_pixels && info_.OutputJob == 0)) {
         // RotateXY by the piece's angle, its cosine and sine worked out once
         // for the eight offsets.
@@ -388,7 +430,10 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
 {
     TInfoREG& info = document.GetInfoRegPtr();
     const bool on_screen = !PrintPens(info);
-    const double mm_per_pixel = info.GetMMPerPixelX() / info.GetView().GetScale();
+    // The transform's millimetres to a pixel and scale are GetMMPerPixelX()
+    // and the view's, asked for once.
+    const TScreenTransform transform = info.ScreenTransform();
+    const double mm_per_pixel = transform.mm_per_pixel_x / transform.scale;
     const double pixels = on_screen ? GetSize().GetHeight() / mm_per_pixel : printed_pixels;
     const bool frame_wanted = on_screen && info.MojiWaku != 0;
     const bool too_small = on_screen && !(pixels >= smallest_readable_pixels);
@@ -428,7 +473,7 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
                      special != 0 ? BackdropCorners(info, pieces.front(), pieces.back(), margin)
                                   : BackdropCorners(info, *this, *this, margin));
     }
-    TPiecePainter painter(canvas, document, font_name_, mm_per_pixel, pixels);
+    TPiecePainter painter(canvas, document, transform, font_name_, mm_per_pixel, pixels);
     int current_color = GetPenColor();
     for (const TMojiPiece& piece : pieces) {
         if (piece.Characters().empty())
@@ -436,6 +481,7 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
         if (piece.GetPenColor() != current_color) {
             TakeColorOf(piece.GetPenColor(), document);
             canvas.SetFontColor(document.GetDrawColor());
+            painter.LoseStep();
             current_color = piece.GetPenColor();
         }
         painter.Draw(piece);

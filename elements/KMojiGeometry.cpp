@@ -17,6 +17,7 @@
 #include "elements/MojiPiece.h"
 #include "elements/TextDirection.h"
 
+#include "core/Constants.h"
 #include "core/Finite.h"
 #include "core/PlaneGeometry.h"
 #include "core/TextUtil.h"
@@ -36,6 +37,9 @@ constexpr long long dot_walk_floor = 4;
 constexpr char middle_dot_half_width = '\xA5';
 constexpr char middle_dot_lead = '\x81';
 constexpr char middle_dot_trail = '\x45';
+
+// SlantOf(false).GetRadians(), as TAngle converts 90 degrees.
+constexpr double upright_radians = 90 / DegreesPerRadian;
 
 TAngle SlantOf(bool slanted)
 {
@@ -63,18 +67,25 @@ TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
     return TBPoint((a.GetX() + b.GetX()) * 0.5, (a.GetY() + b.GetY()) * 0.5);
 }
 
+double SlantRadians(bool slanted)
+{
+    if (!slanted)
+        return upright_radians;
+    static const double italic = SlantOf(true).GetRadians();
+    return italic;
+}
+
 // How the box's upper corners lie from the lower ones: the character
 // height along the slant, as PolarOffset would move them (the direction's
 // cosine and sine worked out once for both corners).
 class TRise {
 public:
+    // Upright, by the height: the sine of 90° is exactly 1.
+    TRise(double height, const TCosSin& up) : x_(height * up.cos), y_(height * up.sin) {}
     TRise(double height, const TAngle& angle, bool slanted)
     {
-        static const double upright = SlantOf(false).GetRadians();
-        static const double italic = SlantOf(true).GetRadians();
-        const double slant = slanted ? italic : upright;
+        const double slant = slanted ? SlantRadians(true) : SlantRadians(false);
         const TCosSin up = CosSinOf(angle.GetRadians() + slant);
-        // An upright box rises by its height: the sine of 90° is exactly 1.
         const double rise = slanted ? height / std::sin(slant) : height;
         x_ = rise * up.cos;
         y_ = rise * up.sin;
@@ -98,15 +109,15 @@ void RaiseEnds(const BoxFrame& box, const TBPoint& start, const TBPoint& end, TB
 }
 
 // The point moved by `along` and `across` a base line in the direction
-// `angle`: the moved point turned about the point, as RotateAbout turns it.
-TBPoint OffsetAlongAndAcross(const TBPoint& point, double along, double across, const TAngle& angle)
+// whose cosine and sine are given: the moved point turned about the point,
+// as RotateAbout turns it.
+TBPoint OffsetAlongAndAcross(const TBPoint& point, double along, double across, const TCosSin& turn)
 {
     if (along == 0 && across == 0)
         return point;
     const TBPoint moved(point.GetX() + along, point.GetY() + across);
     const double dx = moved.GetX() - point.GetX();
     const double dy = moved.GetY() - point.GetY();
-    const TCosSin turn = CosSinOf(angle);
     return TBPoint(point.GetX() + (dx * turn.cos - dy * turn.sin), point.GetY() + (dx * turn.sin + dy * turn.cos));
 }
 
@@ -133,7 +144,7 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     case 8: point = raised_end; break;
     default: point = start; break;
     }
-    return OffsetAlongAndAcross(point, along, across, box.angle);
+    return OffsetAlongAndAcross(point, along, across, CosSinOf(box.angle));
 }
 
 // A text's own box (or a piece's); with the slant flag an italic text's box
@@ -151,7 +162,9 @@ BoxFrame OwnFrame(const TKMoji& text, int slant)
 
 bool IsVerticalWriting(const TStatus& status)
 {
-    return status.GetFlg().IsSet(TKMoji::VerticalFlag) != 0;
+    // The flag's bit read directly: texts ask for it at every measure.
+    static_assert(TKMoji::VerticalFlag >= 0 && TKMoji::VerticalFlag < 32);
+    return ((status.GetFlg().GetValue() >> TKMoji::VerticalFlag) & 1u) != 0;
 }
 
 // Across the writing: H, or W for vertical writing.
@@ -360,10 +373,16 @@ TBPoint TMojiPiece::GetBoxPoint(int code, double along, double across, int slant
     return BoxPointOf(OwnFrame(start, end, GetCharHeight(), angle, slant), code, along, across);
 }
 
-TBPoint TMojiPiece::RaisedStart(double along, double across) const
+TPieceTurns TPieceTurns::Of(const TAngle& angle)
+{
+    const double radians = angle.GetRadians();
+    return { CosSinOf(radians), CosSinOf(radians + SlantRadians(false)) };
+}
+
+TBPoint TMojiPiece::RaisedStart(double along, double across, const TPieceTurns& turns) const
 {
     const TBPoint base(start.GetX(), start.GetY());
-    return OffsetAlongAndAcross(TRise(GetCharHeight(), angle, false).Above(base), along, across, angle);
+    return OffsetAlongAndAcross(TRise(GetCharHeight(), turns.up).Above(base), along, across, turns.along);
 }
 
 double TKMoji::SumCharWidths(std::string_view text, double width, double spacing)

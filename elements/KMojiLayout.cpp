@@ -67,23 +67,38 @@ bool IsDigit1To9(char c)
     return c >= '1' && c <= '9';
 }
 
-// A set of characters written in UTF-8, held in Shift-JIS: converted once,
-// since the layout asks for every character of every text it draws.
+// A set of characters written in UTF-8, held as sorted Shift-JIS codes
+// (one byte, or lead byte × 256 + trail byte): converted once, since the
+// layout asks for every character of every vertical text it draws.
 class TCharacterSet {
 public:
     TCharacterSet(std::initializer_list<const char8_t*> table)
     {
-        for (const char8_t* entry : table)
-            characters_.push_back(sj(entry));
+        for (const char8_t* entry : table) {
+            const std::string characters = sj(entry);
+            if (characters.size() <= 2)
+                codes_.push_back(CodeOf(characters));
+        }
+        std::sort(codes_.begin(), codes_.end());
     }
 
+    // Whether the characters are one character of the set.
     bool Contains(std::string_view characters) const
     {
-        return std::find(characters_.begin(), characters_.end(), characters) != characters_.end();
+        return !characters.empty() && characters.size() <= 2
+            && std::binary_search(codes_.begin(), codes_.end(), CodeOf(characters));
     }
 
 private:
-    std::vector<std::string> characters_;
+    static unsigned int CodeOf(std::string_view characters)
+    {
+        unsigned int code = 0;
+        for (const char byte : characters)
+            code = code << 8 | static_cast<unsigned char>(byte);
+        return code;
+    }
+
+    std::vector<unsigned int> codes_;
 };
 
 // Characters that vertical writing lays along the column instead of upright.
@@ -671,8 +686,9 @@ bool TKMoji::IsPlainText(std::string_view text)
         if (c == '^')
             return false;
     }
-    static const std::string dot = sj(u8"・");
-    return !text.ends_with(half_width_middle_dot) && !text.ends_with(dot);
+    // "・" in Shift-JIS.
+    constexpr std::string_view middle_dot = "\x81\x45";
+    return !text.ends_with(half_width_middle_dot) && !text.ends_with(middle_dot);
 }
 
 int TKMoji::StripControlCodes(std::string_view text, std::string& stripped)

@@ -13,11 +13,21 @@
 #include "core/BPoint.h"
 #include "document/Status.h"
 #include "document/ZhdMoji.h"
+#include "elements/TextDirection.h"
 
 #include <boost/container/small_vector.hpp>
 
 #include <cstdint>
 #include <string_view>
+
+// The cosines and sines a piece's upper corner is found with: of its
+// direction, and of the upright across it. The pieces of a text mostly
+// share their angle, and so these.
+struct TPieceTurns {
+    TCosSin along;
+    TCosSin up;
+    static TPieceTurns Of(const TAngle& angle);
+};
 
 class TMojiPiece {
 public:
@@ -43,8 +53,9 @@ public:
     // this piece's place, size, direction and style (KMojiGeometry.cpp).
     TBPoint GetBoxPoint(int code, double along, double across, int slant) const;
     // GetBoxPoint(6, along, across, 0), the upper corner above the start,
-    // found without the box's other corners.
-    TBPoint RaisedStart(double along, double across) const;
+    // found without the box's other corners, with the turns of the piece's
+    // angle (TPieceTurns::Of(angle)).
+    TBPoint RaisedStart(double along, double across, const TPieceTurns& turns) const;
 
 private:
     char bytes_[2] = {};

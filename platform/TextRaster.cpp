@@ -194,6 +194,24 @@ bool Reaches(const canvas_raster::TPixels& pixels, double x, double y, double ra
     return x + radius >= 0 && x - radius <= pixels.width && y + radius >= 0 && y - radius <= pixels.height;
 }
 
+// std::llround (to the nearest integer, halves away from zero) without a
+// call into the maths library: a text asks for two at each character. The
+// difference of a number and its integer part is exact, so the halves
+// are found exactly.
+std::int64_t RoundHalfAway(double value)
+{
+    constexpr double exact_limit = 4.0e18; // well inside the 64-bit integers
+    if (!(std::fabs(value) < exact_limit))
+        return std::llround(value);
+    auto integer = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(integer);
+    if (fraction >= 0.5)
+        ++integer;
+    else if (fraction <= -0.5)
+        --integer;
+    return integer;
+}
+
 } // namespace
 
 void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, const TFont& font, TPointI point,
@@ -217,8 +235,8 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
     ForEachCharacterCode(text, [&](unsigned int code) {
         const double x = first_x + pen * along.x;
         const double y = first_y + pen * along.y;
-        const std::int64_t origin_x = std::llround(x);
-        const std::int64_t origin_y = std::llround(y);
+        const std::int64_t origin_x = RoundHalfAway(x);
+        const std::int64_t origin_y = RoundHalfAway(y);
         const TGlyphImage& glyph = GlyphImage(scaled, code);
         pen += glyph.advance;
         if (glyph.kept)
