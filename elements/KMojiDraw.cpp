@@ -11,6 +11,13 @@
 // its height / m times the character cell factor, its half-width character
 // width / m half of that, both rounded; the cell is anchored at the piece's
 // raised start, moved so that the enlarged cell stays centred on the piece.
+//
+// Cost: a screen of labels draws a hundred thousand pieces, so what a text
+// decides once (the output transform, the edge colour, its face, the
+// cosines and sines of its direction) is worked out once for its pieces,
+// the pieces are plain values kept without an allocation, and a piece sets
+// the canvas font only when it differs from the last one's. The commands
+// the canvas gets are those of drawing each piece on its own.
 
 #include "elements/KMoji.h"
 

@@ -5,8 +5,11 @@
 // next character smaller, raised, overlaid or drawn back over the previous
 // one, or insert blank cells; an ending of middle dots spreads the text and
 // an ending of a caret and a digit compresses it. StripControlCodes removes
-// the codes and gives what is displayed; LayoutPieces walks the text once
-// and places one piece (itself a text element) per displayed character.
+// the codes and gives what is displayed; LayOut walks the text once and
+// places one piece (a plain value, MojiPiece.h) per displayed character,
+// and LayoutPieces makes text elements of those pieces. A text without a
+// caret and without a closing middle dot (most labels) is measured and
+// counted as its bytes stand, without the walks that look for codes.
 //
 // The walk keeps two positions: P, the byte it stands on, and C, how many
 // bytes of the code-free text it has accounted for. It stops when C passes

@@ -73,9 +73,11 @@ void TCanvas::SetFont(const TFont& font)
 
 void TCanvas::SetFontColor(TColor color)
 {
-    TFont font = font_;
-    font.color = color;
-    SetFont(font);
+    // SetFont of the font in this colour, without a copy of its face.
+    if (font_.color == color)
+        return;
+    font_.color = color;
+    PlaySetFont(font_);
 }
 
 void TCanvas::MoveTo(int x, int y)
