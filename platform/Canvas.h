@@ -87,6 +87,11 @@ public:
     // background; (x, y) is the top-left corner of the first character's
     // cell, which turns with the escapement.
     void TextOut(int x, int y, std::string_view text);
+    // The same text at each of the points in turn: what TextOut at each
+    // draws (and records), one call for the copies a text's easy edge
+    // draws around it, so that a backend may draw copies that fall on the
+    // same point once.
+    void TextOutAt(std::span<const TPointI> points, std::string_view text);
     // The bitmap stretched over dest ([left, right) x [top, bottom)) by
     // nearest neighbour: destination pixel i of n takes source pixel
     // floor((i + 1/2) * source size / n). A rectangle given with right < left
@@ -114,6 +119,8 @@ protected:
     virtual void PlaySetPixel(TPointI point, TColor color) = 0;
     virtual void PlaySetFont(const TFont& font) = 0;
     virtual void PlayTextOut(TPointI point, std::string_view text) = 0;
+    // TextOutAt: PlayTextOut at each point, unless the backend knows better.
+    virtual void PlayTextOutAt(std::span<const TPointI> points, std::string_view text);
     // key: the colour left out (24 bits), or NoColor for an opaque drawing.
     virtual void PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key) = 0;
 
