@@ -164,8 +164,9 @@ void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& lab
     line += QStringLiteral(" {%1-%2}").arg(state.CommandMode).arg(state.CommandSubMode);
     host_.Controls().Panel2->setText(line);
     // The trace keeps the line too: it tells which view each picture shows,
-    // which the status bar forgets at the next one.
-    WriteDebugLog(line.toStdString());
+    // which the status bar forgets at the next one. Like every line of the
+    // trace it is Shift-JIS.
+    WriteDebugLog(Utf8ToSjis(line.toStdString()));
 }
 
 void TViewRedraw::Paint()
