@@ -8,6 +8,7 @@
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/LargeImage.h"
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/QtText.h"
@@ -70,7 +71,7 @@ void TViewRedraw::Initialize()
     CanvasDraw(*document, "Initialize()");
     c.Panel1->setText(SjisText(info.GetStatusText()));
     initialised_ = true;
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     host_.State().Busy = 0;
     status_buttons_.UpdateStatusButtons(0);
     WriteDebugLog("</Initialize>");
@@ -139,7 +140,7 @@ void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)
     const auto copy_start = std::chrono::steady_clock::now();
     // The back buffer keeps the picture without the overlays: drawing them
     // again in not-XOR mode takes out the ones the list drew.
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     {
         TImageCanvas back(back_buffer_);
         info.DrawViewOverlays(back, document);
@@ -186,7 +187,7 @@ void TViewRedraw::Paint()
         } else if (c.tbtn97Test2->Down()) {
             QImage& front = c.PaintBox1->Front();
             if (back_buffer_.size() == front.size())
-                front = back_buffer_.copy();
+                CopyIntoLargeImage(front, back_buffer_);
         } else {
             CanvasDraw(*document, "PaintBox1Paint()");
         }
