@@ -1,5 +1,5 @@
 // The search bar's smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing has a frame and six texts, three of them holding "階段" at
@@ -173,7 +173,7 @@ public:
         x_.Activate(bar_);
         QImage picture;
         std::optional<QPoint> field;
-        for (const auto deadline = Clock::now() + change_wait; !field && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait); !field && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(bar_);
             field = InWideWhite(picture);
@@ -211,7 +211,7 @@ private:
         const std::string caption = StepCaption(number);
         std::optional<TLoggedView> logged;
         bool captioned = false;
-        for (const auto deadline = Clock::now() + change_wait; !(logged && captioned);
+        for (const TDeadline deadline(change_wait); !(logged && captioned);
              std::this_thread::sleep_for(quick_poll)) {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); view && view->label == "SearchNext()")
@@ -220,7 +220,7 @@ private:
             captioned = x_.FindWindow(TitleIs(caption)).has_value();
             if (const std::optional<int> status = zuview_.WaitStatus())
                 return Fail("zuview ended while the test waited for " + caption + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline) {
+            if (deadline.Passed()) {
                 SaveArtefact(x_.Grab(bar_), artefact + "_bar.png");
                 return Fail(captioned ? "the program logged no redraw SearchNext() for " + caption
                                       : "the search bar's caption never became " + caption);
@@ -245,8 +245,8 @@ private:
     {
         QImage picture;
         int groups = 0;
-        for (const auto deadline = Clock::now() + change_wait;
-             groups != static_cast<int>(std::size(hits)) && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait);
+             groups != static_cast<int>(std::size(hits)) && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window_);
             groups = CountNewRedGroups(picture, start_picture_);

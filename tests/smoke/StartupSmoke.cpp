@@ -1,5 +1,5 @@
 // The start-up smoke test of the real executable on a real X server (CTest
-// runs it under xvfb-run), in two runs:
+// runs it under Xvfb), in two runs:
 // - a drawing written with our own document code is given to zuview on its
 //   command line; the test waits for the main window whose caption names
 //   the opened drawing, keeps its picture in the test artefacts, checks that
@@ -87,9 +87,9 @@ int ReportsAMissingDrawing(TXConnection& x, const TempDir& folder)
         return failed;
     // The main window takes no close request while the message box is up.
     x.RequestClose(message->window);
-    for (const auto deadline = Clock::now() + exit_wait; x.FindWindow(is_message);
+    for (const TDeadline deadline(exit_wait); x.FindWindow(is_message);
          std::this_thread::sleep_for(poll_step)) {
-        if (Clock::now() > deadline)
+        if (deadline.Passed())
             return Fail("the message box did not close");
     }
 
