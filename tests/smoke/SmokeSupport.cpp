@@ -37,7 +37,7 @@ int Fail(const std::string& message)
 int TimeFactor()
 {
     static const int factor = [] {
-        const char* text = std::getenv("ZUVIEW_SMOKE_TIME_FACTOR");
+        const char* text = std::getenv("ZUVIEW_TEST_TIME_FACTOR");
         const int value = text ? std::atoi(text) : 1;
         return std::max(value, 1);
     }();

@@ -45,7 +45,7 @@ constexpr auto poll_step = 100ms;
 constexpr auto log_poll = 20ms;
 
 // How many times its own time a wait may take: the environment's
-// ZUVIEW_SMOKE_TIME_FACTOR, a whole number of 1 or more (1 when it is not
+// ZUVIEW_TEST_TIME_FACTOR, a whole number of 1 or more (1 when it is not
 // set), the one figure CI raises on a machine that is busy with other work.
 int TimeFactor();
 

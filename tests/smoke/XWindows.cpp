@@ -258,59 +258,38 @@ void TXConnection::TypeKeyWith(unsigned long modifier, unsigned long keysym)
     XFlush(display_);
 }
 
-std::optional<TXConnection::TKeyStroke> TXConnection::KeyInKeymap(unsigned long keysym)
-{
-    int low = 0;
-    int high = 0;
-    XDisplayKeycodes(display_, &low, &high);
-    int per_key = 0;
-    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
-    if (!map)
-        return std::nullopt;
-    std::optional<TKeyStroke> stroke;
-    // The first two symbols of a key are its own and its shifted one.
-    for (int code = low; code <= high && !stroke && per_key >= 2; ++code) {
-        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - low) * per_key;
-        if (symbols[0] == keysym || symbols[1] == keysym)
-            stroke = TKeyStroke { static_cast<unsigned char>(code), symbols[0] != keysym };
-    }
-    XFree(map);
-    return stroke;
-}
-
-std::optional<unsigned char> TXConnection::SpareKeycode()
-{
-    int low = 0;
-    int high = 0;
-    XDisplayKeycodes(display_, &low, &high);
-    int per_key = 0;
-    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
-    if (!map)
-        return std::nullopt;
-    std::optional<unsigned char> spare;
-    for (int code = high; code >= low && !spare; --code) {
-        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - low) * per_key;
-        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; }))
-            spare = static_cast<unsigned char>(code);
-    }
-    XFree(map);
-    return spare;
-}
-
 std::optional<TXConnection::TKeyStroke> TXConnection::KeyFor(char32_t character)
 {
     const KeySym keysym = UnicodeKeysym(character);
-    if (const std::optional<TKeyStroke> stroke = KeyInKeymap(keysym))
-        return stroke;
-    const std::optional<unsigned char> spare = SpareKeycode();
-    if (!spare)
+    int low = 0;
+    int high = 0;
+    XDisplayKeycodes(display_, &low, &high);
+    int per_key = 0;
+    KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
+    if (!map)
         return std::nullopt;
-    // The same symbol without and with Shift.
-    KeySym symbols[] = { keysym, keysym };
-    XChangeKeyboardMapping(display_, *spare, 2, symbols, 1);
-    XSync(display_, False);
-    given_keys_.push_back(*spare);
-    return TKeyStroke { *spare, false };
+    const auto symbols_of = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - low) * per_key; };
+    std::optional<TKeyStroke> stroke;
+    // The first two symbols of a key are its own and its shifted one.
+    for (int code = low; code <= high && !stroke && per_key >= 2; ++code) {
+        const KeySym* symbols = symbols_of(code);
+        if (symbols[0] == keysym || symbols[1] == keysym)
+            stroke = TKeyStroke { static_cast<unsigned char>(code), symbols[0] != keysym };
+    }
+    // Else a key that carries no symbol at all, given the character's as
+    // its own and its shifted one.
+    for (int code = high; code >= low && !stroke; --code) {
+        const KeySym* symbols = symbols_of(code);
+        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; })) {
+            KeySym given[] = { keysym, keysym };
+            XChangeKeyboardMapping(display_, code, 2, given, 1);
+            XSync(display_, False);
+            given_keys_.push_back(static_cast<unsigned char>(code));
+            stroke = TKeyStroke { static_cast<unsigned char>(code), false };
+        }
+    }
+    XFree(map);
+    return stroke;
 }
 
 bool TXConnection::TypeText(const std::u32string& text)

@@ -103,13 +103,8 @@ private:
         unsigned char key = 0;
         bool shifted = false;
     };
-    // The key of a keysym that the keymap holds as a key's own or shifted
-    // symbol.
-    std::optional<TKeyStroke> KeyInKeymap(unsigned long keysym);
-    // A keycode that carries no keysym at all.
-    std::optional<unsigned char> SpareKeycode();
-    // The key that types the character; gives it a spare key when the
-    // keymap has none.
+    // The key that types the character: one that has it as its own or its
+    // shifted symbol, else a spare key given it.
     std::optional<TKeyStroke> KeyFor(char32_t character);
     // The spare keys given a meaning get their old (empty) one back.
     void TakeBackGivenKeys();

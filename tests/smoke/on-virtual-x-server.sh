@@ -11,7 +11,7 @@
 #
 # The server's screen is 1600 x 1200 in 24 bits (xvfb-run's is 640 x 480 in
 # 8 bits: too small and too few colours for the main window). The wait for
-# it allows 30 s times ZUVIEW_SMOKE_TIME_FACTOR.
+# it allows 30 s times ZUVIEW_TEST_TIME_FACTOR.
 set -euo pipefail
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARG...]" >&2
@@ -37,7 +37,7 @@ server=$!
 # The number comes on one line once the server takes connections; the pipe
 # ends without one when the server could not start.
 display=""
-read -r -t "$((30 * ${ZUVIEW_SMOKE_TIME_FACTOR:-1}))" display <"$place/display" || true
+read -r -t "$((30 * ${ZUVIEW_TEST_TIME_FACTOR:-1}))" display <"$place/display" || true
 if [ -z "$display" ]; then
   echo "$0: the virtual X server did not start:" >&2
   cat "$place/server.log" >&2

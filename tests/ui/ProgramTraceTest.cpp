@@ -96,15 +96,7 @@ TEST_F(ProgramTraceTest, EveryLineIsShiftJisAndTheStatusLineReadsBack)
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
         form.tbtn97Print->Click();
 
-        form.ImageOutput().Links().Settings = [] {
-            TImageOutputSettings settings;
-            settings.WidthMm = 20;
-            settings.HeightMm = 15;
-            settings.PixelWidth = 200;
-            settings.PixelHeight = 150;
-            settings.Dpi = 254;
-            return settings;
-        };
+        form.ImageOutput().Links().Settings = [] { return SmallFrame("bmp"); };
         dialogs.script->file_names = { PathText(folder.File("out.bmp")) };
         form.OutputImage();
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
