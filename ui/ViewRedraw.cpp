@@ -8,6 +8,7 @@
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/LargeImage.h"
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/QtText.h"
@@ -70,7 +71,7 @@ void TViewRedraw::Initialize()
     CanvasDraw(*document, "Initialize()");
     c.Panel1->setText(SjisText(info.GetStatusText()));
     initialised_ = true;
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     host_.State().Busy = 0;
     status_buttons_.UpdateStatusButtons(0);
     WriteDebugLog("</Initialize>");
@@ -168,7 +169,7 @@ void TViewRedraw::DrawNow(TZhdData& document, const TRequest& request)
     const auto copy_start = std::chrono::steady_clock::now();
     // The back buffer keeps the picture without the overlays: drawing them
     // again in not-XOR mode takes out the ones the list drew.
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     {
         TImageCanvas back(back_buffer_);
         info.DrawViewOverlays(back, document);
@@ -213,8 +214,9 @@ void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& lab
     line += QStringLiteral(" {%1-%2}").arg(state.CommandMode).arg(state.CommandSubMode);
     host_.Controls().Panel2->setText(line);
     // The trace keeps the line too: it tells which view each picture shows,
-    // which the status bar forgets at the next one.
-    WriteDebugLog(line.toStdString());
+    // which the status bar forgets at the next one. Like every line of the
+    // trace it is Shift-JIS.
+    WriteDebugLog(Utf8ToSjis(line.toStdString()));
 }
 
 void TViewRedraw::Paint()
@@ -234,7 +236,7 @@ void TViewRedraw::Paint()
         } else if (c.tbtn97Test2->Down()) {
             QImage& front = c.PaintBox1->Front();
             if (back_buffer_.size() == front.size())
-                front = back_buffer_.copy();
+                CopyIntoLargeImage(front, back_buffer_);
         } else {
             CanvasDraw(*document, "PaintBox1Paint()");
         }

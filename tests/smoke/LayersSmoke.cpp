@@ -1,5 +1,5 @@
 // The group and layer smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing has a frame in group 0 / layer 0, a wide horizontal line of a
@@ -385,7 +385,7 @@ private:
     {
         QImage picture;
         QRect frame;
-        for (const auto deadline = Clock::now() + change_wait; frame.isEmpty() && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait); frame.isEmpty() && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(bar);
             frame = Bounds(picture, qRgb(255, 0, 0));
@@ -419,7 +419,7 @@ private:
                          const std::string& artefact, const std::string& what,
                          const std::function<void(int step)>& each_step = {})
     {
-        const auto deadline = Clock::now() + change_wait;
+        const TDeadline deadline(change_wait);
         for (int step = 0;; ++step) {
             if (each_step)
                 each_step(step);
@@ -431,7 +431,7 @@ private:
                 return SaveArtefact(picture, artefact + ".png");
             if (const std::optional<int> status = zuview_.WaitStatus())
                 return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline) {
+            if (deadline.Passed()) {
                 SaveArtefact(picture, artefact + ".png");
                 return Fail("the picture does not show " + what);
             }

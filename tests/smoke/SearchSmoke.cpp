@@ -1,5 +1,5 @@
 // The search bar's smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing has a frame and six texts, three of them holding "階段" at
@@ -268,7 +268,7 @@ public:
             return failed;
         QImage picture;
         bool tip = false;
-        for (const auto deadline = Clock::now() + change_wait; !tip && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait); !tip && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window_);
             tip = ShowsNewBox(picture, before) && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
@@ -298,7 +298,7 @@ private:
         x_.Activate(window);
         QImage picture;
         std::optional<QPoint> field;
-        for (const auto deadline = Clock::now() + change_wait; !field && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait); !field && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window);
             field = InWideWhite(picture);
@@ -328,7 +328,7 @@ private:
         const std::string caption = StepCaption(number);
         std::optional<TLoggedView> logged;
         bool captioned = false;
-        for (const auto deadline = Clock::now() + change_wait; !(logged && captioned);
+        for (const TDeadline deadline(change_wait); !(logged && captioned);
              std::this_thread::sleep_for(quick_poll)) {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); view && view->label == "SearchNext()")
@@ -337,7 +337,7 @@ private:
             captioned = x_.FindWindow(TitleIs(caption)).has_value();
             if (const std::optional<int> status = zuview_.WaitStatus())
                 return Fail("zuview ended while the test waited for " + caption + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline) {
+            if (deadline.Passed()) {
                 SaveArtefact(x_.Grab(bar_), artefact + "_bar.png");
                 return Fail(captioned ? "the program logged no redraw SearchNext() for " + caption
                                       : "the search bar's caption never became " + caption);
@@ -363,8 +363,8 @@ private:
         QImage picture;
         int groups = 0;
         bool marker = false;
-        for (const auto deadline = Clock::now() + change_wait;
-             !(groups == static_cast<int>(std::size(hits)) && marker) && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait);
+             !(groups == static_cast<int>(std::size(hits)) && marker) && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window_);
             groups = CountNewRedGroups(picture, start_picture_);

@@ -1,5 +1,5 @@
 // The start-up smoke test of the real executable on a real X server (CTest
-// runs it under xvfb-run), in three parts:
+// runs it under Xvfb), in three parts:
 // - a drawing written with our own document code is given to zuview on its
 //   command line; the test waits for the main window whose caption names
 //   the opened drawing, keeps its picture in the test artefacts, checks that

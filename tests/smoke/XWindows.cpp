@@ -3,13 +3,12 @@
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -42,11 +41,6 @@ KeySym UnicodeKeysym(char32_t character)
     return 0x1000000 + character;
 }
 
-// A client reads a changed keymap only when it handles the server's notice
-// of the change: the key is pressed after it had time to, and the key's old
-// meaning comes back after it had time to read the key.
-constexpr auto keymap_settle = std::chrono::milliseconds(300);
-
 } // namespace
 
 TXConnection::TXConnection()
@@ -62,8 +56,10 @@ TXConnection::TXConnection()
 
 TXConnection::~TXConnection()
 {
-    if (display_)
+    if (display_) {
+        TakeBackGivenKeys();
         XCloseDisplay(display_);
+    }
 }
 
 std::optional<std::string> TXConnection::Title(TWindow window)
@@ -346,55 +342,70 @@ void TXConnection::TypeKeyWith(unsigned long modifier, unsigned long keysym)
     XFlush(display_);
 }
 
-std::vector<unsigned char> TXConnection::SpareKeycodes(std::size_t wanted)
+std::optional<TXConnection::TKeyStroke> TXConnection::KeyFor(char32_t character)
 {
+    const KeySym keysym = UnicodeKeysym(character);
     int low = 0;
     int high = 0;
     XDisplayKeycodes(display_, &low, &high);
     int per_key = 0;
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
-    std::vector<unsigned char> spare;
     if (!map)
-        return spare;
-    for (int code = high; code >= low && spare.size() < wanted; --code) {
-        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - low) * per_key;
-        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; }))
-            spare.push_back(static_cast<unsigned char>(code));
+        return std::nullopt;
+    const auto symbols_of = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - low) * per_key; };
+    std::optional<TKeyStroke> stroke;
+    // The first two symbols of a key are its own and its shifted one.
+    for (int code = low; code <= high && !stroke && per_key >= 2; ++code) {
+        const KeySym* symbols = symbols_of(code);
+        if (symbols[0] == keysym || symbols[1] == keysym)
+            stroke = TKeyStroke { static_cast<unsigned char>(code), symbols[0] != keysym };
+    }
+    // Else a key that carries no symbol at all, given the character's as
+    // its own and its shifted one.
+    for (int code = high; code >= low && !stroke; --code) {
+        const KeySym* symbols = symbols_of(code);
+        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; })) {
+            KeySym given[] = { keysym, keysym };
+            XChangeKeyboardMapping(display_, code, 2, given, 1);
+            XSync(display_, False);
+            given_keys_.push_back(static_cast<unsigned char>(code));
+            stroke = TKeyStroke { static_cast<unsigned char>(code), false };
+        }
     }
     XFree(map);
-    return spare;
+    return stroke;
 }
 
 bool TXConnection::TypeText(const std::u32string& text)
 {
     if (!fakes_input_)
         return false;
-    const std::vector<unsigned char> keys = SpareKeycodes(text.size());
-    if (keys.empty())
-        return text.empty();
-    for (std::size_t at = 0; at < text.size(); at += keys.size())
-        TypeOnSpareKeys(std::u32string_view(text).substr(at, keys.size()), keys);
+    std::vector<TKeyStroke> strokes;
+    for (const char32_t character : text) {
+        const std::optional<TKeyStroke> stroke = KeyFor(character);
+        if (!stroke)
+            return false;
+        strokes.push_back(*stroke);
+    }
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (const TKeyStroke& stroke : strokes) {
+        if (stroke.shifted)
+            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, stroke.key, True, CurrentTime);
+        XTestFakeKeyEvent(display_, stroke.key, False, CurrentTime);
+        if (stroke.shifted)
+            XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    }
+    XSync(display_, False);
     return true;
 }
 
-void TXConnection::TypeOnSpareKeys(std::u32string_view text, const std::vector<unsigned char>& keys)
+void TXConnection::TakeBackGivenKeys()
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // The same symbol without and with Shift.
-        KeySym symbols[] = { UnicodeKeysym(text[i]), UnicodeKeysym(text[i]) };
-        XChangeKeyboardMapping(display_, keys[i], 2, symbols, 1);
-    }
-    XSync(display_, False);
-    std::this_thread::sleep_for(keymap_settle);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        XTestFakeKeyEvent(display_, keys[i], True, CurrentTime);
-        XTestFakeKeyEvent(display_, keys[i], False, CurrentTime);
-    }
-    XSync(display_, False);
-    std::this_thread::sleep_for(keymap_settle);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (const unsigned char key : given_keys_) {
         KeySym none[] = { NoSymbol, NoSymbol };
-        XChangeKeyboardMapping(display_, keys[i], 2, none, 1);
+        XChangeKeyboardMapping(display_, key, 2, none, 1);
     }
+    given_keys_.clear();
     XSync(display_, False);
 }

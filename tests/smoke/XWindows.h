@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Xlib's names (Status, Bool, None...) are macros: they stay in the .cpp.
@@ -94,10 +93,15 @@ public:
     void TypeKey(unsigned long keysym);
     // The same with a modifier key (XK_Alt_L...) held down.
     void TypeKeyWith(unsigned long modifier, unsigned long keysym);
-    // Types characters that the keymap may not hold (kanji, kana): each
-    // is put for a moment on a spare key of its own, as its Unicode keysym,
-    // and that key is pressed; the keys are given back their old (empty)
-    // meaning afterwards. False when the keymap has no spare key.
+    // Types characters, also those the keymap does not hold (kanji, kana).
+    // A character of the keymap is typed on its key, with Shift where it is
+    // the key's shifted symbol; any other is given a spare key of its own,
+    // as its Unicode keysym, for as long as this connection lasts. A key is
+    // never given another meaning while the client may still be reading
+    // keys typed on it: a client reads the keymap anew when it handles the
+    // server's notice of a change, which may be long after the change on a
+    // busy machine, and would read a key typed before with the new meaning.
+    // False when a character finds no key.
     bool TypeText(const std::u32string& text);
 
 private:
@@ -126,11 +130,18 @@ private:
     // (WM_STATE); the window itself when there is none.
     TWindow ClientIn(TWindow window);
     bool HasProperty(TWindow window, const char* name);
-    // The keycodes that carry no keysym at all, at most `wanted` of them.
-    std::vector<unsigned char> SpareKeycodes(std::size_t wanted);
-    // Types characters that each have a spare key in `keys`.
-    void TypeOnSpareKeys(std::u32string_view text, const std::vector<unsigned char>& keys);
+    // A key and whether Shift is held for it.
+    struct TKeyStroke {
+        unsigned char key = 0;
+        bool shifted = false;
+    };
+    // The key that types the character: one that has it as its own or its
+    // shifted symbol, else a spare key given it.
+    std::optional<TKeyStroke> KeyFor(char32_t character);
+    // The spare keys given a meaning get their old (empty) one back.
+    void TakeBackGivenKeys();
 
     _XDisplay* display_ = nullptr;
     bool fakes_input_ = false;
+    std::vector<unsigned char> given_keys_;
 };
