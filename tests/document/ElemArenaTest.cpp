@@ -151,3 +151,51 @@ TEST(ElemArena, TextsCopiedOutOfTheDrawingOwnTheirCharacters)
     EXPECT_EQ(copied.GetTextString(), long_text);
     EXPECT_EQ(assigned.GetFontName(), "font name longer than sixteen");
 }
+
+#if defined(ZUVIEW_ADDRESS_SANITIZER)
+
+namespace {
+
+// A load the sanitizer sees.
+char ReadByte(const void* at)
+{
+    return *static_cast<const volatile char*>(at);
+}
+
+bool Poisoned(const void* at)
+{
+    return __asan_address_is_poisoned(at) != 0;
+}
+
+} // namespace
+
+// Elements sit in large blocks: under the sanitizer the bytes between them
+// are poisoned, so a read past an element (or a text's characters) into the
+// next is reported as it would be on the heap, and a buffer given back is
+// poisoned again.
+TEST(ElemArenaDeathTest, UnderTheSanitizerAReadPastAnElementIsReported)
+{
+    auto arena = boost::make_shared<TElemArena>();
+    const TZhdElemPtr line = CreateElemByTypeCode(TZhdElem::LineCode, arena);
+    const TZhdElemPtr text = CreateElemByTypeCode(TZhdElem::MojiCode, arena);
+    const TZhdElemPtr next = CreateElemByTypeCode(TZhdElem::LineCode, arena);
+    const auto* line_bytes = reinterpret_cast<const char*>(line.get());
+    EXPECT_FALSE(Poisoned(line_bytes));
+    EXPECT_FALSE(Poisoned(line_bytes + sizeof(TKLine) - 1));
+    EXPECT_TRUE(Poisoned(line_bytes + sizeof(TKLine)));
+    EXPECT_TRUE(Poisoned(reinterpret_cast<const char*>(text.get()) + sizeof(TKMoji)));
+    EXPECT_DEATH(ReadByte(line_bytes + sizeof(TKLine)), "use-after-poison");
+
+    // A text's characters: 40 of them and their terminating zero live in the
+    // arena, and the byte after them is past them.
+    auto& moji = static_cast<TKMoji&>(*text);
+    moji.SetTextString(std::string(40, 'x'));
+    const char* characters = moji.GetTextStringPtr().data();
+    EXPECT_FALSE(Poisoned(characters + 40));
+    EXPECT_TRUE(Poisoned(characters + 41));
+    EXPECT_DEATH(ReadByte(characters + 48), "use-after-poison");
+    moji.SetTextString(std::string(80, 'y'));
+    EXPECT_TRUE(Poisoned(characters)) << "the replaced characters were given back";
+}
+
+#endif
