@@ -132,6 +132,36 @@ TEST(ElemArena, CopiesGoIntoTheArenaTheyAreGiven)
     EXPECT_EQ(BodiesOf(copy.GetElemListPtr(), copy), bodies);
 }
 
+// The print job's working copy shares the displayed drawing's block
+// definitions and instruction elements and holds copies of its elements:
+// released after the job, it keeps neither drawing alive.
+TEST(ElemArena, AReleasedWorkingCopyKeepsNoDrawingAlive)
+{
+    TZhdData sample = SampleDrawing(420);
+    auto displayed = std::make_unique<TZhdData>();
+    ASSERT_EQ(LoadBytes(*displayed, SavedBytes(sample)), TLoadStatus::Loaded);
+    ASSERT_GT(displayed->GetBlockDefinesPtr().Count(), 0);
+    {
+        TZhdElemList instructions;
+        instructions.Append(displayed->GetElemListPtr().Front());
+        displayed->SetInstructionList(instructions);
+    }
+    const boost::weak_ptr<TElemArena> displayed_arena = displayed->GetElementArena();
+
+    TZhdData copy;
+    copy.AssignAll(*displayed);
+    copy.GetElemListPtr().Copy(displayed->GetElemListPtr(), *displayed, 2, 1, copy.NewElementArena());
+    const boost::weak_ptr<TElemArena> copied_arena = copy.GetElementArena();
+    displayed.reset();
+    EXPECT_FALSE(displayed_arena.expired()) << "the copy shares its definitions and instructions";
+
+    copy.ReleaseDrawing();
+    EXPECT_TRUE(displayed_arena.expired());
+    EXPECT_TRUE(copied_arena.expired());
+    EXPECT_EQ(copy.GetElemListPtr().Size(), 0);
+    EXPECT_EQ(copy.GetInstructionList().Size(), 0);
+}
+
 // A text's characters live in its arena; a text copied out of the drawing
 // keeps characters of its own, which outlive the arena.
 TEST(ElemArena, TextsCopiedOutOfTheDrawingOwnTheirCharacters)

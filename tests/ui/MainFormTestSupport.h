@@ -10,6 +10,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
+#include "print/ImageOutputSettings.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainForm.h"
 #include "ui/RedrawClock.h"
@@ -54,6 +55,19 @@ inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std:
     const std::filesystem::path path = folder.File(name);
     EXPECT_EQ(drawing.SaveToFile(SjisPath(path)), TSaveStatus::Saved);
     return path;
+}
+
+// A small image output: 20 x 15 mm at 254 dpi, 200 x 150 pixels.
+inline TImageOutputSettings SmallFrame(const std::string& extension)
+{
+    TImageOutputSettings settings;
+    settings.Extension = extension;
+    settings.WidthMm = 20;
+    settings.HeightMm = 15;
+    settings.PixelWidth = 200;
+    settings.PixelHeight = 150;
+    settings.Dpi = 254;
+    return settings;
 }
 
 // Answers open and save dialogs with the queued names (empty: cancelled),
