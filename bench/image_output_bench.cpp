@@ -28,13 +28,14 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
 
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,13 +70,6 @@ double EstimateMegabytes(const TImageOutputSettings& settings)
     return static_cast<double>(settings.PixelWidth) * settings.PixelHeight * settings.BitCount / 8 / (1 << 20);
 }
 
-// The resident high-water mark starts again from the resident size.
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // The process of one run: loads `drawing`, writes it at `bits` to `file` and
 // prints "<job peak MB> <output seconds>".
 int RunMeasuredProcess(int argc, char** argv)
@@ -100,7 +94,7 @@ int RunMeasuredProcess(int argc, char** argv)
     TImageOutputHost host;
     host.choose_file = [&](const std::string&) { return std::optional(file); };
     host.physical_memory = PhysicalMemoryBytes();
-    ResetPeak();
+    bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
     const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits), host);
