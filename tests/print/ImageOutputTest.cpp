@@ -360,6 +360,28 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
     }
 }
 
+// A metafile keeps figures: an arc solid there is filled through chords
+// within half a pixel of its arc, as an arc line is, not through a point for
+// every pixel of its outline. A sector 10 mm across in a frame of 2 000 000
+// pixels (100 000 a millimetre) has an outline of some 3 000 000 pixels.
+TEST_F(ImageOutput, AnArcSolidInALargeMetafileIsItsChords)
+{
+    document.GetElemListPtr().Clear();
+    auto sector = boost::make_shared<TKSolid>();
+    sector->SetPenStyle(101);
+    sector->SetSolid(TBPoint(0.0, 0.0), TBPoint(5.0, 1.0), TBPoint(0.0, std::numbers::pi / 6),
+                     TBPoint(5 * std::numbers::pi / 3, 0.0), 0);
+    sector->SetPenColor(3);
+    document.GetElemListPtr().Append(sector);
+    TImageOutputSettings settings = Settings("emf", 24);
+    settings.PixelWidth = 2000000;
+    settings.PixelHeight = 1500000;
+    ASSERT_EQ(Output(settings).result, TImageOutputResult::Written);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(temp.File("out.emf")).bytes;
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_LT(bytes.size(), 200000u);
+}
+
 // Quality 50 (the list's index 3) is what the file was written with: Qt's
 // writer at 50 makes these very bytes from the same picture, and at 90
 // other ones.
