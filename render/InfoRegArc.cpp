@@ -113,13 +113,11 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     int pattern = type.GetPattern();
     int dots = type.GetDots();
     double step = type.GetPitch() * pixel;
-    double amplitude = type.GetAmplitude() * pixel;
-    if (View.GetScale() < mm_per_pixel)
-        amplitude = amplitude / (pixel * 2);
+    const bool print_pitch = UsesPrintPitch(canvas);
+    double amplitude = ZigZagAmplitude(type, print_pitch);
     int points_per_bit = 2;
-    if (UsesPrintPitch(canvas)) {
+    if (print_pitch) {
         double print_step = static_cast<double>(type.GetPrintPitch()) / PrtPitch;
-        amplitude = type.GetPrintAmplitude() * 0.1;
         if (FollowsPrintScale())
             print_step = GetScalePower(1) * print_step / View.GetScale();
         const double ratio = std::trunc(print_step / step + 0.5);

@@ -25,7 +25,6 @@
 #include "print/JobView.h"
 #include "print/MetafileCanvas.h"
 #include "print/OutputImage.h"
-#include "render/DrawPens.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -350,7 +349,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
                     ++bands;
                     document.GetElemListPtr().Draw(canvas, document);
                 },
-                {}, DrawingReachPixels(document));
+                {});
             EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
             const std::filesystem::path file = temp.File("bands.bmp");
             ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
