@@ -93,6 +93,13 @@ public:
     // The storage this drawing's elements are read and copied into
     // (elements/ElemArena.h).
     const TElemArenaPtr& GetElementArena() const { return element_arena_; }
+    // Lets go of all that holds the drawing's elements: the elements and
+    // their arena, the block definitions with the contents placed from them,
+    // the instruction elements. The print job's working copy ends every job
+    // so, so that the drawing it copied (and, through the definitions and
+    // instructions it shared, the displayed one) does not stay alive after
+    // another is opened.
+    void ReleaseDrawing();
     // The storage for a set of elements about to replace the document's: the
     // arena starts afresh unless nothing was placed in it yet, and the old one
     // goes with the last of its elements.

@@ -90,6 +90,12 @@ void TZhdData::EmptyDrawing()
     layer_name_marks_.Clear();
 }
 
+void TZhdData::ReleaseDrawing()
+{
+    EmptyDrawing();
+    instruction_list_.Clear();
+}
+
 TLoadResult TZhdData::ReadDrawing(TStream& stream, TStopWatch& watch)
 {
     stream.ClearRanShort();

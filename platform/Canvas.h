@@ -49,6 +49,12 @@ public:
     // points as keep it within half a pixel; a raster canvas is drawn pixel
     // by pixel and keeps a point per pixel, as the screen always had.
     virtual bool DrawsVectors() const { return false; }
+    // Whether the device keeps the figures drawn on it rather than their
+    // pixels (a printer's page, a metafile): a filled curve there costs its
+    // points, however few pixels it covers, so it too takes only the points
+    // that keep it within half a pixel. Where pixels are kept (the screen,
+    // an image file) a filled curve keeps a point per pixel.
+    virtual bool KeepsFigures() const { return false; }
     // The part of the canvas whose pixels are kept, when only a part is (a
     // band of an image file drawn band by band); drawing code may leave out
     // what lies wholly outside it. Nothing: the whole canvas.

@@ -67,6 +67,7 @@ public:
     int Height() const override { return height_; }
     TColor GetPixel(int, int) const override { return NoColor; }
     bool DrawsVectors() const override { return true; }
+    bool KeepsFigures() const override { return true; }
 
 protected:
     void PlaySetPen(const TPen& pen) override;

@@ -34,6 +34,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Tick.h"
 #include "render/DrawPens.h"
+#include "render/ElementReach.h"
 #include "render/InfoReg.h"
 
 #include <algorithm>
@@ -106,7 +107,8 @@ bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& up
         && point.GetY() <= upper_right.GetY();
 }
 
-// The view holds every element whose extent meets it, with three kinds
+// The view holds every element whose extent, widened by how far the element
+// draws beyond it (render/ElementReach.h), meets it, with three kinds
 // measured for culling alone. An ellipse's extent is the box of its radius,
 // which misses a long second axis: culling takes the longer of the two, so an
 // ellipse whose long axis crosses the view is drawn. A marker point's extent
@@ -117,45 +119,49 @@ bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& up
 // reach the view are placed, once, to be drawn.
 class TCulling {
 public:
-    TCulling(const TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
+    TCulling(TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
         : document_(document)
         , lower_left_(lower_left)
         , upper_right_(upper_right)
         , markers_(document)
         , blocks_(document)
+        , reach_(document)
     {
     }
 
     bool MayBeVisible(TZhdElem& elem)
     {
         const int code = elem.GetTypeCode();
+        const double beyond = reach_.Millimetres(elem, code);
+        const TBPoint lower_left(lower_left_.GetX() - beyond, lower_left_.GetY() - beyond);
+        const TBPoint upper_right(upper_right_.GetX() + beyond, upper_right_.GetY() + beyond);
         // A text's extent holds its start point, so a start in the view
         // answers without measuring the text, the dear part of its extent.
         if (code == TZhdElem::MojiCode) {
             const auto* text = dynamic_cast<const TKMoji*>(&elem);
-            if (text != nullptr && IsInView(text->GetStart(), lower_left_, upper_right_))
+            if (text != nullptr && IsInView(text->GetStart(), lower_left, upper_right))
                 return true;
         }
         if (code == TZhdElem::CircleCode) {
             const auto& arc = static_cast<const TKCircle&>(elem);
             const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
-            return BoxMeetsView(arc.GetCenter(), reach, lower_left_, upper_right_);
+            return BoxMeetsView(arc.GetCenter(), reach, lower_left, upper_right);
         }
         if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
             const auto& point = static_cast<const TKPoint&>(elem);
             const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
-            return BoxMeetsView(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale, lower_left_,
-                                upper_right_);
+            return BoxMeetsView(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale, lower_left,
+                                upper_right);
         }
         const auto* block = code == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
         if (block != nullptr) {
             if (const auto box = blocks_.BoxOf(*block)) {
                 return RectsOverlap(box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY(),
-                                    lower_left_.GetX(), lower_left_.GetY(), upper_right_.GetX(), upper_right_.GetY())
+                                    lower_left.GetX(), lower_left.GetY(), upper_right.GetX(), upper_right.GetY())
                     != 0;
             }
         }
-        return elem.ExtentOverlapsRect(lower_left_, upper_right_, document_, 0) != 0;
+        return elem.ExtentOverlapsRect(lower_left, upper_right, document_, 0) != 0;
     }
 
 private:
@@ -164,10 +170,12 @@ private:
     TBPoint upper_right_;
     TMarkerReach markers_;
     TBlockReach blocks_;
+    TElementReach reach_;
 };
 
-// The corners of the drawing's box that culling keeps: the view's, or the
-// part of the canvas that keeps its pixels (a band of an image file).
+// The corners of the drawing's box that culling keeps, before each element's
+// reach widens it: the view's, or the part of the canvas that keeps its
+// pixels (a band of an image file).
 std::pair<TBPoint, TBPoint> CullingCorners(const TCanvas& canvas, const TInfoREG& info)
 {
     const std::optional<TRectI> part = canvas.PartKept();
@@ -342,23 +350,6 @@ int TDrawPens::PixelWidth(const TInfoREG& info, const TZhdElem& elem)
     return static_cast<int>(info.PenWidthPixelsOf(DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
 }
 
-int DrawingReachPixels(TZhdData& document)
-{
-    constexpr int rounding_slack = 8;
-    const TInfoREG& info = document.GetInfoRegPtr();
-    TDrawPens pens(document);
-    int widest = 1;
-    const auto take = [&](const TZhdElemList& list) {
-        for (auto at = list.Begin(); at != list.End(); ++at)
-            widest = std::max(widest, pens.PixelWidth(info, **at));
-    };
-    take(document.GetElemListPtr());
-    const TSList<TKBlockDefine>& defines = document.GetBlockDefinesPtr();
-    for (auto define = defines.Begin(); define != defines.End(); ++define)
-        take(define->GetElemListRef());
-    return widest / 2 + rounding_slack;
-}
-
 const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
 {
     Pen& pen = Slot(number);
@@ -366,6 +357,7 @@ const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
         const TZhdPrtPen& print = document_.GetPrtPenMapPtr()[std::to_string(number)];
         pen.print_color = print.GetColorValue();
         pen.print_width = static_cast<unsigned>(print.GetWidth());
+        pen.point_radius = print.GetPointRadius();
         pen.print_known = true;
     }
     return pen;

@@ -329,5 +329,5 @@ void TfmPrintAbort::FormCloseQuery()
     result_requested_ = false;
     pending_result_ = -1;
     if (links_.WorkingCopy)
-        links_.WorkingCopy->GetElemListPtr().Clear();
+        links_.WorkingCopy->ReleaseDrawing();
 }

@@ -32,10 +32,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <chrono>
@@ -608,16 +610,18 @@ void TSearchBar::SearchHistoryLoadClick()
     if (!std::filesystem::is_regular_file(path, error))
         return;
     QComboBox& box = *host_.Controls().cbSearchWord;
+    TSearchHistoryRead read;
     {
         const QSignalBlocker quiet(box);
         const QString text = box.currentText();
         bool item_selected = box.currentIndex() >= 0;
         if (IsSimaFile(path)) {
-            const int room = std::max(0, MaxSearchHistoryItems - box.count());
-            box.addItems(ReadSimaPointNames(path).mid(0, room));
+            read = ReadSimaPointNames(path, std::max(0, MaxSearchHistoryItems - box.count()));
+            box.addItems(read.items);
         } else {
+            read = ReadSearchHistoryLines(path);
             box.clear();
-            box.addItems(ReadSearchHistoryLines(path));
+            box.addItems(read.items);
             item_selected = false;
         }
         // Adding to an empty box selects its first item by itself: the
@@ -630,6 +634,10 @@ void TSearchBar::SearchHistoryLoadClick()
         }
     }
     SearchClear();
+    // The history holds what fitted: the user should know the rest of the
+    // file was left.
+    if (read.cut)
+        host_.Controls().StatusBar1->showMessage(QFileInfo(name).fileName() + QtText(u8" は長すぎるため，途中までを読み込みました．"));
 }
 
 void TSearchBar::SearchHistoryClearClick()

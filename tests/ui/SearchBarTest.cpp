@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
@@ -579,6 +580,30 @@ TEST_F(SearchBarTest, HistoryFilesRoundTripAndSimaFilesAddPointNames)
     EXPECT_EQ(Bar().SearchWord(), QString());
 }
 
+// The history keeps 1000 items: a longer file loads its first ones and the
+// status bar says that the rest was left; a SIMA file appends only as many
+// names as there is room for.
+TEST_F(SearchBarTest, AHistoryFileThatWasCutSaysSoOnTheStatusBar)
+{
+    QComboBox& box = *form.cbSearchWord;
+    std::string lines;
+    for (int i = 0; i < 1200; ++i)
+        lines += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\n";
+    const QString cut_message = QtText(u8"long.sim は長すぎるため，途中までを読み込みました．");
+    form.StatusBar1->showMessage(QStringLiteral("before"));
+    dialogs.script->file_names = { PathText(folder.Write("short.txt", "a\nb\n")) };
+    form.SearchHistoryLoadClick();
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(form.StatusBar1->currentMessage(), QStringLiteral("before"));
+
+    dialogs.script->file_names = { PathText(folder.Write("long.sim", lines)) };
+    form.SearchHistoryLoadClick();
+    ASSERT_EQ(box.count(), 1000);
+    EXPECT_EQ(box.itemText(2), QStringLiteral("P0"));
+    EXPECT_EQ(box.itemText(999), QStringLiteral("P997"));
+    EXPECT_EQ(form.StatusBar1->currentMessage(), cut_message);
+}
+
 TEST(SearchHistory, FilesReadAsUtf8OrCp932WithinTheirBounds)
 {
     TempDir folder;
@@ -591,21 +616,64 @@ TEST(SearchHistory, FilesReadAsUtf8OrCp932WithinTheirBounds)
         { "a\n\nb\r\r\n", { QStringLiteral("a"), QString(), QStringLiteral("b\r") } },
         { "", {} },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadSearchHistoryLines(folder.Write("h.txt", c.bytes)), c.lines) << c.bytes;
+    for (const auto& c : cases) {
+        const TSearchHistoryRead read = ReadSearchHistoryLines(folder.Write("h.txt", c.bytes));
+        EXPECT_EQ(read.items, c.lines) << c.bytes;
+        EXPECT_FALSE(read.cut) << c.bytes;
+    }
+    // Shift-JIS where any line read is no UTF-8, the names' lines or not.
+    const std::string sima = "G00,01," + sj(u8"測量") + "\nA01,1,K-1\n";
+    EXPECT_EQ(ReadSimaPointNames(folder.Write("sjis.sim", sima)).items, QStringList { QStringLiteral("K-1") });
+    EXPECT_EQ(ReadSimaPointNames(folder.Write("sjis.sim", sima + "A01,2," + sj(u8"境界") + "\n")).items,
+              (QStringList { QStringLiteral("K-1"), QtText(u8"境界") }));
+}
 
-    std::string many;
-    for (int i = 0; i < 1500; ++i)
-        many += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\n";
-    EXPECT_EQ(ReadSearchHistoryLines(folder.Write("many.txt", many)).size(), 1000);
-    EXPECT_EQ(ReadSimaPointNames(folder.Write("many.sim", many)).size(), 1000);
-    // A huge file is read only so far.
-    const std::string line(1023, 'x');
-    std::string huge;
-    for (int i = 0; i < 20 * 1024; ++i)
-        huge += line + "\n";
-    EXPECT_EQ(ReadSearchHistoryLines(folder.Write("huge.txt", huge)).size(), 1000);
-    EXPECT_TRUE(ReadSimaPointNames(folder.Write("huge.sim", huge)).empty());
+// A file longer than the history is read only as far as the items it
+// gives, and says that it was cut; one that ends within the bounds is not
+// cut, whatever its length.
+TEST(SearchHistory, AFileIsReadOnlyAsFarAsTheHistoryKeepsIt)
+{
+    TempDir folder;
+    const auto names = [](int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\r\n";
+        return lines;
+    };
+    // 20 MB of long lines that are no points after the first 1500 names.
+    std::string huge = names(1500);
+    const std::string other(1023, 'x');
+    while (huge.size() < 20u << 20)
+        huge += other + "\n";
+    const std::filesystem::path huge_file = folder.Write("huge.sim", huge);
+    const std::filesystem::path exact_file = folder.Write("exact.sim", names(1000));
+
+    const TSearchHistoryRead lines = ReadSearchHistoryLines(huge_file);
+    EXPECT_EQ(lines.items.size(), 1000);
+    EXPECT_EQ(lines.items.back(), QStringLiteral("A01,999,P999"));
+    EXPECT_TRUE(lines.cut);
+    EXPECT_LT(lines.bytes_read, 1u << 20);
+
+    const TSearchHistoryRead points = ReadSimaPointNames(huge_file);
+    EXPECT_EQ(points.items.size(), 1000);
+    EXPECT_EQ(points.items.back(), QStringLiteral("P999"));
+    EXPECT_TRUE(points.cut);
+    EXPECT_LT(points.bytes_read, 1u << 20);
+    const TSearchHistoryRead room_for_ten = ReadSimaPointNames(huge_file, 10);
+    EXPECT_EQ(room_for_ten.items.size(), 10);
+    EXPECT_TRUE(room_for_ten.cut);
+
+    // Past the first names, no point within the bound of bytes: the read
+    // stops there.
+    const TSearchHistoryRead no_points = ReadSimaPointNames(folder.Write("others.sim", huge.substr(names(1500).size())));
+    EXPECT_TRUE(no_points.items.isEmpty());
+    EXPECT_TRUE(no_points.cut);
+    EXPECT_EQ(no_points.bytes_read, MaxSearchHistoryBytes);
+
+    for (const auto& read : { ReadSearchHistoryLines(exact_file), ReadSimaPointNames(exact_file) }) {
+        EXPECT_EQ(read.items.size(), 1000);
+        EXPECT_FALSE(read.cut);
+    }
 }
 
 // The bar after a restart: narrowing mode and the options as they were left,
