@@ -7,7 +7,11 @@
 // - the realistic mix (bench/support/RenderDrawing.h) as a 24-bit BMP (one
 //   32-bit image) and as a 1-bit BMP (drawn in bands);
 // - refusing an oversize image (2000 x 2000 mm at 9600 dpi), in this
-//   process.
+//   process;
+// - one arc solid, a sector across a frame of 200 x 200 mm, as an EMF of
+//   the largest size the file holds (EmfMaxPixels on each side), in this
+//   process: a metafile keeps figures, and the solid's outline takes the
+//   chords within half a pixel, not a point per pixel ("file_mb").
 //
 // The time is the output job's, from the save dialog's answer to the file
 // written. The memory is what the job adds to the drawing and its working
@@ -21,6 +25,7 @@
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
+#include "elements/KSolid.h"
 #include "platform/Tick.h"
 #include "print/ImageOutput.h"
 #include "print/OutputImage.h"
@@ -28,13 +33,14 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
 
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -69,13 +75,6 @@ double EstimateMegabytes(const TImageOutputSettings& settings)
     return static_cast<double>(settings.PixelWidth) * settings.PixelHeight * settings.BitCount / 8 / (1 << 20);
 }
 
-// The resident high-water mark starts again from the resident size.
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // The process of one run: loads `drawing`, writes it at `bits` to `file` and
 // prints "<job peak MB> <output seconds>".
 int RunMeasuredProcess(int argc, char** argv)
@@ -100,7 +99,7 @@ int RunMeasuredProcess(int argc, char** argv)
     TImageOutputHost host;
     host.choose_file = [&](const std::string&) { return std::optional(file); };
     host.physical_memory = PhysicalMemoryBytes();
-    ResetPeak();
+    bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
     const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits), host);
@@ -186,6 +185,38 @@ void BM_RefuseOversizeImage(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RefuseOversizeImage)->Unit(benchmark::kMicrosecond);
+
+void BM_ArcSolidAsLargestEmf(benchmark::State& state)
+{
+    TZhdData document;
+    auto sector = boost::make_shared<TKSolid>();
+    sector->SetPenStyle(101);
+    sector->SetSolid(TBPoint(0.0, 0.0), TBPoint(90.0, 1.0), TBPoint(0.0, std::numbers::pi / 6),
+                     TBPoint(5 * std::numbers::pi / 3, 0.0), 0);
+    document.GetElemListPtr().Append(sector);
+    TZhdZoomF frame;
+    frame.SetScale(1.0);
+    document.GetHeadPtr().SetPrinterArea(frame);
+    TImageOutputSettings settings;
+    settings.Extension = "emf";
+    settings.WidthMm = settings.HeightMm = 200;
+    settings.PixelWidth = settings.PixelHeight = EmfMaxPixels;
+    settings.Dpi = static_cast<int>(EmfMaxPixels / (200 / 25.4));
+    const std::filesystem::path file = bench::BenchFolder() / "arc_solid.emf";
+    TImageOutputHost host;
+    host.choose_file = [&](const std::string&) { return std::optional(file); };
+    host.physical_memory = PhysicalMemoryBytes();
+    for (auto _ : state) {
+        if (OutputContinuation(document, settings, host).result != TImageOutputResult::Written) {
+            state.SkipWithError("not written");
+            return;
+        }
+    }
+    std::error_code error;
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(file, error)) / (1 << 20);
+    std::filesystem::remove(file, error);
+}
+BENCHMARK(BM_ArcSolidAsLargestEmf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,7 +10,9 @@
 // - the realistic mix (bench/support/RenderDrawing.h) on one page;
 // - solid lines alone on one page, against a bare QPdfWriter and QPainter
 //   loop that loads the same file and draws the same lines in a process of
-//   its own ("ratio_to_bare");
+//   its own ("ratio_to_bare"); the job's pages deflate at zlib's fastest
+//   level as the program's do (print/PageDeflate.h), the bare loop's at
+//   zlib's default level, as stock Qt's;
 // - the mix on a page per group, against the same mix on one page
 //   ("ratio_to_one_page").
 //

@@ -17,9 +17,16 @@
 //   and shown and refilled, for 11 candidates ("北階段1") and for 3600 (the
 //   empty word); its time must not grow with the number of candidates (the
 //   box is a view over the bar's vector). "box_visible" 1: the box was shown.
+// - BM_WrongFileAsSimaPoints: a wrong file taken for SIMA points, 16 MB of
+//   random bytes with a line feed among every eight (a disk image picked by
+//   mistake), read for the history: the lines are read up to the bound of
+//   bytes and only the names kept are decoded. "peak_mb" is what the read
+//   adds to the process's resident high-water mark.
 //
 // The time is the handler's with the redraw gate open.
 
+#include "bench/support/BenchFolder.h"
+#include "bench/support/FreshProcess.h"
 #include "bench/support/MainWindowBench.h"
 #include "bench/support/Random.h"
 #include "controls/Toolbar97.h"
@@ -30,13 +37,17 @@
 #include "ui/CandidateBox.h"
 #include "ui/MainForm.h"
 #include "ui/SearchBar.h"
+#include "ui/SearchHistory.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -152,6 +163,33 @@ BENCHMARK(BM_BoxUpdate)
     ->ArgsProduct({ { 5000, 50000 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1000);
+
+void BM_WrongFileAsSimaPoints(benchmark::State& state)
+{
+    const std::filesystem::path file = BenchFolder() / "wrong.sim";
+    {
+        TRandom random(0x51AA);
+        std::string bytes(MaxSearchHistoryBytes, '\0');
+        for (char& byte : bytes)
+            byte = random.Below(8) == 0 ? '\n' : static_cast<char>(random.Below(256));
+        std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetResidentPeak();
+        const double before = ProcessStatusMegabytes("VmRSS:");
+        state.ResumeTiming();
+        const TSearchHistoryRead read = ReadSimaPointNames(file);
+        benchmark::DoNotOptimize(read.items.size());
+        state.PauseTiming();
+        peak = std::max(peak, ProcessStatusMegabytes("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    state.counters["peak_mb"] = peak;
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_WrongFileAsSimaPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

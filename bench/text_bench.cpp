@@ -9,6 +9,15 @@
 //
 // Drawing the texts edged (the outlined form) is measured too, on the
 // fitted view, and the drawing without pixels (below).
+//
+// The time reported is a text drawing's; the lines (and for edged texts the
+// plain ones) are drawn in the same iterations, in turn with it, so that
+// the ratios compare drawings that met the same load. "ratio" divides
+// wall-clock times, which a quiet machine gives; on a busy one the other
+// processes' share of the processor lands in them at random, and
+// "cpu_ratio", the same division of the drawing thread's processor time,
+// is the figure to read. "plain_ratio" is an edged drawing's time over the
+// plain one's. The CPU column counts all the drawings of an iteration.
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/RenderDrawing.h"
@@ -21,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <span>
@@ -29,6 +39,20 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall-clock and processor seconds of one drawing.
+struct TDrawingTime {
+    double wall = 0;
+    double cpu = 0;
+};
 
 enum class TContent { Texts, Lines };
 enum class TViewKind { Fitted, Close };
@@ -52,49 +76,63 @@ void SetView(TZhdData& document, TViewKind kind, bool edged)
     document.GetInfoRegPtr().EdgeMoji = edged ? 1 : 0;
 }
 
-// Seconds per drawing: the mean of at least three and a fifth of a second.
-double SecondsPerDrawing(TContent content, int count, TViewKind view, bool edged)
+// One drawing, timed.
+TDrawingTime TimeDrawing(TZhdData& document, TCanvas& canvas)
 {
-    TZhdData& document = Drawing(content, count);
-    SetView(document, view, edged);
-    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(document, canvas); // warm the caches
-    int runs = 0;
     const Clock::time_point start = Clock::now();
-    while (runs < 3 || std::chrono::duration<double>(Clock::now() - start).count() < 0.2) {
-        DrawDocument(document, canvas);
-        ++runs;
+    const double start_cpu = ThreadSeconds();
+    benchmark::DoNotOptimize(DrawDocument(document, canvas));
+    return { std::chrono::duration<double>(Clock::now() - start).count(), ThreadSeconds() - start_cpu };
+}
+
+struct TTimeSum {
+    double wall = 0;
+    double cpu = 0;
+    void Add(const TDrawingTime& time)
+    {
+        wall += time.wall;
+        cpu += time.cpu;
     }
-    return std::chrono::duration<double>(Clock::now() - start).count() / runs;
-}
+};
 
-double LineSeconds(int count, TViewKind view)
-{
-    static std::map<std::pair<int, TViewKind>, double> seconds;
-    const std::pair key(count, view);
-    const auto known = seconds.find(key);
-    if (known != seconds.end())
-        return known->second;
-    return seconds[key] = SecondsPerDrawing(TContent::Lines, count, view, false);
-}
-
+// Each iteration draws the texts (the time reported), then the lines of the
+// same count in the same view, and for edged texts the same texts plain:
+// the drawings compared meet the same load, whatever the machine does.
 void DrawTexts(benchmark::State& state, TViewKind view, bool edged)
 {
     const int count = static_cast<int>(state.range(0));
-    const double lines = LineSeconds(count, view);
-    TZhdData& document = Drawing(TContent::Texts, count);
-    SetView(document, view, edged);
+    TZhdData& lines = Drawing(TContent::Lines, count);
+    SetView(lines, view, false);
+    TZhdData& texts = Drawing(TContent::Texts, count);
+    SetView(texts, view, edged);
+    int& edge = texts.GetInfoRegPtr().EdgeMoji;
+    const int edge_mode = edge;
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(document, canvas);
-    double seconds = 0;
+    // Warm the caches.
+    DrawDocument(texts, canvas);
+    DrawDocument(lines, canvas);
+    TTimeSum text_time, line_time, plain_time;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(DrawDocument(document, canvas));
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        edge = edge_mode;
+        const TDrawingTime drawing = TimeDrawing(texts, canvas);
+        text_time.Add(drawing);
+        state.SetIterationTime(drawing.wall);
+        line_time.Add(TimeDrawing(lines, canvas));
+        if (edged) {
+            edge = 0;
+            plain_time.Add(TimeDrawing(texts, canvas));
+        }
     }
-    if (state.iterations() > 0)
-        state.counters["ratio"] = seconds / static_cast<double>(state.iterations()) / lines;
-    state.counters["lines_ms"] = lines * 1e3;
+    edge = edge_mode;
+    if (state.iterations() == 0)
+        return;
+    state.counters["ratio"] = text_time.wall / line_time.wall;
+    state.counters["cpu_ratio"] = text_time.cpu / line_time.cpu;
+    state.counters["lines_ms"] = line_time.wall / static_cast<double>(state.iterations()) * 1e3;
+    if (edged) {
+        state.counters["plain_ratio"] = text_time.wall / plain_time.wall;
+        state.counters["plain_cpu_ratio"] = text_time.cpu / plain_time.cpu;
+    }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -102,19 +140,19 @@ void BM_TextsFitted(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Fitted, false);
 }
-BENCHMARK(BM_TextsFitted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsFitted)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TextsClose(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Close, false);
 }
-BENCHMARK(BM_TextsClose)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextsClose)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EdgedTextsFitted(benchmark::State& state)
 {
     DrawTexts(state, TViewKind::Fitted, true);
 }
-BENCHMARK(BM_EdgedTextsFitted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EdgedTextsFitted)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same drawing onto a canvas that paints nothing: what the layout and
 // the font choice cost without the pixels, and how many fonts, text

@@ -53,6 +53,11 @@ function(zuview_test name folder)
     # overlapping copies (a known false positive of -Wrestrict at -O2).
     target_compile_options(${name} PRIVATE -Wno-restrict)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # The tests are listed as CTest starts; a sanitizer build of a Qt program
+  # takes more than the 5 s CTest gives it by default on a busy machine, and
+  # a listing that times out stops the whole run. The listing ends as soon
+  # as the program has told its tests.
+  math(EXPR discovery_timeout "60 * ${ZUVIEW_TEST_TIME_FACTOR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${discovery_timeout}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

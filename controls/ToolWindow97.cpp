@@ -777,6 +777,19 @@ namespace {
 
 } // namespace
 
+bool IsOnForm(const QWidget* widget, const QWidget* form)
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w == form)
+            return true;
+        if (!w->isWindow())
+            continue;
+        const auto* tool_window = qobject_cast<const TCustomToolWindow97*>(w);
+        return tool_window != nullptr && tool_window->Floating() && tool_window->ParentForm() == form;
+    }
+    return false;
+}
+
 QString FitCaptionToWidth(const QString& caption, const QFontMetrics& metrics, int width)
 {
     if (metrics.horizontalAdvance(caption) <= width)

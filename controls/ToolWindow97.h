@@ -265,3 +265,8 @@ private:
     TDock97* default_dock_ = nullptr;
     std::vector<QPointer<QWidget>> dock_forms_;
 };
+
+// Whether the widget is on the form: the form itself or a control of it,
+// also on one of its tool windows while that floats as a window of its own
+// above the form. The form's dialogs and other windows are not on it.
+bool IsOnForm(const QWidget* widget, const QWidget* form);

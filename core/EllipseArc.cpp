@@ -68,6 +68,13 @@ double DirectionOf(double y, double x)
 
 } // namespace
 
+double ChordStepWithin(double reach, double deviation)
+{
+    if (!(reach > deviation) || !std::isfinite(reach))
+        return 0;
+    return 2 * std::acos(1 - deviation / reach);
+}
+
 bool EllipseArcDescription::IsFinite() const
 {
     return AllFinite({ cx, cy, r, ratio }) && IsFiniteAngle(start) && IsFiniteAngle(sweep)

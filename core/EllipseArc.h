@@ -48,6 +48,12 @@ struct EllipseArcDescription {
     void PointAtParameter(const TAngle& phi, double& x, double& y) const;
 };
 
+// The parameter step along an ellipse whose longer semi-axis is `reach` that
+// keeps every chord within `deviation` of the curve (the ellipse is a circle
+// of that radius squeezed, which only brings a chord nearer); 0 when the
+// reach is not finite or not larger than the deviation.
+double ChordStepWithin(double reach, double deviation);
+
 // The point at drawing angle t; 1 when its parameter lies on the arc, else 0
 // (the point is written either way).
 int EllipseArcPointAt(TAngle t, double cx, double cy, double r, TAngle start, TAngle sweep,

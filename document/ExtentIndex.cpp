@@ -83,7 +83,8 @@ void TExtentIndex::Build(const TZhdElemList& list, const TZhdData& document)
 {
     Clear();
     const TZhdElemList::ElemPtrList& items = list.GetItemsPtr();
-    std::vector<Box> boxes(items.size());
+    TTable<Box> boxes(items.size());
+    elements_.reserve(items.size());
     bool any = false;
     Box bounds {};
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -136,7 +137,7 @@ void TExtentIndex::Build(const TZhdElemList& list, const TZhdData& document)
 
     // Each element to the finest grid where it spans few cells (the
     // coarsest takes the rest); then, per grid, count per cell and fill.
-    std::vector<std::pair<int, TSpan>> placed(items.size(), { -1, TSpan() });
+    TTable<std::pair<int, TSpan>> placed(items.size(), { -1, TSpan() });
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!IsFinite(boxes[i]))
             continue;
@@ -171,7 +172,7 @@ void TExtentIndex::Build(const TZhdElemList& list, const TZhdData& document)
         for (std::size_t c = 0; c < cells; ++c)
             grid.starts[c + 1] += grid.starts[c];
         grid.positions.resize(grid.starts[cells]);
-        std::vector<std::uint32_t> next(grid.starts.begin(), grid.starts.end() - 1);
+        TTable<std::uint32_t> next(grid.starts.begin(), grid.starts.end() - 1);
         for (std::size_t i = 0; i < placed.size(); ++i) {
             if (placed[i].first == static_cast<int>(level))
                 each_cell(placed[i].second,

@@ -15,6 +15,7 @@
 // is only read.
 
 #include "core/BPoint.h"
+#include "platform/LargeBlock.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,11 @@ class TZhdElemList;
 
 class TExtentIndex {
 public:
+    // The index's tables take megabytes for a large drawing: huge-page
+    // advised storage, which faults in 2 MB at a time.
+    template <typename T>
+    using TTable = std::vector<T, TLargeBlockAllocator<T>>;
+
     TExtentIndex() = default;
     // A copy belongs to another document: it starts empty and is built there.
     TExtentIndex(const TExtentIndex&) {}
@@ -57,8 +63,8 @@ private:
         int columns = 0, rows = 0;
         // Cell c holds positions [starts[c], starts[c + 1]) of positions,
         // row by row.
-        std::vector<std::uint32_t> starts;
-        std::vector<int> positions;
+        TTable<std::uint32_t> starts;
+        TTable<int> positions;
     };
     struct TSpan {
         int first_column = 0, last_column = -1, first_row = 0, last_row = -1;
@@ -72,7 +78,7 @@ private:
     bool SpanOf(const TGrid& grid, double min_x, double min_y, double max_x, double max_y, TSpan& span) const;
 
     bool built_ = false;
-    std::vector<const TZhdElem*> elements_;
+    TTable<const TZhdElem*> elements_;
     std::uint64_t block_generation_ = 0;
     int block_draw_ = 0;
 

@@ -95,6 +95,13 @@ public:
     // The storage this drawing's elements are read and copied into
     // (elements/ElemArena.h).
     const TElemArenaPtr& GetElementArena() const { return element_arena_; }
+    // Lets go of all that holds the drawing's elements: the elements and
+    // their arena, the block definitions with the contents placed from them,
+    // the instruction elements. The print job's working copy ends every job
+    // so, so that the drawing it copied (and, through the definitions and
+    // instructions it shared, the displayed one) does not stay alive after
+    // another is opened.
+    void ReleaseDrawing();
     // The storage for a set of elements about to replace the document's: the
     // arena starts afresh unless nothing was placed in it yet, and the old one
     // goes with the last of its elements.
@@ -325,6 +332,11 @@ public:
     // file was taken. SaveToFile touches the file only once the whole
     // drawing is built in memory.
     TLoadResult LoadFromFile(const std::string& path);
+    // What the file at the path offers LoadFromFile, found without reading
+    // it or touching a document: Missing or Unreadable as the load would
+    // end; WrongMagic when it does not begin as a drawing does (its magic
+    // and version), so that nothing of it could be read; else Loaded.
+    static TLoadStatus CheckDrawingFile(const std::string& path);
     TSaveStatus SaveToFile(const std::string& path);
     // The same on a stream holding (or receiving) a whole drawing file.
     TLoadResult LoadFromStream(TStream& stream);

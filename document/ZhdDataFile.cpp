@@ -64,6 +64,14 @@ TLoadResult TZhdData::LoadFromFile(const std::string& path)
     return ReadDrawing(stream, watch);
 }
 
+TLoadStatus TZhdData::CheckDrawingFile(const std::string& path)
+{
+    TFileReadStream stream(NativePath(path));
+    if (stream.Status() != TLoadStatus::Loaded)
+        return stream.Status();
+    return TZhdHead::BeginsAsDrawing(stream) ? TLoadStatus::Loaded : TLoadStatus::WrongMagic;
+}
+
 TLoadResult TZhdData::LoadFromStream(TStream& stream)
 {
     TStopWatch watch;
@@ -80,6 +88,12 @@ void TZhdData::EmptyDrawing()
     group_name_marks_.Clear();
     layer_protect_marks_.Clear();
     layer_name_marks_.Clear();
+}
+
+void TZhdData::ReleaseDrawing()
+{
+    EmptyDrawing();
+    instruction_list_.Clear();
 }
 
 TLoadResult TZhdData::ReadDrawing(TStream& stream, TStopWatch& watch)

@@ -263,6 +263,10 @@ public:
     // drawing mixes in past the end of its data. The writer writes the
     // layout of the version field and changes nothing.
     THeadReadResult ReadFromStream(TStream& stream);
+    // Whether the stream, from where it stands, begins as a drawing file
+    // does: the magic, then a whole version field. Reads those bytes and
+    // nothing else.
+    static bool BeginsAsDrawing(TStream& stream);
     void WriteToStream(TStream& stream) const;
 
     // The readable report: the full one for the debug log, a shorter one for

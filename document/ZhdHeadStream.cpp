@@ -400,6 +400,15 @@ THeadReadResult TZhdHead::ReadFromStream(TStream& stream)
     return ran_short ? THeadReadResult::RanShort : THeadReadResult::Complete;
 }
 
+bool TZhdHead::BeginsAsDrawing(TStream& stream)
+{
+    char magic[magic_length] = {};
+    std::uint32_t version = 0;
+    return stream.Read(magic, magic_length) == magic_length
+        && std::memcmp(magic, header_magic, magic_length) == 0
+        && stream.Read(&version, sizeof version) == sizeof version;
+}
+
 // Into this header as it stands; false (and nothing read after the magic)
 // when the magic does not match.
 bool TZhdHead::ReadLayout(TStream& stream)

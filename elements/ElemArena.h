@@ -23,9 +23,19 @@
 //
 // An arena is filled by one thread at a time (a load, a copy of a document);
 // its elements may be released from any thread.
+//
+// Under AddressSanitizer the arena shows the sanitizer what the heap would:
+// a block is poisoned when it is obtained, each placement is unpoisoned
+// for exactly the bytes asked and followed by a poisoned gap (red_zone), and
+// a buffer handed back (a text's replaced characters) is poisoned again. A
+// read past the end of one element into the next, or of a freed buffer, is
+// then reported as it would be for elements on the heap, instead of reading
+// the neighbour's bytes unseen. Other builds place the elements back to
+// back.
 
 #include "elements/Forward.h"
 #include "elements/ZhdElem.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/LargeBlock.h"
 
 #include <boost/shared_ptr.hpp>
@@ -75,6 +85,9 @@ public:
 private:
     // Elements hold nothing aligned beyond a double or a pointer.
     static constexpr std::size_t alignment = alignof(double);
+    // The poisoned bytes after each placement: some in sanitizer builds,
+    // none otherwise.
+    static constexpr std::size_t red_zone = AddressSanitized ? 32 : 0;
     // What precedes each element: the chain the destructor walks.
     struct TEntry {
         TEntry* previous;
@@ -85,7 +98,8 @@ private:
     void AddBlock(std::size_t at_least);
 
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
-    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    // Nothing is freed; under the sanitizer the buffer is poisoned again.
+    void do_deallocate(void* storage, std::size_t bytes, std::size_t alignment) override;
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     std::vector<TLargeBlock> blocks_;

@@ -12,6 +12,7 @@
 #include "core/Angle.h"
 #include "core/BPoint.h"
 #include "document/ZhdMoji.h"
+#include "elements/MojiPiece.h"
 #include "elements/ZhdElem.h"
 #include "render/Forward.h"
 
@@ -167,6 +168,10 @@ public:
     // "^^" stay as characters), an ending of middle dots, "^m" or a caret
     // and a digit removed. Returns the number of characters left.
     static int StripControlCodes(std::string_view text, std::string& stripped);
+    // Whether the text holds no caret (so no control code) and does not end
+    // in a middle dot: such a text is displayed, measured and laid out as
+    // its bytes stand, and the walks can take their short way.
+    static bool IsPlainText(std::string_view text);
 
     // --- Layout (KMojiLayout.cpp). ---
 
@@ -174,6 +179,9 @@ public:
     // the pieces are texts themselves, carrying their own style, size, font,
     // angle and pen colour. Empty for a text without displayed characters.
     std::vector<TKMoji> LayoutPieces() const;
+    // The same pieces as plain values, appended to `pieces`: what the drawing
+    // of a text walks, without making a text of each.
+    void LayOut(TMojiPieces& pieces) const;
     // A copy of piece `index` (piece 0 for an index out of range), or a
     // default text when there are no pieces.
     TKMoji GetPiece(int index) const;
@@ -236,10 +244,6 @@ public:
 
 private:
     void DrawCharacters(TCanvas& canvas, TZhdData& document) const;
-    static void TakeColorOf(const TKMoji& piece, TZhdData& document);
-    void DrawBackdrop(TCanvas& canvas, TZhdData& document, const TKMoji* first, const TKMoji* last) const;
-    void DrawPiece(TCanvas& canvas, TZhdData& document, const TKMoji& piece, double mm_per_pixel,
-                   double text_pixels) const;
 
     TBPoint start_;
     TBPoint end_;

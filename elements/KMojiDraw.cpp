@@ -11,6 +11,13 @@
 // its height / m times the character cell factor, its half-width character
 // width / m half of that, both rounded; the cell is anchored at the piece's
 // raised start, moved so that the enlarged cell stays centred on the piece.
+//
+// Cost: a screen of labels draws a hundred thousand pieces, so what a text
+// decides once (the output transform, the edge colour, its face, the
+// cosines and sines of its direction) is worked out once for its pieces,
+// the pieces are plain values kept without an allocation, and a piece sets
+// the canvas font only when it differs from the last one's. The commands
+// the canvas gets are those of drawing each piece on its own.
 
 #include "elements/KMoji.h"
 
@@ -20,6 +27,8 @@
 #include "core/PlaneGeometry.h"
 #include "document/ZhdData.h"
 #include "elements/GlyphOutlineText.h"
+#include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
 #include "elements/TextVariables.h"
 #include "platform/Canvas.h"
 #include "platform/ImagePath.h"
@@ -32,9 +41,12 @@
 #include <boost/make_shared.hpp>
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,10 +80,15 @@ int Truncated(double value)
     return DeviceInt(value);
 }
 
+TPointI ScreenPixel(const TScreenTransform& transform, const TBPoint& point)
+{
+    const TBPoint screen = transform.Apply(point);
+    return { Truncated(screen.GetX()), Truncated(screen.GetY()) };
+}
+
 TPointI ScreenPixel(const TInfoREG& info, const TBPoint& point)
 {
-    const TBPoint screen = info.WorldToScreen(point);
-    return { Truncated(screen.GetX()), Truncated(screen.GetY()) };
+    return ScreenPixel(info.ScreenTransform(), point);
 }
 
 bool PrintPens(const TInfoREG& info)
@@ -135,6 +152,215 @@ TKMoji WithCharacters(const TKMoji& text, std::string characters)
                     text.GetFontName(), std::move(characters));
     replaced.SetStatus(text.GetStatus());
     return replaced;
+}
+
+// The corners of the backdrop of edge mode 2 on the output: the box from
+// the first one's start to the last one's end, raised, leaning with an
+// italic text, widened by the margin all round.
+template <typename First, typename Last>
+std::array<TPointI, 4> BackdropCorners(const TInfoREG& info, const First& first, const Last& last, double margin)
+{
+    return { ScreenPixel(info, first.GetBoxPoint(0, -margin, -margin, 1)),
+             ScreenPixel(info, last.GetBoxPoint(2, margin, -margin, 1)),
+             ScreenPixel(info, last.GetBoxPoint(8, margin, margin, 1)),
+             ScreenPixel(info, first.GetBoxPoint(6, -margin, margin, 1)) };
+}
+
+// The colour of a piece's pen number, as the list drawing would give it.
+void TakeColorOf(int number, TZhdData& document)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    TColor color = 0;
+    int force = 0;
+    if (!PrintPens(info)) {
+        color = document.GetPenMapPtr()[std::to_string(number)].GetColorValue();
+    } else if (info.ColorPrint != 0) {
+        color = number == auxiliary_color ? auxiliary_print_color
+                                          : document.GetPrtPenMapPtr()[std::to_string(number)].GetColorValue();
+    } else {
+        force = 1;
+    }
+    if (color == BackgroundColor(document))
+        color = Complement(color);
+    document.SetDrawColor(color);
+    document.SetDrawColorMode(force);
+}
+
+// Edge mode 2: a filled box behind the whole text, widened by the edge
+// range; a replaced text's box runs from its first piece to its last.
+void DrawBackdrop(TCanvas& canvas, TZhdData& document, const std::array<TPointI, 4>& corners)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    const TColor color = info.EdgeMojiColorKind2 != 0 ? info.EdgeMojiColor2 : BackgroundColor(document);
+    canvas.SetBrush(TBrush { color, TBrushStyle::Solid });
+    canvas.SetPen(TPen { color, 1, TPenStyle::Solid, TPenMode::Copy });
+    canvas.Polygon(corners);
+    canvas.SetBrushStyle(TBrushStyle::Clear);
+}
+
+// The drawing of one text's pieces: what the view and the text decide once
+// (the output transform, the millimetres to a pixel, the text's height on
+// the output, its face) and the one font value every piece's font is built
+// in.
+class TPiecePainter {
+public:
+    TPiecePainter(TCanvas& canvas, TZhdData& document, const TScreenTransform& transform, std::string_view own_face,
+                  double mm_per_pixel, double text_pixels)
+        : canvas_(canvas)
+        , document_(document)
+        , info_(document.GetInfoRegPtr())
+        , transform_(transform)
+        , own_face_(own_face.substr(0, face_name_limit))
+        , mm_per_pixel_(mm_per_pixel)
+        , text_pixels_(text_pixels)
+        , edge_color_(info_.EdgeMoji != 1 || info_.EdgeMojiColorKind == 1 ? TColor(0)
+                          : info_.EdgeMojiColorKind == 2              ? info_.EdgeMojiColor
+                                                                      : BackgroundColor(document))
+    {
+    }
+
+    void Draw(const TMojiPiece& piece);
+    // The canvas's font was changed by another than the painter.
+    void LoseStep() { in_step_ = false; }
+
+private:
+    // The piece's font; its colour is the caller's to set.
+    TFont& FontOf(const TMojiPiece& piece);
+    // The canvas's font := the piece's font in the colour. The canvas sets
+    // an equal font for nothing, but comparing fonts costs a comparison of
+    // their faces for every piece: the painter knows when the font it last
+    // set is still the canvas's and the next one equals it.
+    void SetCanvasFont(TColor color);
+    // Edge mode 1 before the characters: the edge around them in the edge
+    // colour, the easy way (eight copies) or the careful way (the outlines).
+    void DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen);
+
+    TCanvas& canvas_;
+    TZhdData& document_;
+    const TInfoREG& info_;
+    const TScreenTransform transform_;
+    const std::string own_face_;
+    const double mm_per_pixel_;
+    const double text_pixels_;
+    // The colour of edge mode 1, unless it is the drawing colour, which
+    // colour codes change.
+    const TColor edge_color_;
+    TFont font_;
+    bool gothic_ = false;
+    bool face_set_ = false;
+    // The canvas's font is font_.
+    bool in_step_ = false;
+    // The turns of the last piece's angle, which the next piece mostly
+    // shares.
+    TPieceTurns turns_;
+    std::uint64_t turns_radians_ = 0;
+    bool turns_known_ = false;
+};
+
+TFont& TPiecePainter::FontOf(const TMojiPiece& piece)
+{
+    const double factor = info_.CharCellFactor;
+    const int style = piece.start.GetTag();
+    const int height = Truncated(piece.size.GetHeight() / mm_per_pixel_ * factor + 0.5);
+    const int width = Truncated(piece.size.GetWidth() / mm_per_pixel_ * 0.5 * factor + 0.5);
+    const int escapement = Truncated(piece.angle.GetDegrees() * 10 + 0.5);
+    const int weight = (style & bold_bit) != 0 ? 700 : 400;
+    const bool italic = (style & italic_bit) != 0;
+    const bool underline = (style & underline_bit) != 0;
+    const bool strike_out = (style & strike_out_bit) != 0;
+    if (height != font_.height || width != font_.width || escapement != font_.escapement || weight != font_.weight
+        || italic != font_.italic || underline != font_.underline || strike_out != font_.strike_out) {
+        font_.height = height;
+        font_.width = width;
+        font_.escapement = escapement;
+        font_.weight = weight;
+        font_.italic = italic;
+        font_.underline = underline;
+        font_.strike_out = strike_out;
+        in_step_ = false;
+    }
+    // The text's own face or the Gothic face "^\" switches to, cut to the
+    // face names' limit.
+    if (!face_set_ || piece.gothic != gothic_) {
+        in_step_ = false;
+        static const std::string gothic_face = sj(u8"ＭＳ ゴシック").substr(0, face_name_limit);
+        font_.face = piece.gothic ? gothic_face : own_face_;
+        gothic_ = piece.gothic;
+        face_set_ = true;
+    }
+    return font_;
+}
+
+void TPiecePainter::SetCanvasFont(TColor color)
+{
+    if (in_step_ && font_.color == color)
+        return;
+    font_.color = color;
+    canvas_.SetFont(font_);
+    in_step_ = true;
+}
+
+void TPiecePainter::Draw(const TMojiPiece& piece)
+{
+    const double factor = info_.CharCellFactor;
+    const double width = piece.size.GetWidth();
+    const double height = piece.size.GetHeight();
+    const std::string_view characters = piece.Characters();
+    TFont& font = FontOf(piece);
+
+    // The enlarged cell stays centred on the piece.
+    double along = -(width * factor - width) / 2;
+    if (characters.size() == 1)
+        along /= 2;
+    // Compared by their bits: -0 turns otherwise than +0.
+    const auto radians = std::bit_cast<std::uint64_t>(piece.angle.GetRadians());
+    if (!turns_known_ || radians != turns_radians_) {
+        turns_ = TPieceTurns::Of(piece.angle);
+        turns_radians_ = radians;
+        turns_known_ = true;
+    }
+    const TBPoint anchor = piece.RaisedStart(along, (height * factor - height) / 2, turns_);
+    const TBPoint screen = transform_.Apply(anchor);
+    if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
+        return;
+    if (font.height < 1 || font.width < 1) {
+        canvas_.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document_.GetDrawColor());
+        return;
+    }
+    if (info_.EdgeMoji == 1) {
+        DrawEdge(piece, anchor, screen);
+        if (info_.EdgeMojiColorKind != 0 && info_.EdgeMojiNonView != 0)
+            return;
+    }
+    SetCanvasFont(document_.GetDrawColor());
+    canvas_.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
+}
+
+void TPiecePainter::DrawEdge(const TMojiPiece& piece, const TBPoint& anchor, const TBPoint& screen)
+{
+    const std::string_view characters = piece.Characters();
+    SetCanvasFont(info_.EdgeMojiColorKind == 1 ? document_.GetDrawColor() : edge_color_);
+    if (info_.EdgeMojiEasy != 0 || (text_pixels_ < smallest_outlined_pixels && info_.OutputJob == 0)) {
+        // RotateXY by the piece's angle, its cosine and sine worked out once
+        // for the eight offsets.
+        const TCosSin turn = CosSinOf(piece.angle);
+        std::array<TPointI, std::size(easy_edge_offsets)> copies;
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const double dx = easy_edge_offsets[i][0] * turn.cos - easy_edge_offsets[i][1] * turn.sin;
+            const double dy = easy_edge_offsets[i][0] * turn.sin + easy_edge_offsets[i][1] * turn.cos;
+            copies[i] = ScreenPixel(transform_, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
+        }
+        canvas_.TextOutAt(copies, characters);
+        return;
+    }
+    const double edge_mm = EdgeLength(info_, info_.EdgeMojiFixRate != 0
+                                                  ? info_.EdgeMojiRateSize * piece.size.GetHeight() * 2 * 0.01
+                                                  : info_.EdgeMojiFixSize * 2);
+    const int edge_pixels = Truncated(edge_mm / mm_per_pixel_ + 0.5);
+    const double k = std::fabs(std::sin(piece.angle.GetRadians())) > 1e-6 ? 0.88 : 0.86;
+    TBPoint drop;
+    RotatePoint(TBPoint(0.0, -font_.height * k), piece.angle, drop);
+    DrawGlyphOutline(canvas_, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
 }
 
 } // namespace
@@ -211,7 +437,10 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
 {
     TInfoREG& info = document.GetInfoRegPtr();
     const bool on_screen = !PrintPens(info);
-    const double mm_per_pixel = info.GetMMPerPixelX() / info.GetView().GetScale();
+    // The transform's millimetres to a pixel and scale are GetMMPerPixelX()
+    // and the view's, asked for once.
+    const TScreenTransform transform = info.ScreenTransform();
+    const double mm_per_pixel = transform.mm_per_pixel_x / transform.scale;
     const double pixels = on_screen ? GetSize().GetHeight() / mm_per_pixel : printed_pixels;
     const bool frame_wanted = on_screen && info.MojiWaku != 0;
     const bool too_small = on_screen && !(pixels >= smallest_readable_pixels);
@@ -222,144 +451,49 @@ void TKMoji::DrawCharacters(TCanvas& canvas, TZhdData& document) const
     if (GetPenColor() == auxiliary_color && info.OutputJob != 0)
         return;
 
-    std::vector<TKMoji> pieces = LayoutPieces();
+    TMojiPieces pieces;
+    LayOut(pieces);
     if (pieces.empty())
         return;
     const int special = ClassifySpecialText();
     if (special == 1 && (!on_screen || info.EmbedMoji != 0)) {
         const std::string value = VariableTextValue(*this, document);
         WriteDebugLog(sj(u8"<文字：") + value + ">");
-        pieces = WithCharacters(*this, value).LayoutPieces();
+        pieces.clear();
+        WithCharacters(*this, value).LayOut(pieces);
     } else if (special == 2) {
         info.LoadReferenceFile(document.GetHeadPtr().GetFileName());
         const std::string value = info.GetReference(GetTextString());
-        if (!value.empty())
-            pieces = WithCharacters(*this, value).LayoutPieces();
+        if (!value.empty()) {
+            pieces.clear();
+            WithCharacters(*this, value).LayOut(pieces);
+        }
     }
     if (pieces.empty())
         return;
 
     canvas.SetFontColor(document.GetDrawColor());
     canvas.SetBrushStyle(TBrushStyle::Clear);
-    if (info.EdgeMoji == 2)
-        DrawBackdrop(canvas, document, special != 0 ? &pieces.front() : this, special != 0 ? &pieces.back() : this);
+    if (info.EdgeMoji == 2) {
+        const double margin = EdgeLength(info, info.EdgeMojiRange);
+        DrawBackdrop(canvas, document,
+                     special != 0 ? BackdropCorners(info, pieces.front(), pieces.back(), margin)
+                                  : BackdropCorners(info, *this, *this, margin));
+    }
+    TPiecePainter painter(canvas, document, transform, font_name_, mm_per_pixel, pixels);
     int current_color = GetPenColor();
-    for (const TKMoji& piece : pieces) {
-        if (piece.GetTextString().empty())
+    for (const TMojiPiece& piece : pieces) {
+        if (piece.Characters().empty())
             continue;
         if (piece.GetPenColor() != current_color) {
-            TakeColorOf(piece, document);
+            TakeColorOf(piece.GetPenColor(), document);
             canvas.SetFontColor(document.GetDrawColor());
+            painter.LoseStep();
             current_color = piece.GetPenColor();
         }
-        DrawPiece(canvas, document, piece, mm_per_pixel, pixels);
+        painter.Draw(piece);
     }
     if (info.EdgeMoji != 0 && frame_wanted)
         DrawFrame(canvas, document, *this, false);
 }
 
-// The colour of a piece's pen number, as the list drawing would give it.
-void TKMoji::TakeColorOf(const TKMoji& piece, TZhdData& document)
-{
-    const TInfoREG& info = document.GetInfoRegPtr();
-    const int number = piece.GetPenColor();
-    TColor color = 0;
-    int force = 0;
-    if (!PrintPens(info)) {
-        color = document.GetPenMapPtr()[std::to_string(number)].GetColorValue();
-    } else if (info.ColorPrint != 0) {
-        color = number == auxiliary_color ? auxiliary_print_color
-                                          : document.GetPrtPenMapPtr()[std::to_string(number)].GetColorValue();
-    } else {
-        force = 1;
-    }
-    if (color == BackgroundColor(document))
-        color = Complement(color);
-    document.SetDrawColor(color);
-    document.SetDrawColorMode(force);
-}
-
-// Edge mode 2: a filled box behind the whole text, widened by the edge
-// range; a replaced text's box runs from its first piece to its last.
-void TKMoji::DrawBackdrop(TCanvas& canvas, TZhdData& document, const TKMoji* first, const TKMoji* last) const
-{
-    TInfoREG& info = document.GetInfoRegPtr();
-    const TColor color = info.EdgeMojiColorKind2 != 0 ? info.EdgeMojiColor2 : BackgroundColor(document);
-    canvas.SetBrush(TBrush { color, TBrushStyle::Solid });
-    canvas.SetPen(TPen { color, 1, TPenStyle::Solid, TPenMode::Copy });
-    const double margin = EdgeLength(info, info.EdgeMojiRange);
-    const TPointI corners[4] = { ScreenPixel(info, first->GetBoxPoint(0, -margin, -margin, 1)),
-                                 ScreenPixel(info, last->GetBoxPoint(2, margin, -margin, 1)),
-                                 ScreenPixel(info, last->GetBoxPoint(8, margin, margin, 1)),
-                                 ScreenPixel(info, first->GetBoxPoint(6, -margin, margin, 1)) };
-    canvas.Polygon(corners);
-    canvas.SetBrushStyle(TBrushStyle::Clear);
-}
-
-void TKMoji::DrawPiece(TCanvas& canvas, TZhdData& document, const TKMoji& piece, double mm_per_pixel,
-                       double text_pixels) const
-{
-    TInfoREG& info = document.GetInfoRegPtr();
-    const double factor = info.CharCellFactor;
-    const double width = piece.GetSize().GetWidth();
-    const double height = piece.GetSize().GetHeight();
-    const int style = piece.GetStart().GetTag();
-    const std::string& characters = piece.GetTextString();
-
-    TFont font = canvas.Font();
-    font.height = Truncated(height / mm_per_pixel * factor + 0.5);
-    font.width = Truncated(width / mm_per_pixel * 0.5 * factor + 0.5);
-    font.escapement = Truncated(piece.GetAngle().GetDegrees() * 10 + 0.5);
-    font.weight = (style & bold_bit) != 0 ? 700 : 400;
-    font.italic = (style & italic_bit) != 0;
-    font.underline = (style & underline_bit) != 0;
-    font.strike_out = (style & strike_out_bit) != 0;
-    font.face = piece.GetFontName().substr(0, face_name_limit);
-
-    // The enlarged cell stays centred on the piece.
-    double along = -(width * factor - width) / 2;
-    if (characters.size() == 1)
-        along /= 2;
-    const TBPoint anchor = piece.GetBoxPoint(6, along, (height * factor - height) / 2, 0);
-    const TBPoint screen = info.WorldToScreen(anchor);
-    if (!std::isfinite(screen.GetX()) || !std::isfinite(screen.GetY()))
-        return;
-    if (font.height < 1 || font.width < 1) {
-        canvas.SetPixel(Truncated(screen.GetX()), Truncated(screen.GetY()), document.GetDrawColor());
-        return;
-    }
-
-    bool draw_characters = true;
-    if (info.EdgeMoji == 1) {
-        const TColor edge_color = info.EdgeMojiColorKind == 1 ? document.GetDrawColor()
-            : info.EdgeMojiColorKind == 2                     ? info.EdgeMojiColor
-                                                              : BackgroundColor(document);
-        const double edge_mm = EdgeLength(info, info.EdgeMojiFixRate != 0
-                                                    ? info.EdgeMojiRateSize * height * 2 * 0.01
-                                                    : info.EdgeMojiFixSize * 2);
-        const int edge_pixels = Truncated(edge_mm / mm_per_pixel + 0.5);
-        TFont edge_font = font;
-        edge_font.color = edge_color;
-        canvas.SetFont(edge_font);
-        if (info.EdgeMojiEasy != 0 || (text_pixels < smallest_outlined_pixels && info.OutputJob == 0)) {
-            const double angle = piece.GetAngle().GetRadians();
-            for (const auto& offset : easy_edge_offsets) {
-                double dx = 0, dy = 0;
-                RotateXY(offset[0], offset[1], TAngle(angle), dx, dy);
-                const TPointI at = ScreenPixel(info, TBPoint(anchor.GetX() + dx, anchor.GetY() + dy));
-                canvas.TextOut(at.x, at.y, characters);
-            }
-        } else {
-            const double k = std::fabs(std::sin(piece.GetAngle().GetRadians())) > 1e-6 ? 0.88 : 0.86;
-            TBPoint drop;
-            RotatePoint(TBPoint(0.0, -font.height * k), piece.GetAngle(), drop);
-            DrawGlyphOutline(canvas, characters, screen.GetX() + drop.GetX(), screen.GetY() - drop.GetY(), edge_pixels);
-        }
-        draw_characters = !(info.EdgeMojiColorKind != 0 && info.EdgeMojiNonView != 0);
-    }
-    if (!draw_characters)
-        return;
-    font.color = document.GetDrawColor();
-    canvas.SetFont(font);
-    canvas.TextOut(Truncated(screen.GetX()), Truncated(screen.GetY()), characters);
-}

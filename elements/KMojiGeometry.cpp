@@ -14,6 +14,10 @@
 
 #include "elements/KMoji.h"
 
+#include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
+
+#include "core/Constants.h"
 #include "core/Finite.h"
 #include "core/PlaneGeometry.h"
 #include "core/TextUtil.h"
@@ -34,6 +38,9 @@ constexpr char middle_dot_half_width = '\xA5';
 constexpr char middle_dot_lead = '\x81';
 constexpr char middle_dot_trail = '\x45';
 
+// SlantOf(false).GetRadians(), as TAngle converts 90 degrees.
+constexpr double upright_radians = 90 / DegreesPerRadian;
+
 TAngle SlantOf(bool slanted)
 {
     TAngle slant;
@@ -51,7 +58,8 @@ struct BoxFrame {
     TBPoint end;
     double height;
     TAngle angle;
-    TAngle slant;
+    // Leaning by the italic slant; else upright.
+    bool slanted;
 };
 
 TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
@@ -59,15 +67,58 @@ TBPoint Midpoint(const TBPoint& a, const TBPoint& b)
     return TBPoint((a.GetX() + b.GetX()) * 0.5, (a.GetY() + b.GetY()) * 0.5);
 }
 
+double SlantRadians(bool slanted)
+{
+    if (!slanted)
+        return upright_radians;
+    static const double italic = SlantOf(true).GetRadians();
+    return italic;
+}
+
+// How the box's upper corners lie from the lower ones: the character
+// height along the slant, as PolarOffset would move them (the direction's
+// cosine and sine worked out once for both corners).
+class TRise {
+public:
+    // Upright, by the height: the sine of 90° is exactly 1.
+    TRise(double height, const TCosSin& up) : x_(height * up.cos), y_(height * up.sin) {}
+    TRise(double height, const TAngle& angle, bool slanted)
+    {
+        const double slant = slanted ? SlantRadians(true) : SlantRadians(false);
+        const TCosSin up = CosSinOf(angle.GetRadians() + slant);
+        const double rise = slanted ? height / std::sin(slant) : height;
+        x_ = rise * up.cos;
+        y_ = rise * up.sin;
+    }
+    explicit TRise(const BoxFrame& box) : TRise(box.height, box.angle, box.slanted) {}
+    TBPoint Above(const TBPoint& point) const { return TBPoint(point.GetX() + x_, point.GetY() + y_); }
+
+private:
+    double x_ = 0;
+    double y_ = 0;
+};
+
 // The start and end raised by the character height along the slant: the
 // upper corners.
 void RaiseEnds(const BoxFrame& box, const TBPoint& start, const TBPoint& end, TBPoint& raised_start,
                TBPoint& raised_end)
 {
-    const double rise = box.height / std::sin(box.slant.GetRadians());
-    const TAngle up = box.angle + box.slant;
-    start.PolarOffset(rise, up, raised_start);
-    end.PolarOffset(rise, up, raised_end);
+    const TRise rise(box);
+    raised_start = rise.Above(start);
+    raised_end = rise.Above(end);
+}
+
+// The point moved by `along` and `across` a base line in the direction
+// whose cosine and sine are given: the moved point turned about the point,
+// as RotateAbout turns it.
+TBPoint OffsetAlongAndAcross(const TBPoint& point, double along, double across, const TCosSin& turn)
+{
+    if (along == 0 && across == 0)
+        return point;
+    const TBPoint moved(point.GetX() + along, point.GetY() + across);
+    const double dx = moved.GetX() - point.GetX();
+    const double dy = moved.GetY() - point.GetY();
+    return TBPoint(point.GetX() + (dx * turn.cos - dy * turn.sin), point.GetY() + (dx * turn.sin + dy * turn.cos));
 }
 
 TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
@@ -75,8 +126,12 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     const TBPoint start(box.start.GetX(), box.start.GetY());
     const TBPoint end(box.end.GetX(), box.end.GetY());
     TBPoint raised_start, raised_end;
-    if (code >= 3 && code <= 8)
-        RaiseEnds(box, start, end, raised_start, raised_end);
+    if (code >= 3 && code <= 8) {
+        const TRise rise(box);
+        raised_start = rise.Above(start);
+        if (code != 3 && code != 6)
+            raised_end = rise.Above(end);
+    }
     TBPoint point;
     switch (code) {
     case 1: point = Midpoint(start, end); break;
@@ -89,20 +144,33 @@ TBPoint BoxPointOf(const BoxFrame& box, int code, double along, double across)
     case 8: point = raised_end; break;
     default: point = start; break;
     }
-    if (along == 0 && across == 0)
-        return point;
-    // The offset is measured along and across the base line.
-    const TBPoint moved(point.GetX() + along, point.GetY() + across);
-    TBPoint result;
-    moved.RotateAbout(point, box.angle, result);
-    return result;
+    return OffsetAlongAndAcross(point, along, across, CosSinOf(box.angle));
 }
 
-// A text's own box; with the slant flag an italic text's box leans.
+// A text's own box (or a piece's); with the slant flag an italic text's box
+// leans.
+BoxFrame OwnFrame(const TBPoint& start, const TBPoint& end, double height, const TAngle& angle, int slant)
+{
+    const bool slanted = slant != 0 && (start.GetTag() & TKMoji::ItalicStyle) != 0;
+    return BoxFrame { start, end, height, angle, slanted };
+}
+
 BoxFrame OwnFrame(const TKMoji& text, int slant)
 {
-    const bool slanted = slant != 0 && (text.GetStart().GetTag() & TKMoji::ItalicStyle) != 0;
-    return BoxFrame { text.GetStart(), text.GetEnd(), text.GetCharHeight(), text.GetAngle(), SlantOf(slanted) };
+    return OwnFrame(text.GetStart(), text.GetEnd(), text.GetCharHeight(), text.GetAngle(), slant);
+}
+
+bool IsVerticalWriting(const TStatus& status)
+{
+    // The flag's bit read directly: texts ask for it at every measure.
+    static_assert(TKMoji::VerticalFlag >= 0 && TKMoji::VerticalFlag < 32);
+    return ((status.GetFlg().GetValue() >> TKMoji::VerticalFlag) & 1u) != 0;
+}
+
+// Across the writing: H, or W for vertical writing.
+double CharHeightOf(const TZhdaMoji& size, bool vertical)
+{
+    return vertical ? size.GetWidth() : size.GetHeight();
 }
 
 // A number at the start of a field, as C's strtod reads it (leading blanks,
@@ -271,7 +339,7 @@ long long DotBytes(const WidthScan& scan)
 
 double TKMoji::GetCharHeight() const
 {
-    return IsVertical() ? size_.GetWidth() : size_.GetHeight();
+    return CharHeightOf(size_, IsVertical());
 }
 
 double TKMoji::GetCharWidth() const
@@ -281,7 +349,40 @@ double TKMoji::GetCharWidth() const
 
 bool TKMoji::IsVertical() const
 {
-    return GetStatusFlg().IsSet(VerticalFlag) != 0;
+    return IsVerticalWriting(GetStatusPtr());
+}
+
+void TMojiPiece::SetCharacters(std::string_view characters)
+{
+    length_ = static_cast<std::uint8_t>(std::min<std::size_t>(characters.size(), sizeof bytes_));
+    std::copy_n(characters.data(), length_, bytes_);
+}
+
+bool TMojiPiece::IsVertical() const
+{
+    return IsVerticalWriting(status);
+}
+
+double TMojiPiece::GetCharHeight() const
+{
+    return CharHeightOf(size, IsVertical());
+}
+
+TBPoint TMojiPiece::GetBoxPoint(int code, double along, double across, int slant) const
+{
+    return BoxPointOf(OwnFrame(start, end, GetCharHeight(), angle, slant), code, along, across);
+}
+
+TPieceTurns TPieceTurns::Of(const TAngle& angle)
+{
+    const double radians = angle.GetRadians();
+    return { CosSinOf(radians), CosSinOf(radians + SlantRadians(false)) };
+}
+
+TBPoint TMojiPiece::RaisedStart(double along, double across, const TPieceTurns& turns) const
+{
+    const TBPoint base(start.GetX(), start.GetY());
+    return OffsetAlongAndAcross(TRise(GetCharHeight(), turns.up).Above(base), along, across, turns.along);
 }
 
 double TKMoji::SumCharWidths(std::string_view text, double width, double spacing)
@@ -300,6 +401,9 @@ double TKMoji::SumCharWidths(std::string_view text, double width, double spacing
 
 double TKMoji::GetTextWidth() const
 {
+    // GetTextWidthEx's short way, without the measured text.
+    if (IsPlainText(text_))
+        return SumCharWidths(text_, GetCharWidth(), size_.GetSpacing());
     std::string measured_text;
     double measured_width = 0;
     return GetTextWidthEx(measured_text, measured_width);
@@ -309,6 +413,12 @@ double TKMoji::GetTextWidthEx(std::string& measured_text, double& measured_width
 {
     const double width = GetCharWidth();
     const double spacing = size_.GetSpacing();
+    if (IsPlainText(text_)) {
+        // Nothing is cut, stretched or compressed: the text is measured whole.
+        measured_text.assign(text_);
+        measured_width = SumCharWidths(text_, width, spacing);
+        return measured_width;
+    }
     const WidthScan scan(text_);
     const long long n = scan.Length();
 
@@ -369,9 +479,8 @@ BoxFrame FrameWithImage(const TKMoji& text, int slant)
         height = reference.height;
     }
     const bool slanted = !image && slant != 0 && (text.GetStart().GetTag() & TKMoji::ItalicStyle) != 0;
-    TBPoint end;
-    text.GetStart().PolarOffset(width, text.GetAngle(), end);
-    return BoxFrame { text.GetStart(), end, height, text.GetAngle(), SlantOf(slanted) };
+    const TBPoint end = PointAlong(text.GetStart(), width, CosSinOf(text.GetAngle()));
+    return BoxFrame { text.GetStart(), end, height, text.GetAngle(), slanted };
 }
 
 } // namespace
@@ -436,11 +545,13 @@ TShapeInfo TKMoji::GetShapeInfo(const TBPoint&) const
 
 void TKMoji::GetExtent(TBPoint& min, TBPoint& max, const TZhdData&, int) const
 {
-    // One frame for the three corners: measuring the text is the dear part,
-    // and the list drawing asks every text for its extent.
+    // One frame and one rise for box points 2, 6 and 8: the list drawing
+    // asks every text for its extent.
     const BoxFrame frame = FrameWithImage(*this, 0);
-    const TBPoint corners[] = { start_, BoxPointOf(frame, 2, 0, 0), BoxPointOf(frame, 6, 0, 0),
-                                BoxPointOf(frame, 8, 0, 0) };
+    const TRise rise(frame);
+    const TBPoint start(frame.start.GetX(), frame.start.GetY());
+    const TBPoint end(frame.end.GetX(), frame.end.GetY());
+    const TBPoint corners[] = { start_, end, rise.Above(start), rise.Above(end) };
     double min_x = corners[0].GetX(), min_y = corners[0].GetY();
     double max_x = min_x, max_y = min_y;
     for (const TBPoint& corner : corners) {

@@ -5,8 +5,11 @@
 // next character smaller, raised, overlaid or drawn back over the previous
 // one, or insert blank cells; an ending of middle dots spreads the text and
 // an ending of a caret and a digit compresses it. StripControlCodes removes
-// the codes and gives what is displayed; LayoutPieces walks the text once
-// and places one piece (itself a text element) per displayed character.
+// the codes and gives what is displayed; LayOut walks the text once and
+// places one piece (a plain value, MojiPiece.h) per displayed character,
+// and LayoutPieces makes text elements of those pieces. A text without a
+// caret and without a closing middle dot (most labels) is measured and
+// counted as its bytes stand, without the walks that look for codes.
 //
 // The walk keeps two positions: P, the byte it stands on, and C, how many
 // bytes of the code-free text it has accounted for. It stops when C passes
@@ -38,6 +41,8 @@
 #include "elements/KMoji.h"
 
 #include "core/Constants.h"
+#include "elements/MojiPiece.h"
+#include "elements/TextDirection.h"
 #include "platform/ShiftJis.h"
 
 #include <algorithm>
@@ -57,29 +62,46 @@ constexpr double raised_share = 0.75;
 // Below this difference two widths count as equal.
 constexpr double width_tolerance = 1e-6;
 constexpr char half_width_middle_dot = '\xA5';
+// The face "^\\" switches to.
+constexpr const char8_t* gothic_face = u8"ＭＳ ゴシック";
 
 bool IsDigit1To9(char c)
 {
     return c >= '1' && c <= '9';
 }
 
-// A set of characters written in UTF-8, held in Shift-JIS: converted once,
-// since the layout asks for every character of every text it draws.
+// A set of characters written in UTF-8, held as sorted Shift-JIS codes
+// (one byte, or lead byte × 256 + trail byte): converted once, since the
+// layout asks for every character of every vertical text it draws.
 class TCharacterSet {
 public:
     TCharacterSet(std::initializer_list<const char8_t*> table)
     {
-        for (const char8_t* entry : table)
-            characters_.push_back(sj(entry));
+        for (const char8_t* entry : table) {
+            const std::string characters = sj(entry);
+            if (characters.size() <= 2)
+                codes_.push_back(CodeOf(characters));
+        }
+        std::sort(codes_.begin(), codes_.end());
     }
 
+    // Whether the characters are one character of the set.
     bool Contains(std::string_view characters) const
     {
-        return std::find(characters_.begin(), characters_.end(), characters) != characters_.end();
+        return !characters.empty() && characters.size() <= 2
+            && std::binary_search(codes_.begin(), codes_.end(), CodeOf(characters));
     }
 
 private:
-    std::vector<std::string> characters_;
+    static unsigned int CodeOf(std::string_view characters)
+    {
+        unsigned int code = 0;
+        for (const char byte : characters)
+            code = code << 8 | static_cast<unsigned char>(byte);
+        return code;
+    }
+
+    std::vector<unsigned int> codes_;
 };
 
 // Characters that vertical writing lays along the column instead of upright.
@@ -137,6 +159,14 @@ std::size_t CodeLengthAt(const std::string& text, std::size_t i, bool& literal, 
     }
 }
 
+int CharacterCount(std::string_view text)
+{
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); i += CharLengthAt(text, i))
+        ++characters;
+    return characters;
+}
+
 // Half-width gaps between the characters of a text: 2 after a double-byte
 // character, 1 after a one-byte character, none after the last.
 int GapUnits(std::string_view text)
@@ -155,21 +185,44 @@ int GapUnits(std::string_view text)
     return units;
 }
 
+// A direction's cosine and sine, worked out once for the many moves along
+// it: Move() gives what PolarOffset gives, without its two trigonometric
+// calls a move.
+class TDirection {
+public:
+    explicit TDirection(const TAngle& angle) : turn_(CosSinOf(angle)) {}
+    // The target's place := from + distance along the direction; its tag
+    // stays.
+    void Move(TBPoint& target, const TBPoint& from, double distance) const
+    {
+        target.SetXY(from.GetX() + distance * turn_.cos, from.GetY() + distance * turn_.sin);
+    }
+
+private:
+    TCosSin turn_;
+};
+
 // The state of one layout: the template piece, the running positions and
-// the advances, walked over the text with 1-based byte positions.
+// the advances, walked over the text with 1-based byte positions. The
+// pieces go to the end of the caller's list; those before the walk's first
+// are not its own.
 class LayoutWalk {
 public:
-    explicit LayoutWalk(const TKMoji& text);
-    std::vector<TKMoji> Run();
+    LayoutWalk(const TKMoji& text, TMojiPieces& pieces);
+    void Run();
 
 private:
     char At(long long position) const { return text_[position - 1]; }
     bool IsDoubleByteAt(long long position) const { return position < length_ && IsLeadByte(At(position)); }
-    std::string BytesAt(long long position, long long count) const
+    std::string_view BytesAt(long long position, long long count) const
     {
-        return std::string(text_.substr(position - 1, count));
+        return text_.substr(position - 1, count);
     }
+    bool HasPiece() const { return pieces_.size() > first_piece_; }
 
+    // The advances of a text that is spread or compressed, and how many of
+    // its bytes are displayed.
+    void Measure();
     void Step();
     void Caret();
     void CaretAsCharacter();
@@ -193,8 +246,11 @@ private:
     // The target's place := from + distance along the text; its tag stays.
     void MoveAlong(TBPoint& target, const TBPoint& from, double distance) const
     {
-        from.PolarOffset(distance, angle_, target);
+        along_.Move(target, from, distance);
     }
+    // The start that puts the current piece's box point `code` on the
+    // anchor: the piece measured as a text of its own.
+    TBPoint PieceStartFromAnchor(const TBPoint& anchor, int code) const;
     // The piece from `start` with the current advance.
     void AppendFrom(const TBPoint& start);
     void Append() { pieces_.push_back(piece_); }
@@ -202,10 +258,11 @@ private:
     const TKMoji& text_element_;
     std::string_view text_;
     long long length_;
-    TKMoji piece_;
+    TMojiPiece piece_;
     TBPoint running_;
     TBPoint cell_end_;
     TAngle angle_;
+    TDirection along_;
     bool vertical_;
     double full_advance_ = 0;
     double full_spacing_ = 0;
@@ -216,27 +273,55 @@ private:
     long long position_ = 1;
     long long count_ = 1;
     bool literal_ = false;
-    std::vector<TKMoji> pieces_;
+    TMojiPieces& pieces_;
+    std::size_t first_piece_;
 };
 
-LayoutWalk::LayoutWalk(const TKMoji& text)
+LayoutWalk::LayoutWalk(const TKMoji& text, TMojiPieces& pieces)
     : text_element_(text)
     , text_(text.GetTextStringPtr())
     , length_(static_cast<long long>(text.GetTextStringPtr().size()))
-    , piece_(text.GetStart(), text.GetEnd(), text.GetSize(), text.GetKind(), text.GetAngle(), text.GetFontName(),
-             text.GetTextString())
     , running_(text.GetStart())
     , cell_end_(text.GetStart())
     , angle_(text.GetAngle())
+    , along_(text.GetAngle())
     , vertical_(text.IsVertical())
+    , pieces_(pieces)
+    , first_piece_(pieces.size())
 {
-    piece_.SetStatus(text.GetStatus());
+    piece_.start = text.GetStart();
+    piece_.end = text.GetEnd();
+    piece_.size = text.GetSize();
+    piece_.angle = text.GetAngle();
+    piece_.status = text.GetStatus();
 
-    std::string measured_text;
-    double measured_width = 0;
-    const double full_width = text.GetTextWidthEx(measured_text, measured_width);
     full_advance_ = text.GetCharWidth();
     full_spacing_ = text.GetSize().GetSpacing();
+    if (TKMoji::IsPlainText(text_)) {
+        // Measured whole, neither spread nor compressed: the advances are
+        // the size's, and every byte is displayed.
+        displayed_ = length_;
+    } else {
+        Measure();
+    }
+    piece_size_ = text.GetSize();
+    piece_size_.SetSpacing(full_spacing_);
+    if (vertical_) {
+        piece_.angle = angle_ + TAngle(Pi / 2);
+        TBitFlg flags = text.GetStatusFlg();
+        flags.ClearBit(TKMoji::VerticalFlag);
+        piece_.status.SetFlg(flags);
+        piece_size_.SetHeight(full_advance_);
+    } else {
+        piece_size_.SetWidth(full_advance_);
+    }
+}
+
+void LayoutWalk::Measure()
+{
+    std::string measured_text;
+    double measured_width = 0;
+    const double full_width = text_element_.GetTextWidthEx(measured_text, measured_width);
     if (full_width - measured_width < width_tolerance && measured_width != 0) {
         // Compressed into the width without the ending (or unchanged).
         const double ratio = full_width / measured_width;
@@ -254,32 +339,19 @@ LayoutWalk::LayoutWalk(const TKMoji& text)
             full_spacing_ = (full_width - characters) / gaps * 2;
         }
     }
-
-    piece_size_ = text.GetSize();
-    piece_size_.SetSpacing(full_spacing_);
-    if (vertical_) {
-        piece_.SetAngle(angle_ + TAngle(Pi / 2));
-        TBitFlg flags = text.GetStatusFlg();
-        flags.ClearBit(TKMoji::VerticalFlag);
-        piece_.SetStatusFlg(flags);
-        piece_size_.SetHeight(full_advance_);
-    } else {
-        piece_size_.SetWidth(full_advance_);
-    }
     std::string displayed;
-    text.StripOwnControlCodes(displayed);
+    text_element_.StripOwnControlCodes(displayed);
     displayed_ = static_cast<long long>(displayed.size());
 }
 
-std::vector<TKMoji> LayoutWalk::Run()
+void LayoutWalk::Run()
 {
     while (count_ <= displayed_ && position_ <= length_) {
-        piece_.SetSize(piece_size_);
+        piece_.size = piece_size_;
         Step();
         ++count_;
         ++position_;
     }
-    return std::move(pieces_);
 }
 
 void LayoutWalk::Step()
@@ -295,7 +367,7 @@ void LayoutWalk::Step()
         return;
     }
     HalfAdvance();
-    piece_.SetTextString(BytesAt(position_, 1));
+    piece_.SetCharacters(BytesAt(position_, 1));
     Place();
 }
 
@@ -336,32 +408,31 @@ void LayoutWalk::Caret()
             style |= TKMoji::StrikeOutStyle;
         else {
             style = 0;
-            piece_.SetFontName(text_element_.GetFontName());
+            piece_.gothic = false;
         }
         running_.SetTag(style);
         --count_, ++position_;
         return;
     case '\\':
-        static const std::string gothic = sj(u8"ＭＳ ゴシック");
-        piece_.SetFontName(gothic);
+        piece_.gothic = true;
         --count_, ++position_;
         return;
     case '&':
-        piece_.SetFontName(text_element_.GetFontName());
+        piece_.gothic = false;
         --count_, ++position_;
         return;
     case '%':
         // Back to the text's own attributes; for vertical writing this
         // brings its flag back onto the following pieces too.
-        piece_.SetStatus(text_element_.GetStatus());
+        piece_.status = text_element_.GetStatus();
         running_.SetTag(text_element_.GetStart().GetTag());
-        piece_.SetFontName(text_element_.GetFontName());
+        piece_.gothic = false;
         --count_, ++position_;
         return;
     default: break;
     }
     if (code == '$' && IsDigit1To9(At(position_ + 2))) {
-        piece_.SetPenColor(static_cast<std::uint16_t>(At(position_ + 2) - '0'));
+        piece_.status.SetPenColor(static_cast<std::uint16_t>(At(position_ + 2) - '0'));
         --count_, position_ += 2;
         return;
     }
@@ -372,7 +443,7 @@ void LayoutWalk::Caret()
         CaretAsCharacter();
         return;
     }
-    const bool after_piece = !pieces_.empty();
+    const bool after_piece = HasPiece();
     if ((code == 'b' || code == 'B') && after_piece)
         BackSpace(code);
     else if (code == 'o' && after_piece)
@@ -388,7 +459,7 @@ void LayoutWalk::Caret()
 void LayoutWalk::CaretAsCharacter()
 {
     HalfAdvance();
-    piece_.SetTextString("^");
+    piece_.SetCharacters("^");
     Place();
 }
 
@@ -404,21 +475,21 @@ void LayoutWalk::SizeCode(char code)
         size.SetWidth(piece_size_.GetWidth() / 2);
     TakeCharacter();
     HalfAdvance();
-    piece_.SetSize(size);
-    piece_.SetStart(running_);
+    piece_.size = size;
+    piece_.start = running_;
     MoveAlong(cell_end_, running_, advance_);
-    piece_.SetEnd(cell_end_);
+    piece_.end = cell_end_;
     MoveAlong(running_, cell_end_, spacing_);
     if (code == 'u') {
         const TBPoint top_start = piece_.GetBoxPoint(6, 0, 0, 0);
         const TBPoint top_end = piece_.GetBoxPoint(8, 0, 0, 0);
-        piece_.SetStart(top_start);
-        piece_.SetEnd(top_end);
+        piece_.start = top_start;
+        piece_.end = top_end;
     } else if (code == 'c') {
         const TBPoint b0 = piece_.GetBoxPoint(0, 0, 0, 0), b6 = piece_.GetBoxPoint(6, 0, 0, 0);
         const TBPoint b2 = piece_.GetBoxPoint(2, 0, 0, 0), b8 = piece_.GetBoxPoint(8, 0, 0, 0);
-        piece_.SetStart(TBPoint((b0.GetX() + b6.GetX()) / 2, (b0.GetY() + b6.GetY()) / 2));
-        piece_.SetEnd(TBPoint((b2.GetX() + b8.GetX()) / 2, (b2.GetY() + b8.GetY()) / 2));
+        piece_.start = TBPoint((b0.GetX() + b6.GetX()) / 2, (b0.GetY() + b6.GetY()) / 2);
+        piece_.end = TBPoint((b2.GetX() + b8.GetX()) / 2, (b2.GetY() + b8.GetY()) / 2);
     }
     Append();
 }
@@ -444,8 +515,8 @@ void LayoutWalk::Overlay()
     const TBPoint centre = pieces_.back().GetBoxPoint(4, 0, 0, 0);
     TakeCharacter();
     HalfAdvance();
-    piece_.SetSize(HalfSize());
-    AppendFrom(piece_.BasePointFromAnchor(centre, 4, 0, 0, 0));
+    piece_.size = HalfSize();
+    AppendFrom(PieceStartFromAnchor(centre, 4));
 }
 
 // "^w": the next one or two half-width characters at half size, side by
@@ -454,28 +525,28 @@ void LayoutWalk::Pair()
 {
     position_ += 2;
     const TBPoint centre = pieces_.back().GetBoxPoint(4, 0, 0, 0);
-    piece_.SetSize(HalfSize());
+    piece_.size = HalfSize();
     HalfAdvance();
-    piece_.SetTextString(BytesAt(position_, 1));
+    piece_.SetCharacters(BytesAt(position_, 1));
     if (position_ == length_ || IsLeadByte(At(position_ + 1))) {
-        AppendFrom(piece_.BasePointFromAnchor(centre, 4, 0, 0, 0));
+        AppendFrom(PieceStartFromAnchor(centre, 4));
         return;
     }
     // The left half ends at the centre, the right half begins there.
-    AppendFrom(piece_.BasePointFromAnchor(centre, 5, 0, 0, 0));
+    AppendFrom(PieceStartFromAnchor(centre, 5));
     ++count_, ++position_;
-    piece_.SetTextString(BytesAt(position_, 1));
-    AppendFrom(piece_.BasePointFromAnchor(centre, 3, 0, 0, 0));
+    piece_.SetCharacters(BytesAt(position_, 1));
+    AppendFrom(PieceStartFromAnchor(centre, 3));
 }
 
 // A caret and a digit inside the text: two blank half-width cells.
 void LayoutWalk::Blanks()
 {
     HalfAdvance();
-    piece_.SetTextString(" ");
-    piece_.SetStart(running_);
+    piece_.SetCharacters(" ");
+    piece_.start = running_;
     MoveAlong(cell_end_, running_, advance_);
-    piece_.SetEnd(cell_end_);
+    piece_.end = cell_end_;
     MoveAlong(running_, cell_end_, spacing_);
     Append();
     ++count_, ++position_;
@@ -484,13 +555,13 @@ void LayoutWalk::Blanks()
 
 void LayoutWalk::Place()
 {
-    piece_.SetStart(running_);
+    piece_.start = running_;
     MoveAlong(cell_end_, running_, advance_);
-    piece_.SetEnd(cell_end_);
-    const std::string characters = piece_.GetTextString();
+    piece_.end = cell_end_;
+    const std::string_view characters = piece_.Characters();
     if (!vertical_ || IsRotatedInColumn(characters)) {
         if (vertical_)
-            piece_.SetAngle(angle_);
+            piece_.angle = angle_;
         MoveAlong(running_, cell_end_, spacing_);
         Append();
         return;
@@ -498,7 +569,7 @@ void LayoutWalk::Place()
     // Upright in a whole cell of the column, also a one-byte character.
     MoveAlong(cell_end_, running_, full_advance_);
     const TAngle upright = angle_ + TAngle(Pi / 2);
-    piece_.SetAngle(upright);
+    piece_.angle = upright;
     TBPoint start = cell_end_;
     if (IsRaisedInColumn(characters)) {
         const TBPoint corner(cell_end_.GetX() + text_element_.GetCharHeight() * raised_share,
@@ -506,10 +577,10 @@ void LayoutWalk::Place()
         start = TBPoint();
         corner.RotateAbout(cell_end_, upright, start);
     }
-    piece_.SetStart(start);
+    piece_.start = start;
     TBPoint end;
     start.PolarOffset(text_element_.GetCharHeight(), upright, end);
-    piece_.SetEnd(end);
+    piece_.end = end;
     if (characters.size() != 1) {
         MoveAlong(running_, cell_end_, spacing_);
         Append();
@@ -522,7 +593,7 @@ void LayoutWalk::Place()
 // as one horizontal text centred in a single cell.
 void LayoutWalk::HalfWidthGroup()
 {
-    std::string group = piece_.GetTextString();
+    std::string group(piece_.Characters());
     for (long long next = position_ + 1; next <= length_; ++next) {
         const std::string_view byte(&text_[next - 1], 1);
         if (IsLeadByte(byte[0]) || IsRotatedInColumn(byte))
@@ -540,6 +611,7 @@ void LayoutWalk::HalfWidthGroup()
     TBPoint start(0.0, 0.0, running_.GetTag()), end;
     centre.PolarOffset(-half_width, across, start);
     centre.PolarOffset(half_width, across, end);
+    // In the text's own face, whatever face the column had come to.
     TKMoji run(start, end, text_element_.GetSize(), text_element_.GetKind(), across, text_element_.GetFontName(),
                group);
     TStatus status = text_element_.GetStatus();
@@ -547,8 +619,7 @@ void LayoutWalk::HalfWidthGroup()
     flags.ClearBit(TKMoji::VerticalFlag);
     status.SetFlg(flags);
     run.SetStatus(status);
-    for (TKMoji& piece : run.LayoutPieces())
-        pieces_.push_back(std::move(piece));
+    LayoutWalk(run, pieces_).Run();
 
     std::string displayed;
     TKMoji::StripControlCodes(group, displayed);
@@ -572,10 +643,10 @@ void LayoutWalk::HalfAdvance()
 void LayoutWalk::TakeCharacter()
 {
     if (IsDoubleByteAt(position_)) {
-        piece_.SetTextString(BytesAt(position_, 2));
+        piece_.SetCharacters(BytesAt(position_, 2));
         ++count_, ++position_;
     } else {
-        piece_.SetTextString(BytesAt(position_, 1));
+        piece_.SetCharacters(BytesAt(position_, 1));
     }
 }
 
@@ -590,21 +661,45 @@ TZhdaMoji LayoutWalk::HalfSize() const
 TBPoint LayoutWalk::Along(const TBPoint& from, double distance) const
 {
     TBPoint to;
-    from.PolarOffset(distance, angle_, to);
+    MoveAlong(to, from, distance);
     return to;
+}
+
+TBPoint LayoutWalk::PieceStartFromAnchor(const TBPoint& anchor, int code) const
+{
+    TKMoji measured(piece_.start, piece_.end, piece_.size, text_element_.GetKind(), piece_.angle, std::string(),
+                    std::string(piece_.Characters()));
+    measured.SetStatus(piece_.status);
+    return measured.BasePointFromAnchor(anchor, code, 0, 0, 0);
 }
 
 void LayoutWalk::AppendFrom(const TBPoint& start)
 {
-    piece_.SetStart(start);
-    piece_.SetEnd(Along(start, advance_));
+    piece_.start = start;
+    piece_.end = Along(start, advance_);
     Append();
 }
 
 } // namespace
 
+bool TKMoji::IsPlainText(std::string_view text)
+{
+    // Texts are short: a plain loop beats a call to find the caret.
+    for (const char c : text) {
+        if (c == '^')
+            return false;
+    }
+    // "・" in Shift-JIS.
+    constexpr std::string_view middle_dot = "\x81\x45";
+    return !text.ends_with(half_width_middle_dot) && !text.ends_with(middle_dot);
+}
+
 int TKMoji::StripControlCodes(std::string_view text, std::string& stripped)
 {
+    if (IsPlainText(text)) {
+        stripped.assign(text);
+        return CharacterCount(text);
+    }
     std::string result(text);
     const bool whole_text_is_code = text.size() == 2;
     bool literal = false;
@@ -642,9 +737,7 @@ int TKMoji::StripControlCodes(std::string_view text, std::string& stripped)
     if (n >= 2 && result[n - 2] == '^' && IsDigit1To9(result[n - 1]) && !IsTrailByteAt(result, n - 2))
         result.replace(n - 2, 2, "  ");
 
-    int characters = 0;
-    for (std::size_t i = 0; i < result.size(); i += CharLengthAt(result, i))
-        ++characters;
+    const int characters = CharacterCount(result);
     stripped = std::move(result);
     return characters;
 }
@@ -667,9 +760,24 @@ double TKMoji::MeasureStringWidth(const std::string& text, double width, double 
     return SumCharWidths(stripped, width, spacing);
 }
 
+void TKMoji::LayOut(TMojiPieces& pieces) const
+{
+    LayoutWalk(*this, pieces).Run();
+}
+
 std::vector<TKMoji> TKMoji::LayoutPieces() const
 {
-    return LayoutWalk(*this).Run();
+    TMojiPieces laid_out;
+    LayOut(laid_out);
+    static const std::string gothic = sj(gothic_face);
+    std::vector<TKMoji> pieces;
+    pieces.reserve(laid_out.size());
+    for (const TMojiPiece& piece : laid_out) {
+        pieces.emplace_back(piece.start, piece.end, piece.size, kind_, piece.angle,
+                            piece.gothic ? gothic : GetFontName(), std::string(piece.Characters()));
+        pieces.back().SetStatus(piece.status);
+    }
+    return pieces;
 }
 
 TKMoji TKMoji::GetPiece(int index) const

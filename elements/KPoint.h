@@ -9,6 +9,8 @@
 #include "core/BPoint.h"
 #include "elements/ZhdElem.h"
 
+class TInfoREG;
+
 class TKPoint final : public TZhdElem {
 public:
     static constexpr std::uint8_t MarkerPenStyle = 100;
@@ -97,6 +99,10 @@ public:
 
     // Drawing (KPointDraw.cpp).
     int Draw(TCanvas& canvas, TZhdData& document) override;
+    // The radius, in drawing millimetres, of the dot a plain point draws
+    // with a print pen of that point radius: at least a pixel on screen, and
+    // following the print scale as PenHankeiFix asks under the print rules.
+    static double DotRadius(double pen_point_radius, const TInfoREG& info);
 
 private:
     int DrawDot(TCanvas& canvas, TZhdData& document) const;

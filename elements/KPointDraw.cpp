@@ -42,22 +42,22 @@ int TKPoint::Draw(TCanvas& canvas, TZhdData& document)
     return DrawMarker(canvas, document);
 }
 
-// A filled dot of the print pen's point radius: at least a pixel on screen,
-// and following the print scale as PenHankeiFix asks under the print rules.
-// Its box is made square in pixels.
+double TKPoint::DotRadius(double pen_point_radius, const TInfoREG& info)
+{
+    const double scale = info.GetView().GetScale();
+    if (info.FollowsPrintScale())
+        return info.GetScalePower(2) * pen_point_radius / scale;
+    const double pixel = info.GetMMPerPixelX() / scale;
+    return pen_point_radius / pixel < 1.0 ? pixel : pen_point_radius;
+}
+
+// A filled dot of the print pen's point radius (DotRadius), its box made
+// square in pixels.
 int TKPoint::DrawDot(TCanvas& canvas, TZhdData& document) const
 {
     TInfoREG& info = document.GetInfoRegPtr();
     canvas.SetBrushStyle(TBrushStyle::Solid);
-    double radius = document.GetPrtPenMapPtr()[std::to_string(GetPenColor())].GetPointRadius();
-    const double scale = info.GetView().GetScale();
-    if (info.FollowsPrintScale()) {
-        radius = info.GetScalePower(2) * radius / scale;
-    } else {
-        const double pixel = info.GetMMPerPixelX() / scale;
-        if (radius / pixel < 1.0)
-            radius = pixel;
-    }
+    const double radius = DotRadius(document.GetPrtPenMapPtr()[std::to_string(GetPenColor())].GetPointRadius(), info);
     const TBPoint upper_left = info.WorldToScreen(TBPoint(position_.GetX() - radius, position_.GetY() + radius));
     const TBPoint lower_right = info.WorldToScreen(TBPoint(position_.GetX() + radius, position_.GetY() - radius));
     const int left = DeviceInt(upper_left.GetX());

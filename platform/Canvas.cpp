@@ -73,9 +73,11 @@ void TCanvas::SetFont(const TFont& font)
 
 void TCanvas::SetFontColor(TColor color)
 {
-    TFont font = font_;
-    font.color = color;
-    SetFont(font);
+    // SetFont of the font in this colour, without a copy of its face.
+    if (font_.color == color)
+        return;
+    font_.color = color;
+    PlaySetFont(font_);
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -120,6 +122,17 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
     PlayTextOut(TPointI { x, y }, text);
+}
+
+void TCanvas::TextOutAt(std::span<const TPointI> points, std::string_view text)
+{
+    PlayTextOutAt(points, text);
+}
+
+void TCanvas::PlayTextOutAt(std::span<const TPointI> points, std::string_view text)
+{
+    for (const TPointI point : points)
+        PlayTextOut(point, text);
 }
 
 void TCanvas::StretchDraw(const TRectI& dest, const TBitmap& bitmap)

@@ -49,6 +49,12 @@ public:
     // points as keep it within half a pixel; a raster canvas is drawn pixel
     // by pixel and keeps a point per pixel, as the screen always had.
     virtual bool DrawsVectors() const { return false; }
+    // Whether the device keeps the figures drawn on it rather than their
+    // pixels (a printer's page, a metafile): a filled curve there costs its
+    // points, however few pixels it covers, so it too takes only the points
+    // that keep it within half a pixel. Where pixels are kept (the screen,
+    // an image file) a filled curve keeps a point per pixel.
+    virtual bool KeepsFigures() const { return false; }
     // The part of the canvas whose pixels are kept, when only a part is (a
     // band of an image file drawn band by band); drawing code may leave out
     // what lies wholly outside it. Nothing: the whole canvas.
@@ -87,6 +93,11 @@ public:
     // background; (x, y) is the top-left corner of the first character's
     // cell, which turns with the escapement.
     void TextOut(int x, int y, std::string_view text);
+    // The same text at each of the points in turn: what TextOut at each
+    // draws (and records), one call for the copies a text's easy edge
+    // draws around it, so that a backend may draw copies that fall on the
+    // same point once.
+    void TextOutAt(std::span<const TPointI> points, std::string_view text);
     // The bitmap stretched over dest ([left, right) x [top, bottom)) by
     // nearest neighbour: destination pixel i of n takes source pixel
     // floor((i + 1/2) * source size / n). A rectangle given with right < left
@@ -114,6 +125,8 @@ protected:
     virtual void PlaySetPixel(TPointI point, TColor color) = 0;
     virtual void PlaySetFont(const TFont& font) = 0;
     virtual void PlayTextOut(TPointI point, std::string_view text) = 0;
+    // TextOutAt: PlayTextOut at each point, unless the backend knows better.
+    virtual void PlayTextOutAt(std::span<const TPointI> points, std::string_view text);
     // key: the colour left out (24 bits), or NoColor for an opaque drawing.
     virtual void PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key) = 0;
 

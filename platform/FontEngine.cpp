@@ -65,9 +65,13 @@ constexpr double italic_slant = 0.2126;
 // for, so the limit is never met in practice.
 constexpr std::size_t face_cache_limit = 64;
 // Every size, width and escapement of a drawing's texts makes one scaled
-// font; zooming makes new ones. At the limit the cache starts again (fonts
-// in use live on with their users).
-constexpr std::size_t scaled_font_cache_limit = 256;
+// font; zooming makes new ones. A drawing of texts at many angles needs a
+// font for each angle and size, and a font made again has new glyphs to
+// rasterize (the glyph caches key on its identity), so the cache holds the
+// fonts of a redraw of such a drawing: ten thousand of them, at some 400
+// bytes each with their share of the cache, 4 MB. At the limit the fonts
+// used least recently go (fonts in use live on with their users).
+constexpr std::size_t scaled_font_cache_limit = 10000;
 
 std::atomic<std::uint64_t> next_font_id { 1 };
 std::atomic<std::uint64_t> next_face_id { 1 };
@@ -446,12 +450,31 @@ TGlyphShape TScaledFont::StrikeOutShape(double from, double to) const
     return BandShape(from, to, strike_out_bottom_, strike_out_top_);
 }
 
-std::shared_ptr<const TScaledFont> ScaledFont(const TFont& font)
+namespace {
+
+// The fonts this thread asked for last, by a slot of their key: a drawing
+// changes its font for nearly every text, mostly among a few sizes and
+// directions, and this finds them without the lock and the bookkeeping of
+// the shared cache. A slot keeps its font alive until it is taken by
+// another (1024 slots of some 80 bytes, and at most as many fonts of some
+// 400 bytes beyond the cache's limit); a font never changes for its key, so
+// a slot is never stale.
+struct TRecentFont {
+    TFontKey key;
+    std::shared_ptr<const TScaledFont> font;
+    bool known = false;
+};
+constexpr std::size_t recent_font_slots = 1024;
+
+TRecentFont& RecentFontSlot(const TFontKey& key)
 {
-    if (font.height < 1 || font.height > max_font_pixels || font.width < 0 || font.width > max_font_pixels)
-        return nullptr;
+    thread_local std::vector<TRecentFont> recent(recent_font_slots);
+    return recent[TFontKeyHash {}(key) % recent_font_slots];
+}
+
+std::shared_ptr<const TScaledFont> SharedScaledFont(const TFont& font, const TFontKey& key)
+{
     static TBoundedCache<TFontKey, std::shared_ptr<const TScaledFont>, TFontKeyHash> fonts(scaled_font_cache_limit);
-    const TFontKey key = KeyOf(font);
     if (std::optional<std::shared_ptr<const TScaledFont>> known = fonts.Find(key))
         return *known;
     // Made outside the lock: the face lookup may ask fontconfig.
@@ -462,6 +485,22 @@ std::shared_ptr<const TScaledFont> ScaledFont(const TFont& font)
             scaled = std::make_shared<const TScaledFont>(std::move(face), font_face, font);
     }
     return fonts.Keep(key, std::move(scaled));
+}
+
+} // namespace
+
+std::shared_ptr<const TScaledFont> ScaledFont(const TFont& font)
+{
+    if (font.height < 1 || font.height > max_font_pixels || font.width < 0 || font.width > max_font_pixels)
+        return nullptr;
+    TFontKey key = KeyOf(font);
+    TRecentFont& slot = RecentFontSlot(key);
+    if (!slot.known || !(slot.key == key)) {
+        slot.font = SharedScaledFont(font, key);
+        slot.key = std::move(key);
+        slot.known = true;
+    }
+    return slot.font;
 }
 
 TRectI ShapeBounds(const TGlyphShape& shape)

@@ -12,7 +12,7 @@
 // characters TextOut draws.
 //
 // Outlines are cached by scaled font and character, at most 4096 of them;
-// at the limit the cache is emptied and filled again.
+// at the limit the outlines used least recently go.
 
 #include "platform/CanvasTypes.h"
 

@@ -220,10 +220,21 @@ void TImageCanvas::PlaySetFont(const TFont& font)
 
 void TImageCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
+    PlayTextOutAt(std::span(&point, 1), text);
+}
+
+void TImageCanvas::PlayTextOutAt(std::span<const TPointI> points, std::string_view text)
+{
     if (!HasPixels() || text.empty())
         return;
-    if (const std::shared_ptr<const font_engine::TScaledFont>& scaled = scaled_font_.Of(Font()))
-        text_raster::DrawText(Pixels(), *scaled, Font(), point, text);
+    const std::shared_ptr<const font_engine::TScaledFont>& scaled = scaled_font_.Of(Font());
+    if (!scaled)
+        return;
+    const canvas_raster::TPixels pixels = Pixels();
+    for (auto point = points.begin(); point != points.end(); ++point) {
+        if (std::find(points.begin(), point, *point) == point)
+            text_raster::DrawText(pixels, *scaled, Font(), *point, text);
+    }
 }
 
 // Source rows are decoded once for the columns in view and reused while

@@ -62,6 +62,10 @@ protected:
     void PlaySetPixel(TPointI point, TColor color) override;
     void PlaySetFont(const TFont& font) override;
     void PlayTextOut(TPointI point, std::string_view text) override;
+    // Copies that fall on a point drawn before in the same call are left
+    // out: a text painted again in the same font and colour where it
+    // stands changes no pixel.
+    void PlayTextOutAt(std::span<const TPointI> points, std::string_view text) override;
     void PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key) override;
 
 private:

@@ -21,8 +21,11 @@ public:
     int Height() const override { return height_; }
     TColor GetPixel(int, int) const override { return NoColor; }
     bool DrawsVectors() const override { return draws_vectors_; }
-    // Records as a printer would be drawn: curves with fewer points.
+    bool KeepsFigures() const override { return keeps_figures_; }
+    // Records as a printer (both) or an image file (vectors alone) would be
+    // drawn: curves, or filled curves too, with fewer points.
     void SetDrawsVectors(bool draws_vectors) { draws_vectors_ = draws_vectors; }
+    void SetKeepsFigures(bool keeps_figures) { keeps_figures_ = keeps_figures; }
 
     const std::vector<TCanvasCommand>& Commands() const { return commands_; }
     // Forgets the commands; pen, brush and pen position stay as they are, so
@@ -45,6 +48,7 @@ protected:
 
 private:
     bool draws_vectors_ = false;
+    bool keeps_figures_ = false;
     int width_;
     int height_;
     std::vector<TCanvasCommand> commands_;

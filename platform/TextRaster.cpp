@@ -4,7 +4,6 @@
 #include "platform/ShiftJis.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -26,14 +25,56 @@ constexpr std::int64_t kept_glyph_pixels_limit = 256 * 256;
 constexpr std::size_t glyph_cache_bytes_limit = std::size_t { 16 } << 20;
 constexpr std::size_t glyph_cache_entries_limit = std::size_t { 1 } << 16;
 
-struct TGlyphImage {
-    double advance = 0;
-    // Whether `bitmap` holds the glyph, placed relative to its origin; a
-    // glyph too large to keep is rasterized from its shape at each drawing.
-    bool kept = false;
-    TMonoBitmap bitmap;
+// A glyph's pixels as runs along its rows, relative to its origin: a glyph
+// of a few pixels is a few runs, each one fill, and most glyphs lie wholly
+// on the buffer, where the runs are painted without clipping.
+struct TRun {
+    int y = 0;
+    int x = 0;
+    int length = 0;
 };
 
+struct TGlyphRuns {
+    // The box of the runs ([left, right) x [top, bottom)); empty without runs.
+    TRectI box;
+    std::vector<TRun> runs;
+};
+
+struct TGlyphImage {
+    double advance = 0;
+    // Whether `runs` hold the glyph; a glyph too large to keep is rasterized
+    // from its shape at each drawing.
+    bool kept = false;
+    TGlyphRuns runs;
+};
+
+
+// The runs of set pixels of the bitmap, row by row.
+TGlyphRuns RunsOf(const TMonoBitmap& bitmap)
+{
+    TGlyphRuns glyph;
+    const auto set = [](const std::uint8_t* bits, int column) { return (bits[column / 8] & (0x80u >> (column % 8))) != 0; };
+    int left = bitmap.width, right = 0, top = bitmap.rows, bottom = 0;
+    for (int row = 0; row < bitmap.rows; ++row) {
+        const std::uint8_t* bits
+            = bitmap.bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.pitch);
+        for (int column = 0; column < bitmap.width;) {
+            if (!set(bits, column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < bitmap.width && set(bits, column))
+                ++column;
+            glyph.runs.push_back({ bitmap.top + row, bitmap.left + first, column - first });
+            left = std::min(left, first), right = std::max(right, column);
+            top = std::min(top, row), bottom = std::max(bottom, row + 1);
+        }
+    }
+    if (!glyph.runs.empty())
+        glyph.box = { bitmap.left + left, bitmap.top + top, bitmap.left + right, bitmap.top + bottom };
+    return glyph;
+}
 
 using TGlyphCache = TBoundedCache<TGlyphKey, std::shared_ptr<const TGlyphImage>, TGlyphKeyHash>;
 
@@ -43,15 +84,29 @@ TGlyphCache& GlyphCache()
     return cache;
 }
 
+std::size_t GlyphBytes(const TGlyphImage& glyph)
+{
+    return glyph.runs.runs.size() * sizeof(TRun) + sizeof(TGlyphImage);
+}
+
 // The glyphs this thread drew last, by a slot of their key: most texts of a
 // drawing use a few fonts and characters, and this finds them without the
 // lock and the bookkeeping of the shared cache. A glyph never changes for
 // its key (font identities are not reused), so a slot is never stale.
+//
+// A drawing of many texts at many angles uses tens of thousands of glyphs
+// at each redraw, so the slots are many: 16384 of 32 bytes, half a
+// megabyte a drawing thread. A slot keeps its glyph alive, so only glyphs
+// of at most a kilobyte (a character some sixty pixels high) get one: the
+// slots then hold at most 16 MiB beyond the cache's budget, and a larger
+// glyph, whose pixels cost far more than finding it, is found in the
+// shared cache each time.
 struct TRecentGlyph {
     TGlyphKey key;
     std::shared_ptr<const TGlyphImage> glyph;
 };
-constexpr std::size_t recent_glyph_slots = 4096;
+constexpr std::size_t recent_glyph_slots = 16384;
+constexpr std::size_t recent_glyph_bytes_limit = 1024;
 
 TRecentGlyph& RecentGlyphSlot(const TGlyphKey& key)
 {
@@ -71,47 +126,51 @@ std::shared_ptr<const TGlyphImage> SharedGlyphImage(const TScaledFont& scaled, u
     const std::int64_t pixels = std::int64_t { bounds.right - bounds.left } * (bounds.bottom - bounds.top);
     if (pixels <= kept_glyph_pixels_limit) {
         glyph->kept = true;
-        glyph->bitmap = font_engine::Rasterize(shape, 0, 0, bounds);
+        glyph->runs = RunsOf(font_engine::Rasterize(shape, 0, 0, bounds));
     }
-    const std::size_t bytes = glyph->bitmap.bits.size() + sizeof(TGlyphImage);
+    const std::size_t bytes = GlyphBytes(*glyph);
     return GlyphCache().Keep(key, std::move(glyph), bytes);
 }
 
+// The glyph, valid until the thread asks for the next one.
 const TGlyphImage& GlyphImage(const TScaledFont& scaled, unsigned int code)
 {
     const TGlyphKey key { scaled.Id(), code };
     TRecentGlyph& slot = RecentGlyphSlot(key);
-    if (!slot.glyph || !(slot.key == key))
-        slot = { key, SharedGlyphImage(scaled, code) };
-    return *slot.glyph;
+    if (slot.glyph && slot.key == key)
+        return *slot.glyph;
+    std::shared_ptr<const TGlyphImage> glyph = SharedGlyphImage(scaled, code);
+    if (GlyphBytes(*glyph) <= recent_glyph_bytes_limit) {
+        slot = { key, std::move(glyph) };
+        return *slot.glyph;
+    }
+    thread_local std::shared_ptr<const TGlyphImage> large;
+    large = std::move(glyph);
+    return *large;
 }
 
-// The set pixels of the bitmap, moved by (x, y), clipped to the buffer.
-void Paint(const canvas_raster::TPixels& pixels, const TMonoBitmap& bitmap, std::int64_t x, std::int64_t y,
+// The runs moved by (x, y), clipped to the buffer.
+void Paint(const canvas_raster::TPixels& pixels, const TGlyphRuns& glyph, std::int64_t x, std::int64_t y,
     std::uint32_t pixel)
 {
-    const std::int64_t left = x + bitmap.left;
-    const std::int64_t top = y + bitmap.top;
-    const int first_column = static_cast<int>(std::clamp<std::int64_t>(-left, 0, bitmap.width));
-    const int end_column = static_cast<int>(std::clamp<std::int64_t>(pixels.width - left, 0, bitmap.width));
-    const int first_row = static_cast<int>(std::clamp<std::int64_t>(-top, 0, bitmap.rows));
-    const int end_row = static_cast<int>(std::clamp<std::int64_t>(pixels.height - top, 0, bitmap.rows));
-    for (int row = first_row; row < end_row; ++row) {
-        const std::uint8_t* bits
-            = bitmap.bits.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.pitch);
-        std::uint32_t* line = pixels.bits + (top + row) * pixels.stride + left;
-        // A byte at a time, set bits found by counting leading zeros.
-        for (int column = first_column; column < end_column; column = (column | 7) + 1) {
-            const int byte_start = column & ~7;
-            unsigned int byte = bits[column / 8] & (0xFFu >> (column % 8));
-            while (byte != 0) {
-                const int bit = std::countl_zero(static_cast<std::uint8_t>(byte));
-                if (byte_start + bit >= end_column)
-                    break;
-                line[byte_start + bit] = pixel;
-                byte &= ~(0x80u >> bit);
-            }
-        }
+    if (glyph.runs.empty())
+        return;
+    const bool inside = x + glyph.box.left >= 0 && y + glyph.box.top >= 0 && x + glyph.box.right <= pixels.width
+        && y + glyph.box.bottom <= pixels.height;
+    if (inside) {
+        std::uint32_t* const origin = pixels.bits + y * pixels.stride + x;
+        for (const TRun& run : glyph.runs)
+            std::fill_n(origin + run.y * pixels.stride + run.x, run.length, pixel);
+        return;
+    }
+    for (const TRun& run : glyph.runs) {
+        const std::int64_t row = y + run.y;
+        if (row < 0 || row >= pixels.height)
+            continue;
+        const std::int64_t from = std::max<std::int64_t>(x + run.x, 0);
+        const std::int64_t to = std::min<std::int64_t>(x + run.x + run.length, pixels.width);
+        if (from < to)
+            std::fill(pixels.bits + row * pixels.stride + from, pixels.bits + row * pixels.stride + to, pixel);
     }
 }
 
@@ -126,13 +185,31 @@ void PaintShape(
         static_cast<int>(std::clamp<std::int64_t>(y + bounds.bottom, 0, pixels.height)) };
     if (window.right <= window.left || window.bottom <= window.top)
         return;
-    Paint(pixels, font_engine::Rasterize(shape, x, y, window), 0, 0, pixel);
+    Paint(pixels, RunsOf(font_engine::Rasterize(shape, x, y, window)), 0, 0, pixel);
 }
 
 // Whether anything within `radius` of (x, y) can lie on the buffer.
 bool Reaches(const canvas_raster::TPixels& pixels, double x, double y, double radius)
 {
     return x + radius >= 0 && x - radius <= pixels.width && y + radius >= 0 && y - radius <= pixels.height;
+}
+
+// std::llround (to the nearest integer, halves away from zero) without a
+// call into the maths library: a text asks for two at each character. The
+// difference of a number and its integer part is exact, so the halves
+// are found exactly.
+std::int64_t RoundHalfAway(double value)
+{
+    constexpr double exact_limit = 4.0e18; // well inside the 64-bit integers
+    if (!(std::fabs(value) < exact_limit))
+        return std::llround(value);
+    auto integer = static_cast<std::int64_t>(value);
+    const double fraction = value - static_cast<double>(integer);
+    if (fraction >= 0.5)
+        ++integer;
+    else if (fraction <= -0.5)
+        --integer;
+    return integer;
 }
 
 } // namespace
@@ -158,12 +235,12 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
     ForEachCharacterCode(text, [&](unsigned int code) {
         const double x = first_x + pen * along.x;
         const double y = first_y + pen * along.y;
-        const std::int64_t origin_x = std::llround(x);
-        const std::int64_t origin_y = std::llround(y);
+        const std::int64_t origin_x = RoundHalfAway(x);
+        const std::int64_t origin_y = RoundHalfAway(y);
         const TGlyphImage& glyph = GlyphImage(scaled, code);
         pen += glyph.advance;
         if (glyph.kept)
-            Paint(pixels, glyph.bitmap, origin_x, origin_y, pixel);
+            Paint(pixels, glyph.runs, origin_x, origin_y, pixel);
         else if (Reaches(pixels, x, y, scaled.InkRadius()))
             PaintShape(pixels, scaled.Shape(code), origin_x, origin_y, pixel);
     });

@@ -12,9 +12,11 @@
 // be kept. Underline and strike-out are bands as long as the advances,
 // turned like the text.
 //
-// Kept glyphs: one process-wide cache of glyph pixels by scaled font and
-// character, at most 16 MiB of glyph bitmaps and 65536 glyphs; at the limit
-// it is emptied and filled again. A glyph larger than 256 × 256 pixels is not
+// Kept glyphs: one process-wide cache of glyph pixels (as runs along their
+// rows) by scaled font and character, at most 16 MiB and 65536 glyphs; at
+// the limit the glyphs used least recently go, and each drawing thread
+// keeps the small glyphs it drew last in slots of its own (TextRaster.cpp
+// gives their bounds). A glyph larger than 256 × 256 pixels is not
 // kept: its visible part is rasterized at each drawing, so that a huge
 // character costs what it shows, not what it measures. A text whose cell
 // cannot reach the buffer costs a walk over its bytes.

@@ -1,13 +1,11 @@
 #include "print/BandCanvas.h"
 
-#include <algorithm>
 
-TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band, int reach)
+TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band)
     : width_(width)
     , height_(height)
     , top_(top)
     , band_rows_(band.height())
-    , reach_(std::max(reach, 0))
     , band_(band)
 {
 }
@@ -16,7 +14,7 @@ std::optional<TRectI> TBandCanvas::PartKept() const
 {
     if (top_ <= 0 && top_ + band_rows_ >= height_)
         return std::nullopt;
-    return TRectI { 0, top_ - reach_, width_, top_ + band_rows_ + reach_ };
+    return TRectI { 0, top_, width_, top_ + band_rows_ };
 }
 
 TColor TBandCanvas::GetPixel(int x, int y) const

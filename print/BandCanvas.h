@@ -25,10 +25,8 @@ public:
     static constexpr int BandRowMultiple = 8;
 
     // `band` is the caller's 32-bit image of the band, as wide as the
-    // canvas; it must outlive this canvas. `reach`: how many pixels beyond
-    // its extent an element may draw (half the widest pen and more), so
-    // that an element whose extent ends that far from the band is left out.
-    TBandCanvas(int width, int height, int top, QImage& band, int reach = 0);
+    // canvas; it must outlive this canvas.
+    TBandCanvas(int width, int height, int top, QImage& band);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -36,8 +34,8 @@ public:
     // takes the points that keep it within half a pixel, not one per pixel,
     // which at output resolutions would cost more than all the rest.
     bool DrawsVectors() const override { return true; }
-    // The band's rows and `reach` rows on either side; the whole canvas
-    // for a band that covers it.
+    // The band's rows; nothing for a band that covers the whole canvas.
+    // Culling widens them by how far each element draws beyond its extent.
     std::optional<TRectI> PartKept() const override;
     TColor GetPixel(int x, int y) const override;
 
@@ -64,7 +62,6 @@ private:
     int height_;
     int top_;
     int band_rows_;
-    int reach_;
     TImageCanvas band_;
     std::vector<TPointI> moved_;
 };

@@ -6,7 +6,6 @@
 #include "print/ColourDepth.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
-#include "render/DrawPens.h"
 
 #include <memory>
 
@@ -84,7 +83,7 @@ void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettin
             info.ElementTotal = 0;
             document.GetElemListPtr().Draw(canvas, document);
         },
-        [&] { return info.AbortFlag != 0; }, DrawingReachPixels(document));
+        [&] { return info.AbortFlag != 0; });
     ++info.PagesDone;
 }
 

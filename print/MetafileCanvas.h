@@ -44,6 +44,7 @@ public:
     // A metafile cannot be read back.
     TColor GetPixel(int, int) const override { return NoColor; }
     bool DrawsVectors() const override { return true; }
+    bool KeepsFigures() const override { return true; }
 
     // The whole file (header, records, end record); empty when it grew too
     // large for its header. The canvas draws nothing more afterwards.

@@ -130,7 +130,7 @@ public:
 
     bool Made() const { return !image_.isNull(); }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&, int) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
         TBandCanvas canvas(image_.width(), image_.height(), 0, image_);
         draw_frame(canvas);
@@ -187,12 +187,12 @@ public:
 
     bool Made() const { return !band_.isNull(); }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop, int reach) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
     {
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
             band_.fill(Qt::white);
             {
-                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_, reach);
+                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_);
                 draw_frame(canvas);
             }
             const int rows = std::min(band_rows_, settings_.PixelHeight - top);
@@ -240,7 +240,7 @@ public:
     {
     }
 
-    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&, int) override
+    void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
         draw_frame(canvas_);
     }

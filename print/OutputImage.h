@@ -65,12 +65,10 @@ public:
     virtual ~TOutputImage() = default;
 
     // `draw_frame` draws the whole image onto the canvas it is given; a
-    // banded image calls it once per band, on a canvas that keeps the band
-    // and `reach` pixels around it (TCanvas::PartKept), where `reach` is how
-    // far beyond its extent an element may draw. After each band `stop` is
-    // asked (an abort): true leaves the bands below as they are, white.
-    virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop,
-                      int reach) = 0;
+    // banded image calls it once per band, on a canvas that keeps the band's
+    // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
+    // abort): true leaves the bands below as they are, white.
+    virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
     virtual TImageSaveStatus Save(const std::filesystem::path& path) = 0;
 };
 

@@ -113,16 +113,27 @@ void AppendBand(QPainterPath& path, const font_engine::TGlyphShape& band, QPoint
 
 } // namespace
 
+// A printer cannot print beyond its printable area, the canvas; a PDF can,
+// and would show there what the paper never does. The clip stays for the
+// document's pages (the painter keeps it across a new page) and goes with
+// the canvas.
 TPainterCanvas::TPainterCanvas(QPainter& painter, int width, int height)
     : painter_(painter)
     , width_(std::max(width, 0))
     , height_(std::max(height, 0))
 {
+    if (!CanDraw())
+        return;
+    painter_.save();
+    painter_.setClipRect(QRect(0, 0, width_, height_));
+    clipped_ = true;
 }
 
 TPainterCanvas::~TPainterCanvas()
 {
     Flush();
+    if (clipped_ && CanDraw())
+        painter_.restore();
 }
 
 bool TPainterCanvas::CanDraw() const

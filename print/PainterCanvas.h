@@ -10,6 +10,10 @@
 // it and it is given back), so the view of the drawing (which maps drawing
 // millimetres onto these pixels) stays apart from the device.
 //
+// The canvas clips the painter to its own size, the printable area of a
+// printer's page, while it lives: whatever lies off the canvas is left out
+// (Canvas.h), on the paper of a PDF as on a printer's.
+//
 // The canvas rules (Canvas.h) are kept as a vector device can keep them:
 // figures are the same pixel-cornered shapes the raster backend fills, lines
 // of one pixel are one device pixel wide, wider pens are round-ended and
@@ -63,6 +67,7 @@ public:
     int Height() const override { return height_; }
     TColor GetPixel(int, int) const override { return NoColor; }
     bool DrawsVectors() const override { return true; }
+    bool KeepsFigures() const override { return true; }
 
 protected:
     void PlaySetPen(const TPen& pen) override;
@@ -119,6 +124,8 @@ private:
     QPainter& painter_;
     int width_;
     int height_;
+    // The painter's state saved, and the clip set, when the canvas came.
+    bool clipped_ = false;
     TReadied readied_ = TReadied::Nothing;
     // The colour the painter draws glyphs in, when readied for text.
     TColor text_colour_ = NoColor;

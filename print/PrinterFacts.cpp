@@ -1,14 +1,14 @@
 #include "print/PrinterFacts.h"
 
 #include "platform/ShiftJis.h"
+#include "print/PrinterPort.h"
 
 #include <QPageLayout>
 #include <QPrinter>
 
 std::optional<TPrinterFacts> PrinterFactsOf(const QPrinter& printer)
 {
-    const bool writes_file = printer.outputFormat() == QPrinter::PdfFormat;
-    const QString name = writes_file ? printer.outputFileName() : printer.printerName();
+    const QString name = PrinterDeviceName(printer);
     if (name.isEmpty() || !printer.isValid())
         return std::nullopt;
     TPrinterFacts facts;

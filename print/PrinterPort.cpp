@@ -19,6 +19,13 @@ QString AskCupsForDevice(const QString& printer_name)
     return DeviceUriOf(QString::fromLocal8Bit(lpstat.readAllStandardOutput()), printer_name);
 }
 
+// A file named is where the output goes, for the PDF output and for a
+// printer alike.
+bool PrintsToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
 } // namespace
 
 QString DeviceUriOf(const QString& lpstat_answer, const QString& printer_name)
@@ -31,9 +38,14 @@ QString DeviceUriOf(const QString& lpstat_answer, const QString& printer_name)
     return {};
 }
 
+QString PrinterDeviceName(const QPrinter& printer)
+{
+    return PrintsToFile(printer) ? printer.outputFileName() : printer.printerName();
+}
+
 QString PrinterPort(const QPrinter& printer)
 {
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
+    if (!PrintsToFile(printer) && !printer.printerName().isEmpty()) {
         const QString uri = AskCupsForDevice(printer.printerName());
         if (!uri.isEmpty())
             return uri;

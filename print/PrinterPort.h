@@ -1,11 +1,16 @@
 #pragma once
 
-// Where a printer prints to, as the progress dialog names it: the device
-// URI that CUPS reports for the printer, else the output file name.
+// What the progress dialog, the failure message and the printer report call
+// a printer: its name, and where it prints to (the device URI that CUPS
+// reports for the printer). A printer that writes a file (the PDF output,
+// or a printer told to print to a file) is named by its file, both times.
 
 #include <QString>
 
 class QPrinter;
+
+// The printer's name, or its output file when it prints to a file.
+QString PrinterDeviceName(const QPrinter& printer);
 
 QString PrinterPort(const QPrinter& printer);
 

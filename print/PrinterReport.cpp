@@ -205,6 +205,7 @@ constexpr TFlagText text_texts[] {
     { 0x800, u8"下線をサポートする" },
     { 0x1000, u8"取消横線をサポートする" },
     { 0x2000, u8"ラスタフォントをサポートする" },
+    { 0x4000, u8"ベクタフォントをサポートする" },
 };
 
 constexpr TReportRow Value(TCap index, const char8_t* label, const char8_t* unit = u8"")

@@ -8,13 +8,19 @@
 // paint device metrics with full-page mode off) at its resolution; the
 // paper's orientation and margins are the printer's, kept in the painter's
 // device transform and out of the drawing's view.
+//
+// From the beginning of the document to its end, the document is marked as
+// a print job's, whose pages deflate at zlib's fastest level
+// (print/PageDeflate.h).
 
 #include "platform/Canvas.h"
+#include "print/PageDeflate.h"
 #include "print/PrintDevice.h"
 
 #include <QPainter>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class TPainterCanvas;
@@ -49,4 +55,6 @@ private:
     std::unique_ptr<TPainterCanvas> page_canvas_;
     // The canvas outside a document.
     TNullCanvas idle_canvas_;
+    // While a document is open.
+    std::optional<TPrintJobDocumentMark> document_mark_;
 };

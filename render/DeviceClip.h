@@ -31,12 +31,13 @@ bool ClipParameters(const TBPoint& a, const TBPoint& b, const TClipBox& box, dou
 // nothing of it is left. Points already inside are not touched.
 bool ClipToDeviceRange(TBPoint& a, TBPoint& b);
 
-// trunc(value) toward zero, clamped to the device range; 0 for NaN.
+// trunc(value) toward zero, clamped to the device range; 0 for NaN. The
+// conversion to int truncates toward zero, and the clamped value fits.
 inline int DeviceInt(double value)
 {
     if (std::isnan(value))
         return 0;
-    return static_cast<int>(std::trunc(std::clamp(value, -DeviceLimit, DeviceLimit)));
+    return static_cast<int>(std::clamp(value, -DeviceLimit, DeviceLimit));
 }
 
 // A polyline's output point as the canvas takes it: truncated toward zero;

@@ -4,6 +4,8 @@
 #include "document/ZhdElemList.h"
 #include "elements/ZhdElem.h"
 
+#include <algorithm>
+
 namespace {
 
 // A view that may meet more of the list than this share walks it.
@@ -33,6 +35,7 @@ void TDrawIndex::Clear()
     sparse_list_ = 0;
     built_ = false;
     grid_states_ = {};
+    widest_own_pen_ = 0;
     grid_.Clear();
     candidates_.clear();
     image_texts_known_ = false;
@@ -60,7 +63,7 @@ void TDrawIndex::NoteWalk(const TZhdElemList& list, std::size_t in_view)
 }
 
 const TDrawIndex::Positions* TDrawIndex::Candidates(const TZhdElemList& list, const TZhdData& document,
-                                                    const TBox& query, const BoxOf& box_of)
+                                                    const QueryFor& query_for, const BoxOf& box_of)
 {
     const TBoxStates states = BoxStatesOf(list, document);
     if (!built_ || grid_states_ != states) {
@@ -76,6 +79,7 @@ const TDrawIndex::Positions* TDrawIndex::Candidates(const TZhdElemList& list, co
         grid_states_ = states;
         built_ = true;
     }
+    const TBox query = query_for(widest_own_pen_);
     // A query that is not finite meets every box.
     if (grid_.CountMeeting(query) > grid_.BoxCount() / quarter)
         return nullptr;
@@ -88,8 +92,11 @@ void TDrawIndex::Build(const TZhdElemList& list, const BoxOf& box_of)
     const TZhdElemList::ElemPtrList& items = list.GetItemsPtr();
     std::vector<TBox, TLargeBlockAllocator<TBox>> boxes;
     boxes.reserve(items.size());
-    for (const TZhdElemPtr& elem : items)
+    widest_own_pen_ = 0;
+    for (const TZhdElemPtr& elem : items) {
         boxes.push_back(box_of(*elem));
+        widest_own_pen_ = std::max<unsigned>(widest_own_pen_, elem->GetPenWidth());
+    }
     grid_.Build(boxes);
 }
 

@@ -48,6 +48,10 @@ public:
     // An element's culling box as the list drawing measures it, in drawing
     // millimetres, apart from how far beyond it the view may let it reach.
     using BoxOf = std::function<TBox(const TZhdElem&)>;
+    // The box to ask for, given the widest pen width that an element of the
+    // list has of its own: the view widened by the most an element may draw
+    // beyond its culling box.
+    using QueryFor = std::function<TBox(unsigned widest_own_pen)>;
 
     static constexpr std::size_t indexed_list_size = 4096;
 
@@ -64,7 +68,7 @@ public:
     // meet the query: among them every element whose box meets it. An empty
     // pointer when the list is to be walked: no grid is wanted, or the query
     // is not finite or may meet more than a quarter of the list.
-    const Positions* Candidates(const TZhdElemList& list, const TZhdData& document, const TBox& query,
+    const Positions* Candidates(const TZhdElemList& list, const TZhdData& document, const QueryFor& query_for,
                                 const BoxOf& box_of);
     // How many elements a walk of the whole list found in view: a walk that
     // found at most a quarter of a long list has the grid built.
@@ -94,6 +98,7 @@ private:
     bool built_ = false;
     TBoxStates grid_states_;
     TBoxGrid grid_;
+    unsigned widest_own_pen_ = 0;
     Positions candidates_;
 
     bool image_texts_known_ = false;

@@ -25,6 +25,8 @@ public:
     TColor ScreenColor(int number);
     TColor PrintColor(int number) { return PrintEntry(number).print_color; }
     unsigned PrintWidth(int number) { return PrintEntry(number).print_width; }
+    // The print pen's radius of points, millimetres.
+    double PointRadius(int number) { return PrintEntry(number).point_radius; }
 
     // An element's own pen width, or its print pen's when its own is 0 (the
     // attribute record's effective width).
@@ -46,6 +48,7 @@ private:
         TColor screen_color = 0;
         TColor print_color = 0;
         unsigned print_width = 1;
+        double point_radius = 0;
         bool screen_known = false;
         bool print_known = false;
     };
@@ -63,9 +66,3 @@ private:
     std::vector<Pen> further_pens_;
 };
 
-// How far beyond its extent an element of the document may draw, in the
-// pixels of the document's view: half the widest pen of any element, block
-// contents too, and a few pixels more for what rounds outwards (a stroke's
-// half pixel, glyph ink beyond a text's box). A canvas that keeps only a
-// band of itself leaves out the elements that end farther from it.
-int DrawingReachPixels(TZhdData& document);

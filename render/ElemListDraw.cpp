@@ -38,6 +38,7 @@
 #include "platform/Tick.h"
 #include "render/DrawIndex.h"
 #include "render/DrawPens.h"
+#include "render/ElementReach.h"
 #include "render/InfoReg.h"
 
 #include <algorithm>
@@ -105,13 +106,14 @@ bool HasNaN(const TBox& box)
     return std::isnan(box.min_x) || std::isnan(box.min_y) || std::isnan(box.max_x) || std::isnan(box.max_y);
 }
 
-bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& upper_right)
+bool IsInView(const TBPoint& point, const TBox& view)
 {
-    return lower_left.GetX() <= point.GetX() && point.GetX() <= upper_right.GetX() && lower_left.GetY() <= point.GetY()
-        && point.GetY() <= upper_right.GetY();
+    return view.min_x <= point.GetX() && point.GetX() <= view.max_x && view.min_y <= point.GetY()
+        && point.GetY() <= view.max_y;
 }
 
-// The view holds every element whose culling box meets it: touching counts,
+// The view holds every element whose culling box, widened by how far the
+// element draws beyond it (render/ElementReach.h), meets it: touching counts,
 // and a box or view with a NaN in it meets nothing. The culling box of most
 // elements is their extent; three kinds are measured for culling alone. An
 // ellipse's extent is the box of its radius, which misses a long second
@@ -124,35 +126,38 @@ bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& up
 // are placed, once, to be drawn.
 //
 // Culling boxes do not depend on the view, so that the document's index
-// (render/DrawIndex.h) can keep them; the index is asked with the view and
-// each element it gives is tested here as every element is without it.
+// (render/DrawIndex.h) can keep them; the index is asked with the view
+// widened by the most that any element may reach, and each element it
+// gives is tested here as every element is without it.
 class TCulling {
 public:
-    TCulling(const TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
+    TCulling(TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
         : document_(document)
         , lower_left_(lower_left)
         , upper_right_(upper_right)
         , markers_(document)
         , blocks_(document)
+        , reach_(document)
     {
     }
 
-    // The box the document's index is asked with: the view. A reach of an
-    // element beyond its culling box that depends on the view (as culling
-    // boxes may not) would widen the box in MayBeVisible, and this box by
-    // the most that any element may reach.
-    TBox IndexQuery() const { return View(); }
+    // The box the document's index is asked with: the view widened by the
+    // most that an element of the list may reach beyond its culling box,
+    // given the widest pen an element of the list has of its own.
+    TBox IndexQuery(unsigned widest_own_pen) { return Widened(reach_.MostMillimetres(widest_own_pen)); }
 
     bool MayBeVisible(const TZhdElem& elem)
     {
+        const int code = elem.GetTypeCode();
+        const TBox view = Widened(reach_.Millimetres(elem, code));
         // A text's box holds its start point, so a start in the view answers
         // without measuring the text, the dear part of its box.
-        if (elem.GetTypeCode() == TZhdElem::MojiCode) {
+        if (code == TZhdElem::MojiCode) {
             const auto* text = dynamic_cast<const TKMoji*>(&elem);
-            if (text != nullptr && IsInView(text->GetStart(), lower_left_, upper_right_))
+            if (text != nullptr && IsInView(text->GetStart(), view))
                 return true;
         }
-        return Meets(BoxOf(elem));
+        return Meets(BoxOf(elem), view);
     }
 
     // The element's culling box, in drawing millimetres, whatever the view.
@@ -179,11 +184,15 @@ public:
     }
 
 private:
-    TBox View() const { return { lower_left_.GetX(), lower_left_.GetY(), upper_right_.GetX(), upper_right_.GetY() }; }
-
-    bool Meets(const TBox& box) const
+    // The view, each side moved out by the distance given.
+    TBox Widened(double beyond) const
     {
-        const TBox view = View();
+        return { lower_left_.GetX() - beyond, lower_left_.GetY() - beyond, upper_right_.GetX() + beyond,
+                 upper_right_.GetY() + beyond };
+    }
+
+    static bool Meets(const TBox& box, const TBox& view)
+    {
         if (HasNaN(box) || HasNaN(view))
             return false;
         return RectsOverlap(box.min_x, box.min_y, box.max_x, box.max_y, view.min_x, view.min_y, view.max_x,
@@ -196,10 +205,12 @@ private:
     TBPoint upper_right_;
     TMarkerReach markers_;
     TBlockReach blocks_;
+    TElementReach reach_;
 };
 
-// The corners of the drawing's box that culling keeps: the view's, or the
-// part of the canvas that keeps its pixels (a band of an image file).
+// The corners of the drawing's box that culling keeps, before each element's
+// reach widens it: the view's, or the part of the canvas that keeps its
+// pixels (a band of an image file).
 std::pair<TBPoint, TBPoint> CullingCorners(const TCanvas& canvas, const TInfoREG& info)
 {
     const std::optional<TRectI> part = canvas.PartKept();
@@ -336,7 +347,8 @@ bool SortFromIndex(const TZhdElemList& list, TZhdData& document, TCulling& culli
 {
     TDrawIndex& index = document.GetDrawIndex();
     const auto box_of = [&culling](const TZhdElem& elem) { return culling.BoxOf(elem); };
-    const TDrawIndex::Positions* candidates = index.Candidates(list, document, culling.IndexQuery(), box_of);
+    const auto query_for = [&culling](unsigned widest_own_pen) { return culling.IndexQuery(widest_own_pen); };
+    const TDrawIndex::Positions* candidates = index.Candidates(list, document, query_for, box_of);
     if (candidates == nullptr)
         return false;
     const TZhdElemList::ElemPtrList& items = list.GetItemsPtr();
@@ -517,23 +529,6 @@ int TDrawPens::PixelWidth(const TInfoREG& info, const TZhdElem& elem)
     return static_cast<int>(info.PenWidthPixelsOf(DrawingWidth(elem.GetPenWidth(), elem.GetPenColor())));
 }
 
-int DrawingReachPixels(TZhdData& document)
-{
-    constexpr int rounding_slack = 8;
-    const TInfoREG& info = document.GetInfoRegPtr();
-    TDrawPens pens(document);
-    int widest = 1;
-    const auto take = [&](const TZhdElemList& list) {
-        for (auto at = list.Begin(); at != list.End(); ++at)
-            widest = std::max(widest, pens.PixelWidth(info, **at));
-    };
-    take(document.GetElemListPtr());
-    const TSList<TKBlockDefine>& defines = document.GetBlockDefinesPtr();
-    for (auto define = defines.Begin(); define != defines.End(); ++define)
-        take(define->GetElemListRef());
-    return widest / 2 + rounding_slack;
-}
-
 const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
 {
     Pen& pen = Slot(number);
@@ -541,6 +536,7 @@ const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
         const TZhdPrtPen& print = document_.GetPrtPenMapPtr()[std::to_string(number)];
         pen.print_color = print.GetColorValue();
         pen.print_width = static_cast<unsigned>(print.GetWidth());
+        pen.point_radius = print.GetPointRadius();
         pen.print_known = true;
     }
     return pen;

@@ -329,6 +329,11 @@ public:
     bool UsesPrintPitch(const TCanvas& canvas) const;
     // ...and it follows the print scale (a job, or the preview when asked).
     bool FollowsPrintScale() const;
+    // How far a line type's zig-zag swings off the line, drawing
+    // millimetres: its amplitude in pixels, or under the print pitch its
+    // print amplitude in tenths of a millimetre; 0 for a line type that does
+    // not zig-zag.
+    double ZigZagAmplitude(const TZhdLType& type, bool print_pitch) const;
     // The visible area in drawing millimetres, widened by a margin.
     TClipBox ViewBox(double margin) const;
 

@@ -113,13 +113,11 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     int pattern = type.GetPattern();
     int dots = type.GetDots();
     double step = type.GetPitch() * pixel;
-    double amplitude = type.GetAmplitude() * pixel;
-    if (View.GetScale() < mm_per_pixel)
-        amplitude = amplitude / (pixel * 2);
+    const bool print_pitch = UsesPrintPitch(canvas);
+    double amplitude = ZigZagAmplitude(type, print_pitch);
     int points_per_bit = 2;
-    if (UsesPrintPitch(canvas)) {
+    if (print_pitch) {
         double print_step = static_cast<double>(type.GetPrintPitch()) / PrtPitch;
-        amplitude = type.GetPrintAmplitude() * 0.1;
         if (FollowsPrintScale())
             print_step = GetScalePower(1) * print_step / View.GetScale();
         const double ratio = std::trunc(print_step / step + 0.5);
@@ -136,12 +134,8 @@ int TInfoREG::DrawArcOutline(TCanvas& canvas, const TBPoint& center, double radi
     // A solid curve on a device that draws straight lines exactly needs a
     // point only where the chord would leave the curve by half a pixel: a
     // point per pixel at a printer's resolution made pages of many megabytes.
-    if (pattern == -1 && amplitude == 0 && canvas.DrawsVectors()) {
-        const double reach = std::fabs(radius) * std::max(1.0, std::fabs(flatness));
-        const double tolerance = 0.5 * pixel;
-        if (reach > tolerance && std::isfinite(reach))
-            angle_step = std::max(angle_step, 2 * std::acos(1 - tolerance / reach));
-    }
+    if (pattern == -1 && amplitude == 0 && canvas.DrawsVectors())
+        angle_step = std::max(angle_step, ChordStepWithin(std::fabs(radius) * std::max(1.0, std::fabs(flatness)), 0.5 * pixel));
     const EllipseArcDescription arc { center.GetX(), center.GetY(), radius, start, sweep, flatness, tilt };
     if (!(angle_step > 0) || !std::isfinite(angle_step) || !arc.IsFinite() || !std::isfinite(pixel))
         return 0;

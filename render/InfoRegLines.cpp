@@ -165,6 +165,15 @@ bool TInfoREG::FollowsPrintScale() const
     return OutputJob != 0 || (PrintPreview != 0 && PenPreviewFix != 0);
 }
 
+double TInfoREG::ZigZagAmplitude(const TZhdLType& type, bool print_pitch) const
+{
+    if (print_pitch)
+        return type.GetPrintAmplitude() * 0.1;
+    const double pixel = GetMMPerPixelX() / View.GetScale();
+    const double amplitude = type.GetAmplitude() * pixel;
+    return View.GetScale() < GetMMPerPixelX() ? amplitude / (pixel * 2) : amplitude;
+}
+
 TClipBox TInfoREG::ViewBox(double margin) const
 {
     const TBPoint lower_left = GetViewCorner(0);
@@ -248,12 +257,10 @@ int TInfoREG::DrawLineWithType(TCanvas& canvas, const TBPoint& start, const TBPo
     // One output pixel in drawing millimetres.
     const double pixel = GetMMPerPixelX() / View.GetScale();
     double step = type.GetPitch() * pixel * 2;
-    double amplitude = type.GetAmplitude() * pixel;
-    if (View.GetScale() < GetMMPerPixelX())
-        amplitude = amplitude / (pixel * 2);
-    if (UsesPrintPitch(canvas)) {
+    const bool print_pitch = UsesPrintPitch(canvas);
+    const double amplitude = ZigZagAmplitude(type, print_pitch);
+    if (print_pitch) {
         step = static_cast<double>(type.GetPrintPitch()) / PrtPitch;
-        amplitude = type.GetPrintAmplitude() * 0.1;
         if (FollowsPrintScale())
             step = GetScalePower(1) * step / View.GetScale();
     }

@@ -35,9 +35,12 @@
 // and one containment test of its centre decides.
 //
 // Arcs are sampled one output pixel apart by parameter (the step is a pixel
-// over the larger semi-axis), and only within runs; a budget per piece, well
-// above what a visible piece needs, caps the points should absurd sizes ask
-// for more. Cost: the crossings with the four sides plus the visible length.
+// over the larger semi-axis), and only within runs. A device that keeps
+// figures rather than pixels (a printer, a metafile) takes chords within half
+// a pixel of the arc instead, as arc lines there do: a point per pixel at
+// its resolution made one arc solid a file of tens of megabytes. A budget
+// per piece, well above what a visible piece needs, caps the points should
+// absurd sizes ask for more. Cost: the crossings with the four sides plus the visible length.
 //
 // Drawn as nothing (result 0): corners that are not all finite, a radius of
 // 0, a flat ellipse (flatness 0: the crossing solver has no circle frame for
@@ -558,6 +561,8 @@ private:
         const double direction = piece.to < piece.from ? -1 : 1;
         const double longer_axis = curve.arc.r * std::max(1.0, std::fabs(curve.arc.ratio));
         double step = pixel_ / longer_axis;
+        if (canvas_.KeepsFigures())
+            step = std::max(step, ChordStepWithin(longer_axis, 0.5 * pixel_));
         double samples = std::ceil(span / step);
         // A radius of 0 (the centre as a ring's second ellipse) or one so
         // small that a pixel covers the piece: its start alone.

@@ -8,6 +8,7 @@
 #include "platform/ImagePlugin.h"
 #include "platform/ImagePluginBitmap.h"
 #include "platform/Numbers.h"
+#include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "render/DeviceClip.h"
 #include "render/InfoReg.h"
@@ -85,7 +86,7 @@ int TRasterColor::Load(const std::filesystem::path& file, TZhdData&)
         return 0;
     if (HasExtensionIgnoringCase(file, ".bmp")) {
         WriteDebugLog("<LoadBitmapColor>");
-        WriteDebugLog("Bitmap:" + file.string());
+        WriteDebugLog("Bitmap:" + SjisPath(file));
         GetInfoPtr()->ReadImageInfo(file);
         TBmpResult read = ReadBmpFile(file);
         SetBitmap(read.status == TBmpStatus::Loaded ? read.bitmap : TBitmap());
@@ -100,7 +101,7 @@ int TRasterColor::Load(const std::filesystem::path& file, TZhdData&)
     if (bitmap_.IsEmpty())
         return 0;
     WriteDebugLog("<LoadSpiColor>");
-    WriteDebugLog("Spi:" + file.string());
+    WriteDebugLog("Spi:" + SjisPath(file));
     WriteDebugLog("HandleType:0");
     GetInfoPtr()->TakePluginInfo(read.info);
     WriteDebugLog("</LoadSpiColor>");

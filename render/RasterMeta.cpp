@@ -4,6 +4,7 @@
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
 #include "platform/Numbers.h"
+#include "platform/ShiftJis.h"
 #include "render/InfoReg.h"
 #include "render/RasterColor.h"
 
@@ -35,7 +36,7 @@ int TRasterMeta::Load(const std::filesystem::path& file, TZhdData&)
         || !(HasExtensionIgnoringCase(file, ".emf") || HasExtensionIgnoringCase(file, ".wmf")))
         return 0;
     WriteDebugLog("<LoadMetafile>");
-    WriteDebugLog("Metafile:" + file.string());
+    WriteDebugLog("Metafile:" + SjisPath(file));
     const bool loaded = metafile_.LoadFromFile(file).status == TLoadStatus::Loaded;
     WriteDebugLog("</LoadMetafile>");
     if (!loaded)

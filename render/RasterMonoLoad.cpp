@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ImagePlugin.h"
 #include "platform/ImagePluginBitmap.h"
+#include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "render/InfoReg.h"
 #include "render/MonoCache.h"
@@ -136,7 +137,7 @@ bool TRasterMono::LoadBitmapMono(const std::filesystem::path& file, TClock::time
     info.SetBitCount(static_cast<short>(header.info.bit_count));
     info.SetDataOffset(static_cast<int>(header.info.data_offset));
     WriteDebugLog("<LoadBitmapMono>");
-    WriteDebugLog("Bitmap:" + file.string());
+    WriteDebugLog("Bitmap:" + SjisPath(file));
     bool decoded = false;
     if (header.info.bit_count == 1) {
         WriteDebugLog(SjPrintf(u8"#pms    ：%.8f秒", SecondsSince(t1)));
@@ -164,7 +165,7 @@ bool TRasterMono::LoadSpiMono(const std::filesystem::path& file, TClock::time_po
     if (bitmap.IsEmpty())
         return false;
     WriteDebugLog("<LoadSpiMono>");
-    WriteDebugLog("Spi:" + file.string());
+    WriteDebugLog("Spi:" + SjisPath(file));
     GetInfoPtr()->TakePluginInfo(read.info);
     // The runs are read one bit per pixel: a deeper picture is brought to
     // black and white first.

@@ -14,6 +14,8 @@ ZUVIEW_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   locales
   xvfb xauth libxtst-dev
+  # A window manager: the smoke tests check where the main window is framed.
+  openbox
   cups printer-driver-cups-pdf poppler-utils
   # An independent reader of the metafile headers the tests write.
   python3-pil

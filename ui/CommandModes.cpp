@@ -15,13 +15,16 @@
 #include "ui/MainControls.h"
 #include "ui/PageScroller.h"
 #include "ui/PaintBox.h"
+#include "ui/TipBox.h"
 
 #include <QStatusBar>
 
 #include <vector>
 
-TCommandModes::TCommandModes(TMainWindowHost& host, TFrameModeSwitch print_push, TFrameModeSwitch output_push)
+TCommandModes::TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TFrameModeSwitch print_push,
+                             TFrameModeSwitch output_push)
     : TMainFeature(host)
+    , tip_box_(tip_box)
     , print_push_(std::move(print_push))
     , output_push_(std::move(output_push))
 {
@@ -40,7 +43,8 @@ void TCommandModes::Click(TToolbarButton97* sender)
     if (!document || !sender)
         return;
     TMainControls& c = host_.Controls();
-    if (host_.State().CommandMode == PreSelectMode) {
+    const int left_mode = host_.State().CommandMode;
+    if (left_mode == PreSelectMode) {
         document->ClearSelection();
         host_.Redraw("SelectClear()");
     }
@@ -68,6 +72,10 @@ void TCommandModes::Click(TToolbarButton97* sender)
         LeaveFrameModes(sender, print_down, continuous_down, output_down);
         EnterMode(sender);
     }
+    // The element's record was pinned for the resting mouse of the attribute
+    // display; it goes with the mode, as it would with a press on the view.
+    if (left_mode == AttributeMode && host_.State().CommandMode != AttributeMode)
+        tip_box_.RemovePinned();
     c.ToolbarSubCommand->setFocus();
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TTipBox;
 class TToolbarButton97;
 
 class TCommandModes : public TMainFeature {
@@ -17,8 +18,9 @@ public:
     using TFrameModeSwitch = std::function<void(TToolbarButton97* sender)>;
 
     // `print_push` and `output_push` switch the print and output frame
-    // modes by the down states of their buttons.
-    TCommandModes(TMainWindowHost& host, TFrameModeSwitch print_push, TFrameModeSwitch output_push);
+    // modes by the down states of their buttons. A tip pinned in the
+    // attribute-display mode goes when the mode is left.
+    TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TFrameModeSwitch print_push, TFrameModeSwitch output_push);
 
     // A mode button was clicked; its down state is as the click left it.
     void Click(TToolbarButton97* sender);
@@ -31,6 +33,7 @@ private:
     void DrawPreSelection();
     void CollectIntersections();
 
+    TTipBox& tip_box_;
     TFrameModeSwitch print_push_;
     TFrameModeSwitch output_push_;
 };

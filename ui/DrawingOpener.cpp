@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -33,6 +32,23 @@ std::string FolderWithSeparator(const std::filesystem::path& path)
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
+}
+
+// What the user is told after a load that did not take the whole drawing;
+// nullptr when there is nothing to tell. A drawing of a version that holds
+// nothing after its header is whole.
+const char8_t* DamageText(TLoadStatus status)
+{
+    switch (status) {
+    case TLoadStatus::Loaded:
+    case TLoadStatus::OldVersion:
+        return nullptr;
+    case TLoadStatus::UnknownClass:
+        return u8" は途中に読めないデータがあり，そこまでしか読めませんでした．";
+    default:
+        // The data ended early (or the file changed after it was checked).
+        return u8" は途中までしか読めませんでした．";
+    }
 }
 
 } // namespace
@@ -52,8 +68,6 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile mis
 {
     if (!host_.Document())
         return 0;
-    default_print_title_ = Utf8ToSjis(FolderWithSeparator(path) + "$$$" + Utf8Path(path.filename()));
-    const TBusyCursor busy;
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         if (missing == TMissingFile::Reported)
@@ -70,24 +84,36 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile mis
                     QMessageBox::Warning);
         return 0;
     }
-    QFile probe(PathText(path));
-    if (!probe.open(QIODevice::ReadOnly)) {
+    // A file of which nothing could be read leaves the drawing shown as it
+    // is, as a missing file does.
+    switch (TZhdData::CheckDrawingFile(sjis_path)) {
+    case TLoadStatus::Loaded:
+        break;
+    case TLoadStatus::WrongMagic:
+        ShowMessage(&host_.Window(), PathText(path) + QtText(u8" は図面ファイルではありません．"),
+                    QMessageBox::Warning);
+        return 0;
+    default:
         ReportCannotOpen(path);
         return 0;
     }
-    probe.close();
     std::filesystem::current_path(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
                                   error);
-    ShowOpenedDrawing(path);
+    // What could be read is shown; the user learns that it is not all, with
+    // the busy cursor gone.
+    if (const char8_t* damage = DamageText(ShowOpenedDrawing(path)))
+        ShowMessage(&host_.Window(), PathText(path) + QtText(damage), QMessageBox::Warning);
     return 1;
 }
 
-void TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
+TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
 {
+    const TBusyCursor busy;
     TZhdData& document = *host_.Document();
     TMainControls& c = host_.Controls();
     const std::string sjis_path = SjisPath(path);
     TInfoREG& info = document.GetInfoRegPtr();
+    default_print_title_ = Utf8ToSjis(FolderWithSeparator(path) + "$$$" + Utf8Path(path.filename()));
     ++host_.State().DrawingSerial;
     info.SetViewKeepPrevious(TZhdZoom(0.0));
     if (empty_candidates_)
@@ -117,11 +143,7 @@ void TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     info.LoadReferenceFile(sjis_path);
     if (narrow_again_)
         narrow_again_();
-    if (loaded.status != TLoadStatus::Loaded) {
-        // What could be read is shown; the user learns that it is not all.
-        ShowMessage(&host_.Window(), PathText(path) + QtText(u8" は途中までしか読めませんでした．"),
-                    QMessageBox::Warning);
-    }
+    return loaded.status;
 }
 
 void TDrawingOpener::SetPrintTitleFromText(std::string_view sjis_text)

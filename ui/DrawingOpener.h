@@ -8,6 +8,7 @@
 // the CAD program's settings file for the name of the character-reference
 // file, and keeps the part "Files" of the settings file.
 
+#include "platform/LoadResult.h"
 #include "ui/MainFeature.h"
 
 #include <filesystem>
@@ -71,7 +72,8 @@ private:
     // The file the user chose to open, starting in `folder`; empty when
     // cancelled.
     std::filesystem::path AskForFile(const std::filesystem::path& folder, const char* filter);
-    void ShowOpenedDrawing(const std::filesystem::path& path);
+    // Loads the file and shows what it holds; how far the load got.
+    TLoadStatus ShowOpenedDrawing(const std::filesystem::path& path);
     void LoadFiles(const TIniFile& file);
     void SaveFiles(TIniFile& file) const;
 

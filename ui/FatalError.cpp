@@ -1,6 +1,7 @@
 #include "ui/FatalError.h"
 
 #include "core/DebugLog.h"
+#include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 
 #include <cstdlib>
@@ -17,7 +18,8 @@ int RunReportingFatalError(const std::function<int()>& run)
     } catch (...) {
         reason = "an exception of no known kind";
     }
-    WriteDebugLog("Fatal error: " + reason);
+    // The reason is UTF-8, as the message box reads it; the trace is Shift-JIS.
+    WriteDebugLog("Fatal error: " + Utf8ToSjis(reason));
     ShowMessage(nullptr, QString::fromStdString(reason), QMessageBox::Critical);
     return EXIT_FAILURE;
 }

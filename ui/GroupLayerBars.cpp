@@ -80,6 +80,32 @@ void ClickItem(TItem& item, Qt::KeyboardModifiers shift)
         item.SetState((item.GetState() + 1) % 3);
 }
 
+// The states the flip button shows: in each shown group (editable or the
+// write target) its shown layers hidden and the others editable; each other
+// group editable, with its layers editable, or display only where the group
+// or the layer is protected.
+TZhdHead FlippedHead(const TZhdHead& head)
+{
+    TZhdHead flipped = head;
+    for (int g = 0; g < 16; ++g) {
+        TZhdGrp group = flipped.GetGroup(g);
+        const bool shown = group.GetState() > 1;
+        const bool group_protected = group.GetProtect() != 0;
+        if (!shown)
+            group.SetState(LayerEditable);
+        for (int l = 0; l < 16; ++l) {
+            TZhdLay layer = group.GetLayer(l);
+            if (shown)
+                layer.SetState(layer.GetState() > 1 ? LayerHidden : LayerEditable);
+            else
+                layer.SetState(group_protected || layer.GetProtect() != 0 ? LayerDisplayOnly : LayerEditable);
+            group.SetLayer(l, layer);
+        }
+        flipped.SetGroup(g, group);
+    }
+    return flipped;
+}
+
 } // namespace
 
 bool MoveWriteTarget(TZhdHead& head, int kind, int slot)
@@ -438,36 +464,21 @@ void TGroupLayerBars::AllClick(int kind)
 void TGroupLayerBars::FlipClick()
 {
     TMainState& state = host_.State();
-    TZhdData* document = host_.Document();
-    if (!document)
+    if (!host_.Document())
         return;
     if (state.TemporaryFullView) {
         state.TemporaryFullView = false;
         host_.Redraw("GLFlip()");
     } else {
         state.TemporaryFullView = true;
-        TZhdHead kept = document->GetHeadPtr();
-        TZhdHead flipped = kept;
-        for (int g = 0; g < 16; ++g) {
-            TZhdGrp group = flipped.GetGroup(g);
-            const bool shown = group.GetState() > 1;
-            const bool group_protected = group.GetProtect() != 0;
-            if (!shown)
-                group.SetState(LayerEditable);
-            for (int l = 0; l < 16; ++l) {
-                TZhdLay layer = group.GetLayer(l);
-                if (shown)
-                    layer.SetState(layer.GetState() > 1 ? LayerHidden : LayerEditable);
-                else
-                    layer.SetState(group_protected || layer.GetProtect() != 0 ? LayerDisplayOnly : LayerEditable);
-                group.SetLayer(l, layer);
-            }
-            flipped.SetGroup(g, group);
-        }
-        // Only the picture shows the flipped states.
-        document->SetHead(std::move(flipped));
-        host_.Redraw("GLFlip()");
-        document->SetHead(std::move(kept));
+        // Only the picture shows the flipped states, the one drawn now or
+        // the one the redraw gate puts off: the header keeps its own.
+        host_.Redraw("GLFlip()", [](TZhdData& document, const std::function<void()>& draw) {
+            TZhdHead kept = document.GetHeadPtr();
+            document.SetHead(FlippedHead(kept));
+            draw();
+            document.SetHead(std::move(kept));
+        });
     }
     RenarrowCandidates();
 }

@@ -117,6 +117,17 @@ void TImageColourPick::ShowStatusText(const char8_t* text)
     status_bar->showMessage(QtText(text));
 }
 
+// After the wait for a second right click: a click meanwhile that pointed
+// too (a left click) has had the box for this pick, or the pick or the
+// mode ended, or another drawing came; the click that waited then gives
+// way.
+bool TImageColourPick::StillPointing(const TMouseRelease& release, unsigned pointing) const
+{
+    const TMainState& state = host_.State();
+    return state.DrawingSerial == release.drawing_serial && state.CommandMode == ImageMode
+        && state.CommandSubMode == 1 && pointings_ == pointing;
+}
+
 void TImageColourPick::StartPick()
 {
     host_.State().CommandSubMode = 1;
@@ -137,6 +148,7 @@ void TImageColourPick::Click(TMouseRelease& release)
     TZhdData* const document = host_.Document();
     if (!document)
         return;
+    const unsigned pointing = ++pointings_;
     const int x = release.action.x();
     const int y = release.action.y();
     const std::optional<TImageTextChoice> choice
@@ -158,16 +170,13 @@ void TImageColourPick::Click(TMouseRelease& release)
     if (release.button == TReleasedButton::Right) {
         const int double_click = gestures_.WaitDoubleClick(RightDoubleClickShare);
         gestures_.SetRightDoubleClick(double_click);
-        if (state.DrawingSerial != release.drawing_serial)
+        if (!StillPointing(release, pointing))
             return;
         colour = double_click == 1 ? raster->GetUnusedColor().GetColor()
                                    : PixelColour(host_.Controls().PaintBox1->Front(), x, y);
     }
 
     TfmColorBox& box = ColourBox();
-    // A click during the wait above may have opened the box already.
-    if (box.isVisible())
-        return;
     std::error_code error;
     std::filesystem::path full_path = std::filesystem::absolute(file, error);
     if (error)

@@ -14,7 +14,9 @@
 // into the colour file beside the image.
 //
 // The double-click wait and the modal colour box run other events: when
-// another drawing was opened meanwhile, the pick leaves it alone.
+// another drawing was opened meanwhile, the pick leaves it alone; when a
+// left click pointed during the wait after a right click, that click's box
+// is the pick's one box.
 
 #include "ui/MainFeature.h"
 
@@ -50,11 +52,16 @@ public:
 private:
     // The status bar's text is kept to be put back, and `text` shown.
     void ShowStatusText(const char8_t* text);
+    // Whether the click that started pointing number `pointing` still has
+    // the pick to itself.
+    bool StillPointing(const TMouseRelease& release, unsigned pointing) const;
 
     TTipBox& tip_box_;
     TMouseGestures& gestures_;
     std::function<TfmColorBox*()> colour_box_;
     std::unique_ptr<TfmColorBox> own_colour_box_;
+    // Counts the clicks that pointed at an image.
+    unsigned pointings_ = 0;
 };
 
 // The image text a click at drawing point `at` points at: among the texts

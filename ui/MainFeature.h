@@ -18,6 +18,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ enum TCommandMode : int {
 inline constexpr int FrameFollowsMouse = 1;
 class TZhdData;
 struct TMainControls;
+
+// Draws the list with a change in force that only the picture shows (the
+// flipped layers): calls `draw` once, after making the change and before
+// taking it back.
+using TDrawnAs = std::function<void(TZhdData& document, const std::function<void()>& draw)>;
+// Something drawn over the view's picture (a marker, a tip).
+using TPictureOverlay = std::function<void()>;
 
 // The main window's state that more than one feature reads or writes.
 struct TMainState {
@@ -78,7 +86,6 @@ struct TMainState {
     // between (a wait for a double click) sees that another drawing was
     // opened meanwhile and leaves it alone.
     unsigned DrawingSerial = 0;
-    bool MouseOverDrawing = false;
     // The search word's control was given the focus; the status line marks
     // it.
     bool SearchFocusFlag = false;
@@ -103,6 +110,13 @@ public:
     // Redraws the displayed drawing through the redraw gate; the label names
     // the caller on the status line.
     virtual void Redraw(const std::string& label) = 0;
+    // As above, the list drawn inside `drawn_as`, also when the gate puts
+    // the redraw off.
+    virtual void Redraw(const std::string& label, TDrawnAs drawn_as) = 0;
+    // Draws the overlay over the view now, or, while the gate puts a redraw
+    // off, over the picture that redraw makes: what a handler draws after it
+    // asked for a redraw belongs to that redraw's picture.
+    virtual void DrawOverPicture(TPictureOverlay overlay) = 0;
     // The debug status line: the label, the text, the focus and the command
     // mode.
     virtual void ShowStatusLine(const std::string& text, const std::string& label) = 0;

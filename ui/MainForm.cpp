@@ -96,12 +96,12 @@ void TForm1::BuildFeatures()
     view_ = std::make_unique<TViewRedraw>(*this, *status_buttons_);
     view_options_ = std::make_unique<TViewOptions>(*this);
     opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
+    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
     modes_ = std::make_unique<TCommandModes>(
-        *this, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        *this, *tip_box_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
-    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
     pointing_ = std::make_unique<TPointingServices>(*this);
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
@@ -148,6 +148,8 @@ void TForm1::BuildFeatures()
                                             search_bar_.get() });
     // What a tip or the clock menu took away with the picture comes back.
     tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
+    // A new picture has no tip on it.
+    view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
     // Print and output modes and the print job. The print frame's feature
     // shows the printer area in the toolbar (ShowPrintZoom); the output and
     // print settings dialogs and the image output are linked as they come.
@@ -155,7 +157,7 @@ void TForm1::BuildFeatures()
     working_copy_ = std::make_unique<TZhdData>();
     print_job_links_.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
     print_job_links_.PrintTitle = [this] { return opener_->PrintTitle(); };
-    print_job_links_.Printer.Name = [this] { return printer_->printerName(); };
+    print_job_links_.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
     print_job_links_.Printer.Port = [this] { return PrinterPort(*printer_); };
     TPrintModes::TLinks print_links;
     print_links.ProgressDialog = [this]() -> TfmPrintAbort& {
@@ -232,18 +234,13 @@ void TForm1::OutputImage()
     image_output_->OutputImage();
 }
 
-// The job reads the output dialog as it stands. The program's dialog was
-// filled from the view state when the image-output mode was entered; a
-// window without it (a test's) fills its own from the view state now.
+// The job writes what the frame on the screen shows: the choice the view
+// state kept at the last "決定", on the frame's paper. What the dialog's
+// controls show does not count: a cancelled showing may have left them.
 TImageOutputSettings TForm1::CurrentOutputSettings()
 {
-    TfmOutputSetting& dialog = OutputSettingDialog();
-    if (!forms_.output_setting) {
-        const TInfoREG& info = document_->GetInfoRegPtr();
-        dialog.Fill({ info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat });
-        dialog.hcbOutputSize()->setEditText(SjisText(info.OutputSizeText));
-    }
-    return dialog.Settings();
+    const TInfoREG& info = document_->GetInfoRegPtr();
+    return OutputSettingDialog().SettingsFor(CurrentOutputChoice(info), info.PaperWidth, info.PaperHeight);
 }
 
 void TForm1::tbMPbtnPrintInfoClick()
@@ -336,8 +333,6 @@ void TForm1::FormShow()
 {
     WriteDebugLog("<FormShow>");
     Label4->setText(QString());
-    LoadSettings(SettingsPath());
-    view_options_->SettingsLoaded();
     ToolbarSubCommand->setFocus();
     state_.SearchFocusFlag = false;
     TInfoREG& info = document_->GetInfoRegPtr();
@@ -353,9 +348,12 @@ void TForm1::FormShow()
     angle.SetFromText(Utf8ToSjis(hcbPrintAngle->currentText().toStdString()));
     info.PrintAngle = angle.GetRadians();
     setAcceptDrops(true);
+    // What is said about the command line's drawing shows over the window.
     if (!arguments_.empty()) {
-        QApplication::processEvents();
-        opener_->OpenCommandLine(arguments_[0]);
+        RunOnceShown(this, [this] {
+            QApplication::processEvents();
+            opener_->OpenCommandLine(arguments_[0]);
+        });
     }
     WriteDebugLog("</FormShow>");
 }
@@ -398,6 +396,21 @@ void TForm1::DropFiles(const QList<QUrl>& urls)
     const std::filesystem::path path = PathFromText(local->toLocalFile());
     QApplication::processEvents();
     FileOpen(path);
+}
+
+// The settings are read as the window is first shown, but before the window
+// system's window is made: a place given to a window not yet made is taken
+// as its frame's, where the window manager then puts the frame, and the file
+// keeps the frame's place. Given later, it would place the inside of the
+// frame there, and each start would move the window by its frame.
+void TForm1::setVisible(bool visible)
+{
+    if (visible && !settings_loaded_) {
+        settings_loaded_ = true;
+        LoadSettings(SettingsPath());
+        view_options_->SettingsLoaded();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -493,6 +506,17 @@ void TForm1::Redraw(const std::string& label)
         view_->CanvasDraw(*document_, label);
 }
 
+void TForm1::Redraw(const std::string& label, TDrawnAs drawn_as)
+{
+    if (document_)
+        view_->CanvasDraw(*document_, label, std::move(drawn_as));
+}
+
+void TForm1::DrawOverPicture(TPictureOverlay overlay)
+{
+    view_->DrawOverPicture(std::move(overlay));
+}
+
 void TForm1::ShowStatusLine(const std::string& text, const std::string& label)
 {
     view_->ShowStatusLine(text, label);
@@ -512,11 +536,6 @@ void TForm1::FormResize()
 {
     if (view_)
         view_->Resized();
-}
-
-void TForm1::DockBottomMouseMove()
-{
-    state_.MouseOverDrawing = false;
 }
 
 void TForm1::ToolbarPanel3Resize()

@@ -85,7 +85,7 @@ class TForm1 : public QMainWindow, public TMainControls, public TMainWindowHost 
     Q_OBJECT
 public:
     // `arguments` are the command line's, without the program name; the
-    // first is opened when the window is first shown.
+    // first is opened once the window first shows on the screen.
     explicit TForm1(std::vector<std::string> arguments = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -124,9 +124,6 @@ public:
     void UpdateStatusButtons(int kind);
     void PaintBox1Paint();
     void FormResize();
-    // The mouse moved over a dock, a bar or the status bar: it left the
-    // drawing.
-    void DockBottomMouseMove();
     void ToolbarPanel3Resize();
     void sbtnUnitClick();
 
@@ -354,6 +351,8 @@ public:
     TMainState& State() override { return state_; }
     QMainWindow& Window() override { return *this; }
     void Redraw(const std::string& label) override;
+    void Redraw(const std::string& label, TDrawnAs drawn_as) override;
+    void DrawOverPicture(TPictureOverlay overlay) override;
 
     // --- The features ---
     TViewRedraw& View() { return *view_; }
@@ -403,6 +402,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void setVisible(bool visible) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -472,6 +472,7 @@ private:
     std::unique_ptr<class TfmPrintSetting> own_print_setting_;
     std::unique_ptr<class TfmOutputSetting> own_output_setting_;
     THintStatus* hint_status_ = nullptr;
+    bool settings_loaded_ = false;
     bool shown_ = false;
     bool closed_ = false;
 };

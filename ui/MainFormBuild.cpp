@@ -152,9 +152,6 @@ void AddSeparatorToRow(QWidget* row)
 
 const TDockableTo TopOrBottom = DockableBit(dpTop) | DockableBit(dpBottom);
 
-// Marks the widgets whose own mouse moves mean the mouse is off the drawing.
-constexpr char outside_drawing_property[] = "zuviewOutsideDrawing";
-
 } // namespace
 
 void TForm1::BuildControls()
@@ -429,16 +426,19 @@ void TForm1::BuildViewBar()
 
 void TForm1::BuildStatusPanels()
 {
-    const auto panel = [](QWidget* parent, const char* name, int width) {
-        auto* label = Named(new QLabel(parent), name);
+    // Each text panel is as wide as its text, up to the end of its bar's
+    // dock; the dock keeps the bars of a row apart.
+    const auto panel = [](TToolbar97* bar, const char* name) {
+        auto* label = Named(new QLabel(bar->Client()), name);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->resize(width, 21);
+        label->resize(label->width(), 21);
+        KeepWidthToText(label, [bar]() -> QWidget* { return bar->DockedTo(); });
         return label;
     };
     ToolbarPanel1 = NewToolbar("ToolbarPanel1", u8"パネル１", 1, 0, font());
-    Panel1 = panel(ToolbarPanel1->Client(), "Panel1", 360);
+    Panel1 = panel(ToolbarPanel1, "Panel1");
     ToolbarPanel2 = NewToolbar("ToolbarPanel2", u8"パネル２", 1, 380, font());
-    Panel2 = panel(ToolbarPanel2->Client(), "Panel2", 400);
+    Panel2 = panel(ToolbarPanel2, "Panel2");
 
     // The status buttons' row spans its dock; the panel follows its width.
     ToolbarPanel3 = NewToolbar("ToolbarPanel3", u8"パネル３", 0, 0, font());
@@ -671,8 +671,10 @@ void TForm1::ConnectHandlers()
     hint_status_ = new THintStatus([this](const QString& text) { StatusBar1->showMessage(text); }, this);
     hint_status_->Watch(this);
 
-    InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
-    InstallWheelPreview(this, [this](QWheelEvent* event) { return FormMouseWheel(event); });
+    // The tool windows are the form's, docked or floating.
+    const auto on_form = [this](const QWidget* widget) { return IsOnForm(widget, this); };
+    InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); }, on_form);
+    InstallWheelPreview(this, [this](QWheelEvent* event) { return FormMouseWheel(event); }, on_form);
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
     PaintBox1->OnResize = [this] { FormResize(); };
     PaintBox1->OnMouseDown = [this](Qt::MouseButton button, QPoint point) {
@@ -716,16 +718,6 @@ void TForm1::ConnectHandlers()
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 
-    // Moves over the bars and the status bar themselves (not their
-    // controls) tell that the mouse left the drawing.
-    std::vector<QWidget*> outside_drawing = { StatusBar1, DockTop, DockBottom, DockLeft, DockRight, tbMainRaster };
-    for (TCustomToolWindow97* window : findChildren<TCustomToolWindow97*>())
-        outside_drawing.push_back(window);
-    for (QWidget* widget : outside_drawing) {
-        widget->setMouseTracking(true);
-        widget->setProperty(outside_drawing_property, true);
-        widget->installEventFilter(this);
-    }
     ToolbarPanel3->installEventFilter(this);
 }
 
@@ -782,8 +774,6 @@ void TForm1::ConnectSearchBar()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseMove && watched->property(outside_drawing_property).toBool())
-        DockBottomMouseMove();
     if (event->type() == QEvent::Resize && watched == ToolbarPanel3)
         ToolbarPanel3Resize();
     return QMainWindow::eventFilter(watched, event);

@@ -97,6 +97,8 @@ std::vector<TSettingsBlock> TMainSettings::SettingsBlocks()
     };
 }
 
+// Read before the window is made (TForm1::setVisible), the place is taken
+// as the frame's, as it was saved.
 void TMainSettings::LoadPosition(const TIniFile& file)
 {
     QMainWindow& form = host_.Window();
@@ -107,6 +109,9 @@ void TMainSettings::LoadPosition(const TIniFile& file)
     if (window.width() < 100 || window.height() < 100 || window.width() > 100000 || window.height() > 100000
         || !OnSomeScreen(window))
         window = QRect(1, 1, 800, 600);
+    // The place is the frame's, title bar included, which must not start
+    // above the screen, where nothing could take the window back.
+    window.moveTop(std::max(window.top(), GetWorkAreaOfRect(window).top()));
     form.move(window.topLeft());
     form.resize(window.size());
     int state = file.ReadInteger("Position", "WindowState", 0);
@@ -118,6 +123,8 @@ void TMainSettings::LoadPosition(const TIniFile& file)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
+// The window's place is its frame's, as the window system gives it once the
+// window is framed; the size is the inside's, as it is restored.
 void TMainSettings::SavePosition(TIniFile& file) const
 {
     const QMainWindow& form = host_.Window();

@@ -167,8 +167,9 @@ void TMeasuringCommands::MeasureElement(int id, TMouseRelease& release)
         return;
     }
     const int type_code = elem->GetTypeCode();
-    if (type_code == TZhdElem::CircleCode && id != line_length_command) {
-        picked_circle_ = elem;
+    const auto* circle = type_code == TZhdElem::CircleCode ? dynamic_cast<const TKCircle*>(elem.get()) : nullptr;
+    if (circle != nullptr && id != line_length_command) {
+        picked_circle_ = *circle;
         release.picked_point = elem->GetKeyPoint(3);
         AskForSecondPoint(id == line_angle_command ? tangent_angle_command : tangent_vertical_command, release);
         return;

@@ -14,10 +14,12 @@
 
 #include "core/Angle.h"
 #include "core/BPoint.h"
+#include "elements/KCircle.h"
 #include "elements/ZhdElem.h"
 #include "ui/MainFeature.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TClockMenu;
@@ -66,6 +68,7 @@ private:
     TBPoint point_a_;
     TBPoint point_b_;
     // The circle whose tangent direction the next click asks for; kept for
-    // the program's run, whatever drawing is open later.
-    TZhdElemPtr picked_circle_;
+    // the program's run, whatever drawing is open later. A copy of its own:
+    // a pointer to the drawing's element would keep the whole drawing.
+    std::optional<TKCircle> picked_circle_;
 };

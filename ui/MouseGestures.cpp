@@ -192,7 +192,6 @@ void TMouseGestures::PaintBox1MouseMove(int x, int y)
             state.DragState = 3;
         hook_press_flag_ = 0;
     }
-    state.MouseOverDrawing = true;
     state.RestStopwatch.Restart();
     TZhdData* document = host_.Document();
     if (!document)
@@ -288,14 +287,17 @@ void TMouseGestures::DrawMoveOverlays(int x, int y)
 }
 
 // Out beyond the radius the menu opens (or stays open); each return into
-// the inner circle flips the face once and points at no command.
+// the inner circle flips the face once and points at no command. The menu
+// is the held button's; while both are held (the other one pressed to flip
+// the face) it stays the one it was.
 void TMouseGestures::TrackClockMenu(int x, int y)
 {
     const QPoint press = host_.State().PressPoint;
     int position = GetClockPosition(x, y, ClockPositions, press.x(), press.y());
     if (GetDragLength(x, y, press.x(), press.y()) > TClockMenu::ClockRadius) {
         clock_menu_state_ = 1;
-        clock_menu_button_ = button_bits_ == 1 ? 0 : 1;
+        if (button_bits_ == 1 || button_bits_ == 2)
+            clock_menu_button_ = button_bits_ == 1 ? 0 : 1;
     } else if (clock_menu_state_ != 0) {
         position = -1;
         if (clock_menu_state_ == 1)
@@ -345,11 +347,11 @@ void TMouseGestures::PaintBox1MouseUp(TReleasedButton button, int x, int y)
             EndTwoButtonGesture(x, y);
     } else if (bits_before != 0) {
         ReleaseOneButton(release);
-        if (state.DrawingSerial != release.drawing_serial) {
+        if (state.DrawingSerial != release.drawing_serial)
             WriteDebugLog("<PaintBox1MouseUp> abandoned: another drawing was opened");
-            return;
-        }
     }
+    // Also after an abandoned command: the double clicks it waited for were
+    // the user's, and their flags must not outlive this release.
     CountDoubleClicks();
 }
 

@@ -15,11 +15,13 @@
 //   band, and shows only the pixels those touch.
 //
 // Before any control sees a mouse press, release or double click of the
-// main window, the application-wide hook (OnMessage) looks at it: it writes
-// the debug log, closes the search's candidate box, swallows double clicks
-// (flagging them for the release handler and the double-click wait) unless
-// the group and layer buttons asked for plain presses, and takes over the
-// first left press on the drawing after the search word had the focus.
+// main window or of one of its tool windows, docked or floating (but not on
+// a tool window's own frame), the application-wide hook (OnMessage) looks
+// at it: it writes the debug log, closes the search's candidate box,
+// swallows double clicks (flagging them for the release handler and the
+// double-click wait) unless the group and layer buttons asked for plain
+// presses, and takes over the first left press on the drawing (the press's
+// own target) after the search word had the focus.
 
 #include "ui/MainFeature.h"
 
@@ -111,7 +113,7 @@ public:
 
 private:
     // The hook's part of each kind of event; true swallows it.
-    bool HookPress(QMouseEvent& event);
+    bool HookPress(QMouseEvent& event, const QWidget& target);
     bool HookDoubleClick(QMouseEvent& event);
     bool HookRelease(QMouseEvent& event);
     // The event's name on the debug status line, and a line of the debug log.

@@ -3,6 +3,7 @@
 
 #include "ui/MouseGestures.h"
 
+#include "controls/ToolWindow97.h"
 #include "core/DebugLog.h"
 #include "ui/MainControls.h"
 #include "ui/MouseRelease.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,19 +53,6 @@ std::string LogLine(const char* name, int bits, QPoint position)
     return std::string(name) + ":" + std::to_string(bits) + "," + std::to_string(PackedPosition(position));
 }
 
-// The main window and its docked controls; not its dialogs or the windows
-// of their own.
-bool InMainWindow(const QWidget* widget, const QMainWindow& window)
-{
-    for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == &window)
-            return true;
-        if (qobject_cast<const QDialog*>(w) || w->isWindow())
-            return false;
-    }
-    return false;
-}
-
 // The nested wait for a double click, ended early by the hook.
 QEventLoop* double_click_wait = nullptr;
 
@@ -80,7 +67,13 @@ bool TMouseGestures::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     const bool in_candidate_box = candidate_box_.contains && candidate_box_.contains(widget);
-    if (!in_candidate_box && !InMainWindow(widget, host_.Window()))
+    // The main window with its tool windows, docked or floating; not its
+    // dialogs. A tool window's own frame (drag handle, caption, borders) is
+    // the window system's part of it, as a title bar is: its double click
+    // docks or floats the window, and is not the drawing's.
+    if (!in_candidate_box && !IsOnForm(widget, &host_.Window()))
+        return false;
+    if (qobject_cast<const TCustomToolWindow97*>(widget))
         return false;
     // The box shows without taking the focus; a press in it makes it
     // active first, as the window system does before it delivers the press.
@@ -98,7 +91,7 @@ bool TMouseGestures::eventFilter(QObject* watched, QEvent* event)
     auto& mouse_event = static_cast<QMouseEvent&>(*event);
     switch (type) {
     case QEvent::MouseButtonPress:
-        return HookPress(mouse_event);
+        return HookPress(mouse_event, *widget);
     case QEvent::MouseButtonDblClick:
         return HookDoubleClick(mouse_event);
     default:
@@ -127,7 +120,7 @@ void TMouseGestures::CloseCandidateBox()
         candidate_box_.close();
 }
 
-bool TMouseGestures::HookPress(QMouseEvent& event)
+bool TMouseGestures::HookPress(QMouseEvent& event, const QWidget& target)
 {
     TMainState& state = host_.State();
     if (event.button() == Qt::RightButton) {
@@ -146,7 +139,10 @@ bool TMouseGestures::HookPress(QMouseEvent& event)
     if (SearchHasFocus())
         return false;
     bool taken = false;
-    if (state.SearchFocusFlag && state.MouseOverDrawing) {
+    // The press's own target says whether it is on the drawing: the pointer
+    // may have jumped onto a bar since it was last seen over the drawing.
+    const QWidget* const drawing = host_.Controls().PaintBox1;
+    if (state.SearchFocusFlag && (&target == drawing || drawing->isAncestorOf(&target))) {
         // The first press on the drawing after the search word had the
         // focus: the drawing takes it as the end of a click and the start
         // of a left drag that the next move counts.

@@ -52,15 +52,22 @@ int PixelCount(double pixels)
     return TruncateToInt(pixels + 0.5);
 }
 
+std::pair<int, int> PixelSizeOf(double width_mm, double height_mm, int dpi)
+{
+    constexpr double inch_per_mm = 1 / mm_per_inch;
+    return { PixelCount(width_mm * inch_per_mm * dpi), PixelCount(dpi * (height_mm * inch_per_mm)) };
+}
+
 } // namespace
 
+// Blanks go first, so that "420. .297" is the range "420..297" it reads as;
+// and every ".." separates, so that no field of the result holds one: a
+// normalised text normalised again is the same text, and the same size.
 QString NormaliseOutputSizeText(const QString& typed)
 {
     QString text = typed;
-    const qsizetype range = text.indexOf(QStringLiteral(".."));
-    if (range >= 0)
-        text.replace(range, 2, QStringLiteral(","));
     text.remove(QLatin1Char(' '));
+    text.replace(QStringLiteral(".."), QStringLiteral(","));
     const QStringList fields = text.split(QLatin1Char(','));
     // An empty text is one empty field here; either way both sides are empty.
     const QString first = fields.value(0);
@@ -107,11 +114,16 @@ TOutputChoice TfmOutputSetting::Choice() const
              ui_->hcbPixelFormat->currentIndex() };
 }
 
+// A cancelled showing leaves nothing behind: not a size it put into the
+// history, not a list it changed.
 std::optional<TOutputChoice> TfmOutputSetting::Run(const TOutputChoice& current)
 {
+    const THeld before = Held();
     Fill(current);
-    if (exec() != QDialog::Accepted)
+    if (exec() != QDialog::Accepted) {
+        Restore(before);
         return std::nullopt;
+    }
     return Choice();
 }
 
@@ -153,13 +165,21 @@ int TfmOutputSetting::GetBitCount() const
 
 TImageOutputSettings TfmOutputSetting::Settings() const
 {
+    const auto [width_mm, height_mm] = OutputSize();
+    return SettingsFor(Choice(), width_mm, height_mm);
+}
+
+TImageOutputSettings TfmOutputSetting::SettingsFor(const TOutputChoice& choice, double width_mm,
+                                                   double height_mm) const
+{
     TImageOutputSettings settings;
-    settings.Extension = GetExtension().toStdString();
-    GetOutputSize(settings.WidthMm, settings.HeightMm);
-    GetPixelSize(settings.PixelWidth, settings.PixelHeight);
-    settings.Dpi = GetDpi();
-    settings.BitCount = GetBitCount();
-    settings.JpegQuality = GetJpegQuality();
+    settings.Extension = ByIndex(extension_of_type, choice.Ext);
+    settings.WidthMm = width_mm;
+    settings.HeightMm = height_mm;
+    settings.Dpi = TruncateToInt(DpiAt(choice.Dpi));
+    std::tie(settings.PixelWidth, settings.PixelHeight) = PixelSizeOf(width_mm, height_mm, settings.Dpi);
+    settings.BitCount = ByIndex(bits_of_pixel_format, choice.PixelFormat);
+    settings.JpegQuality = ByIndex(quality_of_compression, choice.Comp);
     return settings;
 }
 
@@ -194,11 +214,13 @@ void TfmOutputSetting::UpdateTypeControls()
         ui_->hcbComp->setCurrentIndex(no_compression_item);
 }
 
+// The type fixes its lists first, so that the size label is the one of
+// the colour depth the image will have.
 void TfmOutputSetting::FormShow()
 {
     ui_->hcbOutputSize->setCurrentIndex(0);
-    RebuildLabels();
     UpdateTypeControls();
+    RebuildLabels();
 }
 
 bool TfmOutputSetting::FormKeyDown(QKeyEvent* event)
@@ -233,9 +255,11 @@ void TfmOutputSetting::hcbDpiClick()
     RebuildLabels();
 }
 
+// A type that fixes the colour depth changes the image's memory.
 void TfmOutputSetting::hcbExtClick()
 {
     UpdateTypeControls();
+    ShowSizeText();
 }
 
 THistoryComboBox* TfmOutputSetting::hcbOutputSize() const { return ui_->hcbOutputSize; }
@@ -293,13 +317,39 @@ std::pair<double, double> TfmOutputSetting::OutputSize() const
 std::pair<int, int> TfmOutputSetting::PixelSize() const
 {
     const auto [width_mm, height_mm] = OutputSize();
-    const double dpi = GetDpi();
-    constexpr double inch_per_mm = 1 / mm_per_inch;
-    return { PixelCount(width_mm * inch_per_mm * dpi), PixelCount(dpi * (height_mm * inch_per_mm)) };
+    return PixelSizeOf(width_mm, height_mm, GetDpi());
 }
 
 // hcbDpi's text as a number, untruncated: the labels use it so.
 double TfmOutputSetting::DpiValue() const
 {
-    return LeadingFloat(ui_->hcbDpi->currentText().toStdString());
+    return DpiAt(ui_->hcbDpi->currentIndex());
+}
+
+// An index the list does not have reads as no resolution, 0.
+double TfmOutputSetting::DpiAt(int index) const
+{
+    return LeadingFloat(ui_->hcbDpi->itemText(index).toStdString());
+}
+
+TfmOutputSetting::THeld TfmOutputSetting::Held() const
+{
+    const THistoryComboBox& sizes = *ui_->hcbOutputSize;
+    THeld held;
+    for (int i = 0; i < sizes.count(); ++i)
+        held.sizes.append(sizes.itemText(i));
+    held.size_text = sizes.currentText();
+    held.lists = Choice();
+    return held;
+}
+
+void TfmOutputSetting::Restore(const THeld& held)
+{
+    THistoryComboBox& sizes = *ui_->hcbOutputSize;
+    sizes.clear();
+    sizes.addItems(held.sizes);
+    sizes.setCurrentIndex(static_cast<int>(held.sizes.indexOf(held.size_text)));
+    sizes.setEditText(held.size_text);
+    Fill(held.lists);
+    RebuildLabels();
 }

@@ -11,15 +11,18 @@
 // state between showings, and the size history lives in "Zuview.ini",
 // section "OutputSize". The four lists keep no history of their own: the
 // image-output mode sets their selections from the view state before each
-// showing and takes them back after "決定" (Fill, Choice, Run). The output
-// job reads the accessors, or Settings(), when it runs.
+// showing and takes them back after "決定" (Fill, Choice, Run); "取消"
+// puts the dialog back as it was before it opened. The output job reads
+// what "決定" kept in the view state (SettingsFor), never the controls, so
+// that a cancelled showing cannot decide the file, and its file covers the
+// frame on the screen.
 //
 // The size text is "width , height" in millimetres; leaving the size box
-// normalises what was typed ("420..297" and "420,297" give "420 , 297", a
-// single number a square). Blanks are removed before the text is split, so
-// "420 297" is the single number 420297: a size the job refuses. A text
-// without a field (an empty box on the first use) is 0 x 0, which the job
-// refuses as well.
+// normalises what was typed ("420..297", "420. .297" and "420,297" give
+// "420 , 297", a single number a square), and a normalised text stays as
+// it is. Blanks are removed before the text is split, so "420 297" is the
+// single number 420297: a size the job refuses. A text without a field (an
+// empty box on the first use) is 0 x 0.
 //
 // Enter never closes the dialog: it moves the focus to the next control,
 // so a size typed and confirmed with Enter is normalised and shown first.
@@ -29,6 +32,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -60,7 +64,9 @@ public:
     void Fill(const TOutputChoice& choice);
     // The size box's text and the four selected indexes.
     TOutputChoice Choice() const;
-    // Fill, shown modally; the choice after "決定", nothing after "取消".
+    // Fill, shown modally; the choice after "決定", nothing after "取消",
+    // which leaves the dialog as it was before: its size history, the size
+    // box's text and the four selections.
     std::optional<TOutputChoice> Run(const TOutputChoice& current);
 
     // Read from the controls at the time of the call. The size text's first
@@ -78,8 +84,11 @@ public:
     QString GetExtension() const;
     int GetJpegQuality() const;
     int GetBitCount() const;
-    // All of them for the output job.
+    // All of them, as the controls stand.
     TImageOutputSettings Settings() const;
+    // All of them for a choice (the view state's) on paper of the given
+    // millimetres, whatever the controls show: what the output job writes.
+    TImageOutputSettings SettingsFor(const TOutputChoice& choice, double width_mm, double height_mm) const;
 
     // "49.8 MB  (4961 x 3508 dot)": the memory of the uncompressed image and
     // its pixels, at hcbDpi's number untruncated.
@@ -87,7 +96,7 @@ public:
     // "(0.0846666666666667 mm / dot)".
     QString BuildPitchText() const;
     // Enables the lists the file type uses and fixes what it fixes; the
-    // labels are not rebuilt.
+    // labels are not rebuilt (hcbExtClick rebuilds the size label).
     void UpdateTypeControls();
 
     // Handlers.
@@ -115,6 +124,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What a cancelled showing gives back.
+    struct THeld {
+        QStringList sizes;
+        QString size_text;
+        TOutputChoice lists;
+    };
+    THeld Held() const;
+    void Restore(const THeld& held);
     void RebuildLabels();
     void ShowSizeText();
     std::string SizeText() const;
@@ -122,12 +139,14 @@ private:
     std::pair<double, double> OutputSize() const;
     std::pair<int, int> PixelSize() const;
     double DpiValue() const;
+    double DpiAt(int index) const;
 
     std::unique_ptr<Ui::TfmOutputSetting> ui_;
     bool leaving_size_box_ = false;
 };
 
-// The normalised size text of what was typed in the size box: the first
-// ".." becomes ",", blanks go, and the text is "first , second", the second
-// field being the first when there is only one.
+// The normalised size text of what was typed in the size box: blanks go,
+// ".." separates as "," does, and the text is "first , second", the second
+// field being the first when there is only one. Normalising it again gives
+// the same text.
 QString NormaliseOutputSizeText(const QString& typed);

@@ -1,5 +1,7 @@
 #include "ui/PaintBox.h"
 
+#include "platform/LargeImage.h"
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -35,7 +37,7 @@ void TPaintBox::ShowPicture(const QImage& picture)
     // is still to come and draws the view afresh.
     if (picture.size() != front_.size())
         return;
-    front_ = picture.copy();
+    CopyIntoLargeImage(front_, picture);
     ShowFront();
 }
 
@@ -72,7 +74,7 @@ void TPaintBox::FitFront()
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (front_.size() == wanted)
         return;
-    front_ = QImage(wanted, QImage::Format_RGB32);
+    front_ = LargeImage(wanted, QImage::Format_RGB32);
     front_.fill(Qt::white);
 }
 

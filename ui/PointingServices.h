@@ -13,7 +13,7 @@
 // "S". Only the last marker drawn can be taken away again (with not-XOR
 // drawing, by drawing it once more); the earlier ones stay until the view
 // is drawn again. Whether it is on the screen is kept with the displayed
-// document's element list.
+// document's element list; a redraw of the view leaves none there.
 
 #include "ui/MainFeature.h"
 

@@ -150,6 +150,7 @@ void TfmPrintAbort::Timer2Timer()
 void TfmPrintAbort::StartJob(int kind)
 {
     outcome_ = TJobOutcome::Finished;
+    running_kind_ = kind;
     ShowJobLabels(kind);
     ShowBar(ui_->ProgressBar1, 0, 0);
     ShowBar(ui_->ProgressBar2, 0, 0);
@@ -182,7 +183,9 @@ void TfmPrintAbort::ShowJobLabels(int kind)
     ui_->Label2->setText(file_name);
     if (kind == 1) {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル印刷 -"));
-        ui_->Label4->setText(links_.Printer.Name ? links_.Printer.Name() : QString());
+        // A printer that writes a file is named by its path.
+        const QString name = links_.Printer.Name ? links_.Printer.Name() : QString();
+        ui_->Label4->setText(ShortenPathToWidth(name, QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
         ui_->Label5->setText((links_.Printer.Port ? links_.Printer.Port() : QString()) + QtText(u8" へ出力中"));
     } else {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル出力 -"));
@@ -226,7 +229,8 @@ void TfmPrintAbort::Timer1Timer()
     // as finished.
     if (!started_ && !finished_)
         return;
-    ShowOutputFile();
+    if (running_kind_ == 2)
+        ShowOutputFile();
     TInfoREG& info = links_.WorkingCopy->GetInfoRegPtr();
     info.ElementsDrawn = std::min(info.ElementsDrawn, info.ElementTotal);
     info.PagesDone = std::min(info.PagesDone, info.PageTotal);
@@ -240,7 +244,9 @@ void TfmPrintAbort::Timer1Timer()
         RequestResult(QDialog::Rejected);
 }
 
-// An image output names its file only once the save dialog was answered.
+// An image output names its file only once the save dialog was answered. A
+// print names its printer from the start, also when the name is empty: the
+// file of an earlier image output is none of its business.
 void TfmPrintAbort::ShowOutputFile()
 {
     if (!ui_->Label4->text().isEmpty() || !links_.OutputFileName)
@@ -305,6 +311,7 @@ void TfmPrintAbort::FormCloseQuery()
     started_ = false;
     finished_ = false;
     abort_requested_ = false;
+    running_kind_ = 0;
     if (links_.Displayed)
         ClearProgress(*links_.Displayed);
     // Also after an abort: the pages drawn so far are printed.
@@ -322,5 +329,5 @@ void TfmPrintAbort::FormCloseQuery()
     result_requested_ = false;
     pending_result_ = -1;
     if (links_.WorkingCopy)
-        links_.WorkingCopy->GetElemListPtr().Clear();
+        links_.WorkingCopy->ReleaseDrawing();
 }

@@ -139,6 +139,8 @@ private:
     TPrintAbortLinks links_;
     bool armed_ = false;
     bool started_ = false;
+    // The kind of the job this showing started: 1 printing, 2 image output.
+    int running_kind_ = 0;
     bool finished_ = false;
     bool abort_requested_ = false;
     // The printer reported a failure during this showing.

@@ -10,6 +10,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
+#include "print/PrinterPort.h"
 #include "ui/MainControls.h"
 #include "ui/PageScroller.h"
 #include "ui/PrintAbort.h"
@@ -36,12 +37,12 @@ constexpr TToolbarLabels print_mode_labels { u8"印刷実行(L)", u8"印刷を�
 constexpr TToolbarLabels output_mode_labels { u8"出力実行(L)", u8"出力を実行します．|", u8"ファイル設定",
                                               u8"ファイルの設定を開きます．|" };
 
+} // namespace
+
 TOutputChoice CurrentOutputChoice(const TInfoREG& info)
 {
     return { info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat };
 }
-
-} // namespace
 
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text)
 {
@@ -256,7 +257,8 @@ void TPrintModes::RunPrintJob()
         if (outcome == TJobOutcome::Aborted) {
             ShowMessage(&host_.Window(), QtText(AbortedJobMessage));
         } else if (outcome == TJobOutcome::PrinterFailed) {
-            ShowMessage(&host_.Window(), printer_.printerName() + QtText(u8" に印刷できません．"),
+            // Named as Qt names it: a printer's name need not be Shift-JIS.
+            ShowMessage(&host_.Window(), PrinterDeviceName(printer_) + QtText(u8" に印刷できません．"),
                         QMessageBox::Warning);
         }
     };

@@ -44,6 +44,10 @@ struct TOutputChoice {
     int PixelFormat = 0;
 };
 
+// The image output's settings the view state keeps: what the last "決定"
+// of the output settings dialog chose.
+TOutputChoice CurrentOutputChoice(const TInfoREG& info);
+
 // The paper of the output size text: the first field gives the width and
 // the height, a second field the height; nothing for an empty text.
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text);

@@ -32,10 +32,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <chrono>
@@ -173,15 +175,25 @@ void TSearchBar::NewSearch()
     hit_count_ = matcher ? document.SearchText(*matcher, c.cbTargetLayer->currentIndex()) : 0;
     UpdateSearchButtons();
     c.ToolbarSearch->SetCaption(HitCaption(word_, QString::number(hit_count_) + QtText(u8" 文字")));
-    document.RefreshLayerStates();
-    {
-        TImageCanvas canvas(c.PaintBox1->Front());
-        document.GetElemListPtr().DrawSelected(canvas, document);
-    }
-    c.PaintBox1->ShowFront();
+    // A redraw the gate put off draws the hits itself, as marks of its list.
+    host_.DrawOverPicture([this] { DrawHits(); });
     ShowCaption(c.ToolbarSearch->Caption());
     new_search_ = false;
     hit_number_ = 0;
+}
+
+void TSearchBar::DrawHits()
+{
+    TZhdData* document = host_.Document();
+    if (!document)
+        return;
+    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    document->RefreshLayerStates();
+    {
+        TImageCanvas canvas(paint_box.Front());
+        document->GetElemListPtr().DrawSelected(canvas, *document);
+    }
+    paint_box.ShowFront();
 }
 
 const TZhdElem* TSearchBar::MarkedElement(int number) const
@@ -250,9 +262,10 @@ void TSearchBar::StepToHit(bool backward)
                               + QtText(u8" 文字")));
     host_.Redraw("SearchNext()");
     const TBPoint pixel = info.WorldToScreen(anchor);
-    if (std::isfinite(pixel.GetX()) && std::isfinite(pixel.GetY()))
-        pointing_.DrawMarker(static_cast<int>(std::lround(pixel.GetX())), static_cast<int>(std::lround(pixel.GetY())),
-                             true, true);
+    if (std::isfinite(pixel.GetX()) && std::isfinite(pixel.GetY())) {
+        const QPoint marker(static_cast<int>(std::lround(pixel.GetX())), static_cast<int>(std::lround(pixel.GetY())));
+        host_.DrawOverPicture([this, marker] { pointing_.DrawMarker(marker.x(), marker.y(), true, true); });
+    }
     ShowCaption(c.ToolbarSearch->Caption());
 }
 
@@ -260,8 +273,10 @@ void TSearchBar::ShowCaption(const QString& caption)
 {
     TMainControls& c = host_.Controls();
     c.ToolbarSearch->SetCaption(caption);
-    if (c.ToolbarSearch->DockedTo() != nullptr)
-        tip_box_.ShowTip(Utf8ToSjis(caption.toStdString()), 10, 20, false);
+    if (c.ToolbarSearch->DockedTo() == nullptr)
+        return;
+    host_.DrawOverPicture(
+        [this, text = Utf8ToSjis(caption.toStdString())] { tip_box_.ShowTip(text, 10, 20, false); });
 }
 
 // --- Narrowing ---
@@ -595,16 +610,18 @@ void TSearchBar::SearchHistoryLoadClick()
     if (!std::filesystem::is_regular_file(path, error))
         return;
     QComboBox& box = *host_.Controls().cbSearchWord;
+    TSearchHistoryRead read;
     {
         const QSignalBlocker quiet(box);
         const QString text = box.currentText();
         bool item_selected = box.currentIndex() >= 0;
         if (IsSimaFile(path)) {
-            const int room = std::max(0, MaxSearchHistoryItems - box.count());
-            box.addItems(ReadSimaPointNames(path).mid(0, room));
+            read = ReadSimaPointNames(path, std::max(0, MaxSearchHistoryItems - box.count()));
+            box.addItems(read.items);
         } else {
+            read = ReadSearchHistoryLines(path);
             box.clear();
-            box.addItems(ReadSearchHistoryLines(path));
+            box.addItems(read.items);
             item_selected = false;
         }
         // Adding to an empty box selects its first item by itself: the
@@ -617,6 +634,10 @@ void TSearchBar::SearchHistoryLoadClick()
         }
     }
     SearchClear();
+    // The history holds what fitted: the user should know the rest of the
+    // file was left.
+    if (read.cut)
+        host_.Controls().StatusBar1->showMessage(QFileInfo(name).fileName() + QtText(u8" は長すぎるため，途中までを読み込みました．"));
 }
 
 void TSearchBar::SearchHistoryClearClick()

@@ -108,7 +108,10 @@ private:
     // The step's hit: the element with the marks' hit number; none when fewer
     // elements carry the mark than the number asks for.
     const class TZhdElem* MarkedElement(int number) const;
-    // Shows the bar's caption, and as a tip when the bar is docked.
+    // The marked hits over the view.
+    void DrawHits();
+    // Shows the bar's caption, and as a tip over the view's picture when the
+    // bar is docked.
     void ShowCaption(const QString& caption);
     // The option items enabled by the regular-expression item's rule.
     void EnableOptionItems();

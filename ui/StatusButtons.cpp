@@ -1,6 +1,6 @@
 // The status buttons: their captions from the displayed drawing's header
-// and view, each as wide as its caption, laid out leftwards from the
-// magnification.
+// and view, each as wide as its caption, laid out leftwards from the right
+// end of their panel; the position text has the rest of the panel.
 
 #include "ui/StatusButtons.h"
 
@@ -12,15 +12,22 @@
 #include "platform/ui/QtText.h"
 #include "ui/MainControls.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
 
+namespace {
+
+// Between the panel's right end and the magnification, and between the
+// position text and the display unit.
+constexpr int edge_gap = 2;
+
+} // namespace
+
 TStatusButtons::TStatusButtons(TMainWindowHost& host)
     : TMainFeature(host)
 {
-    const QToolButton* magnification = host_.Controls().sbtnBairitsu;
-    right_edge_ = magnification->x() + magnification->width();
 }
 
 void TStatusButtons::UpdateStatusButtons(int kind)
@@ -78,14 +85,17 @@ void TStatusButtons::UpdateStatusButtons(int kind)
 
 void TStatusButtons::LayOut()
 {
-    // Right to left from the magnification's right edge, each touching the
-    // next.
+    // Right to left from the panel's right end, each touching the next, so
+    // that a wider caption takes room from the position text and never
+    // covers it.
     const TMainControls& c = host_.Controls();
-    int right = right_edge_;
+    int right = c.Panel3->width() - edge_gap;
     for (QToolButton* button : { c.sbtnBairitsu, c.sbtnAxis, c.sbtnGroupLayer, c.sbtnScale, c.sbtnPaper, c.sbtnUnit }) {
         button->move(right - button->width(), button->y());
         right -= button->width();
     }
+    QLabel* position = c.Label4;
+    position->resize(std::max(0, right - edge_gap - position->x()), position->height());
 }
 
 void TStatusButtons::NextDisplayUnit()
@@ -98,6 +108,7 @@ void TStatusButtons::FitPanel()
 {
     const TMainControls& c = host_.Controls();
     c.Panel3->resize(std::max(0, c.ToolbarPanel3->width() - 12), c.Panel3->height());
+    LayOut();
 }
 
 std::vector<TSettingsBlock> TStatusButtons::SettingsBlocks()

@@ -2,9 +2,10 @@
 
 // TStatusButtons: the row of status buttons at the bottom of the main
 // window (display unit, paper, scale, group and layer, axis angle,
-// magnification). It keeps the display unit with the factor and label that
-// measured values are shown with, and its key "ViewUnit" of the settings
-// file.
+// magnification), at the right end of its bar, with the position text
+// (Label4) taking the room to their left. It keeps the display unit with
+// the factor and label that measured values are shown with, and its key
+// "ViewUnit" of the settings file.
 
 #include "ui/MainFeature.h"
 
@@ -20,7 +21,8 @@ public:
     void UpdateStatusButtons(int kind);
     // The unit button: the next of the three display units.
     void NextDisplayUnit();
-    // The buttons' panel spans its bar, less the bar's edges.
+    // The buttons' panel spans its bar, less the bar's edges; the row is
+    // laid out again in it.
     void FitPanel();
 
     // 0 real millimetres, 1 real metres, 2 paper millimetres.
@@ -41,6 +43,4 @@ private:
     double unit_factor_ = 1.0;
     // Shift-JIS.
     std::string unit_label_;
-    // The magnification's right edge, where the row is laid out from.
-    int right_edge_ = 0;
 };

@@ -65,6 +65,14 @@ bool TTipBox::RemoveIfEntered(int x, int y)
     return true;
 }
 
+void TTipBox::PictureDrawn()
+{
+    tips_.setText(QString());
+    pinned_ = false;
+    tip_rect_ = { -1, -1, -1, -1 };
+    overlay_ = QImage();
+}
+
 void TTipBox::RemoveTip()
 {
     tips_.setText(QString());

@@ -13,7 +13,8 @@
 //
 // The hidden label `Tips` measures the text and lends its font and colours;
 // its caption is the text on the screen, empty when there is none. A
-// feature that shows the whole view again from the back buffer empties it.
+// feature that shows the whole view again from the back buffer empties it,
+// and so does every redraw of the view.
 
 #include "platform/CanvasTypes.h"
 #include "ui/MainFeature.h"
@@ -51,6 +52,10 @@ public:
     // unpins and removes it, leaving the cross-hair to the caller; true when
     // it did.
     bool RemoveIfEntered(int x, int y);
+
+    // The view was drawn afresh: no tip is on it any more, and none is
+    // pinned; the pixels saved under the last one are of the old picture.
+    void PictureDrawn();
 
     // Draws the cross-hair again at the cursor point; the form gives it.
     // Nothing is drawn until then.

@@ -111,8 +111,12 @@ bool TViewNavigation::FormKeyDown(int key)
         // Enter leaves the number edits and the print angle for the
         // sub-command bar; leaving them is what takes their value.
         const bool value_entered = HasFocus(c.neTrace) || HasFocus(c.nePrtPitch) || HasFocus(c.hcbPrintAngle);
-        if (value_entered)
+        if (value_entered) {
+            // The bar may float as a window of its own: the focus goes
+            // there only with its window.
+            c.ToolbarSubCommand->activateWindow();
             c.ToolbarSubCommand->setFocus();
+        }
         ShowKeyView(view);
         return value_entered;
     }

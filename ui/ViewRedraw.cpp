@@ -8,6 +8,7 @@
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/LargeImage.h"
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/QtText.h"
@@ -41,7 +42,7 @@ TViewRedraw::~TViewRedraw() = default;
 void TViewRedraw::UseClock(std::unique_ptr<TRedrawClock> clock)
 {
     if (clock_)
-        clock_->Cancel();
+        DropPutOff();
     clock_ = std::move(clock);
     last_redraw_tick_ = clock_->Now();
 }
@@ -70,7 +71,7 @@ void TViewRedraw::Initialize()
     CanvasDraw(*document, "Initialize()");
     c.Panel1->setText(SjisText(info.GetStatusText()));
     initialised_ = true;
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     host_.State().Busy = 0;
     status_buttons_.UpdateStatusButtons(0);
     WriteDebugLog("</Initialize>");
@@ -78,13 +79,18 @@ void TViewRedraw::Initialize()
 
 void TViewRedraw::CanvasDraw(TZhdData& document, const std::string& label)
 {
-    DrawThroughGate(document, DisplayedDocument(), label);
+    DrawThroughGate(document, { DisplayedDocument(), label, {}, {} });
+}
+
+void TViewRedraw::CanvasDraw(TZhdData& document, const std::string& label, TDrawnAs drawn_as)
+{
+    DrawThroughGate(document, { DisplayedDocument(), label, std::move(drawn_as), {} });
 }
 
 void TViewRedraw::CanvasDraw(const TDocumentSource& source, const std::string& label)
 {
     if (TZhdData* document = source())
-        DrawThroughGate(*document, source, label);
+        DrawThroughGate(*document, { source, label, {}, {} });
 }
 
 TViewRedraw::TDocumentSource TViewRedraw::DisplayedDocument()
@@ -92,7 +98,7 @@ TViewRedraw::TDocumentSource TViewRedraw::DisplayedDocument()
     return [this] { return host_.Document(); };
 }
 
-void TViewRedraw::DrawThroughGate(TZhdData& document, const TDocumentSource& source, const std::string& label)
+void TViewRedraw::DrawThroughGate(TZhdData& document, TRequest request)
 {
     if (closed_)
         return;
@@ -103,26 +109,54 @@ void TViewRedraw::DrawThroughGate(TZhdData& document, const TDocumentSource& sou
         WriteDebugLog("return");
         // The request is not lost: the newest one is drawn as soon as the
         // gate opens, so the final picture is always the current state.
-        PutOff(redraw_gate_ms - since_last, source, label);
+        PutOff(redraw_gate_ms - since_last, std::move(request));
         return;
     }
-    clock_->Cancel();
-    DrawNow(document, label);
+    DropPutOff();
+    DrawNow(document, request);
 }
 
 void TViewRedraw::CanvasDrawAfterBurst(const std::string& label)
 {
     if (closed_)
         return;
-    PutOff(redraw_gate_ms, DisplayedDocument(), label);
+    PutOff(redraw_gate_ms, { DisplayedDocument(), label, {}, {} });
 }
 
-void TViewRedraw::PutOff(std::uint32_t milliseconds, const TDocumentSource& source, const std::string& label)
+void TViewRedraw::PutOff(std::uint32_t milliseconds, TRequest request)
 {
-    clock_->CallAfter(static_cast<int>(milliseconds), [this, source, label] { CanvasDraw(source, label); });
+    put_off_ = std::move(request);
+    clock_->CallAfter(static_cast<int>(milliseconds), [this] { DrawPutOff(); });
 }
 
-void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)
+void TViewRedraw::DrawPutOff()
+{
+    if (!put_off_)
+        return;
+    TRequest request = std::move(*put_off_);
+    put_off_.reset();
+    // Its overlays go with it when there is nothing to draw any more.
+    if (TZhdData* document = request.source())
+        DrawThroughGate(*document, std::move(request));
+}
+
+void TViewRedraw::DropPutOff()
+{
+    clock_->Cancel();
+    put_off_.reset();
+}
+
+void TViewRedraw::DrawOverPicture(TPictureOverlay overlay)
+{
+    if (closed_)
+        return;
+    if (put_off_)
+        put_off_->overlays.push_back(std::move(overlay));
+    else
+        overlay();
+}
+
+void TViewRedraw::DrawNow(TZhdData& document, const TRequest& request)
 {
     TMainControls& c = host_.Controls();
     TInfoREG& info = document.GetInfoRegPtr();
@@ -130,26 +164,42 @@ void TViewRedraw::DrawNow(TZhdData& document, const std::string& label)
     info.ElementsDrawn = info.ElementTotal = info.PagesDone = info.PageTotal = 0;
     if (info.OutputJob != 0 || info.PrintPreview != 0)
         info.LineWidthDisplay = 1;
-    document.RefreshLayerStates();
-    {
-        TImageCanvas canvas(c.PaintBox1->Front());
-        document.GetElemListPtr().Draw(canvas, document);
-    }
+    DrawList(document, request.drawn_as);
     info.DrawingFlag = 0;
     const auto copy_start = std::chrono::steady_clock::now();
     // The back buffer keeps the picture without the overlays: drawing them
     // again in not-XOR mode takes out the ones the list drew.
-    back_buffer_ = c.PaintBox1->Front().copy();
+    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
     {
         TImageCanvas back(back_buffer_);
         info.DrawViewOverlays(back, document);
     }
     info.LineWidthDisplay = c.cbWidthView->isChecked() ? 1 : 0;
     const std::string copy_text = SjPrintf(u8" #CopyRect ：%.8f秒", SecondsSince(copy_start));
-    ShowStatusLine(info.GetStatusText() + copy_text, label);
+    ShowStatusLine(info.GetStatusText() + copy_text, request.label);
     last_redraw_tick_ = clock_->Now();
     WriteDebugLog("CanvasDraw()");
     c.PaintBox1->ShowFront();
+    // Nothing drawn over the old picture is on the new one.
+    if (TZhdData* displayed = host_.Document())
+        displayed->GetElemListPtr().SetMarkerShown(0);
+    if (picture_drawn_)
+        picture_drawn_();
+    for (const TPictureOverlay& overlay : request.overlays)
+        overlay();
+}
+
+void TViewRedraw::DrawList(TZhdData& document, const TDrawnAs& drawn_as)
+{
+    const auto draw = [this, &document] {
+        document.RefreshLayerStates();
+        TImageCanvas canvas(host_.Controls().PaintBox1->Front());
+        document.GetElemListPtr().Draw(canvas, document);
+    };
+    if (drawn_as)
+        drawn_as(document, draw);
+    else
+        draw();
 }
 
 void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& label)
@@ -164,8 +214,9 @@ void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& lab
     line += QStringLiteral(" {%1-%2}").arg(state.CommandMode).arg(state.CommandSubMode);
     host_.Controls().Panel2->setText(line);
     // The trace keeps the line too: it tells which view each picture shows,
-    // which the status bar forgets at the next one.
-    WriteDebugLog(line.toStdString());
+    // which the status bar forgets at the next one. Like every line of the
+    // trace it is Shift-JIS.
+    WriteDebugLog(Utf8ToSjis(line.toStdString()));
 }
 
 void TViewRedraw::Paint()
@@ -185,7 +236,7 @@ void TViewRedraw::Paint()
         } else if (c.tbtn97Test2->Down()) {
             QImage& front = c.PaintBox1->Front();
             if (back_buffer_.size() == front.size())
-                front = back_buffer_.copy();
+                CopyIntoLargeImage(front, back_buffer_);
         } else {
             CanvasDraw(*document, "PaintBox1Paint()");
         }
@@ -210,6 +261,6 @@ void TViewRedraw::Resized()
 
 void TViewRedraw::Close()
 {
-    clock_->Cancel();
+    DropPutOff();
     closed_ = true;
 }

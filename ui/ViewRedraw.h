@@ -21,6 +21,21 @@
 // continuous-print list) names it through a source: a request put off asks
 // the source again when the gate opens, so it draws what is to be shown then
 // and never a document that has gone meanwhile.
+//
+// What a handler draws over the view after it asked for a redraw (the
+// marker at a search hit, a tip with the count) belongs to the picture that
+// redraw makes; so does a change that only the picture is to show (the
+// flipped layers of the group and layer bars). A handler hands them to the
+// redraw: DrawOverPicture draws at once when no redraw is put off, and
+// otherwise waits for the put-off one and draws over its new picture; a
+// request's TDrawnAs is in force while its list is drawn, now or later. A
+// request put off that a newer one replaces takes its overlays with it: drawn
+// at once, the newer redraw would have wiped them too, so the last picture
+// is the same whether the gate put anything off or not.
+//
+// A new picture has nothing over it: the marker of the pointing services is
+// off the screen, and the tip box learns through PictureDrawn that its tip
+// has gone.
 
 #include "ui/MainFeature.h"
 #include "ui/RedrawClock.h"
@@ -30,7 +45,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TStatusButtons;
 
@@ -48,12 +65,19 @@ public:
     // Redraws the document's view unless the gate puts the request off; a
     // request put off draws the displayed document.
     void CanvasDraw(TZhdData& document, const std::string& label);
+    // As above, the list drawn inside `drawn_as`.
+    void CanvasDraw(TZhdData& document, const std::string& label, TDrawnAs drawn_as);
     // Redraws the view of the document the source gives, now or, put off,
     // as the gate opens; nothing when it gives none.
     void CanvasDraw(const TDocumentSource& source, const std::string& label);
     // Redraws the displayed document's view once no such request has come
     // for 10 ms; each request of a series puts the redraw off again.
     void CanvasDrawAfterBurst(const std::string& label);
+    // Draws the overlay now, or, while a redraw is put off, over the picture
+    // that redraw makes, after the overlays handed to it before.
+    void DrawOverPicture(TPictureOverlay overlay);
+    // Told after every new picture, before its overlays are drawn.
+    void SetPictureDrawn(std::function<void()> picture_drawn) { picture_drawn_ = std::move(picture_drawn); }
     void ShowStatusLine(const std::string& text, const std::string& label);
     // The window system asked for a paint of the paint box.
     void Paint();
@@ -74,12 +98,23 @@ public:
     void UseClock(std::unique_ptr<TRedrawClock> clock);
 
 private:
+    // A redraw asked for, with what belongs to its picture.
+    struct TRequest {
+        TDocumentSource source;
+        std::string label;
+        TDrawnAs drawn_as;
+        std::vector<TPictureOverlay> overlays;
+    };
+
     TDocumentSource DisplayedDocument();
-    void DrawThroughGate(TZhdData& document, const TDocumentSource& source, const std::string& label);
-    // The source's document is redrawn through the gate, `milliseconds`
-    // from now, instead of any redraw put off before.
-    void PutOff(std::uint32_t milliseconds, const TDocumentSource& source, const std::string& label);
-    void DrawNow(TZhdData& document, const std::string& label);
+    void DrawThroughGate(TZhdData& document, TRequest request);
+    // The request is drawn through the gate, `milliseconds` from now,
+    // instead of any redraw put off before.
+    void PutOff(std::uint32_t milliseconds, TRequest request);
+    void DrawPutOff();
+    void DropPutOff();
+    void DrawNow(TZhdData& document, const TRequest& request);
+    void DrawList(TZhdData& document, const TDrawnAs& drawn_as);
 
     TStatusButtons& status_buttons_;
     std::unique_ptr<TRedrawClock> clock_;
@@ -87,4 +122,6 @@ private:
     QImage back_buffer_;
     bool initialised_ = false;
     bool closed_ = false;
+    std::optional<TRequest> put_off_;
+    std::function<void()> picture_drawn_;
 };

@@ -67,4 +67,10 @@ double ProcessStatusMegabytes(std::string_view field)
     return 0;
 }
 
+void ResetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
 } // namespace bench

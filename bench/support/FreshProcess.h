@@ -23,5 +23,8 @@ std::optional<double> TimedLoad(TZhdData& document, const std::string& path);
 
 // A field of /proc/self/status ("VmHWM:", "VmRSS:") in MB; 0 when absent.
 double ProcessStatusMegabytes(std::string_view field);
+// The resident high-water mark ("VmHWM:") starts again from the resident
+// size.
+void ResetResidentPeak();
 
 } // namespace bench

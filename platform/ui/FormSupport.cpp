@@ -4,12 +4,15 @@
 #include <QChildEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 void SetModalResult(QDialog* dialog, int result)
 {
@@ -25,13 +28,144 @@ void SetModalResult(QDialog* dialog, int result)
 
 namespace {
 
+// Waits on a window system window for its first expose that leaves it
+// exposed, then queues the action on the widget and goes.
+class TExposeWait : public QObject {
+public:
+    TExposeWait(QWindow* handle, QWidget* window, std::function<void()> action)
+        : QObject(handle)
+        , window_(window)
+        , action_(std::move(action))
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
+            return false;
+        watched->removeEventFilter(this);
+        // Queued: the expose draws the window first.
+        if (window_)
+            QMetaObject::invokeMethod(window_, std::move(action_), Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> action_;
+};
+
+// A new text asks the label's parent, which has no layout, to lay it out
+// again (a posted layout request); so does the parent's showing, after texts
+// set while it was hidden. The room changes when an ancestor moves or takes
+// a new size, and the ancestors change when the label's bar is docked
+// elsewhere or floated.
+class TWidthToText : public QObject {
+public:
+    TWidthToText(QLabel* label, std::function<QWidget*()> area)
+        : QObject(label)
+        , label_(label)
+        , area_(std::move(area))
+    {
+        WatchAncestors();
+        Fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+            WatchAncestors();
+            [[fallthrough]];
+        case QEvent::LayoutRequest:
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            Fit();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void WatchAncestors()
+    {
+        // Installed again, a filter still runs once.
+        for (QWidget* ancestor = label_->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+            ancestor->installEventFilter(this);
+    }
+
+    // The room right of the label's left end, up to the area's end, less
+    // what its ancestors inside the area put after it; unbounded outside
+    // the area.
+    int Room() const
+    {
+        const QWidget* area = area_();
+        if (!area || !area->isAncestorOf(label_))
+            return std::numeric_limits<int>::max();
+        const QWidget* top = label_;
+        while (top->parentWidget() != area)
+            top = top->parentWidget();
+        const int top_end = top->mapTo(area, QPoint(top->width(), 0)).x();
+        return label_->width() + area->width() - top_end;
+    }
+
+    void Fit()
+    {
+        // The label's new width moves its ancestors, whose events come back
+        // here while it is being fitted.
+        if (fitting_)
+            return;
+        fitting_ = true;
+        constexpr int least_width = 40;
+        for (int round = 0; round < 3; ++round) {
+            const int width = std::min(label_->sizeHint().width(), std::max(Room(), least_width));
+            if (width == label_->width())
+                break;
+            label_->resize(width, label_->height());
+        }
+        fitting_ = false;
+    }
+
+    QLabel* label_;
+    std::function<QWidget*()> area_;
+    bool fitting_ = false;
+};
+
+} // namespace
+
+void KeepWidthToText(QLabel* label, std::function<QWidget*()> area)
+{
+    new TWidthToText(label, std::move(area));
+}
+
+void RunOnceShown(QWidget* window, std::function<void()> action)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed() || window->isMinimized()) {
+        action();
+        return;
+    }
+    new TExposeWait(handle, window, std::move(action));
+}
+
+namespace {
+
 // Sees every event of the application, to pick those of one form: the form
-// itself or a control on it (not one of its own windows).
+// itself or a control on it (not one of its own windows), or what the form
+// says is on it.
 class TFormFilter : public QObject {
 protected:
-    explicit TFormFilter(QWidget* form)
+    TFormFilter(QWidget* form, TOnForm on_form)
         : QObject(form)
         , form_(form)
+        , on_form_(std::move(on_form))
     {
         qApp->installEventFilter(this);
     }
@@ -39,17 +173,22 @@ protected:
     bool IsOfForm(const QObject* watched) const
     {
         const auto* widget = qobject_cast<const QWidget*>(watched);
-        return widget != nullptr && (widget == form_ || form_->isAncestorOf(widget));
+        if (widget == nullptr)
+            return false;
+        if (on_form_)
+            return on_form_(widget);
+        return widget == form_ || form_->isAncestorOf(widget);
     }
 
 private:
     QWidget* form_;
+    TOnForm on_form_;
 };
 
 class TKeyPreview : public TFormFilter {
 public:
-    TKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
-        : TFormFilter(form)
+    TKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler, TOnForm on_form)
+        : TFormFilter(form, std::move(on_form))
         , handler_(std::move(handler))
     {
     }
@@ -87,8 +226,8 @@ private:
 
 class TWheelPreview : public TFormFilter {
 public:
-    TWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler)
-        : TFormFilter(form)
+    TWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler, TOnForm on_form)
+        : TFormFilter(form, std::move(on_form))
         , handler_(std::move(handler))
     {
     }
@@ -107,14 +246,14 @@ private:
 
 } // namespace
 
-void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler)
+void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler, TOnForm on_form)
 {
-    new TKeyPreview(form, std::move(handler));
+    new TKeyPreview(form, std::move(handler), std::move(on_form));
 }
 
-void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler)
+void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler, TOnForm on_form)
 {
-    new TWheelPreview(form, std::move(handler));
+    new TWheelPreview(form, std::move(handler), std::move(on_form));
 }
 
 THint SplitHint(const QString& hint)

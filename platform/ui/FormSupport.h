@@ -22,13 +22,33 @@ class QWidget;
 // (a queued call), never from inside it.
 void SetModalResult(QDialog* dialog, int result);
 
+// Whether a widget is on a form, for a form with windows of its own whose
+// controls count as its (tool windows floating above it). Empty: the form
+// and the controls inside its window.
+using TOnForm = std::function<bool(const QWidget*)>;
+
+// Runs the action once the window is on the screen and has drawn itself
+// (after its first expose, through the event loop): what the action says
+// then shows over the window. At once when the window is on the screen
+// already, is minimised or was never made. Nothing when the window goes
+// first.
+void RunOnceShown(QWidget* window, std::function<void()> action);
+
+// Keeps the label as wide as its text, through every change of text, but
+// not past the right end of the ancestor that `area` names at the moment (a
+// dock; none: no bound): a text is cut only where there is no room for it.
+// The label's parent lays out nothing of its own (a toolbar places its
+// controls by their sizes). A label with no room keeps a few characters'
+// width.
+void KeepWidthToText(QLabel* label, std::function<QWidget*()> area);
+
 // Installs the form's key handler in front of its controls: a key pressed in
 // the form or any of its controls goes to the handler first, once; a handler
 // returning true has consumed it. A key the handler leaves goes to the
 // control, and from a control that does not take it on to the control's
 // parents, without coming to the handler again. The filter goes with the
 // form.
-void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
+void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler, TOnForm on_form = {});
 
 // Installs the form's wheel handler in front of its controls: a wheel turned
 // over the form or any of its controls goes to the handler first; a handler
@@ -37,7 +57,7 @@ void InstallKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
 // parents, each time offered to the handler again (Qt passes a copy on): a
 // handler leaves a wheel only when it did nothing with it. The filter goes
 // with the form.
-void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler);
+void InstallWheelPreview(QWidget* form, std::function<bool(QWheelEvent*)> handler, TOnForm on_form = {});
 
 // "tip|status": the tool tip before "|", the status-bar text after it; a
 // hint without "|" is both.

@@ -468,3 +468,29 @@ TEST(DrawingFile, EmptyFileHasAWrongMagic)
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) { return line.starts_with("pms:0byte"); }));
     EXPECT_EQ(document.GetElemListPtr().Size(), 0);
 }
+
+// Whether a file holds anything a load could take is found from its first
+// twelve bytes, the magic and the version, without reading on.
+TEST(DrawingFile, CheckFindsWhatALoadWouldStartFrom)
+{
+    const TempDir folder;
+    TZhdData drawing = SampleDrawing(420);
+    const std::string bytes = SavedBytes(drawing);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TLoadStatus status;
+    };
+    const Case cases[] = {
+        { "empty.zhd", "", TLoadStatus::WrongMagic },
+        { "text.zhd", "not a drawing at all", TLoadStatus::WrongMagic },
+        { "magic.zhd", "ZhdData.", TLoadStatus::WrongMagic },
+        { "version cut.zhd", bytes.substr(0, 11), TLoadStatus::WrongMagic },
+        { "other case.zhd", "ZHDDATA." + bytes.substr(8), TLoadStatus::WrongMagic },
+        { "version.zhd", bytes.substr(0, 12), TLoadStatus::Loaded },
+        { "whole.zhd", bytes, TLoadStatus::Loaded },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TZhdData::CheckDrawingFile(folder.Write(c.name, c.bytes).string()), c.status) << c.name;
+    EXPECT_EQ(TZhdData::CheckDrawingFile(folder.File("missing.zhd").string()), TLoadStatus::Missing);
+}

@@ -132,6 +132,36 @@ TEST(ElemArena, CopiesGoIntoTheArenaTheyAreGiven)
     EXPECT_EQ(BodiesOf(copy.GetElemListPtr(), copy), bodies);
 }
 
+// The print job's working copy shares the displayed drawing's block
+// definitions and instruction elements and holds copies of its elements:
+// released after the job, it keeps neither drawing alive.
+TEST(ElemArena, AReleasedWorkingCopyKeepsNoDrawingAlive)
+{
+    TZhdData sample = SampleDrawing(420);
+    auto displayed = std::make_unique<TZhdData>();
+    ASSERT_EQ(LoadBytes(*displayed, SavedBytes(sample)), TLoadStatus::Loaded);
+    ASSERT_GT(displayed->GetBlockDefinesPtr().Count(), 0);
+    {
+        TZhdElemList instructions;
+        instructions.Append(displayed->GetElemListPtr().Front());
+        displayed->SetInstructionList(instructions);
+    }
+    const boost::weak_ptr<TElemArena> displayed_arena = displayed->GetElementArena();
+
+    TZhdData copy;
+    copy.AssignAll(*displayed);
+    copy.GetElemListPtr().Copy(displayed->GetElemListPtr(), *displayed, 2, 1, copy.NewElementArena());
+    const boost::weak_ptr<TElemArena> copied_arena = copy.GetElementArena();
+    displayed.reset();
+    EXPECT_FALSE(displayed_arena.expired()) << "the copy shares its definitions and instructions";
+
+    copy.ReleaseDrawing();
+    EXPECT_TRUE(displayed_arena.expired());
+    EXPECT_TRUE(copied_arena.expired());
+    EXPECT_EQ(copy.GetElemListPtr().Size(), 0);
+    EXPECT_EQ(copy.GetInstructionList().Size(), 0);
+}
+
 // A text's characters live in its arena; a text copied out of the drawing
 // keeps characters of its own, which outlive the arena.
 TEST(ElemArena, TextsCopiedOutOfTheDrawingOwnTheirCharacters)
@@ -151,3 +181,51 @@ TEST(ElemArena, TextsCopiedOutOfTheDrawingOwnTheirCharacters)
     EXPECT_EQ(copied.GetTextString(), long_text);
     EXPECT_EQ(assigned.GetFontName(), "font name longer than sixteen");
 }
+
+#if defined(ZUVIEW_ADDRESS_SANITIZER)
+
+namespace {
+
+// A load the sanitizer sees.
+char ReadByte(const void* at)
+{
+    return *static_cast<const volatile char*>(at);
+}
+
+bool Poisoned(const void* at)
+{
+    return __asan_address_is_poisoned(at) != 0;
+}
+
+} // namespace
+
+// Elements sit in large blocks: under the sanitizer the bytes between them
+// are poisoned, so a read past an element (or a text's characters) into the
+// next is reported as it would be on the heap, and a buffer given back is
+// poisoned again.
+TEST(ElemArenaDeathTest, UnderTheSanitizerAReadPastAnElementIsReported)
+{
+    auto arena = boost::make_shared<TElemArena>();
+    const TZhdElemPtr line = CreateElemByTypeCode(TZhdElem::LineCode, arena);
+    const TZhdElemPtr text = CreateElemByTypeCode(TZhdElem::MojiCode, arena);
+    const TZhdElemPtr next = CreateElemByTypeCode(TZhdElem::LineCode, arena);
+    const auto* line_bytes = reinterpret_cast<const char*>(line.get());
+    EXPECT_FALSE(Poisoned(line_bytes));
+    EXPECT_FALSE(Poisoned(line_bytes + sizeof(TKLine) - 1));
+    EXPECT_TRUE(Poisoned(line_bytes + sizeof(TKLine)));
+    EXPECT_TRUE(Poisoned(reinterpret_cast<const char*>(text.get()) + sizeof(TKMoji)));
+    EXPECT_DEATH(ReadByte(line_bytes + sizeof(TKLine)), "use-after-poison");
+
+    // A text's characters: 40 of them and their terminating zero live in the
+    // arena, and the byte after them is past them.
+    auto& moji = static_cast<TKMoji&>(*text);
+    moji.SetTextString(std::string(40, 'x'));
+    const char* characters = moji.GetTextStringPtr().data();
+    EXPECT_FALSE(Poisoned(characters + 40));
+    EXPECT_TRUE(Poisoned(characters + 41));
+    EXPECT_DEATH(ReadByte(characters + 48), "use-after-poison");
+    moji.SetTextString(std::string(80, 'y'));
+    EXPECT_TRUE(Poisoned(characters)) << "the replaced characters were given back";
+}
+
+#endif

@@ -10,7 +10,10 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -492,4 +495,66 @@ TEST(TextGeometry, NonFiniteSizesGiveNonFiniteAnswersWithoutFailing)
     double distance = 0;
     EXPECT_EQ(text.NearestEndPoint(TBPoint(1.0, 1.0), document, point, distance), 1);
     EXPECT_LE(text.LayoutPieces().size(), 4u);
+}
+
+// The drawing finds a piece's upper corner and a text's extent by short
+// ways of their own: they must give the box points bit for bit, or the
+// pictures would move by a pixel here and there.
+TEST(TextGeometry, ShortWaysGiveTheBoxPointsExactly)
+{
+    const std::string a = sj(u8"あ");
+    struct Row {
+        std::string text;
+        double angle_degrees;
+        int style;
+        bool vertical;
+    };
+    const Row rows[] = {
+        { "AB" + a, 0, 0, false },          { a + "W12", 90, 0, false },   { "X^uY^cZ" + a, 33.3, 2, false },
+        { a + a + "ab", -0.0, 1, false },   { "A^%B" + a, 200, 1, true },  { a + "12" + a, -90, 0, true },
+        { "^@BMphoto.bmp,40,20", 12, 0, false }, { a, 359.99, 3, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text + " at " + std::to_string(row.angle_degrees));
+        TKMoji text = TextOf(row.text, TBPoint(1.25, -3.5, row.style), TBPoint(), 2.5, 3.25, 0.5, row.angle_degrees);
+        if (row.vertical)
+            text = Vertical(text);
+        TMojiPieces pieces;
+        text.LayOut(pieces);
+        for (const TMojiPiece& piece : pieces) {
+            for (const double along : { 0.0, -0.125, 0.3 }) {
+                for (const double across : { 0.0, 0.2 }) {
+                    const TBPoint slow = piece.GetBoxPoint(6, along, across, 0);
+                    const TBPoint fast = piece.RaisedStart(along, across, TPieceTurns::Of(piece.angle));
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(fast.GetX()), std::bit_cast<std::uint64_t>(slow.GetX()));
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(fast.GetY()), std::bit_cast<std::uint64_t>(slow.GetY()));
+                }
+            }
+        }
+        const TZhdData document;
+        TBPoint low, high;
+        text.GetExtent(low, high, document, 0);
+        double min_x = text.GetStart().GetX(), min_y = text.GetStart().GetY(), max_x = min_x, max_y = min_y;
+        for (const int code : { 2, 6, 8 }) {
+            const TBPoint corner = text.GetBoxPointWithImage(code, 0, 0, 0);
+            min_x = std::min(min_x, corner.GetX()), min_y = std::min(min_y, corner.GetY());
+            max_x = std::max(max_x, corner.GetX()), max_y = std::max(max_y, corner.GetY());
+        }
+        EXPECT_EQ(low.GetX(), min_x);
+        EXPECT_EQ(low.GetY(), min_y);
+        EXPECT_EQ(high.GetX(), max_x);
+        EXPECT_EQ(high.GetY(), max_y);
+    }
+}
+
+TEST(TextGeometry, PlainTextsHaveNoCaretAndNoClosingMiddleDot)
+{
+    const std::string dot = sj(u8"・"), slash = sj(u8"／");
+    EXPECT_TRUE(TKMoji::IsPlainText(""));
+    EXPECT_TRUE(TKMoji::IsPlainText("W1200" + dot + "A"));
+    EXPECT_FALSE(TKMoji::IsPlainText("A^!B"));
+    EXPECT_FALSE(TKMoji::IsPlainText("AB\xA5"));
+    EXPECT_FALSE(TKMoji::IsPlainText("ABCD" + dot));
+    // A trail byte "^" takes the long way, which finds no code there.
+    EXPECT_FALSE(TKMoji::IsPlainText("A" + slash));
 }

@@ -1,5 +1,6 @@
 #include "platform/FontEngine.h"
 #include "platform/ImageCanvas.h"
+#include "platform/RecordingCanvas.h"
 #include "platform/ShiftJis.h"
 #include "tests/platform/CanvasPictures.h"
 #include "tests/support/TempDir.h"
@@ -358,6 +359,34 @@ TEST(ImageCanvasText, TextOffTheCanvasCostsLittle)
     // Near the edge, what reaches in is drawn.
     canvas.TextOut(-30, 90, sj(u8"┼┼"));
     EXPECT_FALSE(Ink(canvas).empty());
+}
+
+// The copies a text's easy edge draws come in one call: the image canvas
+// draws the copies that fall on one point once, with the pixels that
+// drawing each would give; a recording keeps every copy.
+TEST(ImageCanvasText, TextOutAtDrawsWhatTextOutDrawsAtEachPoint)
+{
+    const std::string text = sj(u8"図A");
+    // Inside, repeated, and across each edge.
+    const std::vector<TPointI> points { { 20, 20 }, { 21, 20 }, { 20, 20 }, { 21, 21 }, { -7, 30 },
+                                        { 50, -9 }, { 110, 40 }, { 60, 85 }, { 21, 20 } };
+    TImageCanvas at_once(120, 100);
+    TImageCanvas one_by_one(120, 100);
+    for (TImageCanvas* canvas : { &at_once, &one_by_one }) {
+        canvas->SetFont(Gothic(18, 9, 150));
+        canvas->SetFontColor(red);
+    }
+    at_once.TextOutAt(points, text);
+    for (const TPointI point : points)
+        one_by_one.TextOut(point.x, point.y, text);
+    EXPECT_FALSE(Ink(at_once).empty());
+    EXPECT_EQ(at_once.Image(), one_by_one.Image());
+
+    TRecordingCanvas recording(120, 100);
+    recording.TextOutAt(points, text);
+    ASSERT_EQ(recording.Commands().size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+        EXPECT_EQ(recording.Commands()[i], TCanvasCommand(canvas_command::TextOut { points[i], text }));
 }
 
 TEST(ImageCanvasText, AnyBytesDrawWithoutHarm)

@@ -1,7 +1,8 @@
 // Printing to scale, measured on paper: a 100 mm square printed through
 // QPrinter's PDF output, the PDF turned into SVG by pdftocairo, and the
-// square's drawn lines read back in millimetres of the paper. The PDFs are
-// kept among the test artefacts.
+// square's drawn lines read back in millimetres of the paper; and what the
+// paper shows of lines that run past its printable area, the PDF turned into
+// a picture by pdftoppm. The PDFs are kept among the test artefacts.
 
 #include "tests/support/PrintedPdf.h"
 #include "tests/support/TempDir.h"
@@ -32,30 +33,31 @@ struct Route {
     bool ThroughCups() const { return cups.has_value(); }
 };
 
-// A 100 mm square around the origin, printed with the frame on the origin
-// at `scale`, turned by `degrees`, on A4 portrait; the square as the paper
-// shows it.
-TPaperBox PrintSquare(const std::string& name, double scale, double degrees, const Route& route = {})
+void AddLine(TZhdData& document, double x1, double y1, double x2, double y2, int group = 0)
 {
-    TZhdData document;
-    const auto line = [&](double x1, double y1, double x2, double y2) {
-        auto made = boost::make_shared<TKLine>();
-        made->SetLine(TBPoint(x1, y1), TBPoint(x2, y2));
-        made->SetPenColor(1);
-        document.GetElemListPtr().Append(made);
-    };
-    line(-50, -50, 50, -50);
-    line(50, -50, 50, 50);
-    line(50, 50, -50, 50);
-    line(-50, 50, -50, -50);
-    TZhdZoomF area;
-    area.SetScale(scale);
-    document.GetHeadPtr().SetPrinterArea(area);
-    document.GetInfoRegPtr().PrintAngle = degrees * std::numbers::pi / 180;
+    auto made = boost::make_shared<TKLine>();
+    made->SetLine(TBPoint(x1, y1), TBPoint(x2, y2));
+    made->SetPenColor(1);
+    made->SetGLayer(static_cast<std::uint16_t>(group));
+    document.GetElemListPtr().Append(made);
+}
 
+// A print read back: its PDF, and the printable area the printer gave it in
+// millimetres of the paper from its top-left corner.
+struct Printed {
+    std::filesystem::path pdf;
+    TPaperBox printable;
+};
+
+// Prints the document on A4 portrait, with margins of `margin_mm` all
+// round when they are given, through the route. The PDF is kept among the
+// test artefacts as `name`.
+Printed PrintOnA4(TZhdData& document, const std::string& name, const Route& route,
+                  std::optional<double> margin_mm = std::nullopt)
+{
     const std::string kept_name = route.ThroughCups() ? "cups-" + name : name;
-    const std::filesystem::path pdf = TestArtefactPath("print/" + kept_name + ".pdf");
-    std::filesystem::create_directories(pdf.parent_path());
+    Printed printed { TestArtefactPath("print/" + kept_name + ".pdf"), {} };
+    std::filesystem::create_directories(printed.pdf.parent_path());
     std::unique_ptr<QPrinter> printer;
     // A title of its own per run, so that an earlier run's file is never
     // taken for this one's.
@@ -67,21 +69,46 @@ TPaperBox PrintSquare(const std::string& name, double scale, double degrees, con
     } else {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(pdf.string()));
+        printer->setOutputFileName(QString::fromStdString(printed.pdf.string()));
     }
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPageOrientation(QPageLayout::Portrait);
+    if (margin_mm) {
+        const double m = *margin_mm;
+        EXPECT_TRUE(printer->setPageMargins(QMarginsF(m, m, m, m), QPageLayout::Millimeter));
+    }
+    const QRectF area = printer->pageLayout().paintRect(QPageLayout::Millimeter);
+    printed.printable.Add(area.left(), area.top());
+    printed.printable.Add(area.right(), area.bottom());
     TQtPrinterDevice device(*printer);
     EXPECT_TRUE(device.BeginDoc(title));
     EXPECT_EQ(Continuation(document, device, TPrintJobHost {}), TPrintJobResult::Finished);
     EXPECT_TRUE(device.EndDoc());
     printer.reset();
     if (route.ThroughCups()) {
-        EXPECT_TRUE(CollectCupsPdf(*route.cups, title, pdf)) << "no PDF from the queue " << route.cups->queue;
+        EXPECT_TRUE(CollectCupsPdf(*route.cups, title, printed.pdf)) << "no PDF from the queue " << route.cups->queue;
     }
+    return printed;
+}
 
-    const std::optional<std::string> svg = PdfPageAsSvg(pdf);
-    EXPECT_TRUE(svg) << "pdftocairo cannot read " << pdf;
+// A 100 mm square around the origin, printed with the frame on the origin
+// at `scale`, turned by `degrees`, on A4 portrait; the square as the paper
+// shows it.
+TPaperBox PrintSquare(const std::string& name, double scale, double degrees, const Route& route = {})
+{
+    TZhdData document;
+    AddLine(document, -50, -50, 50, -50);
+    AddLine(document, 50, -50, 50, 50);
+    AddLine(document, 50, 50, -50, 50);
+    AddLine(document, -50, 50, -50, -50);
+    TZhdZoomF area;
+    area.SetScale(scale);
+    document.GetHeadPtr().SetPrinterArea(area);
+    document.GetInfoRegPtr().PrintAngle = degrees * std::numbers::pi / 180;
+
+    const Printed printed = PrintOnA4(document, name, route);
+    const std::optional<std::string> svg = PdfPageAsSvg(printed.pdf);
+    EXPECT_TRUE(svg) << "pdftocairo cannot read " << printed.pdf;
     return svg ? BoxAround(StrokedSegments(*svg)) : TPaperBox {};
 }
 
@@ -113,6 +140,68 @@ void ExpectTrueScale(const Route& route)
     }
 }
 
+// How much of a printed page is inked: the box of its dark pixels and how
+// many of them lie outside the printable area (a pixel the area's edge runs
+// through may be inked), in millimetres of the paper.
+struct Inked {
+    TPaperBox box;
+    int beyond_printable = 0;
+};
+
+Inked InkedOnPage(const Printed& printed, int page)
+{
+    constexpr int dpi = 72;
+    const std::optional<TPaperPicture> paper = PdfPageAsPicture(printed.pdf, page, dpi);
+    EXPECT_TRUE(paper) << "pdftoppm cannot read page " << page << " of " << printed.pdf;
+    Inked inked;
+    if (!paper)
+        return inked;
+    const double mm_per_pixel = 25.4 / dpi;
+    const TPaperBox& area = printed.printable;
+    for (int y = 0; y < paper->height; ++y) {
+        for (int x = 0; x < paper->width; ++x) {
+            if (paper->Grey(x, y) >= 128)
+                continue;
+            const double x_mm = (x + 0.5) * mm_per_pixel;
+            const double y_mm = (y + 0.5) * mm_per_pixel;
+            inked.box.Add(x_mm, y_mm);
+            if (x_mm < area.left - mm_per_pixel || x_mm > area.right + mm_per_pixel
+                || y_mm < area.top - mm_per_pixel || y_mm > area.bottom + mm_per_pixel)
+                ++inked.beyond_printable;
+        }
+    }
+    return inked;
+}
+
+// A grid of lines far longer than the paper, printed with margins of 20 mm
+// on two pages (a page per group: the upright lines, then the level ones):
+// each page shows its lines up to the printable area's edges and nothing in
+// the margins, as a printer that cannot print there gives it.
+void ExpectNothingBeyondThePrintableArea(const Route& route)
+{
+    TZhdData document;
+    for (int at = -1000; at <= 1000; at += 25) {
+        AddLine(document, at, -2000, at, 2000, 0);
+        AddLine(document, -2000, at, 2000, at, 1);
+    }
+    document.GetInfoRegPtr().GroupContinuation = 1;
+    const Printed printed = PrintOnA4(document, "grid-in-margins", route, 20.0);
+    const TPaperBox& area = printed.printable;
+    // A line runs to the edges it crosses; the lines are 25 mm apart.
+    const double crossed = 1.0;
+    const double spacing = 25.0;
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const bool upright = page == 1;
+        const Inked inked = InkedOnPage(printed, page);
+        EXPECT_EQ(inked.beyond_printable, 0);
+        EXPECT_NEAR(inked.box.left, area.left, upright ? spacing : crossed);
+        EXPECT_NEAR(inked.box.right, area.right, upright ? spacing : crossed);
+        EXPECT_NEAR(inked.box.top, area.top, upright ? crossed : spacing);
+        EXPECT_NEAR(inked.box.bottom, area.bottom, upright ? crossed : spacing);
+    }
+}
+
 } // namespace
 
 TEST(ExactScale, ASquarePrintedToScaleMeasuresTrueOnPaper)
@@ -128,4 +217,17 @@ TEST(ExactScale, ASquarePrintedThroughCupsMeasuresTrueOnPaper)
     if (!queue)
         GTEST_SKIP() << "no CUPS PDF queue named in ZUVIEW_CUPS_PDF_QUEUE";
     ExpectTrueScale(Route { queue });
+}
+
+TEST(PrintableArea, NothingIsPrintedInTheMargins)
+{
+    ExpectNothingBeyondThePrintableArea(Route {});
+}
+
+TEST(PrintableArea, NothingIsPrintedInTheMarginsThroughCups)
+{
+    const std::optional<TCupsPdfQueue> queue = CupsPdfQueueOfEnvironment();
+    if (!queue)
+        GTEST_SKIP() << "no CUPS PDF queue named in ZUVIEW_CUPS_PDF_QUEUE";
+    ExpectNothingBeyondThePrintableArea(Route { queue });
 }

@@ -25,7 +25,6 @@
 #include "print/JobView.h"
 #include "print/MetafileCanvas.h"
 #include "print/OutputImage.h"
-#include "render/DrawPens.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -350,7 +349,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
                     ++bands;
                     document.GetElemListPtr().Draw(canvas, document);
                 },
-                {}, DrawingReachPixels(document));
+                {});
             EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
             const std::filesystem::path file = temp.File("bands.bmp");
             ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
@@ -358,6 +357,28 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
         }
         EXPECT_EQ(files[0], files[1]);
     }
+}
+
+// A metafile keeps figures: an arc solid there is filled through chords
+// within half a pixel of its arc, as an arc line is, not through a point for
+// every pixel of its outline. A sector 10 mm across in a frame of 2 000 000
+// pixels (100 000 a millimetre) has an outline of some 3 000 000 pixels.
+TEST_F(ImageOutput, AnArcSolidInALargeMetafileIsItsChords)
+{
+    document.GetElemListPtr().Clear();
+    auto sector = boost::make_shared<TKSolid>();
+    sector->SetPenStyle(101);
+    sector->SetSolid(TBPoint(0.0, 0.0), TBPoint(5.0, 1.0), TBPoint(0.0, std::numbers::pi / 6),
+                     TBPoint(5 * std::numbers::pi / 3, 0.0), 0);
+    sector->SetPenColor(3);
+    document.GetElemListPtr().Append(sector);
+    TImageOutputSettings settings = Settings("emf", 24);
+    settings.PixelWidth = 2000000;
+    settings.PixelHeight = 1500000;
+    ASSERT_EQ(Output(settings).result, TImageOutputResult::Written);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(temp.File("out.emf")).bytes;
+    EXPECT_GT(bytes.size(), 1000u);
+    EXPECT_LT(bytes.size(), 200000u);
 }
 
 // Quality 50 (the list's index 3) is what the file was written with: Qt's

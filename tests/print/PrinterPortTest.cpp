@@ -1,4 +1,5 @@
-// Where a printer prints to: the device URI CUPS reports, else the file.
+// What a printer is called and where it prints to: its name and the device
+// URI CUPS reports, or the file it writes.
 
 #include "print/PrinterPort.h"
 
@@ -16,20 +17,28 @@ TEST(PrinterPort, TheDeviceUriComesFromTheLineOfThePrinter)
     EXPECT_EQ(DeviceUriOf(QStringLiteral("lpstat: Invalid destination name"), QStringLiteral("Office")), QString());
 }
 
-TEST(PrinterPort, APdfFileIsItsOwnPort)
+// The PDF output has no name of its own: its file is its name and its port.
+TEST(PrinterPort, APdfFileIsItsOwnNameAndPort)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QStringLiteral("/tmp/zuview-port.pdf"));
+    EXPECT_EQ(PrinterDeviceName(printer), QStringLiteral("/tmp/zuview-port.pdf"));
     EXPECT_EQ(PrinterPort(printer), QStringLiteral("/tmp/zuview-port.pdf"));
 }
 
-// With the CUPS PDF queue that CI starts.
-TEST(PrinterPort, ACupsPrinterNamesItsDevice)
+// With the CUPS PDF queue that CI starts: the queue's name and device, or,
+// told to print to a file, that file for both.
+TEST(PrinterPort, ACupsPrinterNamesItsDeviceOrItsFile)
 {
     const char* queue = std::getenv("ZUVIEW_CUPS_PDF_QUEUE");
     if (!queue || !*queue)
         GTEST_SKIP() << "no CUPS PDF queue named in ZUVIEW_CUPS_PDF_QUEUE";
     QPrinter printer(QPrinterInfo::printerInfo(QString::fromLocal8Bit(queue)), QPrinter::HighResolution);
+    EXPECT_EQ(PrinterDeviceName(printer), QString::fromLocal8Bit(queue));
     EXPECT_EQ(PrinterPort(printer), QStringLiteral("cups-pdf:/"));
+
+    printer.setOutputFileName(QStringLiteral("/tmp/zuview-port.ps"));
+    EXPECT_EQ(PrinterDeviceName(printer), QStringLiteral("/tmp/zuview-port.ps"));
+    EXPECT_EQ(PrinterPort(printer), QStringLiteral("/tmp/zuview-port.ps"));
 }

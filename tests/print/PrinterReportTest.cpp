@@ -83,6 +83,9 @@ TEST(PrinterReport, ChoiceAndFlagLines)
         { 38, 0x1, "ラスタ能力：標準ビットマップの転送が可能" },
         { 38, 0, "ラスタ能力：" },
         { 34, 0, "テキスト表示能力：" },
+        // The list runs to its last flag, the vector fonts.
+        { 34, 0x6000, "テキスト表示能力：ラスタフォントをサポートする" + std::string("\r\n　　　　　　　　　")
+                + "ベクタフォントをサポートする" },
         { 28, 0, "曲線描画能力：曲線をサポートしない" },
         { 28, 0x9, "曲線描画能力：円をサポートする" + indent7 + "楕円をサポートする" },
         // A bit without a text adds nothing.

@@ -127,8 +127,10 @@ TEST_F(BlockDraw, OnlyTheReferencesThatReachTheViewArePlacedOnceEach)
     AddDefinition(document, 1, { LineElem(0, 0, 10, 0), LineElem(0, 0, 0, 10) });
     for (const TBPoint at : { TBPoint(20.0, 20.0), TBPoint(50.0, 50.0), TBPoint(150.0, 30.0) })
         Place(1, at);
-    // Off the view, though one reaches to within a millimetre of its side.
-    for (const TBPoint at : { TBPoint(500.0, 0.0), TBPoint(0.0, -400.0), TBPoint(-11.0, 50.0) })
+    // Off the view, though one reaches to within 10 mm (pixels here) of its
+    // side: just farther than its lines draw, their pen and the few pixels
+    // of rounding around it.
+    for (const TBPoint at : { TBPoint(500.0, 0.0), TBPoint(0.0, -400.0), TBPoint(-20.0, 50.0) })
         Place(1, at);
     EXPECT_EQ(Draw().size(), 6u);
     EXPECT_EQ(document.GetPlacedBlocks().Size(), 3u);

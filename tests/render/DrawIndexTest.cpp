@@ -276,3 +276,57 @@ TEST_F(DrawIndex, ChangesAreDrawnAtOnce)
         ExpectTheSameAsWalked(change.name);
     }
 }
+
+// Elements whose culling boxes end just outside the view but whose pixels
+// reach into it, with pen widths shown: a dot, a wide pen of the list's
+// own, a zig-zag, and a reference whose definition holds a wide pen. The
+// index is asked with the view widened by the most any of them may reach,
+// so each is drawn as a walk draws it.
+TEST_F(DrawIndex, ElementsReachingIntoTheViewFromJustOutsideAreDrawn)
+{
+    // The view is x -200..200, y -150..150, a millimetre a pixel.
+    Show(TBPoint(0.0, 0.0), 1);
+    TInfoREG& info = document.GetInfoRegPtr();
+    info.LineWidthDisplay = 1;
+    info.PenWidthUnit = -101; // widths in hundredths of a millimetre
+    document.GetPrtPenMapPtr()["2"].SetPointRadius(6);
+    TVect<TZhdLType> types = document.GetHeadPtr().GetLTypes();
+    TZhdLType zig_zag;
+    zig_zag.SetLType(static_cast<int>(0xFFFF0000u), 32, 2, 10, 12, 0);
+    types.Set(6, zig_zag);
+    document.GetHeadPtr().SetLTypes(types);
+    const auto wide_line = [](double y, std::uint16_t pen, std::uint8_t type) {
+        TZhdElemPtr made = LineElem(-20, y, 20, y);
+        made->SetPenColor(1);
+        made->SetPenWidth(pen);
+        made->SetPenStyle(type);
+        return made;
+    };
+    AddDefinition(document, 4, { wide_line(0, 3000, 1) });
+    ExpectTheSameAsWalked("before");
+    const auto counted = [&] {
+        return DrawnBy([&](TCanvas& canvas) {
+                   return TZhdElemList::DrawElements(canvas, document, std::span(list().GetItemsPtr()));
+               })
+            .counted;
+    };
+
+    auto dot = boost::make_shared<TKPoint>();
+    dot->SetPos(TBPoint(204.0, 0.0));
+    dot->SetPenColor(2);
+    const struct {
+        const char* what;
+        TZhdElemPtr elem;
+    } reaching[] = {
+        { "a dot 6 pixels across the right side", dot },
+        { "a pen 30 pixels wide, 12 above the top", wide_line(162, 3000, 1) },
+        { "a zig-zag swinging 12 pixels, 10 below the bottom", wide_line(-160, 0, 6) },
+        { "a reference to a pen 30 pixels wide, 15 above the top", BlockElem(4, TBPoint(100.0, 165.0)) },
+    };
+    for (const auto& one : reaching) {
+        const int before = counted();
+        list().Append(one.elem);
+        ASSERT_GT(counted(), before) << one.what;
+    }
+    ExpectTheSameAsWalked("reaching in");
+}

@@ -16,6 +16,7 @@
 #include "elements/KSunpou.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
+#include "render/ElementReach.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -195,10 +196,60 @@ TEST_F(ElemListDraw, MarkerReachingIntoTheViewIsDrawn)
     EXPECT_EQ(Info().ElementTotal, 1);
     EXPECT_GE(SegmentsOf(canvas.Commands()).size(), 4u + 4u + 2u) << "outline, square, cross-hair";
 
-    marker->SetPos(TBPoint(110.0, 0.0));
+    marker->SetPos(TBPoint(125.0, 0.0));
     Info().ElementTotal = 0;
     DrawList();
-    EXPECT_EQ(Info().ElementTotal, 0) << "wholly outside";
+    EXPECT_EQ(Info().ElementTotal, 0) << "wholly outside, farther than its dots and pen reach";
+}
+
+// An element draws beyond its extent: a dot of its pen's point radius
+// around a point, half its pen around a line, a zig-zag's swing. One whose
+// extent ends just outside the view but whose pixels reach into it is drawn;
+// one that ends farther out than it draws is left out.
+TEST_F(ElemListDraw, ElementsReachingIntoTheViewFromJustOutsideAreDrawn)
+{
+    // The view is x -100..100, y -50..50, a millimetre a pixel.
+    Info().LineWidthDisplay = 1;
+    Info().PenWidthUnit = -101; // widths in hundredths of a millimetre
+    document.GetPrtPenMapPtr()["2"].SetPointRadius(6);
+    TVect<TZhdLType> types = document.GetHeadPtr().GetLTypes();
+    TZhdLType zig_zag;
+    zig_zag.SetLType(static_cast<int>(0xFFFF0000u), 32, 2, 10, 12, 0);
+    types.Set(6, zig_zag);
+    document.GetHeadPtr().SetLTypes(types);
+    const auto point = [](double x) {
+        auto made = boost::make_shared<TKPoint>();
+        made->SetPos(TBPoint(x, 0.0));
+        made->SetPenColor(2);
+        return made;
+    };
+    const auto line = [](double y, std::uint16_t width, std::uint8_t type) {
+        auto made = boost::make_shared<TKLine>();
+        made->SetLine(TBPoint(-20.0, y), TBPoint(20.0, y));
+        made->SetPenColor(1);
+        made->SetPenWidth(width);
+        made->SetPenStyle(type);
+        return made;
+    };
+    const struct {
+        const char* what;
+        TZhdElemPtr elem;
+        bool drawn;
+    } cases[] = {
+        { "a dot 6 pixels across the right side", point(104), true },
+        { "a dot wholly outside", point(125), false },
+        { "a pen 30 pixels wide, 12 above the top", line(62, 3000, 1), true },
+        { "a pen 30 pixels wide, wholly above", line(80, 3000, 1), false },
+        { "a zig-zag swinging 12 pixels, 10 above the top", line(60, 0, 6), true },
+        { "a zig-zag wholly above", line(80, 0, 6), false },
+    };
+    for (const auto& c : cases) {
+        document.GetElemListPtr().Clear();
+        document.GetElemListPtr().Append(c.elem);
+        Info().ElementTotal = 0;
+        DrawList();
+        EXPECT_EQ(Info().ElementTotal, c.drawn ? 1 : 0) << c.what;
+    }
 }
 
 // A dimension whose line and text lie above the view and whose first
@@ -324,7 +375,8 @@ TEST_F(ElemListDraw, EveryPenNumberHasItsOwnColour)
 }
 
 // A text whose start lies in the view is drawn without being measured; the
-// culling must still keep exactly the texts whose extent meets the view.
+// culling must still keep exactly the texts whose extent, widened by how far
+// a text draws beyond it (some 9 pixels here), meets the view.
 TEST_F(ElemListDraw, TextsAreCulledByTheirExtent)
 {
     // The view is x -100..100, y -50..50; the texts are 25 mm long, 5 high.
@@ -334,19 +386,25 @@ TEST_F(ElemListDraw, TextsAreCulledByTheirExtent)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        { TBPoint(0.0, 0.0), 0 },      { TBPoint(-110.0, 0.0), 0 },  { TBPoint(-130.0, 0.0), 0 },
-        { TBPoint(0.0, 55.0), 0 },     { TBPoint(0.0, -53.0), 0 },   { TBPoint(100.0, 50.0), 0 },
-        { TBPoint(-101.0, 0.0), 180 }, { TBPoint(120.0, 0.0), 180 }, { TBPoint(nan, 0.0), 0 },
+        { TBPoint(0.0, 0.0), 0 },      { TBPoint(-110.0, 0.0), 0 },  { TBPoint(-140.0, 0.0), 0 },
+        { TBPoint(0.0, 60.0), 0 },     { TBPoint(0.0, -53.0), 0 },   { TBPoint(100.0, 50.0), 0 },
+        { TBPoint(-110.0, 0.0), 180 }, { TBPoint(120.0, 0.0), 180 }, { TBPoint(nan, 0.0), 0 },
         { TBPoint(0.0, 52.0), 270 },
     };
     const TBPoint lower_left = Info().GetViewCorner(0);
     const TBPoint upper_right = Info().GetViewCorner(2);
+    TElementReach reach(document);
     int meeting = 0;
     for (const Case& c : cases) {
         auto text = boost::make_shared<TKMoji>(c.start, c.start, TZhdaMoji(5, 5, 0, 1), 1, TAngle(c.degrees * Pi / 180),
                                                "", "ABCDEFGHIJ");
         document.GetElemListPtr().Append(text);
-        meeting += text->ExtentOverlapsRect(lower_left, upper_right, document, 0);
+        const double beyond = reach.Millimetres(*text, text->GetTypeCode());
+        EXPECT_GT(beyond, 8);
+        EXPECT_LT(beyond, 10);
+        meeting += text->ExtentOverlapsRect(TBPoint(lower_left.GetX() - beyond, lower_left.GetY() - beyond),
+                                            TBPoint(upper_right.GetX() + beyond, upper_right.GetY() + beyond),
+                                            document, 0);
     }
     EXPECT_EQ(meeting, 6) << "the table has texts of both kinds";
     DrawList();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -223,4 +224,45 @@ TEST_F(SolidDraw, ConstantWidthRingToItsCentreIsFilled)
     EXPECT_EQ(Draw(ArcSolid(106, 20, 0.5, 0, 90, 0)), 1);
     ASSERT_EQ(Polygons().size(), 1u);
     EXPECT_GT(Polygons()[0].points.size(), 3u);
+}
+
+// A printer or a metafile keeps the figure, not its pixels: an arc solid
+// there takes chords within half a pixel of its arc, as arc lines do. The
+// screen and an image file (which draws lines as vectors, but keeps pixels)
+// keep a point per pixel, and so their pictures.
+TEST_F(SolidDraw, ADeviceThatKeepsFiguresFillsArcsWithChordsWithinHalfAPixel)
+{
+    // A sector of a circle of 60 pixels about (100, 50), cut by the top and
+    // bottom of the output area.
+    const double radius = 60;
+    const TKSolid sector = ArcSolid(101, radius, 1, 30, 300, 0);
+    Draw(sector);
+    const std::vector<Polygon> screen = Polygons();
+    ASSERT_EQ(screen.size(), 1u);
+    canvas.SetDrawsVectors(true);
+    Draw(sector);
+    EXPECT_EQ(Polygons(), screen) << "an image file keeps the screen's points";
+    canvas.SetKeepsFigures(true);
+    Draw(sector);
+    const std::vector<Polygon> kept = Polygons();
+    canvas.SetDrawsVectors(false);
+    canvas.SetKeepsFigures(false);
+
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<TPointI>& points = kept[0].points;
+    EXPECT_LT(points.size() * 5, screen[0].points.size()) << "still a point per pixel";
+    const auto off_circle = [&](double x, double y) { return std::fabs(std::hypot(x - 100, y - 50) - radius); };
+    // Every chord of the arc lies within half a pixel of it, give or take
+    // the rounding of its ends to pixels.
+    int chords = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TPointI a = points[i];
+        const TPointI b = points[(i + 1) % points.size()];
+        const bool along_border = a.y == b.y && (a.y == 0 || a.y == 100);
+        if (off_circle(a.x, a.y) > 1.5 || off_circle(b.x, b.y) > 1.5 || along_border)
+            continue;
+        ++chords;
+        EXPECT_LT(off_circle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0), 0.5 + 1.5) << i;
+    }
+    EXPECT_GE(chords, 8);
 }

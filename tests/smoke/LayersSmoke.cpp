@@ -1,5 +1,5 @@
 // The group and layer smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing has a frame in group 0 / layer 0, a wide horizontal line of a
@@ -17,9 +17,18 @@
 // - The same with layer 1's button.
 // - The check box "幅表示" of the view toolbar (the leftmost white box of
 //   its picture) is clicked: both lines are drawn with their widths.
+// - A double click on the write target's button adds its contents to the
+//   selection: layer 1 is made the write target (right click) and selected
+//   (left click: its line shows in the selection colour), layer 0 made the
+//   write target again and double-clicked. The mouse stays off the drawing
+//   (a move over it would take the selection away), and "幅表示" is clicked
+//   again for a redraw, which shows both layers' contents selected.
 //
 // Every wait is bounded and polls; the pictures are kept in the test
 // artefacts.
+//
+// The tool windows float as windows of their own, so their clicks reach the
+// program's mouse hook only when it looks beyond the main window.
 
 #include "core/BPoint.h"
 #include "document/ZhdData.h"
@@ -61,13 +70,14 @@ constexpr char8_t group_caption[] = u8"グループ";
 constexpr char8_t layer_caption[] = u8"レイヤー";
 constexpr char8_t view_caption[] = u8"表示設定";
 
-// Pen colour numbers: white for the frame, yellow for group 1's line,
-// green for layer 1's; the display-only pen is olive.
+// Pen colour numbers: cyan for the frame, yellow for group 1's line,
+// green for layer 1's (colours the windows' own pictures do not use); the
+// display-only pen is olive.
 constexpr std::uint16_t frame_pen = 1;
 constexpr std::uint16_t group_pen = 2;
 constexpr std::uint16_t layer_pen = 4;
 constexpr int display_only_pen = 9;
-constexpr std::pair<int, TColor> pen_colours[] = { { frame_pen, PackColor(255, 255, 255) },
+constexpr std::pair<int, TColor> pen_colours[] = { { frame_pen, PackColor(0, 255, 255) },
                                                    { group_pen, PackColor(255, 255, 0) },
                                                    { layer_pen, PackColor(0, 255, 0) },
                                                    { display_only_pen, PackColor(128, 128, 64) } };
@@ -187,6 +197,8 @@ struct TColours {
     QRgb group = 0;
     QRgb layer = 0;
     QRgb display_only = 0;
+    QRgb frame = 0;
+    QRgb selection = 0;
 };
 
 std::optional<TColours> ReadColours(const std::filesystem::path& drawing)
@@ -196,7 +208,8 @@ std::optional<TColours> ReadColours(const std::filesystem::path& drawing)
         return std::nullopt;
     auto& pens = document.GetPenMapPtr();
     return TColours { Rgb(pens[std::to_string(group_pen)].GetColorValue()),
-                      Rgb(pens[std::to_string(layer_pen)].GetColorValue()), Rgb(pens["G"].GetColorValue()) };
+                      Rgb(pens[std::to_string(layer_pen)].GetColorValue()), Rgb(pens["G"].GetColorValue()),
+                      Rgb(pens[std::to_string(frame_pen)].GetColorValue()), Rgb(pens["S"].GetColorValue()) };
 }
 
 // One run of zuview on the drawing.
@@ -289,6 +302,7 @@ public:
         const std::optional<QPoint> box = FirstWhiteBox(bar);
         if (!box)
             return Fail("the view toolbar shows no check box");
+        width_box_ = *box;
         const int group_before = Thickness(picture_, colours_.group, true);
         const int layer_before = Thickness(picture_, colours_.layer, false);
         std::printf("lines before the width option: %d and %d pixels across\n", group_before, layer_before);
@@ -305,16 +319,73 @@ public:
         return SaveArtefact(x_.Grab(view_bar_), "zuview_layers_view_bar_after.png");
     }
 
+    // Layer 1 selected through its button; then a double click on layer
+    // 0's adds the frame, and the redraw shows both selected.
+    int DoubleClickAddsToTheSelection()
+    {
+        const std::optional<QPoint> layer_1 = NeighbourOfWriteTarget(layer_bar_, "zuview_layers_select_bar");
+        if (!layer_1)
+            return Fail("the layer bar shows no write target framed in red");
+        const QPoint origin = x_.WindowOrigin(layer_bar_);
+        const QPoint layer_0 = *layer_1 - QPoint(cell_width, 0);
+        const auto frame_at = [](QPoint cell) {
+            return [cell](const QImage& bar) {
+                const QRect frame = Bounds(bar, qRgb(255, 0, 0));
+                return !frame.isEmpty() && frame.contains(cell);
+            };
+        };
+        Click(origin + *layer_1, right_button);
+        if (const int failed = WaitForPictureOf(layer_bar_, frame_at(*layer_1), "zuview_layers_select_target_1",
+                                                "layer 1 as the write target"))
+            return failed;
+        Click(origin + *layer_1);
+        const auto selected = [](QRgb colour) {
+            return [colour](const QImage& picture) { return CountPixels(picture, colour) < gone; };
+        };
+        if (const int failed = WaitForPictureOf(window_, selected(colours_.layer), "zuview_layers_select_layer_1",
+                                                "layer 1's line in the selection colour"))
+            return failed;
+        Click(origin + layer_0, right_button);
+        if (const int failed = WaitForPictureOf(layer_bar_, frame_at(layer_0), "zuview_layers_select_target_0",
+                                                "layer 0 as the write target again"))
+            return failed;
+        DoubleClick(origin + layer_0);
+        if (const int failed = WaitForPictureOf(window_, selected(colours_.frame), "zuview_layers_select_add",
+                                                "the frame in the selection colour"))
+            return failed;
+        // The widths go off: once the group's line is thin, the picture is
+        // the redrawn one.
+        Click(x_.WindowOrigin(view_bar_) + width_box_);
+        if (const int failed = WaitForPictureOf(
+                window_,
+                [this](const QImage& picture) {
+                    const int group = Thickness(picture, colours_.group, true);
+                    return group > 0 && group < widened;
+                },
+                "zuview_layers_select_redrawn", "the view redrawn without widths"))
+            return failed;
+        if (CountPixels(picture_, colours_.layer) >= gone)
+            return Fail("the double click replaced the selection: layer 1's line is no longer selected");
+        if (CountPixels(picture_, colours_.frame) >= gone)
+            return Fail("the double click did not select layer 0's frame");
+        if (CountPixels(picture_, colours_.selection) < gone)
+            return Fail("the redrawn view shows no selection");
+        return 0;
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
+    static constexpr unsigned left_button = 1;
+    static constexpr unsigned right_button = 3;
+
     // The middle of the cell right of the write target's red frame in the
     // bar's picture (the bars start with a row of at least two buttons).
     std::optional<QPoint> NeighbourOfWriteTarget(TXConnection::TWindow bar, const std::string& artefact)
     {
         QImage picture;
         QRect frame;
-        for (const auto deadline = Clock::now() + change_wait; frame.isEmpty() && Clock::now() < deadline;
+        for (const TDeadline deadline(change_wait); frame.isEmpty() && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(bar);
             frame = Bounds(picture, qRgb(255, 0, 0));
@@ -326,33 +397,55 @@ private:
         return QPoint(frame.left() - 2 + cell_width + cell_width / 2, frame.center().y());
     }
 
-    void Click(QPoint on_screen)
+    void Click(QPoint on_screen, unsigned button = left_button)
     {
         x_.MovePointer(on_screen);
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
+        x_.PressButton(button);
+        x_.ReleaseButton(button);
     }
 
-    // Moves the mouse over the drawing, a pixel to and fro, until the
-    // window's picture `shows` what it must; keeps the last picture.
+    // Two left clicks in a row, well within the double-click time.
+    void DoubleClick(QPoint on_screen)
+    {
+        Click(on_screen);
+        x_.PressButton(left_button);
+        x_.ReleaseButton(left_button);
+    }
+
+    // Takes pictures of the window until one `shows` what it must, doing
+    // `each_step` before each; keeps the main window's last picture (for
+    // the checks after).
+    int WaitForPictureOf(TXConnection::TWindow window, const std::function<bool(const QImage&)>& shows,
+                         const std::string& artefact, const std::string& what,
+                         const std::function<void(int step)>& each_step = {})
+    {
+        const TDeadline deadline(change_wait);
+        for (int step = 0;; ++step) {
+            if (each_step)
+                each_step(step);
+            std::this_thread::sleep_for(quick_poll);
+            const QImage picture = x_.Grab(window);
+            if (window == window_)
+                picture_ = picture;
+            if (!picture.isNull() && shows(picture))
+                return SaveArtefact(picture, artefact + ".png");
+            if (const std::optional<int> status = zuview_.WaitStatus())
+                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
+            if (deadline.Passed()) {
+                SaveArtefact(picture, artefact + ".png");
+                return Fail("the picture does not show " + what);
+            }
+        }
+    }
+
+    // The same for the main window, the mouse moving over the drawing a
+    // pixel to and fro.
     int WaitForPicture(const std::function<bool(const QImage&)>& shows, const std::string& artefact,
                        const std::string& what)
     {
         const QPoint origin = x_.WindowOrigin(window_);
-        const auto deadline = Clock::now() + change_wait;
-        for (int step = 0;; ++step) {
-            x_.MovePointer(origin + hover_ + QPoint(step % 2, 0));
-            std::this_thread::sleep_for(quick_poll);
-            picture_ = x_.Grab(window_);
-            if (shows(picture_))
-                return SaveArtefact(picture_, artefact + ".png");
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline) {
-                SaveArtefact(picture_, artefact + ".png");
-                return Fail("the picture does not show " + what);
-            }
-        }
+        return WaitForPictureOf(window_, shows, artefact, what,
+                                [&](int step) { x_.MovePointer(origin + hover_ + QPoint(step % 2, 0)); });
     }
 
     TXConnection& x_;
@@ -363,6 +456,8 @@ private:
     TXConnection::TWindow layer_bar_ = 0;
     TXConnection::TWindow view_bar_ = 0;
     QPoint hover_;
+    // The check box "幅表示" in the view toolbar's picture.
+    QPoint width_box_;
     QImage picture_;
     // The pixels of group 1's and of layer 1's line at start.
     std::pair<int, int> shown_;
@@ -372,7 +467,7 @@ int RunSteps(TLayers& layers)
 {
     return RunInTurn({ [&] { return layers.Start(); }, [&] { return layers.GroupClicksCycle(); },
                        [&] { return layers.LayerClicksCycle(); }, [&] { return layers.WidthThickensTheLines(); },
-                       [&] { return layers.Close(); } });
+                       [&] { return layers.DoubleClickAddsToTheSelection(); }, [&] { return layers.Close(); } });
 }
 
 int ShowsAndHides(TXConnection& x, const TempDir& folder)

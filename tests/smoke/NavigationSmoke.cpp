@@ -1,5 +1,5 @@
 // The navigation smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run): the drawing view is moved with real X
+// (CTest runs it under Xvfb): the drawing view is moved with real X
 // input, faked by the server's XTest extension, and after every step the
 // test checks that the view the program reports and the picture it shows
 // are the ones the step must give.
@@ -206,7 +206,7 @@ public:
         std::optional<TLoggedView> logged;
         std::optional<QImage> expected;
         QImage picture;
-        for (const auto deadline = Clock::now() + view_wait;; std::this_thread::sleep_for(quick_poll)) {
+        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
             for (const std::string& line : log_.NewLines()) {
                 if (const std::optional<QSize> size = ParseViewSetUp(line))
                     size_ = *size;
@@ -227,7 +227,7 @@ public:
             }
             if (const int failed = Ended("the first picture"))
                 return failed;
-            if (Clock::now() > deadline) {
+            if (deadline.Passed()) {
                 Keep(picture, expected.value_or(QImage()), "zuview_navigation_start");
                 return Fail(logged ? "the window does not show the view that fits the paper"
                                    : "the program logged no first view");
@@ -388,14 +388,14 @@ private:
         log_.NewLines();
         input();
         std::optional<TLoggedView> logged;
-        for (const auto deadline = Clock::now() + view_wait; !logged; std::this_thread::sleep_for(quick_poll)) {
+        for (const TDeadline deadline(view_wait); !logged; std::this_thread::sleep_for(quick_poll)) {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); !logged && view && view->label == label)
                     logged = view;
             }
             if (const int failed = Ended("the redraw " + label))
                 return failed;
-            if (!logged && Clock::now() > deadline)
+            if (!logged && deadline.Passed())
                 return Fail("the program logged no redraw " + label + " for " + artefact);
         }
         view_ = expected;
@@ -426,14 +426,14 @@ private:
         const QImage expected = fresh_.Draw(size_, view_, cursor_);
         QImage picture;
         int differences = 0;
-        for (const auto deadline = Clock::now() + view_wait;; std::this_thread::sleep_for(quick_poll)) {
+        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window_);
             differences = CountDifferences(picture, paint_box_, expected, cursor_);
             if (differences == 0)
                 return Keep(picture, QImage(), artefact);
             if (const int failed = Ended("the picture of " + artefact))
                 return failed;
-            if (Clock::now() > deadline)
+            if (deadline.Passed())
                 break;
         }
         Keep(picture, expected, artefact);
@@ -444,9 +444,9 @@ private:
     int ExpectPointerAt(QPoint paint_box_pixel, const std::string& what)
     {
         const QPoint wanted = OnScreen(paint_box_pixel);
-        for (const auto deadline = Clock::now() + view_wait; x_.PointerPosition() != wanted;
+        for (const TDeadline deadline(view_wait); x_.PointerPosition() != wanted;
              std::this_thread::sleep_for(quick_poll)) {
-            if (Clock::now() > deadline)
+            if (deadline.Passed())
                 return Fail("the mouse was not put on " + what);
         }
         return 0;

@@ -1,5 +1,5 @@
 // The image-output smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing is a 100 mm square about the origin with a diagonal and a
@@ -60,7 +60,6 @@ namespace {
 using namespace smoke;
 
 constexpr auto job_wait = 60s;
-constexpr auto popup_wait = 15s;
 
 // The drawing: a square of `side` millimetres about the origin, a diagonal
 // from its lower-left to its upper-right corner, and a text in its upper
@@ -387,7 +386,7 @@ private:
     {
         QImage picture;
         std::vector<QPoint> captions;
-        for (const auto deadline = Clock::now() + picture_wait; captions.size() < wanted && Clock::now() < deadline;
+        for (const TDeadline deadline(picture_wait); captions.size() < wanted && !deadline.Passed();
              std::this_thread::sleep_for(poll_step)) {
             picture = x_.Grab(bar);
             captions = CaptionCentres(picture);
@@ -408,18 +407,9 @@ private:
         return WaitForPopups(false, what + " to close");
     }
 
-    // Until a popup (a drop-down list, a completion list) shows, or until
-    // none does.
     int WaitForPopups(bool shown, const std::string& what)
     {
-        for (const auto deadline = Clock::now() + popup_wait; x_.ShownPopups().empty() == shown;
-             std::this_thread::sleep_for(log_poll)) {
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline)
-                return Fail("the time allowed ended while the test waited for " + what);
-        }
-        return 0;
+        return smoke::WaitForPopups(x_, zuview_, shown, what);
     }
 
     // Points along the four sides and the diagonal, away from the corners.

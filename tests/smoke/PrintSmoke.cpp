@@ -1,5 +1,5 @@
 // Printing in the real executable on a real X server (CTest runs it under
-// xvfb-run), with real X input faked by the server's XTest extension, onto
+// Xvfb), with real X input faked by the server's XTest extension, onto
 // the CUPS PDF queue that the environment names (CI starts one: see
 // scripts/cups-pdf-queue.sh). Without the queue the test is skipped.
 //
@@ -42,7 +42,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,7 +50,6 @@ namespace {
 using namespace smoke;
 
 constexpr auto job_wait = 60s;
-constexpr auto menu_settle = 300ms;
 constexpr int pdf_wait_seconds = 60;
 
 constexpr double side = 100;
@@ -161,7 +159,8 @@ public:
     {
         log_.NewLines();
         x_.TypeKeyWith(XK_Alt_L, XK_f);
-        std::this_thread::sleep_for(menu_settle);
+        if (const int failed = WaitForPopups(x_, zuview_, true, "the file menu to open"))
+            return failed;
         x_.TypeKey(XK_p);
         const std::optional<TXConnection::TFound> dialog
             = WaitForWindow(x_, zuview_, IsPrintDialog, "the print dialog");
@@ -195,7 +194,7 @@ public:
         const std::filesystem::path pdf = TestArtefactPath(pdf_artefact);
         // The spooler leaves the "$$$" of the print title out of the file
         // name.
-        if (!CollectCupsPdf(queue_, DrawingFileName(), pdf, pdf_wait_seconds)) {
+        if (!CollectCupsPdf(queue_, DrawingFileName(), pdf, pdf_wait_seconds * TimeFactor())) {
             SaveArtefact(x_.Grab(window_), "zuview_print_no_pdf.png");
             return Fail("no PDF titled " + DrawingFileName() + " came from the queue " + queue_.queue);
         }

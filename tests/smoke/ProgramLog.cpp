@@ -1,5 +1,6 @@
 #include "tests/smoke/ProgramLog.h"
 
+#include "platform/ShiftJis.h"
 #include "tests/smoke/SmokeSupport.h"
 
 #include <cstdlib>
@@ -60,7 +61,7 @@ std::vector<std::string> TProgramLog::NewLines()
     std::string line;
     while (std::getline(file, line) && !file.eof()) {
         read_ += line.size() + 1;
-        lines.push_back(line);
+        lines.push_back(SjisToUtf8(line));
     }
     return lines;
 }

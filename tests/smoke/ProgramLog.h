@@ -28,7 +28,7 @@ std::optional<TLoggedView> ParseStatusLine(const std::string& line);
 bool IsRedraw(const std::string& line, const std::string& label);
 
 // The program's debug log, read as it grows: each call gives the whole
-// lines written since the last.
+// lines written since the last, turned from the log's Shift-JIS into UTF-8.
 class TProgramLog {
 public:
     explicit TProgramLog(std::filesystem::path path);

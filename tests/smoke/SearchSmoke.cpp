@@ -1,5 +1,5 @@
 // The search bar's smoke test of the real executable on a real X server
-// (CTest runs it under xvfb-run), with real X input faked by the server's
+// (CTest runs it under Xvfb), with real X input faked by the server's
 // XTest extension.
 //
 // The drawing has a frame and six texts, three of them holding "階段" at
@@ -17,6 +17,13 @@
 //   three hits marked in the selection colour (red), apart from each other.
 // - Enter again steps: "2 / 3", the view centred on the second hit, the
 //   three hits still marked.
+// - After each step the picture shows the hit's marker: on the first step the
+//   search and its step redraw in a row, and the redraw gate puts the step's
+//   off; the marker belongs on the picture that put-off redraw makes.
+//
+// A second run leaves the bar docked and searches without a pan box: the
+// search only marks and counts, and the count shows as a tip over the view
+// once the search's redraw is drawn.
 //
 // Every wait is bounded and polls; the pictures are kept in the test
 // artefacts, and on a failure the program's debug log too.
@@ -51,6 +58,10 @@ constexpr auto quick_poll = 20ms;
 constexpr char search_settings[] = "[Search]\nNarrow=0\nPanView=1\nPanPrt=0\nPanOrigin=0\nTargetLayer=0\n"
                                    "[ToolbarSearch]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\nDockRow=0\n"
                                    "DockPos=0\nFloatLeft=900\nFloatTop=100\n";
+// The bar docked in a row of its own at the top, a search without a pan
+// box.
+constexpr char docked_settings[] = "[Search]\nNarrow=0\nPanView=0\nPanPrt=0\nPanOrigin=0\nTargetLayer=0\n"
+                                   "[ToolbarSearch]\nRev=3\nVisible=1\nDockedTo=DockTop\nDockRow=9\nDockPos=0\n";
 constexpr char8_t bar_caption[] = u8"文字列検索";
 constexpr char32_t word[] = U"階段";
 constexpr char8_t word_utf8[] = u8"階段";
@@ -93,17 +104,36 @@ bool IsWhite(const QImage& picture, int x, int y)
     return (picture.pixel(x, y) & 0xffffff) == 0xffffff;
 }
 
-// A point in the first white run of at least `least` pixels, reading the
-// picture row by row: the combo box's edit field, the bar's only wide white.
+// Whether the column of pixels from (x, y) down is white for `rows` rows.
+bool IsWhiteDown(const QImage& picture, int x, int y, int rows)
+{
+    for (int row = y; row < y + rows; ++row) {
+        if (row >= picture.height() || !IsWhite(picture, x, row))
+            return false;
+    }
+    return true;
+}
+
+// A point in the first white field, reading the picture row by row: a run
+// of 100 to 300 white pixels that goes on down for 10 rows, the combo box's
+// edit field. The bars' white edges are a row high, and a window not
+// painted yet is white all over.
 std::optional<QPoint> InWideWhite(const QImage& picture)
 {
     constexpr int least = 100;
+    constexpr int most = 300;
+    constexpr int field_rows = 10;
     for (int y = 0; y < picture.height(); ++y) {
         int run = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            run = IsWhite(picture, x, y) ? run + 1 : 0;
-            if (run == least)
-                return QPoint(x - least / 2, y + 2);
+        for (int x = 0; x <= picture.width(); ++x) {
+            if (x < picture.width() && IsWhite(picture, x, y)) {
+                ++run;
+                continue;
+            }
+            const int middle = x - run / 2;
+            if (run >= least && run <= most && IsWhiteDown(picture, middle, y, field_rows))
+                return QPoint(middle, y + 2);
+            run = 0;
         }
     }
     return std::nullopt;
@@ -139,6 +169,50 @@ int CountNewRedGroups(const QImage& picture, const QImage& before)
     return groups;
 }
 
+// The marker at a hit: the selection pen's red drawn not-XOR over the black
+// background.
+constexpr QRgb marker_colour = 0x00ffff;
+// Its circle fits in this square of pixels.
+constexpr int marker_size = 5;
+
+// Whether the pixels that became the marker's colour since `before` form
+// one marker.
+bool ShowsOneMarker(const QImage& picture, const QImage& before)
+{
+    if (picture.size() != before.size())
+        return false;
+    QRect drawn;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xffffff) == marker_colour && (before.pixel(x, y) & 0xffffff) != marker_colour)
+                drawn |= QRect(x, y, 1, 1);
+        }
+    }
+    return !drawn.isEmpty() && drawn.width() <= marker_size && drawn.height() <= marker_size;
+}
+
+// Whether a box of one colour stands where `before` showed something else: a
+// row holds a run of at least `least` pixels of one colour that all
+// changed. The hits' red letters, the marker and the cross-hair make no such
+// run; the tip's face between its lines does.
+bool ShowsNewBox(const QImage& picture, const QImage& before)
+{
+    constexpr int least = 60;
+    if (picture.size() != before.size())
+        return false;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb colour = picture.pixel(x, y);
+            const bool changed = colour != before.pixel(x, y);
+            run = changed && run > 0 && colour == picture.pixel(x - 1, y) ? run + 1 : changed ? 1 : 0;
+            if (run == least)
+                return true;
+        }
+    }
+    return false;
+}
+
 // One run of zuview on the drawing.
 class TSearch {
 public:
@@ -170,26 +244,40 @@ public:
     // The word typed into the combo box, then Enter: the first hit.
     int TypedWordFindsTheHits()
     {
-        x_.Activate(bar_);
-        QImage picture;
-        std::optional<QPoint> field;
-        for (const auto deadline = Clock::now() + change_wait; !field && Clock::now() < deadline;
-             std::this_thread::sleep_for(quick_poll)) {
-            picture = x_.Grab(bar_);
-            field = InWideWhite(picture);
-        }
-        if (const int failed = SaveArtefact(picture, "zuview_search_bar.png"))
+        if (const int failed = TypeWord(bar_, "zuview_search_bar.png"))
             return failed;
-        if (!field)
-            return Fail("the search bar shows no white field of the word's combo box");
-        x_.MovePointer(x_.WindowOrigin(bar_) + *field);
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
-        log_.NewLines();
-        if (!x_.TypeText(word))
-            return Fail("the keymap has no spare key for the word's characters");
         x_.TypeKey(XK_Return);
         return ExpectStep(1, "zuview_search_first");
+    }
+
+    // The bar is docked in the main window: the word typed into its combo
+    // box, then Enter searches; once the search's redraw is drawn, its
+    // count stands over the view as a tip.
+    int DockedSearchShowsTheCount()
+    {
+        bar_ = window_;
+        if (const int failed = KeepPicture(x_, window_, "zuview_search_docked_start.png"))
+            return failed;
+        if (const int failed = TypeWord(window_, "zuview_search_docked_bar.png"))
+            return failed;
+        const QImage before = x_.Grab(window_);
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitForLogLine(
+                log_, zuview_, [](const std::string& line) { return IsRedraw(line, "Search()"); },
+                "the search's redraw", change_wait))
+            return failed;
+        QImage picture;
+        bool tip = false;
+        for (const TDeadline deadline(change_wait); !tip && !deadline.Passed();
+             std::this_thread::sleep_for(quick_poll)) {
+            picture = x_.Grab(window_);
+            tip = ShowsNewBox(picture, before) && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
+        }
+        if (const int failed = SaveArtefact(picture, "zuview_search_docked_count.png"))
+            return failed;
+        if (!tip)
+            return Fail("the picture shows no tip with the count beside the three hits marked");
+        return 0;
     }
 
     // Enter again: the second hit.
@@ -203,6 +291,35 @@ public:
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
+    // Clicks the white field of the word's combo box in the window's
+    // picture and types the word there.
+    int TypeWord(TXConnection::TWindow window, const std::string& artefact)
+    {
+        x_.Activate(window);
+        QImage picture;
+        std::optional<QPoint> field;
+        for (const TDeadline deadline(change_wait); !field && !deadline.Passed();
+             std::this_thread::sleep_for(quick_poll)) {
+            picture = x_.Grab(window);
+            field = InWideWhite(picture);
+        }
+        if (const int failed = SaveArtefact(picture, artefact))
+            return failed;
+        if (!field)
+            return Fail("the search bar shows no white field of the word's combo box");
+        std::printf("the word's field at (%d, %d) of the window at (%d, %d)\n", field->x(), field->y(),
+                    x_.WindowOrigin(window).x(), x_.WindowOrigin(window).y());
+        x_.MovePointer(x_.WindowOrigin(window) + *field);
+        x_.PressButton(1);
+        x_.ReleaseButton(1);
+        // No tool tip of the combo box shows over the pictures.
+        ParkPointer(x_);
+        log_.NewLines();
+        if (!x_.TypeText(word))
+            return Fail("the keymap has no spare key for the word's characters");
+        return 0;
+    }
+
     // The bar's caption tells the hit `number`, the step's redraw logs the
     // view centred on it, and the picture shows the three hits marked;
     // keeps the pictures.
@@ -211,7 +328,7 @@ private:
         const std::string caption = StepCaption(number);
         std::optional<TLoggedView> logged;
         bool captioned = false;
-        for (const auto deadline = Clock::now() + change_wait; !(logged && captioned);
+        for (const TDeadline deadline(change_wait); !(logged && captioned);
              std::this_thread::sleep_for(quick_poll)) {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); view && view->label == "SearchNext()")
@@ -220,7 +337,7 @@ private:
             captioned = x_.FindWindow(TitleIs(caption)).has_value();
             if (const std::optional<int> status = zuview_.WaitStatus())
                 return Fail("zuview ended while the test waited for " + caption + ": " + DescribeStatus(*status));
-            if (Clock::now() > deadline) {
+            if (deadline.Passed()) {
                 SaveArtefact(x_.Grab(bar_), artefact + "_bar.png");
                 return Fail(captioned ? "the program logged no redraw SearchNext() for " + caption
                                       : "the search bar's caption never became " + caption);
@@ -240,22 +357,26 @@ private:
     }
 
     // The picture is painted after the step's redraw: it is taken until it
-    // shows the hits.
+    // shows the hits and the marker.
     int ExpectHitsMarked(const std::string& artefact)
     {
         QImage picture;
         int groups = 0;
-        for (const auto deadline = Clock::now() + change_wait;
-             groups != static_cast<int>(std::size(hits)) && Clock::now() < deadline;
+        bool marker = false;
+        for (const TDeadline deadline(change_wait);
+             !(groups == static_cast<int>(std::size(hits)) && marker) && !deadline.Passed();
              std::this_thread::sleep_for(quick_poll)) {
             picture = x_.Grab(window_);
             groups = CountNewRedGroups(picture, start_picture_);
+            marker = ShowsOneMarker(picture, start_picture_);
         }
         if (const int failed = SaveArtefact(picture, artefact + ".png"))
             return failed;
-        std::printf("red groups in the picture: %d\n", groups);
+        std::printf("red groups in the picture: %d, marker: %s\n", groups, marker ? "shown" : "missing");
         if (groups != static_cast<int>(std::size(hits)))
             return Fail("the picture does not show the three hits marked apart");
+        if (!marker)
+            return Fail("the picture does not show the hit's marker");
         return 0;
     }
 
@@ -283,9 +404,23 @@ int SearchesAndSteps(TXConnection& x, const TempDir& folder)
     });
 }
 
+int DockedSearchCounts(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, docked_settings))
+        return Fail("could not write the settings file");
+    return RunOnDrawing(x, folder, WriteTextDrawing(folder), "zuview_search_docked_debug.log",
+                        [&](TDrawingRun& run) {
+                            TSearch search(x, run.zuview, folder, run.window);
+                            return RunInTurn({ [&] { return search.DockedSearchShowsTheCount(); },
+                                               [&] { return search.Close(); } });
+                        });
+}
+
 } // namespace
 
 int main()
 {
-    return RunWithInput(SearchesAndSteps);
+    return RunWithInput([](TXConnection& x, const TempDir& folder) {
+        return RunInTurn({ [&] { return SearchesAndSteps(x, folder); }, [&] { return DockedSearchCounts(x, folder); } });
+    });
 }

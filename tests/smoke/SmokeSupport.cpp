@@ -16,7 +16,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <set>
 #include <thread>
@@ -30,6 +32,21 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "smoke: %s\n", message.c_str());
     return 1;
+}
+
+int TimeFactor()
+{
+    static const int factor = [] {
+        const char* text = std::getenv("ZUVIEW_TEST_TIME_FACTOR");
+        const int value = text ? std::atoi(text) : 1;
+        return std::max(value, 1);
+    }();
+    return factor;
+}
+
+TDeadline::TDeadline(Clock::duration allowed)
+    : end_(Clock::now() + allowed * TimeFactor())
+{
 }
 
 std::string Utf8(const char8_t* text)
@@ -178,12 +195,12 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
                                                   const std::function<bool(const std::string&)>& matches,
                                                   const std::string& what)
 {
-    for (const auto deadline = Clock::now() + window_wait;; std::this_thread::sleep_for(poll_step)) {
+    for (const TDeadline deadline(window_wait);; std::this_thread::sleep_for(poll_step)) {
         if (const std::optional<int> status = zuview.WaitStatus()) {
             Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
             return std::nullopt;
         }
-        if (Clock::now() > deadline) {
+        if (deadline.Passed()) {
             Fail("the time allowed ended while the test waited for " + what);
             return std::nullopt;
         }
@@ -192,13 +209,25 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
     }
 }
 
+int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string& what)
+{
+    for (const TDeadline deadline(popup_wait); x.ShownPopups().empty() == shown;
+         std::this_thread::sleep_for(log_poll)) {
+        if (const std::optional<int> status = zuview.WaitStatus())
+            return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
+        if (deadline.Passed())
+            return Fail("the time allowed ended while the test waited for " + what);
+    }
+    return 0;
+}
+
 int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
                    const std::string& what, Clock::duration wait)
 {
-    for (const auto deadline = Clock::now() + wait; x.FindWindow(matches); std::this_thread::sleep_for(poll_step)) {
+    for (const TDeadline deadline(wait); x.FindWindow(matches); std::this_thread::sleep_for(poll_step)) {
         if (const std::optional<int> status = zuview.WaitStatus())
             return Fail("zuview ended while " + what + " showed: " + DescribeStatus(*status));
-        if (Clock::now() > deadline)
+        if (deadline.Passed())
             return Fail(what + " did not go");
     }
     return 0;
@@ -207,7 +236,7 @@ int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(con
 int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
                    const std::string& what, Clock::duration wait, const std::function<void()>& each_poll)
 {
-    for (const auto deadline = Clock::now() + wait;; std::this_thread::sleep_for(log_poll)) {
+    for (const TDeadline deadline(wait);; std::this_thread::sleep_for(log_poll)) {
         if (each_poll)
             each_poll();
         for (const std::string& line : log.NewLines()) {
@@ -216,9 +245,38 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
         }
         if (const std::optional<int> status = zuview.WaitStatus())
             return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-        if (Clock::now() > deadline)
+        if (deadline.Passed())
             return Fail("the program did not log " + what);
     }
+}
+
+int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
+              Clock::duration wait)
+{
+    for (const TDeadline deadline(wait); !condition(); std::this_thread::sleep_for(poll_step)) {
+        if (const std::optional<int> status = program.WaitStatus())
+            return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*status));
+        if (deadline.Passed())
+            return Fail("the time allowed ended while the test waited for " + what);
+    }
+    return 0;
+}
+
+std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder)
+{
+    const std::string window_manager = ZUVIEW_WINDOW_MANAGER;
+    if (window_manager.empty()) {
+        Fail("no window manager: install openbox (scripts/deps.sh)");
+        return std::nullopt;
+    }
+    TChild manager({ window_manager }, ChildEnvironment(folder));
+    if (!manager.Started()) {
+        Fail("could not start " + window_manager);
+        return std::nullopt;
+    }
+    if (WaitUntil(manager, [&] { return x.WindowManagerRuns(); }, "the window manager to take over the screen"))
+        return std::nullopt;
+    return manager;
 }
 
 std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder,
@@ -266,7 +324,7 @@ int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string
 {
     QImage picture;
     std::size_t colours = 0;
-    for (const auto deadline = Clock::now() + picture_wait; colours <= 1 && Clock::now() < deadline;) {
+    for (const TDeadline deadline(picture_wait); colours <= 1 && !deadline.Passed();) {
         std::this_thread::sleep_for(poll_step * 5);
         picture = x.Grab(window);
         colours = CountColours(picture);
@@ -332,7 +390,7 @@ int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindo
 {
     x.RequestClose(window);
     std::optional<int> status;
-    for (const auto deadline = Clock::now() + exit_wait; !status && Clock::now() < deadline;
+    for (const TDeadline deadline(exit_wait); !status && !deadline.Passed();
          std::this_thread::sleep_for(poll_step))
         status = zuview.WaitStatus();
     if (!status)

@@ -32,13 +32,32 @@ namespace smoke {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// The time each wait allows on a machine of its own. A wait ends as soon as
+// its condition holds; on a busy machine it may take longer, up to its time
+// multiplied by the time factor.
 constexpr auto window_wait = 30s;
 constexpr auto picture_wait = 10s;
 constexpr auto exit_wait = 30s;
+constexpr auto popup_wait = 15s;
 constexpr auto poll_step = 100ms;
 // The debug log is read more often: a line may tell of a window that is
 // gone again soon.
 constexpr auto log_poll = 20ms;
+
+// How many times its own time a wait may take: the environment's
+// ZUVIEW_TEST_TIME_FACTOR, a whole number of 1 or more (1 when it is not
+// set), the one figure CI raises on a machine that is busy with other work.
+int TimeFactor();
+
+// The end of a wait that allows `allowed` times the time factor.
+class TDeadline {
+public:
+    explicit TDeadline(Clock::duration allowed);
+    bool Passed() const { return Clock::now() > end_; }
+
+private:
+    Clock::time_point end_;
+};
 
 // The caption once a drawing is open: the program title, then the path.
 constexpr char8_t caption_prefix[] = u8"Zuview Ver.1.00α4.36 - ";
@@ -122,6 +141,10 @@ std::function<bool(const std::string&)> TitleIs(std::string title);
 std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuview,
                                                   const std::function<bool(const std::string&)>& matches,
                                                   const std::string& what);
+// Until a popup (a menu, a drop-down list, a completion list) shows, or
+// until none does; the failure told when the program ends first or the
+// time is up.
+int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string& what);
 // While a window whose title `matches` shows; the failure told when the
 // program ends first or it still shows after `wait`.
 int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
@@ -131,6 +154,17 @@ int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(con
 // program ends first or logs no such line within `wait`.
 int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
                    const std::string& what, Clock::duration wait, const std::function<void()>& each_poll = {});
+
+// Until `condition` holds, polling; the failure told with `what` when
+// `program` ends first or the condition does not hold within `wait`.
+int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
+              Clock::duration wait = window_wait);
+
+// The window manager (openbox) on the display with the settings folder of
+// ChildEnvironment(folder) (none: its defaults), running until the TChild
+// goes; nothing, with the failure told, when it is not installed or does
+// not take over the screen in time.
+std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder);
 
 // zuview started on `drawing` with the environment of `folder`, and its
 // main window once it shows, captioned with the drawing; nothing, with the

@@ -1,5 +1,5 @@
 // The start-up smoke test of the real executable on a real X server (CTest
-// runs it under xvfb-run), in two runs:
+// runs it under Xvfb), in three parts:
 // - a drawing written with our own document code is given to zuview on its
 //   command line; the test waits for the main window whose caption names
 //   the opened drawing, keeps its picture in the test artefacts, checks that
@@ -7,9 +7,13 @@
 //   waits for the toolbar that the settings file left floating to show,
 //   closes the window the way a window manager's close button does and
 //   expects the program to end with status 0;
-// - a drawing that does not exist is given instead: the program says so in
-//   a message box, which the test keeps a picture of and closes; the main
-//   window then shows no drawing, and closes as before.
+// - a drawing that does not exist, then a file that is not a drawing, is
+//   given instead: the program says so in a message box over its main
+//   window, which the test keeps a picture of and closes; the main window
+//   then shows no drawing, and closes as before;
+// - under a window manager, three starts with the settings kept: the main
+//   window's first place shows its whole frame, the window comes back where
+//   the user dragged it, and restored from maximised it is where it was.
 //
 // Every wait is bounded; a program that does not end in time is killed and
 // the test fails. The child gets its own settings and state folders, so no
@@ -20,12 +24,13 @@
 #include "tests/support/TempDir.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -70,41 +75,175 @@ int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
     return CloseAndExpectCleanEnd(x, run->zuview, run->window);
 }
 
-int ReportsAMissingDrawing(TXConnection& x, const TempDir& folder)
+// A drawing on the command line that cannot be shown: the program says so
+// in a message box over its main window, which the test keeps a picture of
+// and closes; the main window then shows no drawing, and closes as before.
+int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
+                       const std::string& artefact_name)
 {
-    const std::filesystem::path missing = folder.File("missing.zhd");
-    TChild zuview({ ZUVIEW_EXECUTABLE, missing.string() }, ChildEnvironment(folder));
+    TChild zuview({ ZUVIEW_EXECUTABLE, drawing.string() }, ChildEnvironment(folder));
     if (!zuview.Started())
         return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
 
     const auto is_message = [](const std::string& title) { return title == message_caption; };
     const std::optional<TXConnection::TFound> message =
-        WaitForWindow(x, zuview, is_message, "the message about the missing drawing");
+        WaitForWindow(x, zuview, is_message, "the message about " + drawing.filename().string());
     if (!message)
         return 1;
     std::printf("message box: %s\n", message->title.c_str());
-    if (const int failed = KeepPicture(x, message->window, "zuview_missing_drawing.png"))
+    // The main window's caption is the program's title alone.
+    const std::string program_title = message_caption + std::string(" ");
+    const auto is_main_window = [&](const std::string& title) {
+        return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
+    };
+    if (!x.FindWindow(is_main_window))
+        return Fail("the message about " + drawing.filename().string() + " shows before the main window");
+    if (const int failed = KeepPicture(x, message->window, artefact_name))
         return failed;
     // The main window takes no close request while the message box is up.
     x.RequestClose(message->window);
-    for (const auto deadline = Clock::now() + exit_wait; x.FindWindow(is_message);
-         std::this_thread::sleep_for(poll_step)) {
-        if (Clock::now() > deadline)
-            return Fail("the message box did not close");
-    }
+    if (const int failed = WaitWhileShown(x, zuview, is_message, "the message box", exit_wait))
+        return failed;
 
-    // The main window's caption is the program's title alone.
-    const std::string program_title = message_caption + std::string(" ");
-    const std::optional<TXConnection::TFound> window = WaitForWindow(
-        x, zuview,
-        [&](const std::string& title) {
-            return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
-        },
-        "the main window without a drawing");
+    const std::optional<TXConnection::TFound> window =
+        WaitForWindow(x, zuview, is_main_window, "the main window without a drawing");
     if (!window)
         return 1;
     std::printf("window: %s\n", window->title.c_str());
     return CloseAndExpectCleanEnd(x, zuview, window->window);
+}
+
+int ReportsBadDrawings(TXConnection& x, const TempDir& folder)
+{
+    const std::filesystem::path not_a_drawing = folder.Write("notes.zhd", "not a drawing");
+    return RunInTurn(
+        { [&] { return ReportsABadDrawing(x, folder, folder.File("missing.zhd"), "zuview_missing_drawing.png"); },
+          [&] { return ReportsABadDrawing(x, folder, not_a_drawing, "zuview_not_a_drawing.png"); } });
+}
+
+// --- The main window's place under a window manager ---
+
+// Where the window manager's frame around the window is on the screen.
+QRect FrameRect(TXConnection& x, TXConnection::TWindow window)
+{
+    return x.ScreenRect(x.FrameOf(window));
+}
+
+std::string Describe(const QRect& rect)
+{
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at " + std::to_string(rect.x())
+        + "," + std::to_string(rect.y());
+}
+
+// Until the frame is `wanted`; the failure tells where it is.
+int WaitForFrame(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const QRect& wanted,
+                 const std::string& what)
+{
+    if (!WaitUntil(zuview, [&] { return FrameRect(x, window) == wanted; }, what))
+        return 0;
+    return Fail("the frame is " + Describe(FrameRect(x, window)) + ", not " + Describe(wanted));
+}
+
+// The user drags the window by the middle of its title bar; the frame
+// follows the pointer.
+int DragTitleBar(TXConnection& x, TChild& zuview, TXConnection::TWindow window, QPoint by)
+{
+    const QRect frame = FrameRect(x, window);
+    const QPoint grip(frame.center().x(), (frame.top() + x.ScreenRect(window).top()) / 2);
+    const QPoint target = grip + by;
+    x.MovePointer(grip);
+    x.PressButton(1);
+    // The window manager takes the drag for a move once it has seen the
+    // pointer go with the button held, and moves the frame with the pointer
+    // from the press on; let go before, the move would not start. Until the
+    // frame is where the pointer at the target puts it, the pointer goes on
+    // moving there and a pixel beside it, each time a motion of its own.
+    QPoint pointer = grip;
+    const int failed = WaitUntil(
+        zuview,
+        [&] {
+            if (pointer == target && FrameRect(x, window).topLeft() == frame.topLeft() + by)
+                return true;
+            pointer = pointer == target ? target + QPoint(0, 1) : target;
+            x.MovePointer(pointer);
+            return false;
+        },
+        "the window to follow the drag of its title bar");
+    x.ReleaseButton(1);
+    ParkPointer(x);
+    if (failed)
+        return Fail("the frame is " + Describe(FrameRect(x, window)) + ", not " + Describe(frame.translated(by)));
+    return WaitForFrame(x, zuview, window, frame.translated(by), "the window where it was dropped");
+}
+
+// Maximised, the frame covers the screen; restored, it is where it was.
+int MaximiseAndRestore(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
+{
+    const QRect normal = FrameRect(x, window);
+    x.SetMaximised(window, true);
+    if (const int failed = WaitForFrame(x, zuview, window, QRect(QPoint(), x.ScreenSize()), "the window maximised"))
+        return failed;
+    x.SetMaximised(window, false);
+    return WaitForFrame(x, zuview, window, normal, "the maximised window restored");
+}
+
+// zuview started without a drawing under the window manager, the steps on
+// its main window once it is framed, then closed; it must end cleanly.
+int RunFramed(TXConnection& x, const TempDir& folder,
+              const std::function<int(TChild& zuview, TXConnection::TWindow window)>& steps)
+{
+    TChild zuview({ ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+    if (!zuview.Started())
+        return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+    const std::string program_title = message_caption + std::string(" ");
+    const std::optional<TXConnection::TFound> window = WaitForWindow(
+        x, zuview, [&](const std::string& title) { return title.starts_with(program_title); }, "the main window");
+    if (!window)
+        return 1;
+    if (WaitUntil(zuview, [&] { return x.FrameOf(window->window) != window->window; },
+                  "the window manager to frame the main window"))
+        return 1;
+    std::printf("framed at %s\n", Describe(FrameRect(x, window->window)).c_str());
+    if (const int failed = steps(zuview, window->window)) {
+        KeepDebugLog(folder, "zuview_window_place_debug.log");
+        return failed;
+    }
+    return CloseAndExpectCleanEnd(x, zuview, window->window);
+}
+
+// Three starts under a window manager with the settings kept between them:
+// the first place shows the whole frame, title bar included; a window
+// restored from maximised is where it was; the window comes back exactly
+// where the user left it, start after start.
+int ComesBackWhereItWasLeft(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    ParkPointer(x);
+    QRect left_at;
+    const auto first = [&](TChild& zuview, TXConnection::TWindow window) {
+        const QRect frame = FrameRect(x, window);
+        if (frame.top() < 0 || frame.left() < 0)
+            return Fail("the first place puts the frame off the screen: " + Describe(frame));
+        if (const int failed = SaveArtefact(x.Grab(x.FrameOf(window)), "zuview_framed.png"))
+            return failed;
+        return RunInTurn({ [&] { return MaximiseAndRestore(x, zuview, window); },
+                           [&] { return DragTitleBar(x, zuview, window, QPoint(140, 90)); },
+                           [&] {
+                               left_at = FrameRect(x, window);
+                               return 0;
+                           } });
+    };
+    const auto comes_back = [&](TChild& zuview, TXConnection::TWindow window) {
+        return WaitForFrame(x, zuview, window, left_at, "the window where it was left");
+    };
+    const auto comes_back_and_restores = [&](TChild& zuview, TXConnection::TWindow window) {
+        return RunInTurn(
+            { [&] { return comes_back(zuview, window); }, [&] { return MaximiseAndRestore(x, zuview, window); } });
+    };
+    return RunInTurn({ [&] { return RunFramed(x, folder, first); }, [&] { return RunFramed(x, folder, comes_back); },
+                       [&] { return RunFramed(x, folder, comes_back_and_restores); } });
 }
 
 } // namespace
@@ -119,6 +258,14 @@ int main()
         if (const int failed = ShowsTheDrawing(x, folder))
             return failed;
     }
+    {
+        const TempDir folder;
+        if (const int failed = ReportsBadDrawings(x, folder))
+            return failed;
+    }
+    // Last: the window manager stays until the end.
+    if (!x.CanFakeInput())
+        return Fail("the X server has no XTest extension");
     const TempDir folder;
-    return ReportsAMissingDrawing(x, folder);
+    return ComesBackWhereItWasLeft(x, folder);
 }

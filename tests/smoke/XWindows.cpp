@@ -3,13 +3,12 @@
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -42,11 +41,6 @@ KeySym UnicodeKeysym(char32_t character)
     return 0x1000000 + character;
 }
 
-// A client reads a changed keymap only when it handles the server's notice
-// of the change: the key is pressed after it had time to, and the key's old
-// meaning comes back after it had time to read the key.
-constexpr auto keymap_settle = std::chrono::milliseconds(300);
-
 } // namespace
 
 TXConnection::TXConnection()
@@ -62,8 +56,10 @@ TXConnection::TXConnection()
 
 TXConnection::~TXConnection()
 {
-    if (display_)
+    if (display_) {
+        TakeBackGivenKeys();
         XCloseDisplay(display_);
+    }
 }
 
 std::optional<std::string> TXConnection::Title(TWindow window)
@@ -114,23 +110,115 @@ std::vector<TXConnection::TWindow> TXConnection::ShownPopups()
     return popups;
 }
 
-std::vector<TXConnection::TTopLevel> TXConnection::ViewableTopLevels()
+TXConnection::TTree TXConnection::QueryTree(TWindow window)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    std::vector<TTopLevel> top_levels;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return top_levels;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable)
-            top_levels.push_back({ children[i], attributes.override_redirect != 0 });
-    }
-    if (children)
+    TTree tree;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+        return tree;
+    tree.parent = parent == root ? 0 : parent;
+    if (children) {
+        tree.children.assign(children, children + count);
         XFree(children);
+    }
+    return tree;
+}
+
+std::vector<TXConnection::TTopLevel> TXConnection::ViewableTopLevels()
+{
+    std::vector<TTopLevel> top_levels;
+    for (const TWindow child : QueryTree(DefaultRootWindow(display_)).children) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, child, &attributes) && attributes.map_state == IsViewable)
+            top_levels.push_back({ ClientIn(child), attributes.override_redirect != 0 });
+    }
     return top_levels;
+}
+
+bool TXConnection::HasProperty(TWindow window, const char* name)
+{
+    int count = 0;
+    Atom* properties = XListProperties(display_, window, &count);
+    const Atom wanted = XInternAtom(display_, name, False);
+    const bool has = properties && std::find(properties, properties + count, wanted) != properties + count;
+    if (properties)
+        XFree(properties);
+    return has;
+}
+
+TXConnection::TWindow TXConnection::ClientIn(TWindow window)
+{
+    std::vector<TWindow> level { window };
+    while (!level.empty()) {
+        std::vector<TWindow> next;
+        for (const TWindow candidate : level) {
+            if (HasProperty(candidate, "WM_STATE"))
+                return candidate;
+            const std::vector<TWindow> children = QueryTree(candidate).children;
+            next.insert(next.end(), children.begin(), children.end());
+        }
+        level = std::move(next);
+    }
+    return window;
+}
+
+bool TXConnection::WindowManagerRuns()
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &remaining, &data);
+    const bool runs = status == Success && data && format == 32 && items == 1;
+    if (data)
+        XFree(data);
+    return runs;
+}
+
+TXConnection::TWindow TXConnection::FrameOf(TWindow window)
+{
+    for (TWindow parent = QueryTree(window).parent; parent != 0; parent = QueryTree(window).parent)
+        window = parent;
+    return window;
+}
+
+QRect TXConnection::ScreenRect(TWindow window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes))
+        return {};
+    return QRect(WindowOrigin(window), QSize(attributes.width, attributes.height));
+}
+
+void TXConnection::SetMaximised(TWindow window, bool maximised)
+{
+    // To the root window, where the window manager hears it: remove 0 or
+    // add 1, both directions, from an application (1).
+    const auto vertically = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const auto horizontally = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    SendClientMessage(DefaultRootWindow(display_), window, "_NET_WM_STATE",
+                      { maximised ? 1 : 0, vertically, horizontally, 1 },
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void TXConnection::SendClientMessage(TWindow to, TWindow about, const char* type, std::initializer_list<long> data,
+                                     long event_mask)
+{
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = XInternAtom(display_, type, False);
+    event.xclient.format = 32;
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display_, to, False, event_mask, &event);
+    XFlush(display_);
 }
 
 QImage TXConnection::Grab(TWindow window)
@@ -176,16 +264,8 @@ void TXConnection::Activate(TWindow window)
 
 void TXConnection::RequestClose(TWindow window)
 {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+    const auto delete_window = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    SendClientMessage(window, window, "WM_PROTOCOLS", { delete_window, CurrentTime }, NoEventMask);
 }
 
 QSize TXConnection::ScreenSize() const
@@ -262,55 +342,70 @@ void TXConnection::TypeKeyWith(unsigned long modifier, unsigned long keysym)
     XFlush(display_);
 }
 
-std::vector<unsigned char> TXConnection::SpareKeycodes(std::size_t wanted)
+std::optional<TXConnection::TKeyStroke> TXConnection::KeyFor(char32_t character)
 {
+    const KeySym keysym = UnicodeKeysym(character);
     int low = 0;
     int high = 0;
     XDisplayKeycodes(display_, &low, &high);
     int per_key = 0;
     KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &per_key);
-    std::vector<unsigned char> spare;
     if (!map)
-        return spare;
-    for (int code = high; code >= low && spare.size() < wanted; --code) {
-        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - low) * per_key;
-        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; }))
-            spare.push_back(static_cast<unsigned char>(code));
+        return std::nullopt;
+    const auto symbols_of = [&](int code) { return map + static_cast<std::ptrdiff_t>(code - low) * per_key; };
+    std::optional<TKeyStroke> stroke;
+    // The first two symbols of a key are its own and its shifted one.
+    for (int code = low; code <= high && !stroke && per_key >= 2; ++code) {
+        const KeySym* symbols = symbols_of(code);
+        if (symbols[0] == keysym || symbols[1] == keysym)
+            stroke = TKeyStroke { static_cast<unsigned char>(code), symbols[0] != keysym };
+    }
+    // Else a key that carries no symbol at all, given the character's as
+    // its own and its shifted one.
+    for (int code = high; code >= low && !stroke; --code) {
+        const KeySym* symbols = symbols_of(code);
+        if (std::all_of(symbols, symbols + per_key, [](KeySym symbol) { return symbol == NoSymbol; })) {
+            KeySym given[] = { keysym, keysym };
+            XChangeKeyboardMapping(display_, code, 2, given, 1);
+            XSync(display_, False);
+            given_keys_.push_back(static_cast<unsigned char>(code));
+            stroke = TKeyStroke { static_cast<unsigned char>(code), false };
+        }
     }
     XFree(map);
-    return spare;
+    return stroke;
 }
 
 bool TXConnection::TypeText(const std::u32string& text)
 {
     if (!fakes_input_)
         return false;
-    const std::vector<unsigned char> keys = SpareKeycodes(text.size());
-    if (keys.empty())
-        return text.empty();
-    for (std::size_t at = 0; at < text.size(); at += keys.size())
-        TypeOnSpareKeys(std::u32string_view(text).substr(at, keys.size()), keys);
+    std::vector<TKeyStroke> strokes;
+    for (const char32_t character : text) {
+        const std::optional<TKeyStroke> stroke = KeyFor(character);
+        if (!stroke)
+            return false;
+        strokes.push_back(*stroke);
+    }
+    const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
+    for (const TKeyStroke& stroke : strokes) {
+        if (stroke.shifted)
+            XTestFakeKeyEvent(display_, shift, True, CurrentTime);
+        XTestFakeKeyEvent(display_, stroke.key, True, CurrentTime);
+        XTestFakeKeyEvent(display_, stroke.key, False, CurrentTime);
+        if (stroke.shifted)
+            XTestFakeKeyEvent(display_, shift, False, CurrentTime);
+    }
+    XSync(display_, False);
     return true;
 }
 
-void TXConnection::TypeOnSpareKeys(std::u32string_view text, const std::vector<unsigned char>& keys)
+void TXConnection::TakeBackGivenKeys()
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // The same symbol without and with Shift.
-        KeySym symbols[] = { UnicodeKeysym(text[i]), UnicodeKeysym(text[i]) };
-        XChangeKeyboardMapping(display_, keys[i], 2, symbols, 1);
-    }
-    XSync(display_, False);
-    std::this_thread::sleep_for(keymap_settle);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        XTestFakeKeyEvent(display_, keys[i], True, CurrentTime);
-        XTestFakeKeyEvent(display_, keys[i], False, CurrentTime);
-    }
-    XSync(display_, False);
-    std::this_thread::sleep_for(keymap_settle);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (const unsigned char key : given_keys_) {
         KeySym none[] = { NoSymbol, NoSymbol };
-        XChangeKeyboardMapping(display_, keys[i], 2, none, 1);
+        XChangeKeyboardMapping(display_, key, 2, none, 1);
     }
+    given_keys_.clear();
     XSync(display_, False);
 }

@@ -8,12 +8,13 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // Xlib's names (Status, Bool, None...) are macros: they stay in the .cpp.
@@ -33,7 +34,9 @@ public:
     bool Valid() const { return display_ != nullptr; }
 
     // A viewable top-level window whose title (_NET_WM_NAME, else WM_NAME,
-    // as UTF-8) starts with `prefix`, with its whole title.
+    // as UTF-8) starts with `prefix`, with its whole title. Under a window
+    // manager that frames windows it is the program's window inside the
+    // frame.
     struct TFound {
         TWindow window = 0;
         std::string title;
@@ -61,6 +64,17 @@ public:
 
     // The screen's size in pixels.
     QSize ScreenSize() const;
+    // Whether a window manager runs on the screen (it announces itself as
+    // the EWMH asks).
+    bool WindowManagerRuns();
+    // The window manager's frame around the window: its top-level ancestor,
+    // or the window itself when nothing frames it.
+    TWindow FrameOf(TWindow window);
+    // Where the window is on the screen and its size, without its border.
+    QRect ScreenRect(TWindow window);
+    // Asks the window manager to maximise the window or to give it its
+    // normal size, as its maximise button does.
+    void SetMaximised(TWindow window, bool maximised);
     // Where the window's top-left pixel is on the screen.
     QPoint WindowOrigin(TWindow window);
     // Where the pointer is on the screen.
@@ -79,10 +93,15 @@ public:
     void TypeKey(unsigned long keysym);
     // The same with a modifier key (XK_Alt_L...) held down.
     void TypeKeyWith(unsigned long modifier, unsigned long keysym);
-    // Types characters that the keymap may not hold (kanji, kana): each
-    // is put for a moment on a spare key of its own, as its Unicode keysym,
-    // and that key is pressed; the keys are given back their old (empty)
-    // meaning afterwards. False when the keymap has no spare key.
+    // Types characters, also those the keymap does not hold (kanji, kana).
+    // A character of the keymap is typed on its key, with Shift where it is
+    // the key's shifted symbol; any other is given a spare key of its own,
+    // as its Unicode keysym, for as long as this connection lasts. A key is
+    // never given another meaning while the client may still be reading
+    // keys typed on it: a client reads the keymap anew when it handles the
+    // server's notice of a change, which may be long after the change on a
+    // busy machine, and would read a key typed before with the new meaning.
+    // False when a character finds no key.
     bool TypeText(const std::u32string& text);
 
 private:
@@ -91,14 +110,38 @@ private:
         // Override-redirect: the window manager leaves it alone.
         bool popup = false;
     };
-    // The viewable children of the root window, bottom first.
+    // The viewable children of the root window, bottom first; in the
+    // frames of a window manager, the windows inside.
     std::vector<TTopLevel> ViewableTopLevels();
+    // The window's parent (0 for a child of the root window or when the
+    // window is gone) and its children, bottom first.
+    struct TTree {
+        TWindow parent = 0;
+        std::vector<TWindow> children;
+    };
+    TTree QueryTree(TWindow window);
+    // A 32-bit client message `about` a window, sent to `to` for the events
+    // of `event_mask`.
+    void SendClientMessage(TWindow to, TWindow about, const char* type, std::initializer_list<long> data,
+                           long event_mask);
     std::optional<std::string> Title(TWindow window);
-    // The keycodes that carry no keysym at all, at most `wanted` of them.
-    std::vector<unsigned char> SpareKeycodes(std::size_t wanted);
-    // Types characters that each have a spare key in `keys`.
-    void TypeOnSpareKeys(std::u32string_view text, const std::vector<unsigned char>& keys);
+    // The program's own window in a frame: the window itself or the first
+    // of its descendants that the window manager marked as managed
+    // (WM_STATE); the window itself when there is none.
+    TWindow ClientIn(TWindow window);
+    bool HasProperty(TWindow window, const char* name);
+    // A key and whether Shift is held for it.
+    struct TKeyStroke {
+        unsigned char key = 0;
+        bool shifted = false;
+    };
+    // The key that types the character: one that has it as its own or its
+    // shifted symbol, else a spare key given it.
+    std::optional<TKeyStroke> KeyFor(char32_t character);
+    // The spare keys given a meaning get their old (empty) one back.
+    void TakeBackGivenKeys();
 
     _XDisplay* display_ = nullptr;
     bool fakes_input_ = false;
+    std::vector<unsigned char> given_keys_;
 };

@@ -170,6 +170,24 @@ std::optional<std::string> PdfPageAsSvg(const std::filesystem::path& pdf)
     return CommandOutput("pdftocairo -svg -f 1 -l 1 '" + pdf.string() + "' -");
 }
 
+// pdftoppm's grey picture is a binary PGM: "P5", width, height and the
+// largest grey (255), separated by white space, one more, then the bytes.
+std::optional<TPaperPicture> PdfPageAsPicture(const std::filesystem::path& pdf, int page, int dpi)
+{
+    const std::string pages = " -f " + std::to_string(page) + " -l " + std::to_string(page);
+    const std::optional<std::string> pgm = CommandOutput("pdftoppm -gray -aa no -aaVector no -singlefile" + pages
+                                                         + " -r " + std::to_string(dpi) + " '" + pdf.string() + "'");
+    static const std::regex header(R"(^P5\s+(\d+)\s+(\d+)\s+255\s)");
+    std::smatch found;
+    if (!pgm || !std::regex_search(*pgm, found, header))
+        return std::nullopt;
+    TPaperPicture picture { std::stoi(found[1]), std::stoi(found[2]), static_cast<double>(dpi),
+                            pgm->substr(static_cast<std::size_t>(found.length(0))) };
+    if (picture.greys.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+        return std::nullopt;
+    return picture;
+}
+
 std::optional<std::string> PdfTitle(const std::filesystem::path& pdf)
 {
     const std::optional<std::string> info = CommandOutput("pdfinfo '" + pdf.string() + "'");

@@ -65,6 +65,25 @@ std::optional<std::string> PdfTitle(const std::filesystem::path& pdf);
 // pdftotext fails.
 std::optional<std::string> PdfText(const std::filesystem::path& pdf);
 
+// A page of a PDF as a viewer shows it: grey levels (0 black, 255
+// white), one byte a pixel, rows from the top, at `dpi`, drawn without
+// smoothing so that a hairline is a whole pixel.
+struct TPaperPicture {
+    int width = 0;
+    int height = 0;
+    double dpi = 0;
+    std::string greys;
+
+    int Grey(int x, int y) const
+    {
+        return static_cast<unsigned char>(greys[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                                                + static_cast<std::size_t>(x)]);
+    }
+};
+
+// Page `page` (from 1); nothing when pdftoppm fails or writes no picture.
+std::optional<TPaperPicture> PdfPageAsPicture(const std::filesystem::path& pdf, int page, int dpi);
+
 // The straight pieces of the stroked (unfilled) paths of the SVG, each
 // path's matrix applied. A curve counts as the line between its ends.
 std::vector<TPaperSegment> StrokedSegments(const std::string& svg);

@@ -4,6 +4,7 @@
 
 #include "tests/ui/OverDrawingTestSupport.h"
 
+#include "controls/ToolbarButton97.h"
 #include "elements/KCircle.h"
 #include "elements/KSolid.h"
 #include "ui/StatusButtons.h"
@@ -173,5 +174,29 @@ TEST_F(AttributeDisplayTest, TheSameRecordShownTwiceIsWholeBothTimes)
     EXPECT_EQ(form.Tips->text(), first);
     // The pinned tip of the first display went with the view from the back
     // buffer, and the frame drawn just before with it.
+    EXPECT_EQ(Front().pixel(frame_pixel), form.View().BackBuffer().pixel(frame_pixel));
+}
+
+// The pinned record belongs to the mode: choosing another mode takes it and
+// the frame away, as a press on the view would; staying in the mode keeps it.
+TEST_F(AttributeDisplayTest, TheTipGoesWhenTheModeIsLeft)
+{
+    UseView(1);
+    Line(10, 10, 70, 50);
+    form.tbtn97StatusView->Click();
+    ASSERT_EQ(form.State().CommandMode, attribute_mode);
+    TickAt(40, 30);
+    ASSERT_TRUE(form.TipBox().Pinned());
+    form.tbtn97StatusView->Click();
+    EXPECT_TRUE(form.TipBox().Pinned()) << "the mode was not left";
+    const TRectI tip = form.TipBox().TipRect();
+    const QRect box(QPoint(tip.left, tip.top), QPoint(tip.right - 1, tip.bottom - 1));
+    ASSERT_NE(Front().copy(box), form.View().BackBuffer().copy(box));
+    form.tbtn97None->Click();
+    EXPECT_EQ(form.State().CommandMode, 0);
+    EXPECT_FALSE(form.TipBox().Pinned());
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Front().copy(box), form.View().BackBuffer().copy(box));
+    const QPoint frame_pixel(PixelOf(10, 10).x() + 10, PixelOf(70, 50).y());
     EXPECT_EQ(Front().pixel(frame_pixel), form.View().BackBuffer().pixel(frame_pixel));
 }

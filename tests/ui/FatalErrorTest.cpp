@@ -2,6 +2,7 @@
 // failing status, and the trace and a message say why.
 
 #include "core/DebugLog.h"
+#include "platform/ShiftJis.h"
 #include "tests/support/RecordingDialogs.h"
 #include "ui/FatalError.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 TEST(FatalErrorTest, AFailedRunExitsWithAFailingStatusAndTheTraceSaysWhy)
 {
+    const char* const japanese_reason = reinterpret_cast<const char*>(u8"図面がありません");
     struct Case {
         const char* name;
         std::function<int()> run;
@@ -28,6 +30,8 @@ TEST(FatalErrorTest, AFailedRunExitsWithAFailingStatusAndTheTraceSaysWhy)
         { "standard exception", []() -> int { throw std::runtime_error("the forms could not be made"); }, 1,
           "the forms could not be made" },
         { "other exception", []() -> int { throw 42; }, 1, "an exception of no known kind" },
+        { "reason in Japanese", [japanese_reason]() -> int { throw std::runtime_error(japanese_reason); }, 1,
+          japanese_reason },
     };
     for (const Case& c : cases) {
         const TRecordedMessages messages;
@@ -41,9 +45,10 @@ TEST(FatalErrorTest, AFailedRunExitsWithAFailingStatusAndTheTraceSaysWhy)
             EXPECT_TRUE(messages.Texts().isEmpty()) << c.name;
             continue;
         }
-        EXPECT_NE(trace.str().find(std::string("Fatal error: ") + c.reason), std::string::npos) << trace.str();
+        // The trace is Shift-JIS, like every line of it.
+        EXPECT_NE(trace.str().find("Fatal error: " + Utf8ToSjis(c.reason)), std::string::npos) << c.name;
         ASSERT_EQ(messages.Texts().size(), 1) << c.name;
-        EXPECT_TRUE(messages.Texts()[0].contains(c.reason)) << c.name;
+        EXPECT_TRUE(messages.Texts()[0].contains(QString::fromUtf8(c.reason))) << c.name;
     }
 }
 

@@ -327,30 +327,62 @@ TEST_F(GroupLayerBarsTest, TheViewShowsAChangeAtTheNextMoveOverTheDrawing)
     EXPECT_EQ(Front().pixel(on_line), background) << "the hidden group's line is gone";
 }
 
+// On the bars docked and floating (a window of its own, which the hook
+// sees as well): a single click replaces the selection, a double click
+// adds to it.
 TEST_F(GroupLayerBarsTest, ALeftClickOnTheWriteTargetSelectsItsContentsADoubleClickAdds)
 {
     Head().SetWriteGroup(0);
     SetGroup(0, LayerWriteTarget);
     SetGroup(1, LayerEditable);
-    for (const TZhdElemPtr& elem : { LineIn(0, 0, 0), LineIn(0, 0, 5), LineIn(1, 0, 10) })
+    SetLayer(0, 0, LayerWriteTarget);
+    SetLayer(0, 1, LayerEditable);
+    // Two lines in the write layer, one in another layer of the write
+    // group, one in group 1 (selected before each click).
+    for (const TZhdElemPtr& elem : { LineIn(0, 0, 0), LineIn(0, 0, 5), LineIn(0, 1, 10), LineIn(1, 0, 15) })
         Document().GetElemListPtr().Append(elem);
     PaintBars();
-    for (const auto& [double_click, want] : { std::pair { false, 2 }, std::pair { true, 3 } }) {
+    struct TCase {
+        bool floating;
+        bool double_click;
+        int kind;
+        int want;
+    };
+    const TCase cases[] = {
+        { false, false, GroupKind, 3 }, { false, true, GroupKind, 4 }, { false, false, LayerKind, 2 },
+        { false, true, LayerKind, 3 },  { true, false, GroupKind, 3 }, { true, true, GroupKind, 4 },
+        { true, false, LayerKind, 2 },  { true, true, LayerKind, 3 },
+    };
+    for (const TCase& c : cases) {
+        for (TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer }) {
+            if (c.floating)
+                window->Float();
+            else
+                window->SetDockedTo(form.DockTop);
+        }
+        QCoreApplication::processEvents();
+        const std::string what = std::string(c.floating ? "floating " : "docked ")
+                                 + (c.kind == GroupKind ? "group bar, " : "layer bar, ")
+                                 + (c.double_click ? "double click" : "single click");
+        ASSERT_EQ(form.ToolWindowGroup->Floating(), c.floating) << what;
         Document().SelectGroup(1, 0);
-        ASSERT_EQ(SelectedCount(), 1);
+        ASSERT_EQ(SelectedCount(), 1) << what;
         form.State().WriteTargetSelection = false;
         const TZhdHead before = Head();
+        QToolButton* target = Button(c.kind, 0);
         // The second press of a double click comes while the release of the
         // first waits for it; its release goes to the hook.
-        if (double_click)
-            QTimer::singleShot(0, &form, [this] { QTest::mouseDClick(Button(GroupKind, 0), Qt::LeftButton, {}, QPoint(5, 5)); });
-        Click(Button(GroupKind, 0));
-        if (double_click)
-            QTest::mouseRelease(Button(GroupKind, 0), Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_EQ(SelectedCount(), want) << (double_click ? "a double click adds" : "a single click replaces");
-        EXPECT_TRUE(form.State().WriteTargetSelection);
-        EXPECT_EQ(Head().GetWriteGroup(), before.GetWriteGroup());
-        EXPECT_EQ(Head().GetGroupState(0), LayerWriteTarget) << "the target's state stays";
+        if (c.double_click)
+            QTimer::singleShot(0, &form, [target] { QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(5, 5)); });
+        Click(target);
+        if (c.double_click)
+            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(SelectedCount(), c.want) << what;
+        EXPECT_EQ(form.Gestures().LeftDoubleClick(), 0) << what << ": the release after it cleared the flag";
+        EXPECT_TRUE(form.State().WriteTargetSelection) << what;
+        EXPECT_EQ(Head().GetWriteGroup(), before.GetWriteGroup()) << what;
+        EXPECT_EQ(Head().GetGroupState(0), LayerWriteTarget) << what << ": the target's state stays";
+        EXPECT_EQ(Head().GetLayerState(0, 0), LayerWriteTarget) << what;
     }
 }
 
@@ -412,19 +444,30 @@ TEST_F(GroupLayerBarsTest, TheFlippedViewShowsTheOtherLayersForTheMomentAndLeave
         }
         return true;
     };
+    // A click right after a redraw has its own put off by the redraw gate:
+    // the picture the gate lets through later is the flipped one.
     TRedrawTime time(form, 10000);
-    time.Advance(100);
-    Click(form.tbGSp);
-    EXPECT_TRUE(form.State().TemporaryFullView);
-    EXPECT_TRUE(same_states()) << "only the picture is flipped";
-    EXPECT_EQ(Front().pixel(shown), background) << "the write group's editable layer goes";
-    EXPECT_NE(Front().pixel(hidden), background) << "the hidden group comes";
-    time.Advance(100);
-    Click(form.tbGSp);
-    EXPECT_FALSE(form.State().TemporaryFullView);
-    EXPECT_TRUE(same_states());
-    EXPECT_NE(Front().pixel(shown), background) << "back to the stored states";
-    EXPECT_EQ(Front().pixel(hidden), background);
+    for (const bool put_off : { false, true }) {
+        SCOPED_TRACE(put_off ? "put off" : "at once");
+        const auto click_and_draw = [&] {
+            time.Advance(100);
+            if (put_off)
+                form.CanvasDraw(Document(), "just before");
+            Click(form.tbGSp);
+            EXPECT_EQ(time.CallPending(), put_off);
+            EXPECT_TRUE(same_states()) << "only the picture is flipped";
+            time.Advance(100);
+        };
+        click_and_draw();
+        EXPECT_TRUE(form.State().TemporaryFullView);
+        EXPECT_TRUE(same_states());
+        EXPECT_EQ(Front().pixel(shown), background) << "the write group's editable layer goes";
+        EXPECT_NE(Front().pixel(hidden), background) << "the hidden group comes";
+        click_and_draw();
+        EXPECT_FALSE(form.State().TemporaryFullView);
+        EXPECT_NE(Front().pixel(shown), background) << "back to the stored states";
+        EXPECT_EQ(Front().pixel(hidden), background);
+    }
 }
 
 TEST_F(GroupLayerBarsTest, TheLayerBarsSpecialButtonShowsAndHidesTheGroupWindow)

@@ -359,3 +359,40 @@ TEST_F(ImageColourPickTest, ADrawingOpenedWhileTheBoxWasOpenIsLeftAlone)
     EXPECT_EQ(form.State().CommandSubMode, 1);
     EXPECT_EQ(Files(), on_disk);
 }
+
+// A left click while a right click waits for its second click points
+// itself: its box is the pick's only one, answered or cancelled, and the
+// right click gives way once its wait is over.
+TEST_F(ImageColourPickTest, ALeftClickDuringTheRightClicksWaitOpensTheOnlyBox)
+{
+    for (const bool ok : { false, true }) {
+        const std::string what = ok ? "answered" : "cancelled";
+        form.ImageColour().StartPick();
+        Raster(Colour).GetInfoPtr()->SetColor(TRGB(red));
+        // Every box that shows is counted and answered.
+        int shows = 0;
+        bool was_visible = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+            const bool visible = box.isVisible();
+            if (visible && !was_visible) {
+                ++shows;
+                if (ok)
+                    box.SetSwatchColor(new_colour);
+                Button(ok ? "Button1" : "Button2")->click();
+            }
+            was_visible = visible;
+        });
+        poll.start(5);
+        Press(Qt::RightButton, 50, 25);
+        QTimer::singleShot(0, &form, [this] { Click(Qt::LeftButton, 50, 25); });
+        // The right click's release returns once its pick is done, a box
+        // of its own shown and answered included.
+        Release(Qt::RightButton, 50, 25);
+        EXPECT_EQ(shows, 1) << what;
+        EXPECT_FALSE(box.isVisible()) << what;
+        EXPECT_EQ(Raster(Colour).GetInfoRef().GetColor().GetColor(), ok ? new_colour : red) << what;
+        EXPECT_EQ(form.State().CommandSubMode, ok ? 0 : 1) << what;
+        EXPECT_EQ(Status(), ok ? QtText(u8"画像編集？") : QtText(prompt)) << what;
+    }
+}

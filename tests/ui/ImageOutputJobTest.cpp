@@ -17,18 +17,6 @@
 
 namespace {
 
-TImageOutputSettings SmallFrame(const std::string& extension)
-{
-    TImageOutputSettings settings;
-    settings.Extension = extension;
-    settings.WidthMm = 20;
-    settings.HeightMm = 15;
-    settings.PixelWidth = 200;
-    settings.PixelHeight = 150;
-    settings.Dpi = 254;
-    return settings;
-}
-
 class ImageOutputJobTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -263,6 +263,29 @@ TEST_F(MainFormSettingsTest, PresetCounts)
     }
 }
 
+// The window starts where it was left, its frame's place; never with its
+// title bar above the screen, also when the file says so.
+TEST_F(MainFormSettingsTest, TheWindowStartsWithItsTitleBarOnTheScreen)
+{
+    struct Case {
+        const char* records;
+        QPoint place;
+    };
+    const Case cases[] = {
+        { "", QPoint(1, 1) },
+        { "[Position]\nTop=40\nLeft=30\n", QPoint(30, 40) },
+        { "[Position]\nTop=-19\nLeft=0\n", QPoint(0, 0) },
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.records);
+        TForm1 form;
+        form.show();
+        SettleView(form);
+        EXPECT_EQ(form.pos(), c.place) << c.records;
+        EXPECT_EQ(form.size(), QSize(800, 600)) << c.records;
+    }
+}
+
 TEST_F(MainFormSettingsTest, AMaximisedWindowKeepsItsNormalPlace)
 {
     WriteSettings("[Position]\nTop=20\nLeft=25\nHeight=450\nWidth=650\n");

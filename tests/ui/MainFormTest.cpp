@@ -8,6 +8,7 @@
 #include "controls/ResizableToolWindow97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
+#include "platform/FileSystem.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/WidgetShot.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
@@ -186,10 +186,12 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
     ASSERT_EQ(data.SaveZhcText(naming_missing.string()), TSaveStatus::Saved);
     const std::filesystem::path garbage = folder.Write("garbage/ZHC_TEMP.TXT", "garbage\r\n");
     const std::filesystem::path notes = folder.Write("notes.txt", "ZhdData.");
+    const std::filesystem::path foreign = folder.Write("foreign.zhd", "not a drawing");
     struct Case {
         std::filesystem::path argument;
         // Empty: nothing is said.
         std::filesystem::path reported;
+        const char8_t* said = u8" を開けません．";
     };
     const Case cases[] = {
         { missing, missing },
@@ -197,6 +199,7 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
         { naming_missing, missing },
         { garbage, garbage },
         { notes, {} },
+        { foreign, foreign, u8" は図面ファイルではありません．" },
     };
     for (const Case& c : cases) {
         dialogs.script->messages.clear();
@@ -210,7 +213,7 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
             continue;
         }
         ASSERT_EQ(dialogs.script->messages.size(), 1) << c.argument;
-        EXPECT_EQ(dialogs.script->messages[0], PathText(c.reported) + QtText(u8" を開けません．")) << c.argument;
+        EXPECT_EQ(dialogs.script->messages[0], PathText(c.reported) + QtText(c.said)) << c.argument;
     }
 }
 
@@ -251,7 +254,6 @@ TEST_F(MainFormTest, ADropOpensTheFirstLocalFile)
 TEST_F(MainFormTest, AnUnreadableDrawingIsReportedAndLeavesTheShownOne)
 {
     const std::filesystem::path drawing = WriteCrossDrawing(folder, "cross.zhd");
-    const std::filesystem::path garbage = folder.Write("garbage.zhd", std::string(300, '\x7f'));
     TForm1 form({ drawing.string() });
     form.show();
     SettleView(form);
@@ -274,11 +276,88 @@ TEST_F(MainFormTest, AnUnreadableDrawingIsReportedAndLeavesTheShownOne)
     ASSERT_EQ(dialogs.script->messages.size(), 1);
     EXPECT_TRUE(dialogs.script->messages[0].contains("Shift-JIS"));
     EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+}
+
+// A file of which nothing can be read is no drawing: the drawing shown, its
+// caption and the drawing the update button reads stay, and the user is
+// told. A drawing that reads in part shows what it holds, says how far it
+// got and is captioned with its own version; an old drawing that holds no
+// elements is whole.
+TEST_F(MainFormTest, AFileThatIsNoDrawingKeepsTheDrawingAndADamagedOneShowsWhatItHolds)
+{
+    const std::filesystem::path drawing = WriteCrossDrawing(folder, "cross.zhd");
+    TForm1 form({ drawing.string() });
+    form.show();
+    SettleView(form);
+    const QString caption = form.windowTitle();
+    for (const auto& [name, bytes] : { std::pair<const char*, std::string> { "empty.zhd", "" },
+                                       { "foreign.zhd", std::string(300, '\x7f') },
+                                       { "magic only.zhd", "ZhdData." } }) {
+        dialogs.script->messages.clear();
+        const std::filesystem::path path = folder.Write(name, bytes);
+        EXPECT_EQ(form.FileOpen(path), 0) << name;
+        ASSERT_EQ(dialogs.script->messages.size(), 1) << name;
+        EXPECT_EQ(dialogs.script->messages[0], PathText(path) + QtText(u8" は図面ファイルではありません．"));
+        EXPECT_FALSE(dialogs.script->busy.back()) << name;
+        EXPECT_EQ(form.windowTitle(), caption) << name;
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string()) << name;
+        SettleView(form);
+        ExpectCrossShown(form);
+    }
     dialogs.script->messages.clear();
-    // A damaged file shows what could be read and says so.
-    EXPECT_EQ(form.FileOpen(garbage), 1);
-    ASSERT_EQ(dialogs.script->messages.size(), 1);
-    EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(u8"途中までしか読めませんでした")));
+    form.tbtn97Update->Click();
+    SettleView(form);
+    ExpectCrossShown(form);
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
+
+    std::string whole;
+    {
+        const TFileBytes file = ReadWholeFile(drawing);
+        whole = std::string(file.Text());
+    }
+    // The first element's class, renamed to one no reader knows.
+    std::string unknown_class = whole;
+    const std::size_t class_name = unknown_class.find("CDataSen");
+    ASSERT_NE(class_name, std::string::npos);
+    unknown_class[class_name + 7] = 'X';
+    TZhdData old_drawing;
+    old_drawing.GetHeadPtr().SetVersion(229);
+    const std::filesystem::path old_path = folder.File("old.zhd");
+    ASSERT_EQ(old_drawing.SaveToFile(SjisPath(old_path)), TSaveStatus::Saved);
+    struct Case {
+        std::filesystem::path path;
+        // nullptr: nothing is said.
+        const char8_t* said;
+        const char* version;
+        // Whether the cross's horizontal arm, the first element, is read.
+        bool first_element;
+    };
+    const Case cases[] = {
+        { folder.Write("cut.zhd", whole.substr(0, whole.size() - 10)), u8" は途中までしか読めませんでした．", "4.20",
+          true },
+        { folder.Write("unknown.zhd", unknown_class), u8" は途中に読めないデータがあり，そこまでしか読めませんでした．",
+          "4.20", false },
+        { old_path, nullptr, "2.29", false },
+    };
+    for (const Case& c : cases) {
+        dialogs.script->messages.clear();
+        EXPECT_EQ(form.FileOpen(c.path), 1) << c.path;
+        if (c.said) {
+            ASSERT_EQ(dialogs.script->messages.size(), 1) << c.path;
+            EXPECT_EQ(dialogs.script->messages[0], PathText(c.path) + QtText(c.said));
+            EXPECT_FALSE(dialogs.script->busy.back()) << c.path;
+        } else {
+            EXPECT_TRUE(dialogs.script->messages.isEmpty()) << c.path;
+        }
+        EXPECT_EQ(form.windowTitle(), QtText(u8"Zuview Ver.1.00α4.36 - ") + PathText(c.path)
+                                          + QtText(u8" (データバージョン：") + c.version + ")");
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), c.path.string());
+        SettleView(form);
+        const TZhdData& document = *form.Document();
+        EXPECT_EQ(document.GetElemListPtr().Size() > 0, c.first_element) << c.path;
+        if (c.first_element)
+            EXPECT_EQ(PixelAt(form, 50, 0), PenColour(*form.Document(), "2"));
+    }
 }
 
 TEST_F(MainFormTest, RedrawsCloseTogetherAreDrawnOnceTheGateOpens)
@@ -367,21 +446,65 @@ TEST_F(MainFormTest, StatusButtonsShowUnitPaperScaleGroupAndLayer)
     EXPECT_TRUE(form.sbtnBairitsu->text().startsWith(QtText(u8"×")));
 }
 
-TEST_F(MainFormTest, MovesOverBarsAndTheStatusBarLeaveTheDrawing)
+// The label's text shows whole, or `holder` (the label or its bar) reaches
+// `edge` in the dock, where the window or another field takes the room.
+void ExpectWholeOrCutAt(const QLabel* label, const QWidget* holder, const QWidget* dock, int edge, const char* what)
+{
+    const int text = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    if (text <= label->contentsRect().width())
+        return;
+    EXPECT_GE(holder->mapTo(dock, QPoint(holder->width(), 0)).x(), edge)
+        << what << ": " << label->contentsRect().width() << " of " << text;
+}
+
+// The status bar's texts show whole wherever the window has room for them
+// and never overlap: the buttons at the right end of their row with the
+// position text before them, the view's status and the status line each as
+// wide as its text; in a narrow window only the window's edge, or the
+// buttons, cut a text.
+TEST_F(MainFormTest, TheStatusBarCutsTextsOnlyWhereThereIsNoRoom)
+{
+    TForm1 form;
+    form.resize(1600, 900);
+    form.show();
+    SettleView(form);
+    // Coordinates in the ten millions.
+    form.Document()->GetHeadPtr().SetGroupScale(0, 100000);
+    form.UpdateStatusButtons(0);
+    form.PaintBox1MouseMove(3, 3);
+    ASSERT_TRUE(form.Label4->text().startsWith("X: -"));
+    const QWidget* dock = form.DockBottom;
+    for (const int width : { 1600, 900, 500 }) {
+        form.resize(width, 900);
+        SettleView(form);
+        ASSERT_EQ(dock->width(), form.width());
+        // The position row: the buttons at its right end, the position
+        // before them.
+        const int buttons = form.sbtnUnit->mapTo(dock, QPoint()).x();
+        EXPECT_LE(form.Label4->mapTo(dock, QPoint(form.Label4->width(), 0)).x(), buttons) << width;
+        EXPECT_LE(form.Panel3->width() - (form.sbtnBairitsu->x() + form.sbtnBairitsu->width()), 2) << width;
+        ExpectWholeOrCutAt(form.Label4, form.Label4, dock, buttons - 2, "the position");
+        // The row of the two text panels: apart, each whole unless the
+        // window ends it.
+        EXPECT_FALSE(form.ToolbarPanel1->geometry().intersects(form.ToolbarPanel2->geometry())) << width;
+        ExpectWholeOrCutAt(form.Panel1, form.ToolbarPanel1, dock, dock->width(), "the view");
+        ExpectWholeOrCutAt(form.Panel2, form.ToolbarPanel2, dock, dock->width(), "the status line");
+        if (width == 1600) {
+            EXPECT_GE(form.Label4->contentsRect().width(),
+                      QFontMetrics(form.Label4->font()).horizontalAdvance(form.Label4->text()));
+            EXPECT_TRUE(form.Panel1->text().startsWith(QtText(u8"画面倍率")));
+            EXPECT_LE(form.ToolbarPanel1->x() + form.ToolbarPanel1->width(), dock->width());
+            form.DockBottom->grab().save(PathText(TestArtefactPath("MainFormStatusBar.png")));
+        }
+    }
+}
+
+TEST_F(MainFormTest, TheStatusButtonsPanelSpansItsBar)
 {
     TForm1 form;
     form.show();
     SettleView(form);
-    for (QWidget* outside : std::initializer_list<QWidget*> { form.StatusBar1, form.DockTop, form.ToolbarView,
-                                                               form.ToolWindowGroup }) {
-        form.State().MouseOverDrawing = true;
-        QTest::mouseMove(outside, QPoint(2, 2));
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), outside->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(outside, &move);
-        EXPECT_FALSE(form.State().MouseOverDrawing) << outside->objectName().toStdString();
-    }
-    // The status buttons' panel spans its bar, less the bar's edges.
+    // Less the bar's edges.
     EXPECT_EQ(form.Panel3->width(), form.ToolbarPanel3->width() - 12);
 }
 

@@ -10,11 +10,13 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
+#include "print/ImageOutputSettings.h"
 #include "tests/support/TempDir.h"
 #include "ui/MainForm.h"
 #include "ui/RedrawClock.h"
 #include "ui/ViewRedraw.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
@@ -56,6 +58,20 @@ inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std:
     return path;
 }
 
+// An image output of 20 x 15 mm at 254 dpi, 200 x 150 pixels, of the type
+// of the extension.
+inline TImageOutputSettings SmallFrame(const std::string& extension)
+{
+    TImageOutputSettings settings;
+    settings.Extension = extension;
+    settings.WidthMm = 20;
+    settings.HeightMm = 15;
+    settings.PixelWidth = 200;
+    settings.PixelHeight = 150;
+    settings.Dpi = 254;
+    return settings;
+}
+
 // Answers open and save dialogs with the queued names (empty: cancelled),
 // dialogs that open several files with the queued lists (none: cancelled),
 // message boxes with the queued buttons (OK when none is left) and the print
@@ -68,6 +84,9 @@ public:
         std::deque<QString> file_names;
         std::deque<QMessageBox::StandardButton> answers;
         QStringList messages;
+        // Whether the busy cursor showed with each message (kept when the
+        // texts are cleared: the last is the last message's).
+        QList<bool> busy;
         // The captions of the message boxes, and the names the file
         // dialogs proposed.
         QStringList captions;
@@ -92,6 +111,7 @@ public:
                                         QMessageBox::StandardButtons, QMessageBox::StandardButton) override
     {
         script_->messages.append(text);
+        script_->busy.append(QApplication::overrideCursor() != nullptr);
         script_->captions.append(caption);
         if (script_->answers.empty())
             return QMessageBox::Ok;

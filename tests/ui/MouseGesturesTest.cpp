@@ -7,6 +7,7 @@
 
 #include "tests/ui/OverDrawingTestSupport.h"
 
+#include "controls/ResizableToolWindow97.h"
 #include "core/DebugLog.h"
 #include "elements/KCircle.h"
 #include "elements/KLine.h"
@@ -16,6 +17,7 @@
 #include "ui/MouseGestures.h"
 #include "ui/TipBox.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleHints>
@@ -117,6 +119,23 @@ TEST_F(MouseGesturesTest, ADoubleClickIsSwallowedUnlessSuppressed)
     EXPECT_EQ(form.State().DoubleClickSuppression, 0) << "a move clears it";
 }
 
+// The frame of a tool window is not the drawing's: a double click on the
+// drag handle floats the window, one on the caption docks it again.
+TEST_F(MouseGesturesTest, ADoubleClickOnAToolWindowsFrameFloatsOrDocksIt)
+{
+    TToolWindow97* window = form.ToolWindowGroup;
+    ASSERT_FALSE(window->Floating());
+    for (const bool floating : { false, true }) {
+        const QPoint frame = floating ? window->CaptionRect(true).center()
+                                      : QPoint(window->DockedNCArea(false).left() / 2, window->height() / 2);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, frame);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, frame);
+        EXPECT_EQ(window->Floating(), !floating) << (floating ? "the caption" : "the handle");
+        EXPECT_EQ(Gestures().LeftDoubleClick(), 0);
+        EXPECT_EQ(LogCount("LDblClk"), 0);
+    }
+}
+
 TEST_F(MouseGesturesTest, AReleaseWithTheDoubleClickFlagLogsAndClearsIt)
 {
     Gestures().SetLeftDoubleClick(1);
@@ -204,6 +223,54 @@ TEST_F(MouseGesturesTest, TheClockMenuOpensBeyondItsRadiusAndEachReturnFlipsTheF
     EXPECT_EQ(Gestures().ClockMenuState(), 0);
 }
 
+// The clock menu opened with one button, the other pressed to flip the
+// face, then dragged out to one o'clock with both held: the menu stays the
+// first button's. In command mode 0 only the right button's PM face has
+// commands ("鉛直角" at one o'clock).
+TEST_F(MouseGesturesTest, TheClockMenuStaysTheFirstButtonsWhileBothAreHeld)
+{
+    const struct {
+        Qt::MouseButton first;
+        Qt::MouseButton second;
+        int command;
+    } cases[] = {
+        { Qt::LeftButton, Qt::RightButton, 0 },
+        { Qt::RightButton, Qt::LeftButton, 88 },
+    };
+    const QPoint press(150, 120);
+    const QPoint twelve = press + QPoint(0, -40);
+    const QPoint one = press + QPoint(20, -35);
+    for (const auto& c : cases) {
+        const std::string what = c.first == Qt::LeftButton ? "left, then right" : "right, then left";
+        Move(press);
+        Press(c.first, press);
+        Move(twelve);
+        ASSERT_EQ(Gestures().ClockMenuState(), 1) << what;
+        ASSERT_EQ(Gestures().ClockFace(), 0) << what;
+        Press(c.second, twelve);
+        EXPECT_EQ(Gestures().ClockFace(), 1) << what << ": the other button flips the face";
+        Move(one);
+        EXPECT_EQ(Gestures().ButtonBits(), 3) << what;
+        EXPECT_EQ(form.ClockMenu().CurrentClockCommand(), c.command) << what;
+        Release(c.second, one);
+        Release(c.first, one);
+        EXPECT_EQ(Gestures().ButtonBits(), 0) << what;
+        EXPECT_EQ(Gestures().ClockMenuState(), 0) << what;
+        // The next menu starts on the AM face again.
+        if (Gestures().ClockFace() != 0) {
+            Move(press);
+            Press(Qt::LeftButton, press);
+            Move(twelve);
+            Move(press);
+            Release(Qt::LeftButton, press);
+        }
+        ASSERT_EQ(Gestures().ClockFace(), 0) << what;
+    }
+    // The screen's cursor outlives the test: a move to where it stands
+    // would be no move for the next one.
+    Move(QPoint(5, 5));
+}
+
 TEST_F(MouseGesturesTest, LettingTheClockMenuGoOverItsCentreOnlyRemovesIt)
 {
     const QPoint press(150, 120);
@@ -246,6 +313,23 @@ TEST_F(MouseGesturesTest, TheFirstPressOnTheDrawingAfterTheSearchWordHadTheFocus
     Release(Qt::LeftButton, point + QPoint(2, 0));
 }
 
+// The pointer was last seen over the drawing and jumps onto a bar's
+// control: the press is the control's.
+TEST_F(MouseGesturesTest, APressOnABarsControlIsNotTakenOverForTheDrawing)
+{
+    Move(QPoint(80, 70));
+    form.State().SearchFocusFlag = true;
+    QCheckBox* control = form.cbPanView;
+    const bool checked = control->isChecked();
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(LogCount("<PaintBox1MouseUp>"), 0);
+    EXPECT_FALSE(form.State().SearchFocusFlag);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_NE(control->isChecked(), checked) << "the control had the click";
+    Move(QPoint(82, 70));
+    EXPECT_EQ(Gestures().ButtonBits(), 0);
+}
+
 TEST_F(MouseGesturesTest, ALeftPressShowsTheFocusWidgetsName)
 {
     form.activateWindow();
@@ -281,12 +365,17 @@ TEST_F(MouseGesturesTest, AReleaseAbandonsItsCommandWhenAnotherDrawingWasOpenedM
         QTimer::singleShot(0, &form, [&] { form.FileOpen(drawing); });
         form.WaitDoubleClick(0.2);
         EXPECT_NE(form.State().DrawingSerial, release.drawing_serial);
+        // What the wait found, kept for the release to log (as the image
+        // colour pick keeps it).
+        Gestures().SetRightDoubleClick(1);
     };
     Gestures().SetLeftDoubleClick(0);
     Press(Qt::LeftButton, QPoint(30, 30));
     Release(Qt::LeftButton, QPoint(30, 30));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(LogCount("<PaintBox1MouseUp> abandoned: another drawing was opened"), 1);
+    EXPECT_EQ(LogCount("RDblClk"), 1) << "the double click is logged all the same";
+    EXPECT_EQ(Gestures().RightDoubleClick(), 0);
 }
 
 // The clock menu of the right button on its PM face (where command mode 0

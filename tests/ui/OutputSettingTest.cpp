@@ -16,11 +16,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -105,7 +109,10 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         // Blanks go before the split: one number of six digits.
         { "420 297", "420297 , 420297", 420297, 420297 },
         { " 841 , 594 ", "841 , 594", 841, 594 },
-        { "1..2..3", "1 , 2..3", 1, 2 },
+        // Blanks go before the range is looked for.
+        { "420. .297", "420 , 297", 420, 297 },
+        // Every ".." separates: no field keeps one for the next leaving.
+        { "1..2..3", "1 , 2", 1, 2 },
         { "12.5,abc", "12.5 , abc", 12.5, 0 },
         // Nothing typed: two empty sides, 0 x 0, which the job refuses.
         { "", " , ", 0, 0 },
@@ -116,6 +123,47 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QString::fromUtf8(c.normalised)) << c.typed;
         EXPECT_EQ(dialog_.GetOutputWidth(), c.width) << c.typed;
         EXPECT_EQ(dialog_.GetOutputHeight(), c.height) << c.typed;
+    }
+}
+
+// The oracle: a normalised text normalised again is the same text, so the
+// size never changes without the user typing. Every text of up to six
+// characters of digits, dots, blanks and commas, as the size box gets them,
+// and once more as the box gives them back on leaving it twice.
+TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
+{
+    const QString alphabet = QStringLiteral("42. ,");
+    std::vector<QString> texts { QString() };
+    for (std::size_t begin = 0, length = 0; length < 6; ++length) {
+        const std::size_t end = texts.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            for (const QChar c : alphabet)
+                texts.push_back(texts[i] + c);
+        }
+        begin = end;
+    }
+    int unstable = 0;
+    for (const QString& text : texts) {
+        const QString once = NormaliseOutputSizeText(text);
+        const QString twice = NormaliseOutputSizeText(once);
+        const auto size_once = OutputPaperSize(once.toStdString());
+        const auto size_twice = OutputPaperSize(twice.toStdString());
+        if (twice != once || size_twice != size_once) {
+            if (++unstable <= 5)
+                ADD_FAILURE() << '"' << text.toStdString() << "\" gives \"" << once.toStdString() << "\", then \""
+                              << twice.toStdString() << '"';
+        }
+    }
+    EXPECT_EQ(unstable, 0) << "of " << texts.size() << " texts";
+
+    for (const char* typed : { "420. .297", "1..2..3", "..5..", "420 297" }) {
+        EnterSize(QString::fromUtf8(typed));
+        const QString first = dialog_.hcbOutputSize()->currentText();
+        const std::pair size { dialog_.GetOutputWidth(), dialog_.GetOutputHeight() };
+        dialog_.hcbOutputSize()->setFocus();
+        QTest::keyClick(dialog_.hcbOutputSize()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), first) << typed;
+        EXPECT_EQ(std::pair(dialog_.GetOutputWidth(), dialog_.GetOutputHeight()), size) << typed;
     }
 }
 
@@ -240,8 +288,67 @@ TEST_F(OutputSettingTest, TheFileTypeEnablesTheListsItUses)
         EXPECT_EQ(dialog_.hcbPixelFormat()->isEnabled(), c.pixel_enabled) << c.type;
         EXPECT_EQ(dialog_.hcbComp()->currentIndex(), c.comp) << c.type;
         EXPECT_EQ(dialog_.hcbPixelFormat()->currentIndex(), c.pixel_format) << c.type;
-        // The program's selections leave the label as the user's made it.
-        EXPECT_EQ(dialog_.Label9()->text(), one_bit_size) << c.type;
+        // The size label follows the colour depth the type leaves: 1 bit
+        // no longer once JPEG or a metafile fixed 24 bits.
+        EXPECT_EQ(dialog_.Label9()->text(), dialog_.BuildSizeText()) << c.type;
+        EXPECT_EQ(dialog_.Label9()->text() == one_bit_size, c.pixel_format == 0) << c.type;
+    }
+}
+
+// Cancelling gives back what the dialog held before it opened, whatever was
+// changed: the size history and the box's text, the four lists, the labels.
+TEST_F(OutputSettingTest, CancelGivesBackWhatTheDialogHeld)
+{
+    // The focus is left in the size box and Esc pressed there.
+    const auto type_and_escape = [this] {
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7..7"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+    };
+    const auto cancel = [this] { QTest::mouseClick(dialog_.Button2(), Qt::LeftButton); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> cancel;
+    } changes[] = {
+        { "JPEG for a bitmap", [this] { Choose(dialog_.hcbExt(), 1); }, cancel },
+        { "a size typed", [this] { EnterSize(QStringLiteral("100..80")); }, cancel },
+        { "a size left in the box", [this] { dialog_.hcbOutputSize()->setEditText(QStringLiteral("5 , 5")); },
+          cancel },
+        { "a size typed, Esc in the box", type_and_escape, [] {} },
+        { "a size from the history", [this] { Choose(dialog_.hcbOutputSize(), 1); }, cancel },
+        { "the resolution", [this] { Choose(dialog_.hcbDpi(), 11); }, cancel },
+        { "the colour depth", [this] { Choose(dialog_.hcbPixelFormat(), 0); }, cancel },
+    };
+    EnterSize(QStringLiteral("210..297"));
+    EnterSize(QStringLiteral("420..297"));
+    dialog_.hide();
+    // A bitmap of 24 bits at 300 dpi, as "決定" left it.
+    const TOutputChoice current { "", 7, 0, 7, 4 };
+    QTimer::singleShot(0, &dialog_, [this] { QTest::mouseClick(dialog_.Button1(), Qt::LeftButton); });
+    ASSERT_TRUE(dialog_.Run(current).has_value());
+    const auto held = [this] {
+        return std::tuple(Items(*dialog_.hcbOutputSize()), dialog_.hcbOutputSize()->currentText(),
+                          dialog_.hcbDpi()->currentIndex(), dialog_.hcbExt()->currentIndex(),
+                          dialog_.hcbComp()->currentIndex(), dialog_.hcbPixelFormat()->currentIndex(),
+                          dialog_.Label9()->text(), dialog_.Label11()->text());
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const auto before = held();
+        QTimer::singleShot(0, &dialog_, [&] {
+            ShowActive(dialog_);
+            c.make();
+            EXPECT_NE(held(), before) << "the change shows";
+            c.cancel();
+        });
+        EXPECT_FALSE(dialog_.Run(current).has_value());
+        // The closed dialog loses the focus when the window system says so.
+        static_cast<void>(
+            QTest::qWaitFor([this] { return !dialog_.hcbOutputSize()->lineEdit()->hasFocus(); }, 1000));
+        EXPECT_EQ(held(), before);
     }
 }
 

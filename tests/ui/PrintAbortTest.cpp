@@ -242,6 +242,31 @@ TEST_F(PrintAbortTest, AnImageOutputShowsItsFolderAndFileOnceChosen)
     EXPECT_EQ(file, QtText(u8"plan.bmp へ出力中"));
 }
 
+// A printer without a name of its own is named as it is: never by the file
+// of an earlier image output.
+TEST_F(PrintAbortTest, APrintIsNeverNamedByAnEarlierImageFile)
+{
+    TPrintAbortLinks links;
+    links.Displayed = &displayed;
+    links.WorkingCopy = &working_copy;
+    links.JobKind = &kind;
+    links.Printer.Name = [] { return QString(); };
+    links.Printer.Port = [] { return QStringLiteral("/home/user/out.pdf"); };
+    links.OutputFileName = [] { return QStringLiteral("/home/user/images/plan.bmp"); };
+    QString folder, file;
+    links.Print = [&](TZhdData&) {
+        QTest::qWait(poll_wait_ms);
+        folder = dialog.Label4()->text();
+        file = dialog.Label5()->text();
+        return TJobResult::Done;
+    };
+    dialog.SetLinks(links);
+    dialog.Label4()->clear();
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    EXPECT_EQ(folder, QString());
+    EXPECT_EQ(file, QtText(u8"/home/user/out.pdf へ出力中"));
+}
+
 TEST(PrintAbort, TheJobTitleIsTheFileNameWithoutControlCharacters)
 {
     const struct {

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QCheckBox>
+#include <QImageReader>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -22,8 +24,10 @@
 #include <QToolButton>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -187,6 +191,83 @@ TEST_F(PrintModesTest, TheOutputDialogChoosesTheOutputOrLeavesTheModeOff)
     EXPECT_EQ(form.OutputSettingDialog().Settings().PixelWidth, 756);
 }
 
+// "取消" after a change leaves the next file to the frame on the screen: the
+// file is the type, the resolution and the colour depth "決定" chose, on the
+// frame's paper, and the dialog holds again what it held.
+TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
+{
+    TfmOutputSetting dialog(&form);
+    TForm1::TForms forms;
+    forms.output_setting = &dialog;
+    form.SetForms(forms);
+    const auto choose = [](QComboBox* list, int index) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+    const auto type_size = [&dialog](const QString& size) {
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hcbOutputSize()->setFocus();
+        dialog.hcbOutputSize()->lineEdit()->setText(size);
+        QTest::keyClick(dialog.hcbOutputSize()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog.hcbOutputSize()->currentText(), NormaliseOutputSizeText(size)) << "typed and left";
+    };
+    // A bitmap of 60 x 40 mm (the newest size, which the dialog shows) at
+    // 50 dpi, 24 bits: 118 x 79 pixels.
+    dialog.hcbOutputSize()->addItem(QStringLiteral("60 , 40"));
+    Info().Dpi = 0;
+    Info().Ext = 0;
+    Info().PixelFormat = 4;
+    QTimer::singleShot(0, &dialog, [&] { QTest::mouseClick(dialog.Button1(), Qt::LeftButton); });
+    form.tbtn97Output->Click();
+    ExpectFrameMode(false);
+    ASSERT_EQ(std::pair(Info().PaperWidth, Info().PaperHeight), std::pair(60.0, 40.0));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        { "jpeg", [&] { choose(dialog.hcbExt(), 1); } },
+        { "size", [&] { type_size(QStringLiteral("100..80")); } },
+        { "resolution", [&] { choose(dialog.hcbDpi(), 3); } },
+        { "one-bit", [&] { choose(dialog.hcbPixelFormat(), 0); } },
+    };
+    const auto view_state = [&] {
+        return std::tuple(Info().OutputSizeText, Info().Dpi, Info().Ext, Info().Comp, Info().PixelFormat,
+                          Info().PaperWidth, Info().PaperHeight);
+    };
+    const auto held = [&dialog] {
+        QStringList sizes;
+        for (int i = 0; i < dialog.hcbOutputSize()->count(); ++i)
+            sizes.append(dialog.hcbOutputSize()->itemText(i));
+        return std::tuple(sizes, dialog.hcbOutputSize()->currentText(), dialog.Choice().Dpi, dialog.Choice().Ext,
+                          dialog.Choice().Comp, dialog.Choice().PixelFormat);
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const auto state_before = view_state();
+        const auto dialog_before = held();
+        QTimer::singleShot(0, &dialog, [&] {
+            c.make();
+            QTest::mouseClick(dialog.Button2(), Qt::LeftButton);
+        });
+        form.tbMPbtnPrintSet->click();
+        ExpectFrameMode(false);
+        EXPECT_EQ(view_state(), state_before);
+        EXPECT_EQ(held(), dialog_before);
+
+        const std::filesystem::path file = folder.File(std::string(c.change) + ".bmp");
+        dialogs.script->file_names = { PathText(file) };
+        form.tbMPbtnPrint->click();
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
+        const std::string bytes = ReadFileBytes(file);
+        ASSERT_GE(bytes.size(), 30u);
+        EXPECT_EQ(bytes.substr(0, 2), "BM");
+        EXPECT_EQ(QImageReader(PathText(file)).size(), QSize(118, 79));
+        EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24) << "bits a pixel";
+    }
+}
+
 TEST_F(PrintModesTest, PrintSettingsOutsidePrintModeOpensTheOutputDialogOrLeavesTheFrameModes)
 {
     int output_dialogs = 0;
@@ -262,6 +343,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
         { TJobResult::Done, true,
           u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
           u8"詳しい対処方法は，Windows のヘルプをご覧下さい．" },
+        // The PDF printer has no name of its own: it is named by its file.
         { TJobResult::PrinterFailed, false, u8" に印刷できません．" },
     };
     form.tbtn97Print->Click();
@@ -283,7 +365,8 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             return c.result;
         };
         form.tbMPbtnPrint->click();
-        EXPECT_EQ(dialogs.script->messages, QStringList { QtText(c.message) });
+        const QString named = c.result == TJobResult::PrinterFailed ? PathText(folder.File("out.pdf")) : QString();
+        EXPECT_EQ(dialogs.script->messages, QStringList { named + QtText(c.message) });
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.Document()->GetHeadPtr().GetPrinterArea().GetScale(), scale);
         EXPECT_EQ(form.State().Busy, 0);
@@ -309,6 +392,29 @@ TEST_F(PrintModesTest, TheJobButtonPrintsTheDrawingThroughThePageLoop)
     EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
     EXPECT_EQ(form.State().Busy, 0);
+}
+
+// A print to a file names the file in the progress dialog, also after an
+// image output, whose folder and file are none of its business.
+TEST_F(PrintModesTest, TheProgressDialogNamesThePrintersFile)
+{
+    const std::filesystem::path image = folder.File("image.bmp");
+    Info().OutputSizeText = "20 , 10";
+    form.tbtn97Output->Click();
+    dialogs.script->file_names = { PathText(image) };
+    form.tbMPbtnPrint->click();
+    ASSERT_TRUE(std::filesystem::exists(image));
+    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), QtText(u8"image.bmp へ出力中"));
+
+    form.tbtn97Print->Click();
+    ExpectFrameMode(true);
+    form.tbMPbtnPrint->click();
+    EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
+    const QString pdf = PathText(folder.File("out.pdf"));
+    // The path, shortened to the label's width as paths are.
+    const QString name = form.PrintAbortDialog().Label4()->text();
+    EXPECT_TRUE(name.endsWith(QStringLiteral("/out.pdf"))) << name.toStdString();
+    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), pdf + QtText(u8" へ出力中"));
 }
 
 TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)

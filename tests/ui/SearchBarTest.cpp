@@ -4,6 +4,7 @@
 
 #include "tests/ui/OverDrawingTestSupport.h"
 
+#include "controls/ResizableToolWindow97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "document/TextMatcher.h"
@@ -21,12 +22,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
 
 #include <boost/make_shared.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -167,6 +173,126 @@ TEST_F(SearchBarTest, WithoutAPanBoxASearchOnlyMarksAndCountsAndAnEmptyWordReset
     EXPECT_EQ(selection_pixels(), 0) << "the hits are still drawn";
     EXPECT_FALSE(form.btnSearch->isEnabled());
     EXPECT_EQ(form.btnSearch->text(), QtText(u8"検索"));
+}
+
+// The view's redraw gate puts a redraw off that comes within 10 ms of the
+// last: what the search draws after asking for it (the hits, the marker at
+// the hit, the docked bar's caption as a tip at (10, 20)) shows on the
+// picture the put-off redraw makes, and the marker can be taken away again.
+class SearchBarGateTest : public SearchBarTest {
+protected:
+    void SetUp() override
+    {
+        SearchBarTest::SetUp();
+        OpenTexts(stair_texts);
+        ASSERT_NE(form.ToolbarSearch->DockedTo(), nullptr) << "the bar is docked by default";
+    }
+
+    // The bar's caption ends with `end`, and the tip at (10, 20) shows it on
+    // the picture: the label holds it and the box stands there.
+    void ExpectCaptionTip(const char8_t* end)
+    {
+        const QString caption = QtText(u8"文字列検索 ... ") + QtText(end);
+        EXPECT_EQ(Caption(form), caption);
+        EXPECT_EQ(form.Tips->text(), caption);
+        const QRgb face = form.Tips->palette().color(QPalette::Button).rgb();
+        EXPECT_EQ(Front().pixel(15, 14), face) << "the tip's lower left corner";
+        EXPECT_EQ(Front().pixel(15 + form.Tips->width() - 1, 14), face) << "the tip's lower right corner";
+    }
+
+    // The marker's box at a hit.
+    QRect MarkerBox(double x, double y) { return QRect(PixelOf(x, y) - QPoint(2, 2), QSize(5, 5)); }
+};
+
+// Enter in the word box redraws the view first (the window's keys), and the
+// search's own redraw comes within the gate's 10 ms.
+TEST_F(SearchBarGateTest, APlainSearchPutOffShowsItsCount)
+{
+    form.cbSearchWord->setFocus();
+    TypeComboWord(QtText(u8"階段"));
+    TRedrawTime time(form, 1000);
+    time.Advance(100);
+    QTest::keyClick(form.cbSearchWord->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(time.CallPending());
+    time.Advance(10);
+    ASSERT_FALSE(time.CallPending());
+    ExpectCaptionTip(u8"階段 = 3 文字");
+    const QRect hit = QRect(PixelOf(30, -5), PixelOf(40, -10)).normalized();
+    int selection = 0;
+    for (int y = hit.top(); y <= hit.bottom(); ++y) {
+        for (int x = hit.left(); x <= hit.right(); ++x)
+            selection += Front().pixel(x, y) == ScreenColour(test_selection_colour);
+    }
+    EXPECT_GT(selection, 0) << "the hits are drawn";
+}
+
+// The first click of a new search with a pan box redraws twice in a row, the
+// search and its first step; so does Enter in the narrowing edit after a
+// candidate was picked. The step's redraw waits for the gate.
+TEST_F(SearchBarGateTest, AStepPutOffShowsItsMarkerAndTipOnTheNewPicture)
+{
+    form.cbPanView->setChecked(true);
+    const struct {
+        const char* how;
+        std::function<void()> search;
+        const char8_t* caption_end;
+        TBPoint hit;
+    } cases[] = {
+        { "click",
+          [this] {
+              TypeComboWord(QtText(u8"階段"));
+              form.btnSearch->click();
+          },
+          u8"階段 = 1 / 3 文字", TBPoint(-50, 20) },
+        { "Enter after a pick",
+          [this] {
+              form.cbSearchNarrow->setChecked(true);
+              form.ebSearchWord->setFocus();
+              form.ebSearchWord->setText(QtText(u8"階段"));
+              ASSERT_TRUE(Bar().CandidateBox().isVisible());
+              QTest::keyClick(form.ebSearchWord, Qt::Key_Down);
+              QTest::keyClick(Bar().CandidateBox().ListView1(), Qt::Key_Return);
+              ASSERT_EQ(form.ebSearchWord->text(), QtText(u8"階段室"));
+              QTest::keyClick(form.ebSearchWord, Qt::Key_Return);
+          },
+          u8"階段室 = 1 / 1 文字", TBPoint(30, -10) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        {
+            TRedrawTime time(form, 1000);
+            time.Advance(100);
+            c.search();
+            ASSERT_TRUE(time.CallPending());
+            time.Advance(10);
+            ASSERT_FALSE(time.CallPending());
+        }
+        ExpectCaptionTip(c.caption_end);
+        const QImage marked = Front().copy();
+        EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1);
+        // The range button takes the marker away again.
+        form.DrawMarker(0, 0, 0, 1);
+        const QImage removed = Front().copy();
+        Redraw();
+        const QImage clean = Front().copy();
+        // The marker is on the picture, at the hit, and nowhere else but the
+        // tip differs from the picture drawn anew.
+        const QRect marker = MarkerBox(c.hit.GetX(), c.hit.GetY());
+        const QRect tip(QPoint(0, 0), QPoint(15 + form.Tips->width(), 15));
+        bool marker_drawn = false;
+        bool elsewhere = false;
+        for (int y = 0; y < clean.height(); ++y) {
+            for (int x = 0; x < clean.width(); ++x) {
+                if (marked.pixel(x, y) == clean.pixel(x, y))
+                    continue;
+                marker_drawn |= marker.contains(x, y);
+                elsewhere |= !marker.contains(x, y) && !tip.contains(x, y);
+            }
+        }
+        EXPECT_TRUE(marker_drawn);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_EQ(removed.copy(marker), clean.copy(marker)) << "the removal drew a circle";
+    }
 }
 
 TEST_F(SearchBarTest, PrintOriginMovesThePrinterAreaAndNamesThePrintSafely)
@@ -454,6 +580,30 @@ TEST_F(SearchBarTest, HistoryFilesRoundTripAndSimaFilesAddPointNames)
     EXPECT_EQ(Bar().SearchWord(), QString());
 }
 
+// The history keeps 1000 items: a longer file loads its first ones and the
+// status bar says that the rest was left; a SIMA file appends only as many
+// names as there is room for.
+TEST_F(SearchBarTest, AHistoryFileThatWasCutSaysSoOnTheStatusBar)
+{
+    QComboBox& box = *form.cbSearchWord;
+    std::string lines;
+    for (int i = 0; i < 1200; ++i)
+        lines += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\n";
+    const QString cut_message = QtText(u8"long.sim は長すぎるため，途中までを読み込みました．");
+    form.StatusBar1->showMessage(QStringLiteral("before"));
+    dialogs.script->file_names = { PathText(folder.Write("short.txt", "a\nb\n")) };
+    form.SearchHistoryLoadClick();
+    EXPECT_EQ(box.count(), 2);
+    EXPECT_EQ(form.StatusBar1->currentMessage(), QStringLiteral("before"));
+
+    dialogs.script->file_names = { PathText(folder.Write("long.sim", lines)) };
+    form.SearchHistoryLoadClick();
+    ASSERT_EQ(box.count(), 1000);
+    EXPECT_EQ(box.itemText(2), QStringLiteral("P0"));
+    EXPECT_EQ(box.itemText(999), QStringLiteral("P997"));
+    EXPECT_EQ(form.StatusBar1->currentMessage(), cut_message);
+}
+
 TEST(SearchHistory, FilesReadAsUtf8OrCp932WithinTheirBounds)
 {
     TempDir folder;
@@ -466,21 +616,64 @@ TEST(SearchHistory, FilesReadAsUtf8OrCp932WithinTheirBounds)
         { "a\n\nb\r\r\n", { QStringLiteral("a"), QString(), QStringLiteral("b\r") } },
         { "", {} },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadSearchHistoryLines(folder.Write("h.txt", c.bytes)), c.lines) << c.bytes;
+    for (const auto& c : cases) {
+        const TSearchHistoryRead read = ReadSearchHistoryLines(folder.Write("h.txt", c.bytes));
+        EXPECT_EQ(read.items, c.lines) << c.bytes;
+        EXPECT_FALSE(read.cut) << c.bytes;
+    }
+    // Shift-JIS where any line read is no UTF-8, the names' lines or not.
+    const std::string sima = "G00,01," + sj(u8"測量") + "\nA01,1,K-1\n";
+    EXPECT_EQ(ReadSimaPointNames(folder.Write("sjis.sim", sima)).items, QStringList { QStringLiteral("K-1") });
+    EXPECT_EQ(ReadSimaPointNames(folder.Write("sjis.sim", sima + "A01,2," + sj(u8"境界") + "\n")).items,
+              (QStringList { QStringLiteral("K-1"), QtText(u8"境界") }));
+}
 
-    std::string many;
-    for (int i = 0; i < 1500; ++i)
-        many += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\n";
-    EXPECT_EQ(ReadSearchHistoryLines(folder.Write("many.txt", many)).size(), 1000);
-    EXPECT_EQ(ReadSimaPointNames(folder.Write("many.sim", many)).size(), 1000);
-    // A huge file is read only so far.
-    const std::string line(1023, 'x');
-    std::string huge;
-    for (int i = 0; i < 20 * 1024; ++i)
-        huge += line + "\n";
-    EXPECT_EQ(ReadSearchHistoryLines(folder.Write("huge.txt", huge)).size(), 1000);
-    EXPECT_TRUE(ReadSimaPointNames(folder.Write("huge.sim", huge)).empty());
+// A file longer than the history is read only as far as the items it
+// gives, and says that it was cut; one that ends within the bounds is not
+// cut, whatever its length.
+TEST(SearchHistory, AFileIsReadOnlyAsFarAsTheHistoryKeepsIt)
+{
+    TempDir folder;
+    const auto names = [](int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += "A01," + std::to_string(i) + ",P" + std::to_string(i) + "\r\n";
+        return lines;
+    };
+    // 20 MB of long lines that are no points after the first 1500 names.
+    std::string huge = names(1500);
+    const std::string other(1023, 'x');
+    while (huge.size() < 20u << 20)
+        huge += other + "\n";
+    const std::filesystem::path huge_file = folder.Write("huge.sim", huge);
+    const std::filesystem::path exact_file = folder.Write("exact.sim", names(1000));
+
+    const TSearchHistoryRead lines = ReadSearchHistoryLines(huge_file);
+    EXPECT_EQ(lines.items.size(), 1000);
+    EXPECT_EQ(lines.items.back(), QStringLiteral("A01,999,P999"));
+    EXPECT_TRUE(lines.cut);
+    EXPECT_LT(lines.bytes_read, 1u << 20);
+
+    const TSearchHistoryRead points = ReadSimaPointNames(huge_file);
+    EXPECT_EQ(points.items.size(), 1000);
+    EXPECT_EQ(points.items.back(), QStringLiteral("P999"));
+    EXPECT_TRUE(points.cut);
+    EXPECT_LT(points.bytes_read, 1u << 20);
+    const TSearchHistoryRead room_for_ten = ReadSimaPointNames(huge_file, 10);
+    EXPECT_EQ(room_for_ten.items.size(), 10);
+    EXPECT_TRUE(room_for_ten.cut);
+
+    // Past the first names, no point within the bound of bytes: the read
+    // stops there.
+    const TSearchHistoryRead no_points = ReadSimaPointNames(folder.Write("others.sim", huge.substr(names(1500).size())));
+    EXPECT_TRUE(no_points.items.isEmpty());
+    EXPECT_TRUE(no_points.cut);
+    EXPECT_EQ(no_points.bytes_read, MaxSearchHistoryBytes);
+
+    for (const auto& read : { ReadSearchHistoryLines(exact_file), ReadSimaPointNames(exact_file) }) {
+        EXPECT_EQ(read.items.size(), 1000);
+        EXPECT_FALSE(read.cut);
+    }
 }
 
 // The bar after a restart: narrowing mode and the options as they were left,
@@ -540,4 +733,33 @@ TEST_F(SearchBarTest, ADoubleClickInTheBoxPicksThroughTheHook)
     EXPECT_EQ(form.ebSearchWord->text(), QtText(u8"部屋B"));
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(CandidateList(Bar().Candidates()), (std::vector<std::pair<std::string, int>> { { "部屋B", 2 } }));
+}
+
+// A press anywhere in the main window closes the box, also in a tool window
+// floating as a window of its own.
+TEST_F(SearchBarTest, APressOnABarClosesTheBoxDockedOrFloating)
+{
+    OpenTexts({ { u8"部屋A", 0, 0 }, { u8"部屋B", 0, 0 } });
+    form.cbSearchNarrow->setChecked(true);
+    form.ebSearchWord->setFocus();
+    TfmCandidateBox& box = Bar().CandidateBox();
+    // A button of its own for each press: a right click makes its layer the
+    // write target, and one on the write target would open the overview.
+    int layer = 3;
+    for (const bool floating : { false, true }) {
+        if (floating)
+            form.ToolWindowLayer->Float();
+        QCoreApplication::processEvents();
+        for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton }) {
+            const std::string what = std::string(floating ? "floating" : "docked") + " bar, button "
+                                     + std::to_string(static_cast<int>(button));
+            form.ebSearchWord->clear();
+            form.ebSearchWord->setText(QtText(u8"部"));
+            ASSERT_TRUE(box.isVisible()) << what;
+            QToolButton* pressed = form.LayerButtons[static_cast<std::size_t>(layer++)];
+            QTest::mousePress(pressed, button, {}, QPoint(5, 5));
+            EXPECT_FALSE(box.isVisible()) << what;
+            QTest::mouseRelease(pressed, button, {}, QPoint(5, 5));
+        }
+    }
 }

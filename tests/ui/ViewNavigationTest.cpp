@@ -386,16 +386,35 @@ TEST_F(ViewNavigationTest, EnterRedrawsOnceAndLeavesTheValueEditsForTheSubComman
     // The search's redraw, put off by the gate, is drawn before the edits'.
     time_->Advance(20);
 
-    for (QWidget* edit : { static_cast<QWidget*>(Form().nePrtPitch), static_cast<QWidget*>(Form().hcbPrintAngle) }) {
-        Form().tbMainPrint->show();
-        edit->setEnabled(true);
-        edit->setFocus();
-        ASSERT_TRUE(FocusIn(edit)) << edit->objectName().toStdString();
-        log_.str("");
-        time_->Advance(20);
-        Press(Qt::Key_Enter);
-        EXPECT_EQ(QApplication::focusWidget(), Form().ToolbarSubCommand) << edit->objectName().toStdString();
-        EXPECT_EQ(CountLines(log_.str(), "CanvasDraw()"), 1) << edit->objectName().toStdString();
+    // The view bar and the print bar docked, then floating as windows of
+    // their own: the form sees their keys all the same, and the sub-command
+    // bar takes the focus from another window too.
+    for (const bool floating : { false, true }) {
+        if (floating) {
+            Form().ToolbarView->Float();
+            Form().ToolbarSubCommand->Float();
+        }
+        for (QWidget* edit :
+             { static_cast<QWidget*>(Form().nePrtPitch), static_cast<QWidget*>(Form().hcbPrintAngle) }) {
+            const std::string what = edit->objectName().toStdString() + (floating ? " floating" : " docked");
+            Form().tbMainPrint->show();
+            edit->setEnabled(true);
+            edit->window()->activateWindow();
+            // A floating window's handle counts as active with its form's:
+            // the application's active window tells.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == edit->window(); })) << what;
+            edit->setFocus();
+            ASSERT_TRUE(FocusIn(edit)) << what;
+            ASSERT_EQ(edit->window() != &Form(), floating) << what;
+            // The view that floating the bars widened is drawn first.
+            time_->Advance(20);
+            log_.str("");
+            time_->Advance(20);
+            Press(Qt::Key_Enter);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form().ToolbarSubCommand; }))
+                << what;
+            EXPECT_EQ(CountLines(log_.str(), "CanvasDraw()"), 1) << what;
+        }
     }
 }
 

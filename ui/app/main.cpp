@@ -3,7 +3,6 @@
 // the run makes the exit status 1.
 
 #include "core/DebugLog.h"
-#include "platform/HugePageHeap.h"
 #include "platform/ui/IniFile.h"
 #include "ui/AboutBox.h"
 #include "ui/ColorBox.h"
@@ -40,7 +39,6 @@ void OpenProgramLog()
 
 int main(int argc, char** argv)
 {
-    RestartWithHugePageHeap(argv);
     QApplication application(argc, argv);
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.

@@ -1,0 +1,158 @@
+// An image file drawn in bands against the same file drawn in one piece,
+// the oracle, over the benchmarks' generated drawings: lines and dashes,
+// arcs and ellipses, points, texts, block references, plain and arc solids
+// and dimensions. Each band leaves out the elements that cannot reach it.
+// With thin pens and dots of a millimetre around every point, or with pens
+// up to 40 pixels wide, an element that ends just outside a band still
+// draws into it, and the banded file must show it as the whole one does, at
+// every banded depth.
+
+#include "tests/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
+
+#include "bench/support/BlockSolidDrawing.h"
+#include "bench/support/MixedDrawing.h"
+#include "bench/support/RenderDrawing.h"
+#include "bench/support/TextDrawing.h"
+#include "document/ZhdData.h"
+#include "platform/FileSystem.h"
+#include "print/JobView.h"
+#include "print/OutputImage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 100 x 60 mm of the drawing at 300 dpi.
+constexpr double frame_width_mm = 100;
+constexpr double frame_height_mm = 60;
+constexpr int pixel_width = 1181;
+constexpr int pixel_height = 709;
+// Bands of 40 rows.
+constexpr std::uint64_t narrow_band_bytes = std::uint64_t { 4 } * pixel_width * 40;
+
+// Every element kind of the mix on its grid of 1000 columns, a row a
+// millimetre, the colours 1 to 8 in turn.
+std::unique_ptr<TZhdData> EveryKindDrawing()
+{
+    auto document = std::make_unique<TZhdData>();
+    AppendMixedBlockDefinitions(*document);
+    for (int i = 0; i < 6000; ++i) {
+        TZhdElemPtr elem = MixedElement(i);
+        elem->SetPenColor(static_cast<std::uint16_t>(1 + i % 8));
+        document->GetElemListPtr().Append(elem);
+    }
+    return document;
+}
+
+struct TGenerated {
+    const char* name;
+    std::function<std::unique_ptr<TZhdData>()> make;
+    // Where the frame's centre lies on it.
+    TBPoint centre;
+};
+
+// The print pens of colours 1 to 8, each in a colour of its own: widths in
+// pixels (a job draws the drawing's pen widths as pixels) and the radius of
+// their dots in millimetres (a millimetre is some 12 pixels at 300 dpi).
+struct TPenSet {
+    const char* name;
+    int (*width)(int number);
+    double (*dot_radius)(int number);
+};
+
+const TPenSet pen_sets[] = {
+    { "thin pens and dots of a millimetre", [](int number) { return 1 + number % 2; },
+      [](int number) { return 0.9 + 0.05 * number; } },
+    { "pens of 5 to 40 pixels", [](int number) { return 5 * number; }, [](int) { return 0.18; } },
+};
+
+void UsePens(TZhdData& document, const TPenSet& set)
+{
+    auto& pens = document.GetPrtPenMapPtr();
+    for (int number = 1; number <= 8; ++number) {
+        TZhdPrtPen& pen = pens[std::to_string(number)];
+        pen.SetColor(PackColor(40 * number, 255 - 30 * number, (90 * number) % 256));
+        pen.SetWidth(set.width(number));
+        pen.SetPointRadius(set.dot_radius(number));
+    }
+    pens["B"].SetColor(PackColor(255, 255, 255));
+    document.GetInfoRegPtr().ColorPrint = 1;
+}
+
+TImageOutputSettings Bitmap(int bits)
+{
+    TImageOutputSettings settings;
+    settings.Extension = "bmp";
+    settings.WidthMm = frame_width_mm;
+    settings.HeightMm = frame_height_mm;
+    settings.PixelWidth = pixel_width;
+    settings.PixelHeight = pixel_height;
+    settings.Dpi = 300;
+    settings.BitCount = bits;
+    return settings;
+}
+
+std::vector<std::uint8_t> DrawnFile(TZhdData& document, int bits, std::uint64_t band_bytes, const TempDir& folder)
+{
+    const auto image = MakeOutputImage(Bitmap(bits), band_bytes);
+    EXPECT_TRUE(image);
+    if (!image)
+        return {};
+    image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
+    const std::filesystem::path file = folder.File("bands.bmp");
+    EXPECT_EQ(image->Save(file), TImageSaveStatus::Saved);
+    return ReadWholeFile(file).bytes;
+}
+
+// The drawing with the pens, its frame at the generated centre, drawn at
+// each banded depth in narrow bands and in one.
+void ExpectBandsGiveTheWholeFile(const TGenerated& generated, const TPenSet& pens, const TempDir& folder)
+{
+    const std::unique_ptr<TZhdData> document = generated.make();
+    UsePens(*document, pens);
+    TZhdZoomF frame;
+    frame.SetXY(generated.centre.GetX(), generated.centre.GetY());
+    frame.SetScale(1.0);
+    document->GetHeadPtr().SetPrinterArea(frame);
+    document->RefreshLayerStates();
+    TJobTimer timer;
+    SetUpJobView(*document, { frame_width_mm, frame_height_mm, pixel_width, pixel_height }, timer,
+                 { "", u8"", u8"", u8"", u8"", "" });
+    for (const int bits : { 1, 4, 8, 16 }) {
+        SCOPED_TRACE(bits);
+        const std::vector<std::uint8_t> whole = DrawnFile(*document, bits, BandBytes, folder);
+        const std::vector<std::uint8_t> banded = DrawnFile(*document, bits, narrow_band_bytes, folder);
+        ASSERT_EQ(banded.size(), whole.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+            differing += banded[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "bytes of the file";
+    }
+}
+
+} // namespace
+
+TEST(BandOracle, BandsGiveTheFileOfOnePieceForEveryGeneratedDrawing)
+{
+    UseTestScreen();
+    const TempDir folder;
+    const TGenerated drawings[] = {
+        { "lines, arcs and points", [] { return GenerateRenderDrawing(20000); }, TBPoint(0, 0) },
+        { "the mix with texts and blocks", [] { return GenerateRenderMixDrawing(20000); }, TBPoint(0, 0) },
+        { "arc solids", [] { return GenerateArcSolidDrawing(5000); }, TBPoint(0, 0) },
+        { "texts", [] { return GenerateTextDrawing(5000); }, TBPoint(0, 0) },
+        { "every kind", EveryKindDrawing, TBPoint(60, 3) },
+    };
+    for (const TGenerated& generated : drawings) {
+        for (const TPenSet& pens : pen_sets) {
+            SCOPED_TRACE(std::string(generated.name) + ", " + pens.name);
+            ExpectBandsGiveTheWholeFile(generated, pens, folder);
+        }
+    }
+}
