@@ -103,6 +103,9 @@ void DrawScene(const TScene& scene, const std::filesystem::path& folder)
     FitSheet(*document, scene.zoom);
     scene.options(document->GetInfoRegPtr());
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    // A redraw may use what an earlier one kept (a close view's index): the
+    // picture kept is the second, the digest the third.
+    DrawDocument(*document, canvas);
     DrawDocument(*document, canvas);
     canvas.Image().save(QString::fromStdString((folder / (scene.name + ".png")).string()));
     TRecordingCanvas recording(BenchScreenWidth, BenchScreenHeight);

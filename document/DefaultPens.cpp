@@ -234,4 +234,5 @@ void TZhdData::BuildMarkerShapes()
 {
     for (int code = -7; code <= 11; ++code)
         marker_shapes_[code] = MarkerShape(code);
+    marker_shapes_stamp_.Changed();
 }

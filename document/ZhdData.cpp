@@ -104,6 +104,7 @@ TZhdData& TZhdData::AssignAll(const TZhdData& other)
     draw_color_mode_ = other.draw_color_mode_;
     white_solid_flag_ = other.white_solid_flag_;
     marker_shapes_ = other.marker_shapes_;
+    marker_shapes_stamp_.Changed();
     layer_states_ = other.layer_states_;
     return *this;
 }

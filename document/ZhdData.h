@@ -26,6 +26,7 @@
 // Block definitions are handed out read-only; changes go through the document
 // so that its look-up index by number and name stays true.
 
+#include "core/ChangeStamp.h"
 #include "core/SList.h"
 #include "core/Vect.h"
 #include "core/Vects.h"
@@ -42,6 +43,7 @@
 #include "document/ZhdPen.h"
 #include "elements/ElemArena.h"
 #include "platform/LoadResult.h"
+#include "render/DrawIndex.h"
 #include "render/InfoReg.h"
 
 #include <array>
@@ -301,9 +303,19 @@ public:
     const PenMap& GetPenMapPtr() const { return pen_map_; }
     PrtPenMap& GetPrtPenMapPtr() { return prt_pen_map_; }
     const PrtPenMap& GetPrtPenMapPtr() const { return prt_pen_map_; }
-    // Point-marker shapes by marker code -7 to 11.
-    MarkerShapeMap& GetMarkerShapesPtr() { return marker_shapes_; }
+    // Point-marker shapes by marker code -7 to 11. Their stamp changes
+    // whenever they may change.
+    MarkerShapeMap& GetMarkerShapesPtr()
+    {
+        marker_shapes_stamp_.Changed();
+        return marker_shapes_;
+    }
     const MarkerShapeMap& GetMarkerShapesPtr() const { return marker_shapes_; }
+    std::uint64_t GetMarkerShapesStamp() const { return marker_shapes_stamp_.Read(); }
+
+    // What the drawing of the document's own list keeps from one redraw to
+    // the next (render/DrawIndex.h).
+    TDrawIndex& GetDrawIndex() const { return draw_index_; }
 
     // Element drawing's colour for the element in hand, its override mode and
     // the white-solid mark.
@@ -410,6 +422,7 @@ private:
     int draw_color_mode_ = 0;
     int white_solid_flag_ = 0;
     MarkerShapeMap marker_shapes_;
+    TChangeStamp marker_shapes_stamp_;
     LayerStateTable layer_states_ {};
 
     mutable TBlockDefineIndex block_index_;
@@ -418,5 +431,6 @@ private:
     std::size_t placed_blocks_limit_ = placed_block_elements_limit;
     mutable std::vector<std::uint32_t> expanding_blocks_;
     mutable TExtentIndex extent_index_;
+    mutable TDrawIndex draw_index_;
     mutable std::uint64_t block_expansion_refusals_ = 0;
 };

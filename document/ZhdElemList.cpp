@@ -51,8 +51,10 @@ TZhdElemList::TZhdElemList() = default;
 
 TZhdElemList& TZhdElemList::AssignItems(const TZhdElemList& other)
 {
-    if (this != &other)
+    if (this != &other) {
         items_ = other.items_;
+        change_stamp_.Changed();
+    }
     return *this;
 }
 
@@ -67,8 +69,10 @@ TZhdElemPtr TZhdElemList::SetAt(int index, TZhdElemPtr elem)
     const int k = ClampIndex(index);
     if (k < 0)
         return {};
-    if (elem)
+    if (elem) {
         items_[k] = std::move(elem);
+        change_stamp_.Changed();
+    }
     return items_[k];
 }
 
@@ -219,6 +223,7 @@ int TZhdElemList::Append(TZhdElemPtr elem)
         Count(*elem, 1);
         RaiseMaxPlGroup(elem->GetPlGroup());
         items_.push_back(std::move(elem));
+        change_stamp_.Changed();
     }
     return Size();
 }
@@ -228,6 +233,7 @@ int TZhdElemList::Prepend(TZhdElemPtr elem)
     if (elem) {
         Count(*elem, 1);
         items_.insert(items_.begin(), std::move(elem));
+        change_stamp_.Changed();
     }
     return Size();
 }
@@ -238,6 +244,7 @@ int TZhdElemList::InsertAt(int index, TZhdElemPtr elem)
         const int k = ClampIndex(index);
         Count(*elem, 1);
         items_.insert(k < 0 ? items_.end() : items_.begin() + k, std::move(elem));
+        change_stamp_.Changed();
     }
     return Size();
 }
@@ -248,6 +255,7 @@ int TZhdElemList::EraseAt(int index)
     if (k >= 0) {
         Count(*items_[k], -1);
         items_.erase(items_.begin() + k);
+        change_stamp_.Changed();
     }
     return Size();
 }
@@ -273,6 +281,7 @@ int TZhdElemList::MoveElem(int from, int to)
         std::rotate(items_.begin() + t, items_.begin() + f, items_.begin() + f + 1);
     else
         std::rotate(items_.begin() + f, items_.begin() + f + 1, items_.begin() + t);
+    change_stamp_.Changed();
     return Size();
 }
 
@@ -290,6 +299,7 @@ int TZhdElemList::MoveToBack(int index)
 int TZhdElemList::Clear()
 {
     items_.clear();
+    change_stamp_.Changed();
     kind_counts_ = {};
     max_pl_group_ = max_block_number_ = selected_count_ = 0;
     graphic_counts_ = {};
@@ -300,6 +310,7 @@ int TZhdElemList::Clear()
 int TZhdElemList::Reverse()
 {
     std::reverse(items_.begin(), items_.end());
+    change_stamp_.Changed();
     return Size();
 }
 
@@ -307,8 +318,10 @@ int TZhdElemList::Resize(int size)
 {
     const std::size_t wanted = size < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(size))
                                         : static_cast<std::size_t>(size);
-    if (wanted < items_.size())
+    if (wanted < items_.size()) {
         items_.resize(wanted);
+        change_stamp_.Changed();
+    }
     return Size();
 }
 
@@ -316,6 +329,7 @@ int TZhdElemList::SwapItems(ElemPtrList& items)
 {
     items_.swap(items);
     std::erase_if(items_, [](const TZhdElemPtr& elem) { return !elem; });
+    change_stamp_.Changed();
     return Size();
 }
 
@@ -323,8 +337,10 @@ int TZhdElemList::SwapElems(int a, int b)
 {
     const int first = ClampIndex(a);
     const int second = ClampIndex(b);
-    if (first >= 0)
+    if (first >= 0) {
         std::swap(items_[first], items_[second]);
+        change_stamp_.Changed();
+    }
     return Size();
 }
 

@@ -4,7 +4,9 @@
 // the program reads without walking the list: a counter per element kind, two
 // 16 x 17 count tables per layer group and layer (graphic elements and texts;
 // column 16 is the group's total), the highest curve-group and block numbers
-// seen, and the number of selected elements.
+// seen, the number of selected elements, and a change stamp that names the
+// order of its elements (core/ChangeStamp.h), which caches of what is worked
+// out from the list key on.
 //
 // Lists share elements: copying a list copies the pointers (Copy makes new
 // elements). The items are a vector of shared pointers, so indexed access is
@@ -14,16 +16,18 @@
 //
 // Counting rule: Append, Prepend, InsertAt, EraseAt, PopFront, PopBack,
 // MoveElem, MoveToBack and Clear keep the bookkeeping; SetAt, AssignItems,
-// Resize, Reverse and the orderings leave it alone. A block reference is
-// counted only with line type 1 (one element on the reference's layer); the
-// file loader adds the contents of the other references itself. An element
-// whose layer group or layer lies outside 0 to 15 is counted by kind but in no
-// table cell, as if it lay on a hidden layer.
+// Resize, Reverse and the orderings leave it alone. The change stamp changes
+// with every one of them. A block reference is counted only with line type 1
+// (one element on the reference's layer); the file loader adds the contents
+// of the other references itself. An element whose layer group or layer lies
+// outside 0 to 15 is counted by kind but in no table cell, as if it lay on a
+// hidden layer.
 //
 // Indexes are clamped (absolute value, limited to the last element).
 // Operations that need an element do nothing on an empty list and answer an
 // empty pointer.
 
+#include "core/ChangeStamp.h"
 #include "core/TextUtil.h"
 #include "document/Forward.h"
 #include "document/GroupLayer.h"
@@ -58,7 +62,6 @@ public:
     // A drawing's list runs to megabytes of pointers: its storage is faulted
     // in by huge pages where the system has them.
     using ElemPtrList = std::vector<TZhdElemPtr, TLargeBlockAllocator<TZhdElemPtr>>;
-    using Iterator = ElemPtrList::iterator;
     using ConstIterator = ElemPtrList::const_iterator;
 
     // The element kinds (elements/ElemKind.h).
@@ -72,12 +75,16 @@ public:
     TZhdElemList& GetElemListPtr() { return *this; }
     // The other list's pointers; the bookkeeping stays.
     TZhdElemList& AssignItems(const TZhdElemList& other);
-    Iterator Begin() { return items_.begin(); }
-    Iterator End() { return items_.end(); }
+    // The items are changed only through the list's operations, so that the
+    // change stamp knows of every change: iterators do not write.
     ConstIterator Begin() const { return items_.begin(); }
     ConstIterator End() const { return items_.end(); }
     const ElemPtrList& GetItemsPtr() const { return items_; }
     TZhdElemPtr GetAtIterator(ConstIterator position) const { return *position; }
+    // Names the list's present order of elements: it changes with every
+    // operation that may change which element stands where (not with
+    // changes inside elements, which a drawing's list does not have).
+    std::uint64_t GetChangeStamp() const { return change_stamp_.Read(); }
     TZhdElemPtr GetAt(int index) const;
     // Stores a non-empty pointer; returns the pointer now at that position.
     TZhdElemPtr SetAt(int index, TZhdElemPtr elem);
@@ -298,6 +305,12 @@ public:
     int CollectInstructions(TZhdElemList& target) const;
 
 private:
+    // Draw and DrawElements: the items of the list given may be found
+    // through the document's index (render/DrawIndex.h), which only the
+    // document's own list drawn on its own has; no list for other items.
+    static int DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements,
+                            const TZhdElemList* indexed_list);
+
     using CountTable = std::array<std::array<std::uint32_t, LayerCount + 1>, GroupCount>;
 
     std::uint32_t* KindCounter(int type_code);
@@ -305,6 +318,7 @@ private:
     static std::uint64_t SumOf(const CountTable& table);
 
     ElemPtrList items_;
+    TChangeStamp change_stamp_;
     // One counter per kind, in the order of the kind table.
     std::array<std::uint32_t, KindCount> kind_counts_ {};
     std::uint32_t max_pl_group_ = 0;

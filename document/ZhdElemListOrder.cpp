@@ -14,5 +14,6 @@ int TZhdElemList::SortByLayer()
 int TZhdElemList::Sort(int order, int kind)
 {
     OrderElements(items_, order, kind);
+    change_stamp_.Changed();
     return Size();
 }

@@ -183,7 +183,7 @@ void TZhdElemList::WriteZhcLines(StringList& lines, TZhdData& document) const
 int TZhdElemList::CollectInstructions(TZhdElemList& target) const
 {
     for (const TZhdElemPtr& elem : items_) {
-        if (elem->GetElemFlgPtr().IsSet(TZhdElem::InstructionMark))
+        if (elem->GetElemFlg().IsSet(TZhdElem::InstructionMark))
             target.Append(elem);
     }
     return Size();

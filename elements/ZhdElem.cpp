@@ -30,6 +30,7 @@ std::string TZhdElem::GetArchiveClassName() const
 TZhdElem& TZhdElem::AssignElem(const TZhdElem& other)
 {
     status_ = other.status_;
+    marks_stamp_.Changed();
     marks_ = other.marks_;
     number_ = other.number_;
     return *this;
@@ -38,6 +39,7 @@ TZhdElem& TZhdElem::AssignElem(const TZhdElem& other)
 TZhdElem& TZhdElem::SetElem(TStatus status, TBitFlg marks, int number)
 {
     status_ = status;
+    marks_stamp_.Changed();
     marks_ = marks;
     number_ = number;
     return *this;

@@ -20,6 +20,7 @@
 
 #include "core/Angle.h"
 #include "core/BPoint.h"
+#include "core/ChangeStamp.h"
 #include "core/ShapeInfo.h"
 #include "core/TextUtil.h"
 #include "document/Forward.h"
@@ -56,8 +57,20 @@ public:
     const TStatus& GetStatusPtr() const { return status_; }
     TStatus SetStatus(TStatus status) { return status_ = status; }
     TBitFlg GetElemFlg() const { return marks_; }
-    TBitFlg& GetElemFlgPtr() { return marks_; }
-    TBitFlg SetElemFlg(TBitFlg marks) { return marks_ = marks; }
+    TBitFlg& GetElemFlgPtr()
+    {
+        marks_stamp_.Changed();
+        return marks_;
+    }
+    TBitFlg SetElemFlg(TBitFlg marks)
+    {
+        marks_stamp_.Changed();
+        return marks_ = marks;
+    }
+    // Names the present marks of all elements: it changes whenever any
+    // element's marks may change, so that a drawing can keep which elements
+    // of a long list are selected from one redraw to the next.
+    static std::uint64_t GetMarksStamp() { return marks_stamp_.Read(); }
     int GetNumber() const { return number_; }
     int SetNumber(int number) { return number_ = number; }
     TZhdElem& AsElem() { return *this; }
@@ -255,4 +268,5 @@ private:
     TStatus status_;
     TBitFlg marks_;
     int number_ = 0;
+    inline static TChangeStamp marks_stamp_;
 };

@@ -9,8 +9,11 @@
 // element. Then the selected elements are drawn over in the selection colour,
 // and on screen the print frame and the cross-hair.
 //
-// Cost: one walk of the list for the culling (a layer-state read and an
-// extent test per element), one stable sort per ordered pass, and per drawn
+// Cost: culling looks at every element (a layer-state read and a test of
+// its culling box) in a walk of the list; a view of a small part of a
+// document's long list looks only at the elements that the document's
+// index gives for the view, in list order (render/DrawIndex.h), so that it
+// costs what it shows. Then one stable sort per ordered pass, and per drawn
 // element a pen set and its draw operation. Buckets hold raw pointers to the
 // list's elements, which outlive the call; pen colours come from a per-call
 // table (render/DrawPens.h); nothing is allocated per element.
@@ -33,6 +36,7 @@
 #include "platform/Canvas.h"
 #include "platform/MessagePump.h"
 #include "platform/Tick.h"
+#include "render/DrawIndex.h"
 #include "render/DrawPens.h"
 #include "render/ElementReach.h"
 #include "render/InfoReg.h"
@@ -57,11 +61,6 @@ constexpr TColor paper_outline_color = PackColor(255, 0, 255);
 TColor Complement(TColor color)
 {
     return ~color & 0xFFFFFF;
-}
-
-bool IsImageText(TZhdElem& elem)
-{
-    return elem.GetTypeCode() == TZhdElem::MojiCode && !elem.GetText(2).empty();
 }
 
 // How far each marker shape reaches from its origin, before it is placed:
@@ -95,28 +94,41 @@ private:
     std::map<int, double> reach_;
 };
 
-bool BoxMeetsView(const TBPoint& center, double reach, const TBPoint& lower_left, const TBPoint& upper_right)
+using TBox = TDrawIndex::TBox;
+
+TBox BoxAround(const TBPoint& center, double reach)
 {
-    return !(center.GetX() - reach > upper_right.GetX() || lower_left.GetX() > center.GetX() + reach
-             || center.GetY() - reach > upper_right.GetY() || lower_left.GetY() > center.GetY() + reach);
+    return { center.GetX() - reach, center.GetY() - reach, center.GetX() + reach, center.GetY() + reach };
 }
 
-bool IsInView(const TBPoint& point, const TBPoint& lower_left, const TBPoint& upper_right)
+bool HasNaN(const TBox& box)
 {
-    return lower_left.GetX() <= point.GetX() && point.GetX() <= upper_right.GetX() && lower_left.GetY() <= point.GetY()
-        && point.GetY() <= upper_right.GetY();
+    return std::isnan(box.min_x) || std::isnan(box.min_y) || std::isnan(box.max_x) || std::isnan(box.max_y);
 }
 
-// The view holds every element whose extent, widened by how far the element
-// draws beyond it (render/ElementReach.h), meets it, with three kinds
-// measured for culling alone. An ellipse's extent is the box of its radius,
-// which misses a long second axis: culling takes the longer of the two, so an
-// ellipse whose long axis crosses the view is drawn. A marker point's extent
-// places its whole shape: culling takes a circle around the point that holds
-// the shape however it is turned. A block reference's extent places its
-// definition: culling takes a box that holds it, worked out from the
-// definition (elements/BlockReach.h), so that only the references that
-// reach the view are placed, once, to be drawn.
+bool IsInView(const TBPoint& point, const TBox& view)
+{
+    return view.min_x <= point.GetX() && point.GetX() <= view.max_x && view.min_y <= point.GetY()
+        && point.GetY() <= view.max_y;
+}
+
+// The view holds every element whose culling box, widened by how far the
+// element draws beyond it (render/ElementReach.h), meets it: touching counts,
+// and a box or view with a NaN in it meets nothing. The culling box of most
+// elements is their extent; three kinds are measured for culling alone. An
+// ellipse's extent is the box of its radius, which misses a long second
+// axis: culling takes the longer of the two, so an ellipse whose long axis
+// crosses the view is drawn. A marker point's extent places its whole
+// shape: culling takes a circle around the point that holds the shape
+// however it is turned. A block reference's extent places its definition:
+// culling takes a box that holds it, worked out from the definition
+// (elements/BlockReach.h), so that only the references that reach the view
+// are placed, once, to be drawn.
+//
+// Culling boxes do not depend on the view, so that the document's index
+// (render/DrawIndex.h) can keep them; the index is asked with the view
+// widened by the most that any element may reach, and each element it
+// gives is tested here as every element is without it.
 class TCulling {
 public:
     TCulling(TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
@@ -129,42 +141,65 @@ public:
     {
     }
 
-    bool MayBeVisible(TZhdElem& elem)
+    // The box the document's index is asked with: the view widened by the
+    // most that an element of the list may reach beyond its culling box,
+    // given the widest pen an element of the list has of its own.
+    TBox IndexQuery(unsigned widest_own_pen) { return Widened(reach_.MostMillimetres(widest_own_pen)); }
+
+    bool MayBeVisible(const TZhdElem& elem)
     {
         const int code = elem.GetTypeCode();
-        const double beyond = reach_.Millimetres(elem, code);
-        const TBPoint lower_left(lower_left_.GetX() - beyond, lower_left_.GetY() - beyond);
-        const TBPoint upper_right(upper_right_.GetX() + beyond, upper_right_.GetY() + beyond);
-        // A text's extent holds its start point, so a start in the view
-        // answers without measuring the text, the dear part of its extent.
+        const TBox view = Widened(reach_.Millimetres(elem, code));
+        // A text's box holds its start point, so a start in the view answers
+        // without measuring the text, the dear part of its box.
         if (code == TZhdElem::MojiCode) {
             const auto* text = dynamic_cast<const TKMoji*>(&elem);
-            if (text != nullptr && IsInView(text->GetStart(), lower_left, upper_right))
+            if (text != nullptr && IsInView(text->GetStart(), view))
                 return true;
         }
+        return Meets(BoxOf(elem), view);
+    }
+
+    // The element's culling box, in drawing millimetres, whatever the view.
+    TBox BoxOf(const TZhdElem& elem)
+    {
+        const int code = elem.GetTypeCode();
         if (code == TZhdElem::CircleCode) {
             const auto& arc = static_cast<const TKCircle&>(elem);
-            const double reach = std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness()));
-            return BoxMeetsView(arc.GetCenter(), reach, lower_left, upper_right);
+            return BoxAround(arc.GetCenter(), std::fabs(arc.GetRadius()) * std::max(1.0, std::fabs(arc.GetFlatness())));
         }
         if (code == TZhdElem::PointCode && static_cast<const TKPoint&>(elem).IsMarker()) {
             const auto& point = static_cast<const TKPoint&>(elem);
             const double scale = point.GetMarkerScale() == 0 ? 1.0 : std::fabs(point.GetMarkerScale());
-            return BoxMeetsView(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale, lower_left,
-                                upper_right);
+            return BoxAround(point.GetPos(), markers_.Of(point.GetMarkerCode()) * scale);
         }
         const auto* block = code == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
         if (block != nullptr) {
-            if (const auto box = blocks_.BoxOf(*block)) {
-                return RectsOverlap(box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY(),
-                                    lower_left.GetX(), lower_left.GetY(), upper_right.GetX(), upper_right.GetY())
-                    != 0;
-            }
+            if (const auto box = blocks_.BoxOf(*block))
+                return { box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY() };
         }
-        return elem.ExtentOverlapsRect(lower_left, upper_right, document_, 0) != 0;
+        TBPoint low, high;
+        elem.GetExtent(low, high, document_, 0);
+        return { low.GetX(), low.GetY(), high.GetX(), high.GetY() };
     }
 
 private:
+    // The view, each side moved out by the distance given.
+    TBox Widened(double beyond) const
+    {
+        return { lower_left_.GetX() - beyond, lower_left_.GetY() - beyond, upper_right_.GetX() + beyond,
+                 upper_right_.GetY() + beyond };
+    }
+
+    static bool Meets(const TBox& box, const TBox& view)
+    {
+        if (HasNaN(box) || HasNaN(view))
+            return false;
+        return RectsOverlap(box.min_x, box.min_y, box.max_x, box.max_y, view.min_x, view.min_y, view.max_x,
+                            view.max_y)
+            != 0;
+    }
+
     const TZhdData& document_;
     TBPoint lower_left_;
     TBPoint upper_right_;
@@ -199,6 +234,158 @@ struct Buckets {
     TZhdElemList::ElemRefs discard;
 };
 
+// Selected elements of layers at least editable get the selection overlay (a
+// block reference judged by its own layer, unlike in the culling).
+bool IsOverlaid(const TZhdElem& elem, const TZhdData& document)
+{
+    return elem.GetElemFlg().IsSet(TZhdElem::SelectedMark) != 0
+        && document.GetCachedLayerState(elem.GetGLayer(), elem.GetLayer()) > LayerMaskDisplayOnly;
+}
+
+// The layer state an element is drawn by: a block reference's contents
+// are filtered by their own layers, so the reference counts as editable.
+std::uint32_t DrawingState(const TZhdElem& elem, const TZhdData& document)
+{
+    return elem.GetTypeCode() == TZhdElem::BlockCode ? LayerMaskEditable
+                                                     : document.GetCachedLayerState(elem.GetGLayer(), elem.GetLayer());
+}
+
+// Sorts the elements of layers that are not hidden that may be in view into
+// the buckets, in the order it is given them.
+class TBucketSorting {
+public:
+    TBucketSorting(TZhdData& document, TCulling& culling, Buckets& buckets, bool by_kind)
+        : info_(document.GetInfoRegPtr())
+        , pens_(document)
+        , culling_(culling)
+        , buckets_(buckets)
+        , by_kind_(by_kind)
+    {
+    }
+
+    // The element, of a layer in the state given, which is not hidden.
+    void Take(TZhdElem& elem, std::uint32_t state)
+    {
+        if (!culling_.MayBeVisible(elem))
+            return;
+        ++counted_;
+        const int code = elem.GetTypeCode();
+        const bool is_text = code == TZhdElem::MojiCode;
+        const bool is_solid = code == TZhdElem::SolidCode;
+        const bool wide = info_.TraceWidth != 0
+            && pens_.EffectiveWidth(elem.GetPenWidth(), elem.GetPenColor()) >= static_cast<unsigned>(info_.TraceWidth);
+        if (state == LayerMaskDisplayOnly) {
+            if (by_kind_ && is_text && PlacesImage(elem))
+                buckets_.display_only_images.push_back(&elem);
+            else if (by_kind_ && is_solid)
+                buckets_.display_only_solids.push_back(&elem);
+            else if (by_kind_ && wide)
+                buckets_.display_only_wide.push_back(&elem);
+            else
+                buckets_.display_only_rest.push_back(&elem);
+            return;
+        }
+        // Image texts have their own bucket when buckets go by kind.
+        const bool last =
+            info_.FinalMoji != 0 && (is_text || code == TZhdElem::SunpouCode || code == TZhdElem::BlockCode);
+        if (by_kind_ && is_text && PlacesImage(elem))
+            buckets_.images.push_back(&elem);
+        else if (by_kind_ && is_solid)
+            buckets_.solids.push_back(&elem);
+        else if (by_kind_ && wide && !is_text)
+            buckets_.wide.push_back(&elem);
+        else if (last)
+            buckets_.final.push_back(&elem);
+        else
+            buckets_.normal.push_back(&elem);
+    }
+
+    // Room for as many elements in the bucket where nearly all go.
+    void ExpectAtMost(std::size_t count) { buckets_.normal.reserve(count); }
+    // The elements put into buckets.
+    int Counted() const { return counted_; }
+
+private:
+    const TInfoREG& info_;
+    TDrawPens pens_;
+    TCulling& culling_;
+    Buckets& buckets_;
+    bool by_kind_;
+    int counted_ = 0;
+};
+
+// The images of a text in a hidden layer are freed when asked.
+void ReleaseHiddenImages(TZhdElem& elem, const TInfoREG& info)
+{
+    if (info.Release != 0 && PlacesImage(elem))
+        elem.Release();
+}
+
+// Every element looked at, in list order.
+void SortAll(std::span<const TZhdElemPtr> elements, TZhdData& document, TBucketSorting& sorting,
+             TZhdElemList::ElemRefs& selected)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    sorting.ExpectAtMost(elements.size());
+    for (const TZhdElemPtr& shared : elements) {
+        TZhdElem& elem = *shared;
+        if (IsOverlaid(elem, document))
+            selected.push_back(&elem);
+        const std::uint32_t state = DrawingState(elem, document);
+        if (state == LayerMaskHidden)
+            ReleaseHiddenImages(elem, info);
+        else
+            sorting.Take(elem, state);
+    }
+}
+
+// The same for the document's own list from its index: the elements that may
+// be in view, in list order, and the selected elements and image texts from
+// the positions it keeps of them. False when the list is to be walked.
+bool SortFromIndex(const TZhdElemList& list, TZhdData& document, TCulling& culling, TBucketSorting& sorting,
+                   TZhdElemList::ElemRefs& selected)
+{
+    TDrawIndex& index = document.GetDrawIndex();
+    const auto box_of = [&culling](const TZhdElem& elem) { return culling.BoxOf(elem); };
+    const auto query_for = [&culling](unsigned widest_own_pen) { return culling.IndexQuery(widest_own_pen); };
+    const TDrawIndex::Positions* candidates = index.Candidates(list, document, query_for, box_of);
+    if (candidates == nullptr)
+        return false;
+    const TZhdElemList::ElemPtrList& items = list.GetItemsPtr();
+    for (const std::uint32_t position : index.Selected(list)) {
+        if (IsOverlaid(*items[position], document))
+            selected.push_back(items[position].get());
+    }
+    const TInfoREG& info = document.GetInfoRegPtr();
+    if (info.Release != 0) {
+        for (const std::uint32_t position : index.ImageTexts(list)) {
+            if (DrawingState(*items[position], document) == LayerMaskHidden)
+                ReleaseHiddenImages(*items[position], info);
+        }
+    }
+    sorting.ExpectAtMost(candidates->size());
+    // The candidates lie far apart in the list and in the document's
+    // storage: their pointers and first bytes are asked for some places
+    // ahead, so that the reads from memory overlap instead of waiting one
+    // by one.
+    constexpr std::size_t fetch_ahead = 8;
+    const std::size_t count = candidates->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * fetch_ahead < count)
+            __builtin_prefetch(&items[(*candidates)[i + 2 * fetch_ahead]]);
+        if (i + fetch_ahead < count) {
+            const char* ahead = reinterpret_cast<const char*>(items[(*candidates)[i + fetch_ahead]].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        TZhdElem& elem = *items[(*candidates)[i]];
+        const std::uint32_t state = DrawingState(elem, document);
+        if (state != LayerMaskHidden)
+            sorting.Take(elem, state);
+    }
+    return true;
+}
+
 // The layer and colour order of the image, solid and wide-line passes, from
 // the draw-order code's tens digit.
 std::pair<int, int> ImageAndSolidOrder(int tens, const TInfoREG& info)
@@ -230,14 +417,6 @@ int Digit(int code, int position)
     return static_cast<int>(position == 0 ? value % 10 : value / 10 % 10);
 }
 
-
-// Selected elements of layers at least editable get the selection overlay (a
-// block reference judged by its own layer, unlike in the culling).
-bool IsOverlaid(const TZhdElem& elem, const TZhdData& document)
-{
-    return elem.GetElemFlg().IsSet(TZhdElem::SelectedMark) != 0
-        && document.GetCachedLayerState(elem.GetGLayer(), elem.GetLayer()) > LayerMaskDisplayOnly;
-}
 
 // The overlay: the selected elements in the selection colour, forced, in
 // list order; not in print and image jobs.
@@ -365,10 +544,19 @@ const TDrawPens::Pen& TDrawPens::PrintEntry(int number)
 
 int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
 {
-    return DrawElements(canvas, document, items_);
+    // The document keeps an index of its own list, drawn on its own (not as
+    // a block's contents, whose culling boxes are measured otherwise).
+    const bool indexed = this == &document.GetElemListPtr() && document.GetInfoRegPtr().BlockDraw == 0;
+    return DrawElements(canvas, document, items_, indexed ? this : nullptr);
 }
 
 int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements)
+{
+    return DrawElements(canvas, document, elements, nullptr);
+}
+
+int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements,
+                               const TZhdElemList* indexed_list)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     LogLine("<TZhdElemList::Draw>");
@@ -411,59 +599,17 @@ int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<co
     const auto [lower_left, upper_right] = CullingCorners(canvas, info);
     const int units = Digit(info.DrawOrder, 0);
     const bool by_kind = units != 0;
-    TDrawPens pens(document);
     TCulling culling(document, lower_left, upper_right);
     Buckets buckets;
-    // Nearly every element goes there.
-    buckets.normal.reserve(elements.size());
-    // The selection overlay's elements, gathered by the same walk.
+    TBucketSorting sorting(document, culling, buckets, by_kind);
+    // The selection overlay's elements, gathered on the way.
     ElemRefs selected;
-    int counted = 0;
-    for (const TZhdElemPtr& shared : elements) {
-        TZhdElem& elem = *shared;
-        if (IsOverlaid(elem, document))
-            selected.push_back(&elem);
-        const int code = elem.GetTypeCode();
-        const std::uint32_t state = code == TZhdElem::BlockCode
-            ? LayerMaskEditable
-            : document.GetCachedLayerState(elem.GetGLayer(), elem.GetLayer());
-        if (state == LayerMaskHidden) {
-            if (info.Release != 0 && IsImageText(elem))
-                elem.Release();
-            continue;
-        }
-        if (!culling.MayBeVisible(elem))
-            continue;
-        ++counted;
-        const bool is_text = code == TZhdElem::MojiCode;
-        const bool is_solid = code == TZhdElem::SolidCode;
-        const bool wide = info.TraceWidth != 0
-            && pens.EffectiveWidth(elem.GetPenWidth(), elem.GetPenColor()) >= static_cast<unsigned>(info.TraceWidth);
-        if (state == LayerMaskDisplayOnly) {
-            if (by_kind && is_text && IsImageText(elem))
-                buckets.display_only_images.push_back(&elem);
-            else if (by_kind && is_solid)
-                buckets.display_only_solids.push_back(&elem);
-            else if (by_kind && wide)
-                buckets.display_only_wide.push_back(&elem);
-            else
-                buckets.display_only_rest.push_back(&elem);
-            continue;
-        }
-        // Image texts have their own bucket when buckets go by kind.
-        const bool last =
-            info.FinalMoji != 0 && (is_text || code == TZhdElem::SunpouCode || code == TZhdElem::BlockCode);
-        if (by_kind && is_text && IsImageText(elem))
-            buckets.images.push_back(&elem);
-        else if (by_kind && is_solid)
-            buckets.solids.push_back(&elem);
-        else if (by_kind && wide && !is_text)
-            buckets.wide.push_back(&elem);
-        else if (last)
-            buckets.final.push_back(&elem);
-        else
-            buckets.normal.push_back(&elem);
+    if (indexed_list == nullptr || !SortFromIndex(*indexed_list, document, culling, sorting, selected)) {
+        SortAll(elements, document, sorting, selected);
+        if (indexed_list != nullptr)
+            document.GetDrawIndex().NoteWalk(*indexed_list, static_cast<std::size_t>(sorting.Counted()));
     }
+    const int counted = sorting.Counted();
     LogSeconds(TTiming::Divide, SecondsSince(lap));
     lap = Clock::now();
     info.ElementTotal += counted;

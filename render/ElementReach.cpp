@@ -85,15 +85,42 @@ double TElementReach::LargestDotPixels()
 double TElementReach::ReferencePixels(const TKBlock& block)
 {
     const TKBlockDefine* define = document_.FindBlockDefine(static_cast<std::uint32_t>(block.GetBlockNumber()));
-    if (define == nullptr)
-        return 0;
-    const auto [known, added] = definitions_.try_emplace(define, 0.0);
+    return define == nullptr ? 0 : DefinitionPixels(*define);
+}
+
+double TElementReach::DefinitionPixels(const TKBlockDefine& define)
+{
+    const auto [known, added] = definitions_.try_emplace(&define, 0.0);
     if (!added)
         return known->second;
     double farthest = 0;
-    const TZhdElemList& contents = define->GetElemListRef();
+    const TZhdElemList& contents = define.GetElemListRef();
     for (auto elem = contents.Begin(); elem != contents.End(); ++elem)
         farthest = std::max(farthest, Pixels(**elem, (*elem)->GetTypeCode()));
-    definitions_[define] = farthest;
+    definitions_[&define] = farthest;
     return farthest;
+}
+
+// A pen's pixels grow with its width, and an element without a width of its
+// own takes its print pen's (or one, for colour 0).
+double TElementReach::WidestPenPixels(unsigned widest_own_pen)
+{
+    unsigned widest = std::max({ widest_own_pen, 1U, static_cast<unsigned>(TZhdPrtPen().GetWidth()) });
+    for (const auto& [name, pen] : document_.GetPrtPenMapPtr())
+        widest = std::max(widest, static_cast<unsigned>(pen.GetWidth()));
+    return document_.GetInfoRegPtr().PenWidthPixelsOf(widest) / 2.0 + rounding_slack;
+}
+
+// Every kind's reach is its pen and at most one of a swing and a dot, or a
+// block definition's farthest content.
+double TElementReach::MostPixels(unsigned widest_own_pen)
+{
+    double beyond_pen = LargestDotPixels();
+    for (std::size_t line_type = 0; line_type < zig_zags_.size(); ++line_type)
+        beyond_pen = std::max(beyond_pen, ZigZagPixels(static_cast<std::uint8_t>(line_type)));
+    double most = (widths_shown_ ? WidestPenPixels(widest_own_pen) : thin_pen_) + beyond_pen;
+    const TSList<TKBlockDefine>& defines = document_.GetBlockDefinesPtr();
+    for (auto define = defines.Begin(); define != defines.End(); ++define)
+        most = std::max(most, DefinitionPixels(*define));
+    return most;
 }

@@ -23,6 +23,12 @@
 // few reads: pens are one pixel unless widths are shown, and the swing of
 // each line type, the dot of each colour and the reach of each definition
 // are worked out once, for the life of the object (one drawing of a list).
+//
+// An index of a long list is asked with the view widened by the most that
+// any element may reach: that bound is worked out from the document's
+// tables (every print pen's width and dot, every line type's swing, every
+// block definition's contents) and the widest pen the list's elements have
+// of their own, without a look at the elements.
 
 #include "elements/ZhdElem.h"
 #include "render/DrawPens.h"
@@ -44,6 +50,9 @@ public:
     {
         return Pixels(elem, code) * pixel_;
     }
+    // At least Millimetres of every element whose own pen width is at most
+    // the one given.
+    double MostMillimetres(unsigned widest_own_pen) { return MostPixels(widest_own_pen) * pixel_; }
 
 private:
     double Pixels(const TZhdElem& elem, int code)
@@ -63,11 +72,14 @@ private:
         return known;
     }
     double PenPixels(const TZhdElem& elem);
+    double MostPixels(unsigned widest_own_pen);
+    double WidestPenPixels(unsigned widest_own_pen);
     double SwingPixels(int line_type);
     double OtherKindPixels(const TZhdElem& elem, int code, double pen);
     double DotPixels(int colour);
     double LargestDotPixels();
     double ReferencePixels(const TKBlock& block);
+    double DefinitionPixels(const TKBlockDefine& define);
 
     TZhdData& document_;
     TDrawPens pens_;

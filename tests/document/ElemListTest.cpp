@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,4 +239,58 @@ TEST(ElemList, MarksImagesAndStatistics)
     EXPECT_EQ(lines[6], sj(u8"　ブロック：0"));
     EXPECT_EQ(lines[7], sj(u8"　　　寸法：0"));
     EXPECT_EQ(lines[9], SjPrintf(u8"　最大ブロ：%u (0)", TKBlockDefine::GetNextNumber()));
+}
+
+// Every operation that may change which element stands where changes the
+// list's stamp, which the drawing's index keys on; reading and the
+// operations that only count leave it.
+TEST(ElemList, ChangeStampFollowsTheOrderOfElements)
+{
+    TZhdData document;
+    TZhdElemList list;
+    for (int i = 0; i < 4; ++i)
+        list.Append(Make<TKLine>(0, i));
+    const TZhdElemList other = list;
+    struct Case {
+        const char* name;
+        std::function<void(TZhdElemList&)> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        { "Append", [](TZhdElemList& l) { l.Append(Make<TKLine>(1, 1)); }, true },
+        { "Prepend", [](TZhdElemList& l) { l.Prepend(Make<TKLine>(1, 1)); }, true },
+        { "InsertAt", [](TZhdElemList& l) { l.InsertAt(1, Make<TKLine>(1, 1)); }, true },
+        { "EraseAt", [](TZhdElemList& l) { l.EraseAt(1); }, true },
+        { "PopFront", [](TZhdElemList& l) { l.PopFront(); }, true },
+        { "PopBack", [](TZhdElemList& l) { l.PopBack(); }, true },
+        { "MoveElem", [](TZhdElemList& l) { l.MoveElem(0, 2); }, true },
+        { "MoveToBack", [](TZhdElemList& l) { l.MoveToBack(0); }, true },
+        { "SetAt", [](TZhdElemList& l) { l.SetAt(2, Make<TKLine>(1, 1)); }, true },
+        { "SwapElems", [](TZhdElemList& l) { l.SwapElems(0, 3); }, true },
+        { "Reverse", [](TZhdElemList& l) { l.Reverse(); }, true },
+        { "Sort", [](TZhdElemList& l) { l.Sort(2, 0); }, true },
+        { "Resize", [](TZhdElemList& l) { l.Resize(2); }, true },
+        { "Clear", [](TZhdElemList& l) { l.Clear(); }, true },
+        { "SwapItems",
+          [](TZhdElemList& l) {
+              TZhdElemList::ElemPtrList items { Make<TKLine>(1, 1) };
+              l.SwapItems(items);
+          },
+          true },
+        { "AssignItems", [&](TZhdElemList& l) { l.AssignItems(other); }, true },
+        { "assignment", [&](TZhdElemList& l) { l = other; }, true },
+        { "Copy", [&](TZhdElemList& l) { l.Copy(other, document, 2, 0); }, true },
+        { "reading", [](TZhdElemList& l) { (void)l.GetAt(1); (void)l.Size(); }, false },
+        { "NumberElems", [](TZhdElemList& l) { l.NumberElems(); }, false },
+    };
+    for (const Case& c : cases) {
+        TZhdElemList changed = list;
+        const std::uint64_t before = changed.GetChangeStamp();
+        EXPECT_EQ(changed.GetChangeStamp(), before) << c.name;
+        c.change(changed);
+        EXPECT_EQ(changed.GetChangeStamp() != before, c.changes) << c.name;
+    }
+    // A copy is a state of its own.
+    const TZhdElemList copy = list;
+    EXPECT_NE(copy.GetChangeStamp(), list.GetChangeStamp());
 }
