@@ -264,6 +264,12 @@ void TXConnection::Activate(TWindow window)
 
 void TXConnection::RequestClose(TWindow window)
 {
+    if (WindowManagerRuns()) {
+        // From a pager or the user (2), as the window manager's own button.
+        SendClientMessage(DefaultRootWindow(display_), window, "_NET_CLOSE_WINDOW", { CurrentTime, 2 },
+                          SubstructureRedirectMask | SubstructureNotifyMask);
+        return;
+    }
     const auto delete_window = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
     SendClientMessage(window, window, "WM_PROTOCOLS", { delete_window, CurrentTime }, NoEventMask);
 }

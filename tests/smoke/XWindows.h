@@ -58,8 +58,11 @@ public:
     // active.
     void Activate(TWindow window);
 
-    // The WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol: the close
-    // button of a window manager.
+    // The close button of a window manager: where one runs, asked of it
+    // (_NET_CLOSE_WINDOW), so that it handles what it was given before, such
+    // as the end of a move, and tells the window of it first; without one,
+    // the WM_DELETE_WINDOW message of the WM_PROTOCOLS protocol, which is
+    // what it would send.
     void RequestClose(TWindow window);
 
     // The screen's size in pixels.
