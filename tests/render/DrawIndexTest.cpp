@@ -286,15 +286,7 @@ TEST_F(DrawIndex, ElementsReachingIntoTheViewFromJustOutsideAreDrawn)
 {
     // The view is x -200..200, y -150..150, a millimetre a pixel.
     Show(TBPoint(0.0, 0.0), 1);
-    TInfoREG& info = document.GetInfoRegPtr();
-    info.LineWidthDisplay = 1;
-    info.PenWidthUnit = -101; // widths in hundredths of a millimetre
-    document.GetPrtPenMapPtr()["2"].SetPointRadius(6);
-    TVect<TZhdLType> types = document.GetHeadPtr().GetLTypes();
-    TZhdLType zig_zag;
-    zig_zag.SetLType(static_cast<int>(0xFFFF0000u), 32, 2, 10, 12, 0);
-    types.Set(6, zig_zag);
-    document.GetHeadPtr().SetLTypes(types);
+    ShowWidthsDotsAndZigZags(document);
     const auto wide_line = [](double y, std::uint16_t pen, std::uint8_t type) {
         TZhdElemPtr made = LineElem(-20, y, 20, y);
         made->SetPenColor(1);

@@ -209,14 +209,7 @@ TEST_F(ElemListDraw, MarkerReachingIntoTheViewIsDrawn)
 TEST_F(ElemListDraw, ElementsReachingIntoTheViewFromJustOutsideAreDrawn)
 {
     // The view is x -100..100, y -50..50, a millimetre a pixel.
-    Info().LineWidthDisplay = 1;
-    Info().PenWidthUnit = -101; // widths in hundredths of a millimetre
-    document.GetPrtPenMapPtr()["2"].SetPointRadius(6);
-    TVect<TZhdLType> types = document.GetHeadPtr().GetLTypes();
-    TZhdLType zig_zag;
-    zig_zag.SetLType(static_cast<int>(0xFFFF0000u), 32, 2, 10, 12, 0);
-    types.Set(6, zig_zag);
-    document.GetHeadPtr().SetLTypes(types);
+    ShowWidthsDotsAndZigZags(document);
     const auto point = [](double x) {
         auto made = boost::make_shared<TKPoint>();
         made->SetPos(TBPoint(x, 0.0));

@@ -18,6 +18,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QStringList>
 #include <QTest>
 #include <boost/make_shared.hpp>
@@ -56,6 +59,16 @@ inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std:
     const std::filesystem::path path = folder.File(name);
     EXPECT_EQ(drawing.SaveToFile(SjisPath(path)), TSaveStatus::Saved);
     return path;
+}
+
+// The printer writes a PDF file whose whole page is printable, so the paper
+// is the page size.
+inline void UsePdfPrinter(QPrinter& printer, const std::filesystem::path& file,
+                          QPageSize::PageSizeId size = QPageSize::A4)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PathText(file));
+    printer.setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF()));
 }
 
 // An image output of 20 x 15 mm at 254 dpi, 200 x 150 pixels, of the type

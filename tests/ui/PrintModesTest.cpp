@@ -34,14 +34,6 @@ namespace {
 // Qt keeps page sizes in whole points.
 constexpr double paper_tolerance = 0.4;
 
-// The printer's whole page is printable, so the paper is the page size.
-void UsePdfPrinter(QPrinter& printer, const std::filesystem::path& file, QPageSize::PageSizeId size)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(PathText(file));
-    printer.setPageLayout(QPageLayout(QPageSize(size), QPageLayout::Portrait, QMarginsF()));
-}
-
 class PrintModesTest : public ::testing::Test {
 protected:
     void SetUp() override

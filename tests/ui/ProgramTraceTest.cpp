@@ -87,10 +87,7 @@ TEST_F(ProgramTraceTest, EveryLineIsShiftJisAndTheStatusLineReadsBack)
         form.btnSearch->click();
         SettleView(form);
 
-        QPrinter& printer = form.Printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PathText(folder.File("out.pdf")));
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        UsePdfPrinter(form.Printer(), folder.File("out.pdf"));
         form.tbtn97Print->Click();
         form.tbMPbtnPrint->click();
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);

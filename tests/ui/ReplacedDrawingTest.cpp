@@ -95,10 +95,7 @@ TEST_F(ReplacedDrawingTest, AfterAPrintOrAnImageOutputTheNextDrawingFreesTheOld)
     } jobs[] = {
         { "print",
           [this] {
-              QPrinter& printer = form.Printer();
-              printer.setOutputFormat(QPrinter::PdfFormat);
-              printer.setOutputFileName(PathText(folder.File("out.pdf")));
-              printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+              UsePdfPrinter(form.Printer(), folder.File("out.pdf"));
               form.tbtn97Print->Click();
               form.tbMPbtnPrint->click();
               form.tbtn97Print->Click();
