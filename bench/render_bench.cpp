@@ -656,6 +656,36 @@ void BM_CloseView(benchmark::State& state)
 }
 BENCHMARK(BM_CloseView)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The first close views after the whole sheet, as a user zooms in: the
+// first walks the list and finds few elements in view, the second builds
+// the index of the elements' culling boxes and draws through it, the third
+// draws through it as every later one does ("walk_ms", "build_ms",
+// "indexed_ms", medians).
+void BM_CloseViewFirstDrawings(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TZhdData& document = Drawing(count);
+    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    std::vector<double> walks, builds, indexed;
+    for (auto _ : state) {
+        state.PauseTiming();
+        document.GetDrawIndex().Clear();
+        SetView(document, TViewKind::Fitted);
+        DrawDocument(document, canvas);
+        SetView(document, TViewKind::Close);
+        state.ResumeTiming();
+        for (std::vector<double>* figures : { &walks, &builds, &indexed }) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(DrawDocument(document, canvas));
+            figures->push_back(SecondsSince(start));
+        }
+    }
+    state.counters["walk_ms"] = Median(walks) * 1e3;
+    state.counters["build_ms"] = Median(builds) * 1e3;
+    state.counters["indexed_ms"] = Median(indexed) * 1e3;
+}
+BENCHMARK(BM_CloseViewFirstDrawings)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_LayerAndColorOrder(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
