@@ -23,6 +23,7 @@
 #include "render/InfoReg.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <cstdio>
@@ -130,12 +131,23 @@ bool SameScene(const std::string& name, const std::filesystem::path& before, con
         return false;
     }
     long long differing = 0;
+    // Where they differ: at the picture's border or inside it.
+    QRect spread;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++differing;
+                spread |= QRect(x, y, 1, 1);
+            }
+        }
     }
     const bool same_commands = FileText(before / (name + ".commands")) == FileText(after / (name + ".commands"));
-    std::printf("%s: %lld pixels differ, commands %s\n", name.c_str(), differing, same_commands ? "the same" : "differ");
+    std::printf("%s: %lld pixels differ", name.c_str(), differing);
+    if (differing != 0) {
+        std::printf(" within x %d..%d, y %d..%d of %dx%d", spread.left(), spread.right(), spread.top(),
+                    spread.bottom(), a.width(), a.height());
+    }
+    std::printf(", commands %s\n", same_commands ? "the same" : "differ");
     return differing == 0 && same_commands;
 }
 
