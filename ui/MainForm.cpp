@@ -97,12 +97,12 @@ void TForm1::BuildFeatures()
     view_options_ = std::make_unique<TViewOptions>(*this);
     opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
     tip_box_ = std::make_unique<TTipBox>(*this, *view_);
+    pointing_ = std::make_unique<TPointingServices>(*this);
     modes_ = std::make_unique<TCommandModes>(
-        *this, *tip_box_, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        *this, *tip_box_, *pointing_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
-    pointing_ = std::make_unique<TPointingServices>(*this);
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
                                                       [this] { hcbPrintAngleExit(); });
