@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -108,6 +109,22 @@ TSearchHistoryRead Decoded(const TKeptLines& kept, TLineReader& reader)
     return read;
 }
 
+// The file's lines, each turned into what is kept of it (nothing, for a
+// line that keeps nothing), until `most` are kept or the bound is reached.
+template <typename KeptOf>
+TSearchHistoryRead ReadKept(const std::filesystem::path& path, int most, KeptOf&& kept_of)
+{
+    TLineReader reader(path);
+    TKeptLines kept;
+    std::string_view line;
+    while (static_cast<int>(kept.lines.size()) < most && reader.Next(line)) {
+        kept.utf8 = kept.utf8 && IsValidUtf8(line);
+        if (const std::optional<std::string_view> part = kept_of(line))
+            kept.lines.emplace_back(*part);
+    }
+    return Decoded(kept, reader);
+}
+
 bool IsBlank(char byte)
 {
     return static_cast<unsigned char>(byte) <= 0x20;
@@ -142,28 +159,15 @@ bool IsSimaFile(const std::filesystem::path& path)
 
 TSearchHistoryRead ReadSearchHistoryLines(const std::filesystem::path& path)
 {
-    TLineReader reader(path);
-    TKeptLines kept;
-    std::string_view line;
-    while (kept.lines.size() < static_cast<std::size_t>(MaxSearchHistoryItems) && reader.Next(line)) {
-        kept.utf8 = kept.utf8 && IsValidUtf8(line);
-        kept.lines.emplace_back(line);
-    }
-    return Decoded(kept, reader);
+    return ReadKept(path, MaxSearchHistoryItems, [](std::string_view line) { return std::optional(line); });
 }
 
 TSearchHistoryRead ReadSimaPointNames(const std::filesystem::path& path, int max_names)
 {
-    TLineReader reader(path);
-    TKeptLines kept;
-    std::string_view line;
-    while (static_cast<int>(kept.lines.size()) < max_names && reader.Next(line)) {
-        kept.utf8 = kept.utf8 && IsValidUtf8(line);
+    return ReadKept(path, max_names, [](std::string_view line) {
         const std::string_view name = PointName(line);
-        if (!name.empty())
-            kept.lines.emplace_back(name);
-    }
-    return Decoded(kept, reader);
+        return name.empty() ? std::nullopt : std::optional(name);
+    });
 }
 
 bool WriteSearchHistoryLines(const std::filesystem::path& path, const QStringList& items)
