@@ -216,27 +216,31 @@ const TImagePluginList::TPlugin* TImagePluginList::Search(
     return plugin;
 }
 
+const TImagePluginList::TPlugin* TImagePluginList::SearchAndAskInfo(
+    const std::filesystem::path& file, TPluginInfoResult& result) const
+{
+    const TPlugin* plugin = Search(file, result.status);
+    if (plugin == nullptr)
+        return nullptr;
+    result.plugin = plugin->name;
+    result.status = AskPictureInfo(*plugin, file, result.info);
+    return plugin;
+}
+
 TPluginInfoResult TImagePluginList::GetPictureInfo(const std::filesystem::path& file) const
 {
     TPluginInfoResult result;
-    const TPlugin* plugin = Search(file, result.status);
-    if (plugin == nullptr)
-        return result;
-    result.plugin = plugin->name;
-    result.status = AskPictureInfo(*plugin, file, result.info);
+    SearchAndAskInfo(file, result);
     return result;
 }
 
 TPluginPictureResult TImagePluginList::LoadPicture(const std::filesystem::path& file) const
 {
     TPluginPictureResult result;
-    const TPlugin* plugin = Search(file, result.status);
-    if (plugin == nullptr)
+    const TPlugin* plugin = SearchAndAskInfo(file, result);
+    if (plugin == nullptr || result.status != TImagePluginStatus::Decoded)
         return result;
-    result.plugin = plugin->name;
-    result.status = AskPictureInfo(*plugin, file, result.info);
-    if (result.status == TImagePluginStatus::Decoded)
-        result.status = FetchPicture(*plugin, file, result.picture);
+    result.status = FetchPicture(*plugin, file, result.picture);
     if (result.status != TImagePluginStatus::Decoded)
         return result;
     result.info.width = result.picture.width;

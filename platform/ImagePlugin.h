@@ -52,10 +52,7 @@ struct TPluginInfoResult {
 // pixels. Width, height and colour depth of info are then those of the
 // bitmap header the pixels were read with, so a caller that sizes its bitmap
 // from info never fills it from rows of another size.
-struct TPluginPictureResult {
-    TImagePluginStatus status = TImagePluginStatus::NotSupported;
-    std::string plugin;
-    TPluginPictureInfo info;
+struct TPluginPictureResult : TPluginInfoResult {
     TDecodedPicture picture;
 };
 
@@ -89,6 +86,9 @@ private:
 
     // The plug-in that takes the file, or null with the reason in status.
     const TPlugin* Search(const std::filesystem::path& file, TImagePluginStatus& status) const;
+    // GetPictureInfo's answer in result; the plug-in that gave it, or null
+    // when none took the file.
+    const TPlugin* SearchAndAskInfo(const std::filesystem::path& file, TPluginInfoResult& result) const;
     const TPlugin* FindAccepting(const std::filesystem::path& file, int descriptor) const;
 };
 

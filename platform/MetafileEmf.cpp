@@ -3,12 +3,13 @@
 // A record is { u32 type, u32 size in bytes, parameters }; offsets inside a
 // record (text, bitmaps) count from the record's start. Every record is read
 // from a span that ends where it ends, and every count is checked against
-// that span before anything is allocated for it. A size below the 8-byte
-// head, or one that runs past the data, ends the walk.
+// that span before anything is allocated for it. The walk over the records
+// is MetafileRecordWalk.h's.
 
 #include "platform/MetafileDib.h"
 #include "platform/MetafileFormats.h"
 #include "platform/MetafileRecordTable.h"
+#include "platform/MetafileRecordWalk.h"
 #include "platform/ShiftJis.h"
 
 #include <algorithm>
@@ -20,24 +21,6 @@
 namespace metafile {
 
 namespace {
-
-template<typename Visit>
-std::pair<std::size_t, bool> WalkRecords(std::span<const std::uint8_t> bytes, std::size_t begin, Visit&& visit)
-{
-    std::size_t at = begin;
-    for (;;) {
-        EmfRecordHead head;
-        if (!ReadLayout(bytes, at, head))
-            return { at, false };
-        if (head.size < EmfRecordHeadSize || head.size > bytes.size() - at)
-            return { at, false };
-        const auto record = bytes.subspan(at, head.size);
-        at += head.size;
-        if (head.type == EmfEofRecord)
-            return { at, true };
-        visit(head.type, record);
-    }
-}
 
 // The bytes [offset, offset + size) of a record; none when they do not fit.
 std::optional<std::span<const std::uint8_t>> Part(std::span<const std::uint8_t> record, std::uint64_t offset, std::uint64_t size)
@@ -362,7 +345,7 @@ TParsedPicture ParseEmf(std::span<const std::uint8_t> bytes)
         return parsed;
     }
     parsed.records_begin = head.size;
-    const auto [end, found_eof] = WalkRecords(bytes, parsed.records_begin, [](auto, auto) {});
+    const auto [end, found_eof] = WalkRecords<EmfRecordHead>(bytes, parsed.records_begin, [](auto, auto) {});
     parsed.records_end = end;
     parsed.status = found_eof ? TLoadStatus::Loaded : TLoadStatus::RanShort;
 
@@ -377,7 +360,7 @@ TParsedPicture ParseEmf(std::span<const std::uint8_t> bytes)
 
 void PlayEmf(std::span<const std::uint8_t> records, TMetafilePlayer& player)
 {
-    WalkRecords(records, 0, [&player](std::uint32_t type, std::span<const std::uint8_t> record) {
+    WalkRecords<EmfRecordHead>(records, 0, [&player](std::uint32_t type, std::span<const std::uint8_t> record) {
         PlayRecord(type, record, player);
     });
 }

@@ -283,17 +283,6 @@ struct WmfHeader {
 };
 static_assert(SizeOf<WmfHeader>() == 18);
 
-// Every record: u32 size in 16-bit words (the 6 bytes of this head
-// included), u16 function.
-struct WmfRecordHead {
-    std::uint32_t size_words = 0;
-    std::uint16_t function = 0;
-    template<typename Io>
-    constexpr void Fields(Io& io) { io(size_words, function); }
-};
-inline constexpr std::size_t WmfRecordHeadSize = SizeOf<WmfRecordHead>();
-static_assert(WmfRecordHeadSize == 6);
-
 enum WmfFunction : std::uint16_t {
     WmfEof = 0x0000,
     WmfSaveDc = 0x001E,
@@ -331,6 +320,21 @@ enum WmfFunction : std::uint16_t {
     WmfDibStretchBlt = 0x0B41,
     WmfStretchDib = 0x0F43,
 };
+
+// Every record: u32 size in 16-bit words (the 6 bytes of this head
+// included), u16 function.
+struct WmfRecordHead {
+    std::uint32_t size_words = 0;
+    std::uint16_t function = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(size_words, function); }
+
+    constexpr std::uint16_t Code() const { return function; }
+    constexpr std::uint64_t Bytes() const { return std::uint64_t { size_words } * 2; }
+    constexpr bool IsEof() const { return function == WmfEof; }
+};
+inline constexpr std::size_t WmfRecordHeadSize = SizeOf<WmfRecordHead>();
+static_assert(WmfRecordHeadSize == 6);
 
 // The functions that take an object-table slot. The player must fill a slot
 // for those it does not draw with, so later indexes stay right.
@@ -538,17 +542,6 @@ static_assert(SizeOf<WmfDibStretchBltParams>() == 20);
 
 inline constexpr std::uint32_t EmfSignature = 0x464D4520; // " EMF"
 
-// Every record: u32 type, u32 size in bytes (this head included, a
-// multiple of 4).
-struct EmfRecordHead {
-    std::uint32_t type = 0;
-    std::uint32_t size = 0;
-    template<typename Io>
-    constexpr void Fields(Io& io) { io(type, size); }
-};
-inline constexpr std::size_t EmfRecordHeadSize = SizeOf<EmfRecordHead>();
-static_assert(EmfRecordHeadSize == 8);
-
 enum EmfType : std::uint32_t {
     EmfHeaderRecord = 1,
     EmfPolygonRecord = 3,
@@ -585,6 +578,21 @@ enum EmfType : std::uint32_t {
     EmfPolyPolygon16 = 91,
     EmfExtCreatePen = 95,
 };
+
+// Every record: u32 type, u32 size in bytes (this head included, a
+// multiple of 4).
+struct EmfRecordHead {
+    std::uint32_t type = 0;
+    std::uint32_t size = 0;
+    template<typename Io>
+    constexpr void Fields(Io& io) { io(type, size); }
+
+    constexpr std::uint32_t Code() const { return type; }
+    constexpr std::uint64_t Bytes() const { return size; }
+    constexpr bool IsEof() const { return type == EmfEofRecord; }
+};
+inline constexpr std::size_t EmfRecordHeadSize = SizeOf<EmfRecordHead>();
+static_assert(EmfRecordHeadSize == 8);
 
 // SelectObject indexes with this bit name a stock object.
 inline constexpr std::uint32_t EmfStockObjectBit = 0x80000000;

@@ -3,12 +3,13 @@
 // A record is { u32 size in words, u16 function, parameters }. Each record's
 // parameters are read from a span that ends where the record ends, so a
 // count that claims more than the record holds fails its read instead of
-// reaching into the next record. A size below the 3-word head, or one that
-// runs past the data, ends the walk.
+// reaching into the next record. The walk over the records is
+// MetafileRecordWalk.h's.
 
 #include "platform/MetafileDib.h"
 #include "platform/MetafileFormats.h"
 #include "platform/MetafileRecordTable.h"
+#include "platform/MetafileRecordWalk.h"
 
 #include <algorithm>
 #include <optional>
@@ -19,26 +20,10 @@ namespace metafile {
 
 namespace {
 
-// Calls visit(function, parameters) for each whole record from `begin` until
-// EOF; returns the offset just past the last record visited (EOF included)
-// and whether the walk ended at EOF.
-template<typename Visit>
-std::pair<std::size_t, bool> WalkRecords(std::span<const std::uint8_t> bytes, std::size_t begin, Visit&& visit)
+// The parameters of a record: what follows its head.
+std::span<const std::uint8_t> Parameters(std::span<const std::uint8_t> record)
 {
-    std::size_t at = begin;
-    for (;;) {
-        WmfRecordHead head;
-        if (!ReadLayout(bytes, at, head))
-            return { at, false };
-        const std::uint64_t size = std::uint64_t { head.size_words } * 2;
-        if (size < WmfRecordHeadSize || size > bytes.size() - at)
-            return { at, false };
-        const auto record = bytes.subspan(at, static_cast<std::size_t>(size));
-        at += static_cast<std::size_t>(size);
-        if (head.function == WmfEof)
-            return { at, true };
-        visit(head.function, record.subspan(WmfRecordHeadSize));
-    }
+    return record.subspan(WmfRecordHeadSize);
 }
 
 // Text bytes of a record: `length` bytes at `offset`, none when they do not
@@ -223,10 +208,10 @@ void PlaySetPixel(const WmfSetPixelParams& pixel, TRecordBytes, TMetafilePlayer&
 
 constexpr TRecordDispatch<TMetafilePlayer> WmfDispatch = ZUVIEW_RECORD_DISPATCH(ZUVIEW_WMF_RECORDS, TMetafilePlayer);
 
-void PlayRecord(std::uint16_t function, std::span<const std::uint8_t> params, TMetafilePlayer& player)
+void PlayRecord(std::uint16_t function, std::span<const std::uint8_t> record, TMetafilePlayer& player)
 {
     const TRecordPlay<TMetafilePlayer> play = WmfDispatch.Find(function);
-    const bool played = play != nullptr && play(params, 0, player);
+    const bool played = play != nullptr && play(Parameters(record), 0, player);
     // A slot is taken even by an object the player cannot read, so that
     // later indexes stay right.
     if (!played && WmfCreatesObject(function))
@@ -254,11 +239,11 @@ TFrame FrameFromWindow(std::span<const std::uint8_t> bytes, std::size_t begin)
 {
     std::optional<WmfYX> origin;
     std::optional<WmfYX> extent;
-    WalkRecords(bytes, begin, [&](std::uint16_t function, std::span<const std::uint8_t> params) {
+    WalkRecords<WmfRecordHead>(bytes, begin, [&](std::uint16_t function, std::span<const std::uint8_t> record) {
         if (function == WmfSetWindowOrg && !origin)
-            origin = Read<WmfYX>(params);
+            origin = Read<WmfYX>(Parameters(record));
         else if (function == WmfSetWindowExt && !extent)
-            extent = Read<WmfYX>(params);
+            extent = Read<WmfYX>(Parameters(record));
     });
     if (!extent)
         return {};
@@ -308,7 +293,7 @@ TParsedPicture ParseWmf(std::span<const std::uint8_t> bytes)
         return parsed;
     }
     parsed.records_begin = header_at + SizeOf<WmfHeader>();
-    const auto [end, found_eof] = WalkRecords(bytes, parsed.records_begin, [](auto, auto) {});
+    const auto [end, found_eof] = WalkRecords<WmfRecordHead>(bytes, parsed.records_begin, [](auto, auto) {});
     parsed.records_end = end;
     parsed.status = found_eof ? TLoadStatus::Loaded : TLoadStatus::RanShort;
 
@@ -342,8 +327,8 @@ TParsedPicture ParseWmf(std::span<const std::uint8_t> bytes)
 
 void PlayWmf(std::span<const std::uint8_t> records, TMetafilePlayer& player)
 {
-    WalkRecords(records, 0, [&player](std::uint16_t function, std::span<const std::uint8_t> params) {
-        PlayRecord(function, params, player);
+    WalkRecords<WmfRecordHead>(records, 0, [&player](std::uint16_t function, std::span<const std::uint8_t> record) {
+        PlayRecord(function, record, player);
     });
 }
 

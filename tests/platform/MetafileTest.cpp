@@ -478,7 +478,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MetafileLoad,
         LoadCase { "WmfBadVersion", wmf_line.substr(0, 26) + "\x07\x07" + wmf_line.substr(28), TLoadStatus::WrongMagic, true },
         LoadCase { "EmfLine", emf_line, TLoadStatus::Loaded, false },
         LoadCase { "EmfHeaderCut", emf_line.substr(0, 60), TLoadStatus::RanShort, true },
-        LoadCase { "EmfRecordCut", Cut(emf_line, 24), TLoadStatus::RanShort, false }),
+        LoadCase { "EmfRecordCut", Cut(emf_line, 24), TLoadStatus::RanShort, false },
+        LoadCase { "EmfRecordOfSizeZero", std::string(emf_line).replace(92, 4, std::string(4, '\0')), TLoadStatus::RanShort, false }),
     [](const testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 struct HostileCase {
