@@ -46,18 +46,33 @@ EllipseArcDescription Describe(double cx, double cy, double r, TAngle start, TAn
     return { cx, cy, r, start, sweep, ratio, tilt };
 }
 
+// A point of an arc at a drawing angle: where it is, its parameter, and
+// whether it lies on the arc.
+struct ArcPoint {
+    double x = 0, y = 0;
+    TAngle phi;
+    int on = 0;
+};
+
 // The point at drawing angle t and its membership; false when the point is
 // not finite.
-bool PointAndMembership(const TAngle& t, const EllipseArcDescription& arc, double& x, double& y,
-                        int& on)
+bool PointAndMembership(const TAngle& t, const EllipseArcDescription& arc, ArcPoint& point)
 {
-    TAngle phi = t;
-    phi -= arc.tilt;
-    arc.PointAtParameter(phi, x, y);
-    if (!AllFinite({ x, y }))
+    point.phi = t;
+    point.phi -= arc.tilt;
+    arc.PointAtParameter(point.phi, point.x, point.y);
+    if (!AllFinite({ point.x, point.y }))
         return false;
-    on = arc.ContainsParameter(phi) ? 1 : 0;
+    point.on = arc.ContainsParameter(point.phi) ? 1 : 0;
     return true;
+}
+
+// What EllipseArcPointAt and EllipseArcTangentAt begin with: the arc and the
+// angle checked, then the point at t with its membership in the arc turned to
+// a positive sweep; false when an input or the point is not finite.
+bool CheckedPointAt(const TAngle& t, const EllipseArcDescription& arc, ArcPoint& point)
+{
+    return arc.IsFinite() && IsFiniteAngle(t) && PointAndMembership(t, arc.WithPositiveSweep(), point);
 }
 
 // atan2, with 0 where both arguments are zero (of either sign).
@@ -119,38 +134,29 @@ void EllipseArcDescription::PointAtParameter(const TAngle& phi, double& x, doubl
 int EllipseArcPointAt(TAngle t, double cx, double cy, double r, TAngle start, TAngle sweep,
                       double ratio, TAngle tilt, double& x, double& y)
 {
-    const EllipseArcDescription arc = Describe(cx, cy, r, start, sweep, ratio, tilt);
-    if (!arc.IsFinite() || !IsFiniteAngle(t))
+    ArcPoint point;
+    if (!CheckedPointAt(t, Describe(cx, cy, r, start, sweep, ratio, tilt), point))
         return 0;
-    double px = 0, py = 0;
-    int on = 0;
-    if (!PointAndMembership(t, arc.WithPositiveSweep(), px, py, on))
-        return 0;
-    x = px;
-    y = py;
-    return on;
+    x = point.x;
+    y = point.y;
+    return point.on;
 }
 
 int EllipseArcTangentAt(TAngle t, double cx, double cy, double r, TAngle start, TAngle sweep,
                         double ratio, TAngle tilt, double& x, double& y, TAngle& chord)
 {
     const EllipseArcDescription arc = Describe(cx, cy, r, start, sweep, ratio, tilt);
-    if (!arc.IsFinite() || !IsFiniteAngle(t))
+    ArcPoint point;
+    if (!CheckedPointAt(t, arc, point))
         return 0;
-    double px = 0, py = 0;
-    int on = 0;
-    if (!PointAndMembership(t, arc.WithPositiveSweep(), px, py, on))
-        return 0;
-    TAngle phi = t;
-    phi -= tilt;
     double qx = 0, qy = 0;
-    arc.PointAtParameter(phi + Degrees(90), qx, qy);
+    arc.PointAtParameter(point.phi + Degrees(90), qx, qy);
     if (!AllFinite({ qx, qy }))
         return 0;
-    x = px;
-    y = py;
-    chord = TAngle(std::atan2(py - qy, px - qx));
-    return on;
+    x = point.x;
+    y = point.y;
+    chord = TAngle(std::atan2(point.y - qy, point.x - qx));
+    return point.on;
 }
 
 int EllipseArcTangentPoints(TAngle direction, double cx, double cy, double r, TAngle start,
@@ -181,19 +187,17 @@ int EllipseArcTangentPoints(TAngle direction, double cx, double cy, double r, TA
     second += tilt;
 
     const EllipseArcDescription positive = arc.WithPositiveSweep();
-    double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    int in1 = 0, in2 = 0;
-    if (!PointAndMembership(first, positive, px1, py1, in1)
-        || !PointAndMembership(second, positive, px2, py2, in2))
+    ArcPoint point1, point2;
+    if (!PointAndMembership(first, positive, point1) || !PointAndMembership(second, positive, point2))
         return 0;
-    x1 = px1;
-    y1 = py1;
+    x1 = point1.x;
+    y1 = point1.y;
     t1 = first;
-    on1 = in1;
-    x2 = px2;
-    y2 = py2;
+    on1 = point1.on;
+    x2 = point2.x;
+    y2 = point2.y;
     t2 = second;
-    on2 = in2;
+    on2 = point2.on;
     return on1 * on2;
 }
 

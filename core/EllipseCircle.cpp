@@ -4,7 +4,7 @@
 // The special positions are solved in closed form, because the general
 // quartic loses them to rounding: an ellipse that is a circle (the common
 // chord of two circles), a circle concentric with the ellipse, and a circle
-// centred on one of the ellipse's axes (a quadratic in the other coordinate,
+// centred on one of the ellipse's axes (a quadratic in the coordinate along it,
 // whose solutions come as mirrored pairs). In general position, subtracting
 // the ellipse from the circle leaves a parabola y = O*x^2 + G*x + H, and putting
 // it into the ellipse gives a quartic in x, solved by SolveQuartic; its double
@@ -296,39 +296,36 @@ int QuadraticRoots(double D, double E, double F, double roots[2])
     return 2;
 }
 
-// A circle centred on the ellipse's second axis (0, d): circle minus ellipse
-// is a quadratic in y; each root gives a point and its mirror image in x.
-void IntersectCentreOnSecondAxis(double a, double b, double A, double B, double d, double e,
-                                 PointList& points)
-{
-    double roots[2];
-    const int count = QuadraticRoots(1 - B / A, -2 * d, d * d - e * e + a * a, roots);
-    for (int i = 0; i < count; ++i) {
-        double y = roots[i];
-        if (std::fabs(b * b - y * y) <= t10)
-            y = Sign(y) * b; // the ellipse's end
-        if (b * b - y * y < 0)
-            continue;
-        const double x = (a / b) * std::sqrt(std::fabs(b * b - y * y));
-        points.AddPointOrPair(x, y, std::fabs(x) > t10, -x, y);
-    }
-}
+// The axis of the ellipse on which the circle's centre lies.
+enum class CentreAxis { First, Second };
 
-// A circle centred on the ellipse's first axis (c, 0): the same with the
-// coordinates exchanged.
-void IntersectCentreOnFirstAxis(double a, double b, double A, double B, double c, double e,
-                                PointList& points)
+// A circle centred on one of the ellipse's axes: circle minus ellipse is a
+// quadratic in the coordinate along that axis; each root gives a point and
+// its mirror image across the axis. Worked out as for the first axis, with
+// `along` the semi-axis on the centre's axis, `across` the other and `centre`
+// the centre's distance along it; for the second axis the arguments come
+// exchanged and so do the coordinates of the points.
+void IntersectCentreOnAxis(CentreAxis axis, double along, double across, double centre, double e,
+                           PointList& points)
 {
+    const double A = 1 / (along * along);
+    const double B = 1 / (across * across);
+    const auto add = [axis, &points](double u, double v, bool distinct, double mirror_u, double mirror_v) {
+        if (axis == CentreAxis::First)
+            points.AddPointOrPair(u, v, distinct, mirror_u, mirror_v);
+        else
+            points.AddPointOrPair(v, u, distinct, mirror_v, mirror_u);
+    };
     double roots[2];
-    const int count = QuadraticRoots(1 - A / B, -2 * c, c * c - e * e + b * b, roots);
+    const int count = QuadraticRoots(1 - A / B, -2 * centre, centre * centre - e * e + across * across, roots);
     for (int i = 0; i < count; ++i) {
-        double x = roots[i];
-        if (std::fabs(a * a - x * x) <= t10)
-            x = Sign(x) * a;
-        if (a * a - x * x < 0)
+        double u = roots[i];
+        if (std::fabs(along * along - u * u) <= t10)
+            u = Sign(u) * along; // the ellipse's end
+        if (along * along - u * u < 0)
             continue;
-        const double y = (b / a) * std::sqrt(a * a - x * x);
-        points.AddPointOrPair(x, y, std::fabs(y) > t10, x, -y);
+        const double v = (across / along) * std::sqrt(along * along - u * u);
+        add(u, v, std::fabs(v) > t10, u, -v);
     }
 }
 
@@ -412,9 +409,9 @@ int IntersectEllipseCircle(double a, double b, double c, double d, double e,
     else if (std::fabs(c) < t8 && std::fabs(d) < t8)
         IntersectConcentric(A, B, e, points);
     else if (std::fabs(c) < t8)
-        IntersectCentreOnSecondAxis(a, b, A, B, d, e, points);
+        IntersectCentreOnAxis(CentreAxis::Second, b, a, d, e, points);
     else if (std::fabs(d) <= t8)
-        IntersectCentreOnFirstAxis(a, b, A, B, c, e, points);
+        IntersectCentreOnAxis(CentreAxis::First, a, b, c, e, points);
     else
         IntersectInGeneralPosition(curves, b, points);
     PolishCrossings(curves, points);

@@ -48,6 +48,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -499,6 +500,168 @@ void LogSeconds(TTiming timing, double seconds)
         WriteDebugLog(FormatOf(timing).Text(seconds));
 }
 
+// The state of one drawing, from its first log line to its last.
+struct TDrawing {
+    Clock::time_point start;
+    // Where the time of the drawing's current stage began.
+    Clock::time_point lap;
+    TColor background = 0;
+    // The corners of the view that culling keeps.
+    TBPoint lower_left, upper_right;
+    // The draw-order code's units digit: 0 puts no element into a bucket by
+    // its kind, 1 draws images before solids and wide lines, others after.
+    int units = 0;
+    Buckets buckets;
+    // The selection overlay's elements, gathered on the way.
+    TZhdElemList::ElemRefs selected;
+
+    bool ByKind() const { return units != 0; }
+
+    // The seconds of the stage that ends, the next one beginning now.
+    double Lap()
+    {
+        const double seconds = SecondsSince(lap);
+        lap = Clock::now();
+        return seconds;
+    }
+};
+
+// The paper under a drawing of its own (not a block's contents): the
+// background filled, a pixel size below 1 taken as 100, the view fitted to
+// the paper when it has no scale, and on screen the paper's outline centred
+// on the drawing's origin.
+void DrawPaper(TCanvas& canvas, TZhdData& document, TColor background)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    if (info.NestedDraw == 0) {
+        canvas.SetBrush(TBrush { background, TBrushStyle::Solid });
+        canvas.FillRect(TRectI { 0, 0, info.PixelWidth, info.PixelHeight });
+    }
+    if (info.PixelWidth < 1)
+        info.PixelWidth = 100;
+    if (info.PixelHeight < 1)
+        info.PixelHeight = 100;
+    const int paper = document.GetHeadPtr().GetPaperSize();
+    const double paper_width = LookUp(SharedDefine().PaperWidths, paper);
+    const double paper_height = LookUp(SharedDefine().PaperHeights, paper);
+    const double scale = info.View.GetScale();
+    if (!(scale > 0) || !std::isfinite(scale))
+        info.SetBairitsu(paper_width, paper_height, document);
+    if (info.OutputJob == 0 && info.NestedDraw == 0) {
+        canvas.SetPenColor(paper_outline_color);
+        canvas.SetPenStyle(TPenStyle::Dot);
+        const double w = paper_width / 2, h = paper_height / 2;
+        info.DrawSegmentXY(canvas, -w, -h, w, -h);
+        info.DrawSegmentXY(canvas, w, -h, w, h);
+        info.DrawSegmentXY(canvas, w, h, -w, h);
+        info.DrawSegmentXY(canvas, -w, h, -w, -h);
+    }
+}
+
+// The preamble: the opening log line and the clock started, the background
+// colour of the pens in use, the paper drawn, and the view's corners taken
+// once the view is fitted.
+TDrawing BeginDrawing(TCanvas& canvas, TZhdData& document)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    LogLine("<TZhdElemList::Draw>");
+    TDrawing drawing;
+    drawing.start = Clock::now();
+    drawing.lap = drawing.start;
+    const bool print_pens = info.OutputJob != 0 || info.PrintPreview != 0;
+    drawing.background = (print_pens ? document.GetPrtPenMapPtr()["B"] : document.GetPenMapPtr()["B"]).GetColorValue();
+    if (info.BlockDraw == 0) {
+        if (info.OutputJob != 0)
+            LogLine("printer!");
+        DrawPaper(canvas, document, drawing.background);
+        LogSeconds(TTiming::Preamble, drawing.Lap());
+    }
+    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(canvas, info);
+    drawing.units = Digit(info.DrawOrder, 0);
+    return drawing;
+}
+
+// The bucketing: the elements of layers that are not hidden that may be in
+// view, put into the drawing's buckets, from the document's index of its own
+// list where it has one for the view, else by a walk of the elements given.
+void SortIntoBuckets(TZhdData& document, std::span<const TZhdElemPtr> elements,
+                     const TZhdElemList* indexed_list, TDrawing& drawing)
+{
+    TCulling culling(document, drawing.lower_left, drawing.upper_right);
+    TBucketSorting sorting(document, culling, drawing.buckets, drawing.ByKind());
+    if (indexed_list == nullptr || !SortFromIndex(*indexed_list, document, culling, sorting, drawing.selected)) {
+        SortAll(elements, document, sorting, drawing.selected);
+        if (indexed_list != nullptr)
+            document.GetDrawIndex().NoteWalk(*indexed_list, static_cast<std::size_t>(sorting.Counted()));
+    }
+    LogSeconds(TTiming::Divide, drawing.Lap());
+    document.GetInfoRegPtr().ElementTotal += sorting.Counted();
+}
+
+// The passes in the draw order's sequence: by kind (images, solids and wide
+// lines, then the white solids again) unless the units digit is 0, then the
+// display-only rest, the normal bucket and the final one. Returns the sum of
+// the elements' draw results.
+int DrawBuckets(TCanvas& canvas, TZhdData& document, TDrawing& drawing)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    const std::pair<int, int> image_and_solid_order = ImageAndSolidOrder(Digit(info.DrawOrder, 1), info);
+    const int layer_order = image_and_solid_order.first;
+    const int color_order = image_and_solid_order.second;
+    const TColor background = drawing.background;
+    Buckets& buckets = drawing.buckets;
+    int result = 0;
+    // Each bucket is drawn once: its pass takes it over rather than a copy.
+    const auto run = [&](int pass, TZhdElemList::ElemRefs& bucket, TZhdElemList::ElemRefs* redraw,
+                         TColor pass_background, int layers, int colors) {
+        result += TZhdElemList::DrawPass(canvas, document, pass_background, pass, std::move(bucket), redraw, layers,
+                                         colors);
+    };
+    if (drawing.ByKind()) {
+        const auto images_passes = [&] {
+            run(display_only_pass, buckets.display_only_images, &buckets.discard, background, 0, 0);
+            run(normal_pass, buckets.images, &buckets.discard, background, layer_order, color_order);
+        };
+        const auto solid_and_wide_passes = [&] {
+            run(display_only_pass, buckets.display_only_solids, &buckets.discard, background, 0, 0);
+            run(normal_pass, buckets.solids, &buckets.white_redraw, background, layer_order, color_order);
+            run(display_only_pass, buckets.display_only_wide, &buckets.discard, background, 0, 0);
+            run(normal_pass, buckets.wide, &buckets.white_redraw, background, layer_order, color_order);
+        };
+        if (drawing.units == 1) {
+            images_passes();
+            solid_and_wide_passes();
+        } else {
+            solid_and_wide_passes();
+            images_passes();
+        }
+        run(normal_pass, buckets.white_redraw, &buckets.discard, 0, layer_order, color_order);
+    }
+    run(display_only_pass, buckets.display_only_rest, &buckets.discard, background, 0, 0);
+    run(normal_pass, buckets.normal, &buckets.discard, background, info.LayerOrder, info.ColorOrder);
+    run(normal_pass, buckets.final, &buckets.discard, background, info.LayerOrder, info.ColorOrder);
+    return result;
+}
+
+// After the passes: the selection overlay, the view's own overlays (the
+// print frame's preview, the cross-hair), the closing log lines and the
+// drawing's time on the status bar.
+void EndDrawing(TCanvas& canvas, TZhdData& document, const TDrawing& drawing)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    DrawSelection(canvas, document, drawing.selected);
+    info.DrawViewOverlays(canvas, document);
+
+    const double drawn_seconds = SecondsSince(drawing.lap);
+    const double total = SecondsSince(drawing.start);
+    // The closing lines follow one another: one write.
+    if (DebugLogEnabled()) {
+        WriteDebugLogLines({ FormatOf(TTiming::Draw).Text(drawn_seconds), FormatOf(TTiming::Total).Text(total),
+                             "</TZhdElemList::Draw>" });
+    }
+    info.StatusText = FormatOf(TTiming::Draw).Text(total);
+}
+
 } // namespace
 
 TDrawPens::Pen& TDrawPens::Slot(int number)
@@ -558,107 +721,10 @@ int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<co
 int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements,
                                const TZhdElemList* indexed_list)
 {
-    TInfoREG& info = document.GetInfoRegPtr();
-    LogLine("<TZhdElemList::Draw>");
-    const Clock::time_point start = Clock::now();
-    Clock::time_point lap = start;
-    const bool print_pens = info.OutputJob != 0 || info.PrintPreview != 0;
-    const TColor background = (print_pens ? document.GetPrtPenMapPtr()["B"] : document.GetPenMapPtr()["B"]).GetColorValue();
-
-    if (info.BlockDraw == 0) {
-        if (info.OutputJob != 0)
-            LogLine("printer!");
-        if (info.NestedDraw == 0) {
-            canvas.SetBrush(TBrush { background, TBrushStyle::Solid });
-            canvas.FillRect(TRectI { 0, 0, info.PixelWidth, info.PixelHeight });
-        }
-        if (info.PixelWidth < 1)
-            info.PixelWidth = 100;
-        if (info.PixelHeight < 1)
-            info.PixelHeight = 100;
-        const int paper = document.GetHeadPtr().GetPaperSize();
-        const double paper_width = LookUp(SharedDefine().PaperWidths, paper);
-        const double paper_height = LookUp(SharedDefine().PaperHeights, paper);
-        const double scale = info.View.GetScale();
-        if (!(scale > 0) || !std::isfinite(scale))
-            info.SetBairitsu(paper_width, paper_height, document);
-        if (info.OutputJob == 0 && info.NestedDraw == 0) {
-            canvas.SetPenColor(paper_outline_color);
-            canvas.SetPenStyle(TPenStyle::Dot);
-            const double w = paper_width / 2, h = paper_height / 2;
-            info.DrawSegmentXY(canvas, -w, -h, w, -h);
-            info.DrawSegmentXY(canvas, w, -h, w, h);
-            info.DrawSegmentXY(canvas, w, h, -w, h);
-            info.DrawSegmentXY(canvas, -w, h, -w, -h);
-        }
-        LogSeconds(TTiming::Preamble, SecondsSince(lap));
-        lap = Clock::now();
-    }
-
-    // Culling and buckets.
-    const auto [lower_left, upper_right] = CullingCorners(canvas, info);
-    const int units = Digit(info.DrawOrder, 0);
-    const bool by_kind = units != 0;
-    TCulling culling(document, lower_left, upper_right);
-    Buckets buckets;
-    TBucketSorting sorting(document, culling, buckets, by_kind);
-    // The selection overlay's elements, gathered on the way.
-    ElemRefs selected;
-    if (indexed_list == nullptr || !SortFromIndex(*indexed_list, document, culling, sorting, selected)) {
-        SortAll(elements, document, sorting, selected);
-        if (indexed_list != nullptr)
-            document.GetDrawIndex().NoteWalk(*indexed_list, static_cast<std::size_t>(sorting.Counted()));
-    }
-    const int counted = sorting.Counted();
-    LogSeconds(TTiming::Divide, SecondsSince(lap));
-    lap = Clock::now();
-    info.ElementTotal += counted;
-
-    // Passes.
-    const std::pair<int, int> image_and_solid_order = ImageAndSolidOrder(Digit(info.DrawOrder, 1), info);
-    const int layer_order = image_and_solid_order.first;
-    const int color_order = image_and_solid_order.second;
-    int result = 0;
-    // Each bucket is drawn once: its pass takes it over rather than a copy.
-    const auto run = [&](int pass, ElemRefs& bucket, ElemRefs* redraw, TColor pass_background, int layers,
-                         int colors) {
-        result += DrawPass(canvas, document, pass_background, pass, std::move(bucket), redraw, layers, colors);
-    };
-    if (by_kind) {
-        const auto images_passes = [&] {
-            run(display_only_pass, buckets.display_only_images, &buckets.discard, background, 0, 0);
-            run(normal_pass, buckets.images, &buckets.discard, background, layer_order, color_order);
-        };
-        const auto solid_and_wide_passes = [&] {
-            run(display_only_pass, buckets.display_only_solids, &buckets.discard, background, 0, 0);
-            run(normal_pass, buckets.solids, &buckets.white_redraw, background, layer_order, color_order);
-            run(display_only_pass, buckets.display_only_wide, &buckets.discard, background, 0, 0);
-            run(normal_pass, buckets.wide, &buckets.white_redraw, background, layer_order, color_order);
-        };
-        if (units == 1) {
-            images_passes();
-            solid_and_wide_passes();
-        } else {
-            solid_and_wide_passes();
-            images_passes();
-        }
-        run(normal_pass, buckets.white_redraw, &buckets.discard, 0, layer_order, color_order);
-    }
-    run(display_only_pass, buckets.display_only_rest, &buckets.discard, background, 0, 0);
-    run(normal_pass, buckets.normal, &buckets.discard, background, info.LayerOrder, info.ColorOrder);
-    run(normal_pass, buckets.final, &buckets.discard, background, info.LayerOrder, info.ColorOrder);
-
-    DrawSelection(canvas, document, selected);
-    info.DrawViewOverlays(canvas, document);
-
-    const double drawn_seconds = SecondsSince(lap);
-    const double total = SecondsSince(start);
-    // The closing lines follow one another: one write.
-    if (DebugLogEnabled()) {
-        WriteDebugLogLines({ FormatOf(TTiming::Draw).Text(drawn_seconds), FormatOf(TTiming::Total).Text(total),
-                             "</TZhdElemList::Draw>" });
-    }
-    info.StatusText = FormatOf(TTiming::Draw).Text(total);
+    TDrawing drawing = BeginDrawing(canvas, document);
+    SortIntoBuckets(document, elements, indexed_list, drawing);
+    const int result = DrawBuckets(canvas, document, drawing);
+    EndDrawing(canvas, document, drawing);
     return result;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 
@@ -141,6 +143,48 @@ TEST(EllipseCircle, CentreJustOffTheAxisToleranceIsSolvedInGeneralPosition)
         EXPECT_NEAR(std::fabs(p.x), std::fabs(on_second_axis.points[0].x), 1e-7);
         EXPECT_NEAR(p.y, on_second_axis.points[0].y, 1e-7);
     }
+}
+
+// A circle centred on one axis of the ellipse is solved in closed form, the
+// same for either axis: exchanging the semi-axes and the centre's coordinates
+// (mirroring the picture in the diagonal) exchanges the coordinates of the
+// points, bit for bit, in the same order and with the same codes. The table
+// takes random sizes, sides and radii, a third of them circles through the
+// ellipse's end (the root snapped to the end) and a third touching it.
+TEST(EllipseCircle, ACentreOnEitherAxisGivesThePointsMirroredExactly)
+{
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    int cases_with_points = 0, touches = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        const double size = 1 + 49 * unit(random);
+        const double a = size * (0.3 + 0.7 * unit(random));
+        double b = 0;
+        do {
+            b = size * (0.2 + 0.8 * unit(random));
+        } while (std::fabs(b / a - 1) < 0.03);
+        const double c = size * (3 * unit(random) - 1.5);
+        double e = size * (0.05 + 1.15 * unit(random));
+        if (trial % 3 == 1)
+            e = std::fabs(c - std::copysign(a, c)); // through the end on the centre's side
+        else if (trial % 3 == 2)
+            e = std::fabs(c + std::copysign(a, c)); // through the end on the far side
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << "a " << a << " b " << b << " c " << c
+                                        << " e " << e);
+        const Solution on_first = Solve(a, b, c, 0, e);
+        const Solution on_second = Solve(b, a, 0, c, e);
+        ASSERT_EQ(on_first.count, on_second.count);
+        for (std::size_t i = 0; i < on_first.points.size(); ++i) {
+            EXPECT_EQ(bits(on_second.points[i].x), bits(on_first.points[i].y)) << i;
+            EXPECT_EQ(bits(on_second.points[i].y), bits(on_first.points[i].x)) << i;
+            EXPECT_EQ(on_second.points[i].code, on_first.points[i].code) << i;
+            touches += on_first.points[i].code == EllipseCircleTouch;
+        }
+        cases_with_points += on_first.count > 0;
+    }
+    EXPECT_GT(cases_with_points, 300);
+    EXPECT_GT(touches, 50);
 }
 
 // A circle whose centre lies a hair off the first axis (beyond the axis
