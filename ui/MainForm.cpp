@@ -593,11 +593,6 @@ void TForm1::DrawMarker(int x, int y, int show, int not_xor)
     pointing_->DrawMarker(x, y, show != 0, not_xor != 0);
 }
 
-int TForm1::DrawPickedPoints()
-{
-    return pointing_->DrawPickedPoints();
-}
-
 void TForm1::Timer1Timer()
 {
     attribute_display_->Timer1Timer();

@@ -215,22 +215,6 @@ TEST_F(MarkerTest, OnlyTheLastMarkerCanBeTakenAway)
     EXPECT_EQ(Front(), after);
 }
 
-TEST_F(MarkerTest, PickedPointsAreMarkedInCopyModeAndCounted)
-{
-    UseView(1);
-    Front().fill(marker_background);
-    form.State().PickedPoints = { { TBPoint(-30.0, 10.0), TBPoint(0.0, 0.0) }, {}, { TBPoint(25.5, -10.5) } };
-    EXPECT_EQ(form.DrawPickedPoints(), 3);
-    for (const QPoint at : { PixelOf(-30, 10), PixelOf(0, 0) })
-        EXPECT_EQ(Patch(Front(), at), circle_drawn);
-    // Pixels are the view's points truncated.
-    const TBPoint last = Document().GetInfoRegPtr().WorldToScreen(TBPoint(25.5, -10.5));
-    const QPoint last_pixel(static_cast<int>(last.GetX()), static_cast<int>(last.GetY()));
-    EXPECT_EQ(Patch(Front(), last_pixel), circle_drawn);
-    EXPECT_EQ(form.Pointing().MarkerPoint(), last_pixel);
-    EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1);
-}
-
 namespace {
 
 // The rectangles the widget is asked to paint.
