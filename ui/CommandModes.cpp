@@ -6,7 +6,6 @@
 #include "controls/ResizableToolWindow97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
-#include "core/BPoint.h"
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
@@ -15,16 +14,17 @@
 #include "ui/MainControls.h"
 #include "ui/PageScroller.h"
 #include "ui/PaintBox.h"
+#include "ui/PointingServices.h"
 #include "ui/TipBox.h"
 
 #include <QStatusBar>
 
-#include <vector>
 
-TCommandModes::TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TFrameModeSwitch print_push,
-                             TFrameModeSwitch output_push)
+TCommandModes::TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing,
+                             TFrameModeSwitch print_push, TFrameModeSwitch output_push)
     : TMainFeature(host)
     , tip_box_(tip_box)
+    , pointing_(pointing)
     , print_push_(std::move(print_push))
     , output_push_(std::move(output_push))
 {
@@ -139,14 +139,12 @@ void TCommandModes::DrawPreSelection()
     paint_box->ShowFront();
 }
 
-// The drawing's intersections, counted on the status line.
+// The drawing's crossings become the picked points, each marked on the
+// picture, and are counted on the status line.
 void TCommandModes::CollectIntersections()
 {
     std::string report;
-    std::vector<std::vector<TBPoint>> points;
-    host_.Document()->FindIntersections(points, report);
-    std::size_t count = 0;
-    for (const auto& list : points)
-        count += list.size();
+    host_.Document()->FindIntersections(host_.State().PickedPoints, report);
+    const int count = pointing_.DrawPickedPoints();
     host_.ShowStatusLine(report + " : " + std::to_string(count) + Utf8ToSjis("点"), "Solid()");
 }

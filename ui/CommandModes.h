@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TPointingServices;
 class TTipBox;
 class TToolbarButton97;
 
@@ -19,8 +20,10 @@ public:
 
     // `print_push` and `output_push` switch the print and output frame
     // modes by the down states of their buttons. A tip pinned in the
-    // attribute-display mode goes when the mode is left.
-    TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TFrameModeSwitch print_push, TFrameModeSwitch output_push);
+    // attribute-display mode goes when the mode is left. The solid mode
+    // marks the drawing's crossings through the pointing services.
+    TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing, TFrameModeSwitch print_push,
+                  TFrameModeSwitch output_push);
 
     // A mode button was clicked; its down state is as the click left it.
     void Click(TToolbarButton97* sender);
@@ -34,6 +37,7 @@ private:
     void CollectIntersections();
 
     TTipBox& tip_box_;
+    TPointingServices& pointing_;
     TFrameModeSwitch print_push_;
     TFrameModeSwitch output_push_;
 };

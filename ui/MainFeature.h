@@ -11,6 +11,7 @@
 // status line. A feature that needs another one (the status buttons, say)
 // is given it when it is made.
 
+#include "core/BPoint.h"
 #include "core/StopWatch.h"
 #include "ui/SettingKeys.h"
 
@@ -66,6 +67,9 @@ struct TMainState {
     // drawing and every wheel step. Tests give it a tick source of their
     // own.
     TStopWatch RestStopwatch;
+    // Points the measuring commands picked, in drawing millimetres, drawn as
+    // markers.
+    std::vector<std::vector<TBPoint>> PickedPoints;
     // Nonzero while a both-button gesture is in progress: paints then leave
     // the drawing as the gesture drew it.
     int DragState = 0;

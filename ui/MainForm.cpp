@@ -97,12 +97,12 @@ void TForm1::BuildFeatures()
     view_options_ = std::make_unique<TViewOptions>(*this);
     opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
     tip_box_ = std::make_unique<TTipBox>(*this, *view_);
+    pointing_ = std::make_unique<TPointingServices>(*this);
     modes_ = std::make_unique<TCommandModes>(
-        *this, *tip_box_, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        *this, *tip_box_, *pointing_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
-    pointing_ = std::make_unique<TPointingServices>(*this);
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
                                                       [this] { hcbPrintAngleExit(); });
@@ -591,6 +591,11 @@ int TForm1::SnapToFramePoint(int x, int y, TBPoint& point, int tolerance)
 void TForm1::DrawMarker(int x, int y, int show, int not_xor)
 {
     pointing_->DrawMarker(x, y, show != 0, not_xor != 0);
+}
+
+int TForm1::DrawPickedPoints()
+{
+    return pointing_->DrawPickedPoints();
 }
 
 void TForm1::Timer1Timer()

@@ -145,6 +145,7 @@ public:
     int PickNearestElement(int x, int y, TBPoint& point, int tolerance);
     int SnapToFramePoint(int x, int y, TBPoint& point, int tolerance);
     void DrawMarker(int x, int y, int show, int not_xor);
+    int DrawPickedPoints();
     // Timer1: the attribute display.
     void Timer1Timer();
     // Timer2 is never started; its handler has nothing to do.

@@ -158,6 +158,31 @@ void TPointingServices::DrawMarker(int x, int y, bool show, bool not_xor)
     paint_box.ShowFrontRect(MarkerBox(marker_point_));
 }
 
+// As DrawMarker(x, y, show, copy mode) point by point, on one canvas.
+int TPointingServices::DrawPickedPoints()
+{
+    int count = 0;
+    for (const std::vector<TBPoint>& points : host_.State().PickedPoints)
+        count += static_cast<int>(points.size());
+    TZhdData* document = host_.Document();
+    if (!document || count == 0)
+        return count;
+    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TImageCanvas canvas(paint_box.Front());
+    QRect touched;
+    for (const std::vector<TBPoint>& points : host_.State().PickedPoints) {
+        for (const TBPoint& point : points) {
+            const TBPoint screen = document->GetInfoRegPtr().WorldToScreen(point);
+            document->GetElemListPtr().SetMarkerShown(1);
+            marker_point_ = QPoint(screen.GetXInt(), screen.GetYInt());
+            PaintMarker(canvas, *document, false);
+            touched |= MarkerBox(marker_point_);
+        }
+    }
+    paint_box.ShowFrontRect(touched);
+    return count;
+}
+
 void TPointingServices::PaintMarker(TCanvas& canvas, TZhdData& document, bool not_xor)
 {
     canvas.SetBrushStyle(TBrushStyle::Clear);

@@ -43,6 +43,8 @@ public:
     // mode. show false: takes the last marker away (by drawing it once more,
     // which needs not_xor), when one is on the screen.
     void DrawMarker(int x, int y, bool show, bool not_xor);
+    // A marker in copy mode at every picked point; the number of points.
+    int DrawPickedPoints();
 
     // The pixel of the last marker drawn.
     QPoint MarkerPoint() const { return marker_point_; }

@@ -5,10 +5,12 @@
 #include "tests/ui/OverDrawingTestSupport.h"
 
 #include "core/LayerState.h"
+#include "controls/ToolbarButton97.h"
 #include "elements/KCircle.h"
 #include "ui/PointingServices.h"
 
 #include <QEvent>
+#include <QLabel>
 
 #include <boost/make_shared.hpp>
 
@@ -213,6 +215,42 @@ TEST_F(MarkerTest, OnlyTheLastMarkerCanBeTakenAway)
     const QImage after = Front().copy();
     form.DrawMarker(0, 0, 0, 1);
     EXPECT_EQ(Front(), after);
+}
+
+TEST_F(MarkerTest, PickedPointsAreMarkedInCopyModeAndCounted)
+{
+    UseView(1);
+    Front().fill(marker_background);
+    form.State().PickedPoints = { { TBPoint(-30.0, 10.0), TBPoint(0.0, 0.0) }, {}, { TBPoint(25.5, -10.5) } };
+    EXPECT_EQ(form.DrawPickedPoints(), 3);
+    for (const QPoint at : { PixelOf(-30, 10), PixelOf(0, 0) })
+        EXPECT_EQ(Patch(Front(), at), circle_drawn);
+    // Pixels are the view's points truncated.
+    const TBPoint last = Document().GetInfoRegPtr().WorldToScreen(TBPoint(25.5, -10.5));
+    const QPoint last_pixel(static_cast<int>(last.GetX()), static_cast<int>(last.GetY()));
+    EXPECT_EQ(Patch(Front(), last_pixel), circle_drawn);
+    EXPECT_EQ(form.Pointing().MarkerPoint(), last_pixel);
+    EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1);
+}
+
+// The solid mode's button finds the drawing's crossings, keeps them as the
+// picked points (a crossing under each element it lies on), marks each on
+// the picture and counts them.
+TEST_F(MarkerTest, TheSolidModeMarksTheDrawingsCrossingsAndCountsThem)
+{
+    Document().GetElemListPtr().Append(Line(-20, 5, 40, 5));
+    Document().GetElemListPtr().Append(Line(10, -20, 10, 30));
+    UseView(1);
+    Front().fill(marker_background);
+    form.tbtn97Solid->Click();
+    EXPECT_EQ(form.State().CommandMode, 7);
+    ASSERT_EQ(form.State().PickedPoints.size(), 2u);
+    ASSERT_EQ(form.State().PickedPoints[0].size() + form.State().PickedPoints[1].size(), 2u);
+    const TBPoint crossing = Document().GetInfoRegPtr().WorldToScreen(TBPoint(10.0, 5.0));
+    EXPECT_EQ(Patch(Front(), QPoint(static_cast<int>(crossing.GetX()), static_cast<int>(crossing.GetY()))),
+              circle_drawn);
+    EXPECT_TRUE(form.Panel2->text().startsWith("Solid() | ")) << form.Panel2->text().toStdString();
+    EXPECT_TRUE(form.Panel2->text().contains(QtText(u8" : 2点"))) << form.Panel2->text().toStdString();
 }
 
 namespace {
