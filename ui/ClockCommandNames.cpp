@@ -1,7 +1,7 @@
-// The names of the clock-menu commands: every command the menu, the
-// release handler and the measuring commands know, by id.
+// The names of the clock-menu commands by id: the whole vocabulary, of which
+// the viewer offers or carries out the commands named in ClockCommandNames.h.
 
-#include "ui/ClockMenu.h"
+#include "ui/ClockCommandNames.h"
 
 #include "platform/ShiftJis.h"
 
@@ -17,7 +17,7 @@ struct TClockCommandName {
 
 // In ascending order of id.
 constexpr TClockCommandName clock_command_names[] = {
-    { 0, u8"キャンセル" },
+    { CancelCommand, u8"キャンセル" },
     { 1, u8"AUTO" },
     { 2, u8"線" },
     { 3, u8"矩形" },
@@ -50,7 +50,7 @@ constexpr TClockCommandName clock_command_names[] = {
     { 30, u8"外部" },
     { 31, u8"測定" },
     { 32, u8"登録選択図" },
-    { 33, u8"範囲選択" },
+    { RangeSelectCommand, u8"範囲選択" },
     { 34, u8"貼付" },
     { 35, u8"ハッチ" },
     { 36, u8"データ整理" },
@@ -65,8 +65,8 @@ constexpr TClockCommandName clock_command_names[] = {
     { 52, u8"属性取得" },
     { 61, u8"鉛直・円周点" },
     { 62, u8"鉛直・円周1/8点" },
-    { 63, u8"中心点・Ａ点" },
-    { 64, u8"２点間中心　Ｂ点指示" },
+    { CentrePointCommand, u8"中心点・Ａ点" },
+    { MiddlePointCommand, u8"２点間中心　Ｂ点指示" },
     { 65, u8"オフセット" },
     { 66, u8"線上点・交点" },
     { 67, u8"線上点指示　交点（他の線円指示）" },
@@ -85,12 +85,12 @@ constexpr TClockCommandName clock_command_names[] = {
     { 84, u8"軸角･目盛" },
     { 85, u8"目盛基点" },
     { 86, u8"画面倍率" },
-    { 87, u8"線角度" },
-    { 88, u8"鉛直角" },
+    { LineAngleCommand, u8"線角度" },
+    { VerticalAngleCommand, u8"鉛直角" },
     { 89, u8"Ｘ軸角度" },
     { 90, u8"２点間角" },
     { 91, u8"数値角度" },
-    { 92, u8"線長 取得" },
+    { LineLengthCommand, u8"線長 取得" },
     { 93, u8"２点間長" },
     { 94, u8"数値 長" },
     { 95, u8"間隔" },
@@ -120,14 +120,14 @@ constexpr TClockCommandName clock_command_names[] = {
     { 128, u8"マークジャンプ表示８" },
     { 150, u8"ズーム" },
     { 155, u8"範囲確定" },
-    { 234, u8"追加範囲" },
-    { 235, u8"除外範囲" },
+    { AddRangeCommand, u8"追加範囲" },
+    { RemoveRangeCommand, u8"除外範囲" },
     { 283, u8"(-)軸角" },
     { 287, u8"(-)角度" },
     { 289, u8"Ｘ軸(-)角度" },
-    { 290, u8"角度±反転" },
-    { 300, u8" ●円接線角● 円上点を指示してください． (L)free (R)Read " },
-    { 301, u8" ●円接線角● 円上点を指示してください． (L)free (R)Read " },
+    { AngleSignFlipCommand, u8"角度±反転" },
+    { TangentAngleCommand, u8" ●円接線角● 円上点を指示してください． (L)free (R)Read " },
+    { TangentVerticalCommand, u8" ●円接線角● 円上点を指示してください． (L)free (R)Read " },
 };
 
 } // namespace

@@ -28,12 +28,11 @@ struct TClockMenuDefault {
     int id;
 };
 
-// 33 range select, 234 add range, 235 remove range, 290 angle sign flip;
-// 63 centre point, 88 plumb angle, 87 line angle, 92 line length.
 constexpr TClockMenuDefault clock_menu_defaults[] = {
-    { left_button, am_face, 4, 33 },   { left_button, am_face, 5, 234 },  { left_button, am_face, 6, 235 },
-    { left_button, pm_face, 0, 290 },  { right_button, am_face, 3, 63 },  { right_button, pm_face, 1, 88 },
-    { right_button, pm_face, 4, 87 },  { right_button, pm_face, 11, 92 },
+    { left_button, am_face, 4, RangeSelectCommand },   { left_button, am_face, 5, AddRangeCommand },
+    { left_button, am_face, 6, RemoveRangeCommand },   { left_button, pm_face, 0, AngleSignFlipCommand },
+    { right_button, am_face, 3, CentrePointCommand },  { right_button, pm_face, 1, VerticalAngleCommand },
+    { right_button, pm_face, 4, LineAngleCommand },    { right_button, pm_face, 11, LineLengthCommand },
 };
 
 // Whether the command mode lets the menu of this button and face offer its
@@ -132,8 +131,8 @@ void TClockMenu::DrawClockMenu(int show, int position, int button, int face, int
     current_clock_command_ = GetClockCommand(state.CommandMode, state.CommandSubMode, button, face, position);
     std::string name = ClockCommandName(current_clock_command_);
     if (name.empty()) {
-        current_clock_command_ = 0;
-        name = ClockCommandName(0);
+        current_clock_command_ = CancelCommand;
+        name = ClockCommandName(CancelCommand);
     }
     if (show == 0) {
         RemoveMenu();

@@ -16,6 +16,7 @@
 // again.
 
 #include "platform/Bitmap.h"
+#include "ui/ClockCommandNames.h"
 #include "ui/ClockDial.h"
 #include "ui/MainFeature.h"
 
@@ -43,9 +44,6 @@ TClockMenuTable BuildClockMenu();
 // `has_selection`: the displayed drawing has selected elements.
 int LookUpClockCommand(const TClockMenuTable& table, int mode, int sub_mode, int button, int face, int position,
                        bool has_selection);
-
-// The name of a command id (Shift-JIS); empty for an id without one.
-const std::string& ClockCommandName(int id);
 
 class TClockMenu : public TMainFeature {
 public:

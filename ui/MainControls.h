@@ -3,7 +3,7 @@
 // TMainControls: the controls of the main window under the names the rest
 // of the viewer finds them by. The main window builds them
 // (MainFormBuild.cpp) and is one of them; its features reach them through
-// the window (MainWindowHost.h).
+// the window (TMainWindowHost in MainFeature.h).
 
 #include <array>
 #include <vector>

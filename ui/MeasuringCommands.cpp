@@ -26,14 +26,6 @@
 
 namespace {
 
-constexpr int centre_command = 63;
-constexpr int middle_point_command = 64;
-constexpr int line_angle_command = 87;
-constexpr int vertical_angle_command = 88;
-constexpr int line_length_command = 92;
-constexpr int tangent_angle_command = 300;
-constexpr int tangent_vertical_command = 301;
-
 // The key point that stands for an element of each kind when a command
 // takes "the element's point": the middle of a line or of a dimension's
 // line, a circle's centre, the centre of a text's box; for the others their
@@ -97,10 +89,10 @@ void TMeasuringCommands::RunClockCommand(int id, TMouseRelease& release)
     if (!host_.Document())
         return;
     switch (id) {
-    case centre_command: CentrePoint(release); break;
-    case line_angle_command:
-    case vertical_angle_command:
-    case line_length_command: MeasureElement(id, release); break;
+    case CentrePointCommand: CentrePoint(release); break;
+    case LineAngleCommand:
+    case VerticalAngleCommand:
+    case LineLengthCommand: MeasureElement(id, release); break;
     default: break;
     }
 }
@@ -122,8 +114,8 @@ void TMeasuringCommands::AskForSecondPoint(int follow_up, TMouseRelease& release
     status_bar.showMessage(SjisText(ClockCommandName(follow_up)));
 }
 
-// 63: a snap point near the press point becomes point A of the middle-point
-// command; without one, the key point of the element there goes on to the
+// The centre point: a snap point near the press point becomes point A of the
+// middle-point command; without one, the key point of the element there goes on to the
 // command mode's click as if it had been snapped.
 void TMeasuringCommands::CentrePoint(TMouseRelease& release)
 {
@@ -133,7 +125,7 @@ void TMeasuringCommands::CentrePoint(TMouseRelease& release)
     if (release.pick_result != -1) {
         release.pick_result = -1;
         point_a_ = release.picked_point;
-        AskForSecondPoint(middle_point_command, release);
+        AskForSecondPoint(MiddlePointCommand, release);
         if (state.CommandMode == FrameMode && state.CommandSubMode == FrameFollowsMouse) {
             // The frame follows the cursor: it goes onto point A, with a
             // marker there.
@@ -156,8 +148,9 @@ void TMeasuringCommands::CentrePoint(TMouseRelease& release)
     release.clock_menu_closed = true;
 }
 
-// 87, 88 and 92 on the element under the press point; 87 and 88 on a
-// circle ask for the point of the tangent first.
+// The line angle, the vertical angle and the line length of the element
+// under the press point; the two angles on a circle ask for the point of the
+// tangent first.
 void TMeasuringCommands::MeasureElement(int id, TMouseRelease& release)
 {
     const TZhdElemPtr elem = ElementUnderPress(release);
@@ -168,14 +161,14 @@ void TMeasuringCommands::MeasureElement(int id, TMouseRelease& release)
     }
     const int type_code = elem->GetTypeCode();
     const auto* circle = type_code == TZhdElem::CircleCode ? dynamic_cast<const TKCircle*>(elem.get()) : nullptr;
-    if (circle != nullptr && id != line_length_command) {
+    if (circle != nullptr && id != LineLengthCommand) {
         picked_circle_ = *circle;
         release.picked_point = elem->GetKeyPoint(3);
-        AskForSecondPoint(id == line_angle_command ? tangent_angle_command : tangent_vertical_command, release);
+        AskForSecondPoint(id == LineAngleCommand ? TangentAngleCommand : TangentVerticalCommand, release);
         return;
     }
     const TShapeInfo shape = elem->GetShapeInfo(PressPointInDrawing());
-    if (id == line_length_command) {
+    if (id == LineLengthCommand) {
         if (shape.Values.empty())
             release.tip_text = NoMeasureText(*elem);
         else
@@ -186,7 +179,7 @@ void TMeasuringCommands::MeasureElement(int id, TMouseRelease& release)
     if (shape.Angles.empty())
         release.tip_text = NoMeasureText(*elem);
     else
-        release.tip_text = AngleText(shape.Angles.front(), id == vertical_angle_command);
+        release.tip_text = AngleText(shape.Angles.front(), id == VerticalAngleCommand);
 }
 
 TBPoint TMeasuringCommands::PressPointInDrawing() const
@@ -236,7 +229,7 @@ void TMeasuringCommands::CompleteTwoClick(TMouseRelease& release)
         release.button = TReleasedButton::Right;
     }
 
-    if (id == middle_point_command) {
+    if (id == MiddlePointCommand) {
         point_b_ = release.picked_point;
         point_a_.DivisionPoint(point_b_, 1.0, 1.0, release.picked_point);
     } else {
@@ -250,13 +243,13 @@ void TMeasuringCommands::CompleteTangentAngle(int id, TMouseRelease& release)
 {
     release.mode_click = false;
     // No circle was chosen in this run when the command came some other
-    // way than through 87 or 88: nothing to measure.
+    // way than through the line or vertical angle: nothing to measure.
     if (!picked_circle_)
         return;
     const TShapeInfo shape = picked_circle_->GetShapeInfo(release.picked_point);
     if (shape.Angles.empty())
         return;
-    const std::string text = AngleText(shape.Angles.front(), id == tangent_vertical_command);
+    const std::string text = AngleText(shape.Angles.front(), id == TangentVerticalCommand);
     clock_menu_.DrawClockMenu(0, 0, 0, 0, 0, 0);
     tip_box_.ShowTip(text, release.action.x(), release.action.y(), true);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // TMeasuringCommands: the clock menu's commands that read something off the
-// drawing at the press point: the key point of an element or the middle of
-// two points (63, then 64), the direction of a line or of a circle's tangent
-// (87, 88, then 300 or 301 on a circle) and the lengths of an element (92).
+// drawing at the press point (ClockCommandNames.h): the key point of an
+// element or the middle of two points (the centre point, then the middle
+// point), the direction of a line or of a circle's tangent (the line and
+// vertical angles, then on a circle the tangent commands) and the lengths of
+// an element (the line length).
 // They run inside the release of the mouse button (the release handler
 // gives them its TMouseRelease), show their answer pinned in the tip box and,
 // in the print or output frame mode, hand an angle on as the print angle.
@@ -16,6 +18,7 @@
 #include "core/BPoint.h"
 #include "elements/KCircle.h"
 #include "elements/ZhdElem.h"
+#include "ui/ClockCommandNames.h"
 #include "ui/MainFeature.h"
 
 #include <functional>
@@ -35,12 +38,17 @@ public:
     TMeasuringCommands(TMainWindowHost& host, TClockMenu& clock_menu, TPointingServices& pointing, TTipBox& tip_box,
                        TStatusButtons& status_buttons, std::function<void()> print_angle_exit);
 
-    // The command of the released clock menu, before the menu goes: 63, 87,
-    // 88 and 92 act, any other id does nothing.
+    // The command of the released clock menu, before the menu goes: the
+    // centre point, the line and vertical angles and the line length act,
+    // any other id does nothing.
     void RunClockCommand(int id, TMouseRelease& release);
     // The two-click commands a later release completes.
-    static bool IsTwoClickCommand(int id) { return id == 64 || id == 300 || id == 301; }
-    // The release that completes the current clock command (64, 300 or 301).
+    static bool IsTwoClickCommand(int id)
+    {
+        return id == MiddlePointCommand || id == TangentAngleCommand || id == TangentVerticalCommand;
+    }
+    // The release that completes the current clock command (a two-click
+    // command).
     void CompleteTwoClick(TMouseRelease& release);
 
     const TBPoint& MeasuringPointA() const { return point_a_; }
