@@ -18,9 +18,9 @@
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/DialogService.h"
-#include "ui/ContinuousPrintList.h"
-#include "ui/MainForm.h"
-#include "ui/ViewRedraw.h"
+#include "ui/print/ContinuousPrintList.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/ViewRedraw.h"
 
 #include <QTimer>
 #include <benchmark/benchmark.h>

@@ -17,8 +17,8 @@
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
 #include "platform/Tick.h"
-#include "ui/GroupLayer.h"
-#include "ui/MainForm.h"
+#include "ui/layers/GroupLayer.h"
+#include "ui/window/MainForm.h"
 
 #include <QCoreApplication>
 #include <QTimer>

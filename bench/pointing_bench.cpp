@@ -28,10 +28,10 @@
 #include "bench/support/Random.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
-#include "ui/MainForm.h"
-#include "ui/PaintBox.h"
-#include "ui/PointingServices.h"
-#include "ui/ViewRedraw.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/PaintBox.h"
+#include "ui/pointing/PointingServices.h"
+#include "ui/window/ViewRedraw.h"
 
 #include <QCoreApplication>
 #include <QLabel>

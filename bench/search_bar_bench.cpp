@@ -34,10 +34,10 @@
 #include "elements/KMoji.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
-#include "ui/CandidateBox.h"
-#include "ui/MainForm.h"
-#include "ui/SearchBar.h"
-#include "ui/SearchHistory.h"
+#include "ui/search/CandidateBox.h"
+#include "ui/window/MainForm.h"
+#include "ui/search/SearchBar.h"
+#include "ui/search/SearchHistory.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

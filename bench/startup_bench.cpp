@@ -23,9 +23,9 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Tick.h"
 #include "render/InfoReg.h"
-#include "ui/MainForm.h"
-#include "ui/PaintBox.h"
-#include "ui/ViewRedraw.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/PaintBox.h"
+#include "ui/window/ViewRedraw.h"
 
 #include <QCoreApplication>
 #include <QEvent>

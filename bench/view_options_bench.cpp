@@ -14,7 +14,7 @@
 #include "bench/support/RenderDrawing.h"
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
-#include "ui/MainForm.h"
+#include "ui/window/MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -32,10 +32,10 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Tick.h"
 #include "render/InfoReg.h"
-#include "ui/MainForm.h"
-#include "ui/PaintBox.h"
-#include "ui/ViewChange.h"
-#include "ui/ViewRedraw.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/PaintBox.h"
+#include "ui/view/ViewChange.h"
+#include "ui/window/ViewRedraw.h"
 
 #include <QCoreApplication>
 #include <QImage>

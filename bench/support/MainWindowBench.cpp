@@ -5,10 +5,10 @@
 #include "document/ZhdData.h"
 #include "platform/ui/IniFile.h"
 #include "render/InfoReg.h"
-#include "ui/DrawingOpener.h"
-#include "ui/MainForm.h"
-#include "ui/PaintBox.h"
-#include "ui/ViewRedraw.h"
+#include "ui/window/DrawingOpener.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/PaintBox.h"
+#include "ui/window/ViewRedraw.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -27,7 +27,7 @@ struct IncludeCase {
 
 // One file per case, each with its include on line 2.
 const IncludeCase include_cases[] = {
-    { "core/Up.h", "#include \"ui/MainForm.h\"", true },
+    { "core/Up.h", "#include \"ui/window/MainForm.h\"", true },
     { "core/Down.h", "#include \"platform/Bitmap.h\"", false },
     { "core/regex/Up.h", "#  include <render/InfoReg.h>", true },
     { "render/Sideways.cpp", "#include \"elements/KLine.h\"", false },
@@ -37,18 +37,18 @@ const IncludeCase include_cases[] = {
     { "platform/ui/Up.h", "#include \"controls/Dock97.h\"", true },
     { "controls/Up.cpp", "#include \"print/PrintJob.h\"", true },
     { "print/Down.cpp", "#include \"controls/Toolbar97.h\"", false },
-    { "print/Up.cpp", "#include \"ui/MainForm.h\"", true },
+    { "print/Up.cpp", "#include \"ui/window/MainForm.h\"", true },
     { "ui/Down.cpp", "#include \"print/PrintJob.h\"", false },
     { "elements/Relative.cpp", "#include \"../controls/Dock97.h\"", true },
     { "elements/Beside.cpp", "#include \"Sideways.h\"", false },
     { "ui/Generated.cpp", "#include \"ui_AboutBox.h\"", false },
     { "ui/System.cpp", "#include <QWidget>", false },
-    { "core/Commented.h", "// #include \"ui/MainForm.h\"", false },
+    { "core/Commented.h", "// #include \"ui/window/MainForm.h\"", false },
     { "document/IntoTests.cpp", "#include \"tests/support/TempDir.h\"", true },
     { "ui/IntoPlugins.cpp", "#include \"plugins/qtimage/Plugin.h\"", true },
     { "plugins/p/Abi.cpp", "#include \"platform/ImagePluginAbi.h\"", false },
     { "plugins/p/Library.cpp", "#include \"platform/Bitmap.h\"", true },
-    { "controls/Form.ui", "<header>ui/MainForm.h</header>", true },
+    { "controls/Form.ui", "<header>ui/window/MainForm.h</header>", true },
     { "ui/Form.ui", "<header>controls/NumberEdit.h</header>", false },
 };
 

@@ -41,7 +41,7 @@
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
-#include "ui/ViewChange.h"
+#include "ui/view/ViewChange.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,0 +1,412 @@
+// The output settings dialog: sizes typed and normalised when the size box
+// is left, the size history (ten, the newest on top, kept across a
+// restart), the size and pitch labels, the lists enabled by file type, the
+// accessors' value tables, Enter moving the focus only, and the screenshot.
+
+#include "ui/print/OutputSetting.h"
+
+#include "controls/HistoryComboBox.h"
+#include "platform/ui/IniFile.h"
+#include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/WidgetShot.h"
+#include "tests/ui/dialogs/DialogsTestSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+QStringList Items(const QComboBox& box)
+{
+    QStringList items;
+    for (int i = 0; i < box.count(); ++i)
+        items.append(box.itemText(i));
+    return items;
+}
+
+class OutputSettingTest : public ::testing::Test {
+protected:
+    // Types the text into the size box and confirms it with Enter, as a
+    // user does.
+    void EnterSize(const QString& text)
+    {
+        if (!dialog_.isVisible())
+            ShowActive(dialog_);
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // A list item chosen by the user.
+    static void Choose(QComboBox* list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+
+    ScopedConfigFolder config_;
+    TfmOutputSetting dialog_;
+};
+
+} // namespace
+
+TEST_F(OutputSettingTest, Screenshot)
+{
+    EXPECT_EQ(dialog_.size(), QSize(412, 193));
+    EXPECT_TRUE(dialog_.windowFlags() & Qt::WindowStaysOnTopHint);
+    CheckScreenshot(dialog_, "OutputSetting",
+                    { "ファイルに出力", "出力サイズ", "図寸mm (横 , 縦)", "解像度", "dpi", "ファイルの種類", "圧縮率",
+                      "色数", "イメージサイズ", "決定", "取消" });
+    const struct {
+        QComboBox* list;
+        QStringList items;
+    } lists[] = {
+        { dialog_.hcbDpi(),
+          { "50", "72", "96", "150", "200", "240", "266", "300", "350", "360", "400", "600", "720", "800", "1200", "2400",
+            "4800", "7200", "9600" } },
+        { dialog_.hcbExt(),
+          { "Bitmap(*.bmp)", "Jpeg(*.jpg)", "Win32 EnhancedMetaFile(*.emf)", "Windows3.1 MetaFile(*.wmf)" } },
+        { dialog_.hcbComp(),
+          { "最高(10%)", "高(25%)", "高-中(35%)", "中(50%)", "中-低(65%)", "低(75%)", "最低(90%)", "なし(100%)" } },
+        { dialog_.hcbPixelFormat(),
+          { "モノクロ(1bit)", "16色(4bit)", "256色(8bit)", "HighColor(16bit)", "TrueColor(24bit)" } },
+    };
+    for (const auto& l : lists) {
+        EXPECT_EQ(Items(*l.list), l.items) << l.list->objectName().toStdString();
+        EXPECT_FALSE(l.list->isEditable());
+        // Only the size box is reached with Tab.
+        EXPECT_FALSE(l.list->focusPolicy() & Qt::TabFocus);
+    }
+    EXPECT_TRUE(dialog_.hcbOutputSize()->isEditable());
+    EXPECT_FALSE(dialog_.Label10()->isVisibleTo(&dialog_));
+}
+
+TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
+{
+    const struct {
+        const char* typed;
+        const char* normalised;
+        double width;
+        double height;
+    } cases[] = {
+        { "420..297", "420 , 297", 420, 297 },
+        { "300", "300 , 300", 300, 300 },
+        // Blanks go before the split: one number of six digits.
+        { "420 297", "420297 , 420297", 420297, 420297 },
+        { " 841 , 594 ", "841 , 594", 841, 594 },
+        // Blanks go before the range is looked for.
+        { "420. .297", "420 , 297", 420, 297 },
+        // Every ".." separates: no field keeps one for the next leaving.
+        { "1..2..3", "1 , 2", 1, 2 },
+        { "12.5,abc", "12.5 , abc", 12.5, 0 },
+        // Nothing typed: two empty sides, 0 x 0, which the job refuses.
+        { "", " , ", 0, 0 },
+    };
+    for (const auto& c : cases) {
+        EnterSize(QString::fromUtf8(c.typed));
+        EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QString::fromUtf8(c.normalised)) << c.typed;
+        EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QString::fromUtf8(c.normalised)) << c.typed;
+        EXPECT_EQ(dialog_.GetOutputWidth(), c.width) << c.typed;
+        EXPECT_EQ(dialog_.GetOutputHeight(), c.height) << c.typed;
+    }
+}
+
+// The oracle: a normalised text normalised again is the same text, so the
+// size never changes without the user typing. Every text of up to six
+// characters of digits, dots, blanks and commas, as the size box gets them,
+// and once more as the box gives them back on leaving it twice.
+TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
+{
+    const QString alphabet = QStringLiteral("42. ,");
+    std::vector<QString> texts { QString() };
+    for (std::size_t begin = 0, length = 0; length < 6; ++length) {
+        const std::size_t end = texts.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            for (const QChar c : alphabet)
+                texts.push_back(texts[i] + c);
+        }
+        begin = end;
+    }
+    int unstable = 0;
+    for (const QString& text : texts) {
+        const QString once = NormaliseOutputSizeText(text);
+        const QString twice = NormaliseOutputSizeText(once);
+        const auto size_once = OutputPaperSize(once.toStdString());
+        const auto size_twice = OutputPaperSize(twice.toStdString());
+        if (twice != once || size_twice != size_once) {
+            if (++unstable <= 5)
+                ADD_FAILURE() << '"' << text.toStdString() << "\" gives \"" << once.toStdString() << "\", then \""
+                              << twice.toStdString() << '"';
+        }
+    }
+    EXPECT_EQ(unstable, 0) << "of " << texts.size() << " texts";
+
+    for (const char* typed : { "420. .297", "1..2..3", "..5..", "420 297" }) {
+        EnterSize(QString::fromUtf8(typed));
+        const QString first = dialog_.hcbOutputSize()->currentText();
+        const std::pair size { dialog_.GetOutputWidth(), dialog_.GetOutputHeight() };
+        dialog_.hcbOutputSize()->setFocus();
+        QTest::keyClick(dialog_.hcbOutputSize()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), first) << typed;
+        EXPECT_EQ(std::pair(dialog_.GetOutputWidth(), dialog_.GetOutputHeight()), size) << typed;
+    }
+}
+
+TEST_F(OutputSettingTest, EnterMovesTheFocusAndNeverCloses)
+{
+    EnterSize(QStringLiteral("420..297"));
+    // The lists are not Tab stops: the focus goes from the size box to
+    // "決定", and Enter there moves it on instead of pressing it.
+    EXPECT_EQ(QApplication::focusWidget(), dialog_.Button1());
+    QTest::keyClick(dialog_.Button1(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), dialog_.Button2());
+    QTest::keyClick(dialog_.Button2(), Qt::Key_Enter, Qt::KeypadModifier);
+    RunQueuedCalls();
+    EXPECT_TRUE(dialog_.isVisible());
+    EXPECT_EQ(dialog_.Label9()->text(), dialog_.BuildSizeText());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(dialog_.isVisible());
+    RunQueuedCalls();
+    EXPECT_FALSE(dialog_.isVisible());
+    EXPECT_EQ(dialog_.result(), QDialog::Rejected);
+}
+
+TEST_F(OutputSettingTest, TheHistoryKeepsTheTenNewestSizesWithTheLastOnTop)
+{
+    for (int size = 1; size <= 11; ++size)
+        EnterSize(QString::number(size));
+    QStringList expected;
+    for (int size = 11; size >= 2; --size)
+        expected.append(QStringLiteral("%1 , %1").arg(size));
+    EXPECT_EQ(Items(*dialog_.hcbOutputSize()), expected);
+
+    // A size entered again moves to the top; typed another way, it is the
+    // same size once normalised.
+    EnterSize(QStringLiteral("5..5"));
+    expected.move(expected.indexOf(QStringLiteral("5 , 5")), 0);
+    EXPECT_EQ(Items(*dialog_.hcbOutputSize()), expected);
+}
+
+TEST_F(OutputSettingTest, TheHistoryIsKeptAcrossARestart)
+{
+    {
+        TfmOutputSetting first;
+        ShowActive(first);
+        for (const char* typed : { "420..297", "300" }) {
+            first.hcbOutputSize()->setFocus();
+            first.hcbOutputSize()->lineEdit()->setText(QString::fromUtf8(typed));
+            QTest::keyClick(first.hcbOutputSize()->lineEdit(), Qt::Key_Return);
+        }
+    }
+    const TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
+    EXPECT_EQ(file.ReadString("OutputSize", "HistoryCount", ""), "2");
+    TfmOutputSetting second;
+    EXPECT_EQ(Items(*second.hcbOutputSize()), QStringList({ "300 , 300", "420 , 297" }));
+    // Showing picks the newest size.
+    ShowActive(second);
+    EXPECT_EQ(second.GetOutputWidth(), 300);
+    EXPECT_EQ(second.GetOutputHeight(), 300);
+}
+
+TEST_F(OutputSettingTest, TheLabelsShowTheImageSizeAndThePitch)
+{
+    const struct {
+        const char* size;
+        int dpi;
+        int pixel_format;
+        const char* size_text;
+        const char* pitch_text;
+        int pixel_width;
+        int pixel_height;
+    } cases[] = {
+        { "420..297", 7, 4, "49.8 MB  (4961 x 3508 dot)", "(0.0846666666666667 mm / dot)", 4961, 3508 },
+        // One bit: 620.125 bytes a row count as 620.
+        { "420..297", 7, 0, "2.1 MB  (4961 x 3508 dot)", "(0.0846666666666667 mm / dot)", 4961, 3508 },
+        { "100..50", 2, 2, "70.1 KB  (378 x 189 dot)", "(0.264583333333333 mm / dot)", 378, 189 },
+        { "10", 0, 1, "240.0 Byte  (20 x 20 dot)", "(0.508 mm / dot)", 20, 20 },
+        { "841..594", 18, 3, "132.9 GB  (317858 x 224504 dot)", "(0.00264583333333333 mm / dot)", 317858, 224504 },
+    };
+    ShowActive(dialog_);
+    for (const auto& c : cases) {
+        Choose(dialog_.hcbDpi(), c.dpi);
+        Choose(dialog_.hcbPixelFormat(), c.pixel_format);
+        EnterSize(QString::fromUtf8(c.size));
+        EXPECT_EQ(dialog_.Label9()->text().toStdString(), c.size_text) << c.size;
+        EXPECT_EQ(dialog_.Label11()->text().toStdString(), c.pitch_text) << c.size;
+        EXPECT_EQ(dialog_.Label10()->text(), QString::number(c.pixel_format));
+        EXPECT_EQ(dialog_.GetPixelWidth(), c.pixel_width) << c.size;
+        EXPECT_EQ(dialog_.GetPixelHeight(), c.pixel_height) << c.size;
+    }
+
+    // A resolution or a colour depth chosen rebuilds both labels at once.
+    Choose(dialog_.hcbDpi(), 7);
+    EXPECT_EQ(dialog_.Label11()->text().toStdString(), "(0.0846666666666667 mm / dot)");
+    Choose(dialog_.hcbPixelFormat(), 4);
+    EXPECT_EQ(dialog_.Label9()->text().toStdString(), "199.4 MB  (9933 x 7016 dot)");
+}
+
+TEST_F(OutputSettingTest, TheFileTypeEnablesTheListsItUses)
+{
+    const struct {
+        int type;
+        bool dpi_enabled;
+        bool comp_enabled;
+        bool pixel_enabled;
+        int comp;
+        int pixel_format;
+    } cases[] = {
+        { 0, true, false, true, 7, 0 },
+        { 1, true, true, false, 2, 4 },
+        { 2, false, false, false, 2, 4 },
+        { 3, false, false, false, 2, 4 },
+        { -1, true, false, true, 7, 0 },
+    };
+    EnterSize(QStringLiteral("420..297"));
+    for (const auto& c : cases) {
+        dialog_.Fill({ "", 7, 0, 2, 0 });
+        dialog_.hcbDpiClick();
+        const QString one_bit_size = dialog_.Label9()->text();
+        Choose(dialog_.hcbExt(), c.type);
+        EXPECT_EQ(dialog_.hcbDpi()->isEnabled(), c.dpi_enabled) << c.type;
+        EXPECT_EQ(dialog_.hcbComp()->isEnabled(), c.comp_enabled) << c.type;
+        EXPECT_EQ(dialog_.hcbPixelFormat()->isEnabled(), c.pixel_enabled) << c.type;
+        EXPECT_EQ(dialog_.hcbComp()->currentIndex(), c.comp) << c.type;
+        EXPECT_EQ(dialog_.hcbPixelFormat()->currentIndex(), c.pixel_format) << c.type;
+        // The size label follows the colour depth the type leaves: 1 bit
+        // no longer once JPEG or a metafile fixed 24 bits.
+        EXPECT_EQ(dialog_.Label9()->text(), dialog_.BuildSizeText()) << c.type;
+        EXPECT_EQ(dialog_.Label9()->text() == one_bit_size, c.pixel_format == 0) << c.type;
+    }
+}
+
+// Cancelling gives back what the dialog held before it opened, whatever was
+// changed: the size history and the box's text, the four lists, the labels.
+TEST_F(OutputSettingTest, CancelGivesBackWhatTheDialogHeld)
+{
+    // The focus is left in the size box and Esc pressed there.
+    const auto type_and_escape = [this] {
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("7..7"));
+        QTest::keyClick(edit, Qt::Key_Escape);
+    };
+    const auto cancel = [this] { QTest::mouseClick(dialog_.Button2(), Qt::LeftButton); };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> cancel;
+    } changes[] = {
+        { "JPEG for a bitmap", [this] { Choose(dialog_.hcbExt(), 1); }, cancel },
+        { "a size typed", [this] { EnterSize(QStringLiteral("100..80")); }, cancel },
+        { "a size left in the box", [this] { dialog_.hcbOutputSize()->setEditText(QStringLiteral("5 , 5")); },
+          cancel },
+        { "a size typed, Esc in the box", type_and_escape, [] {} },
+        { "a size from the history", [this] { Choose(dialog_.hcbOutputSize(), 1); }, cancel },
+        { "the resolution", [this] { Choose(dialog_.hcbDpi(), 11); }, cancel },
+        { "the colour depth", [this] { Choose(dialog_.hcbPixelFormat(), 0); }, cancel },
+    };
+    EnterSize(QStringLiteral("210..297"));
+    EnterSize(QStringLiteral("420..297"));
+    dialog_.hide();
+    // A bitmap of 24 bits at 300 dpi, as "決定" left it.
+    const TOutputChoice current { "", 7, 0, 7, 4 };
+    QTimer::singleShot(0, &dialog_, [this] { QTest::mouseClick(dialog_.Button1(), Qt::LeftButton); });
+    ASSERT_TRUE(dialog_.Run(current).has_value());
+    const auto held = [this] {
+        return std::tuple(Items(*dialog_.hcbOutputSize()), dialog_.hcbOutputSize()->currentText(),
+                          dialog_.hcbDpi()->currentIndex(), dialog_.hcbExt()->currentIndex(),
+                          dialog_.hcbComp()->currentIndex(), dialog_.hcbPixelFormat()->currentIndex(),
+                          dialog_.Label9()->text(), dialog_.Label11()->text());
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        const auto before = held();
+        QTimer::singleShot(0, &dialog_, [&] {
+            ShowActive(dialog_);
+            c.make();
+            EXPECT_NE(held(), before) << "the change shows";
+            c.cancel();
+        });
+        EXPECT_FALSE(dialog_.Run(current).has_value());
+        // The closed dialog loses the focus when the window system says so.
+        static_cast<void>(
+            QTest::qWaitFor([this] { return !dialog_.hcbOutputSize()->lineEdit()->hasFocus(); }, 1000));
+        EXPECT_EQ(held(), before);
+    }
+}
+
+TEST_F(OutputSettingTest, TheAccessorsReadTheListsByTheirTables)
+{
+    const struct {
+        int index;
+        const char* extension;
+        int quality;
+        int bits;
+    } cases[] = {
+        { -1, "bmp", 50, 1 }, { 0, "bmp", 10, 1 }, { 1, "jpg", 25, 4 }, { 2, "emf", 35, 8 },
+        { 3, "wmf", 50, 16 }, { 4, "bmp", 65, 24 }, { 5, "bmp", 75, 1 }, { 6, "bmp", 90, 1 },
+        { 7, "bmp", 100, 1 }, { 8, "bmp", 50, 1 },
+    };
+    for (const auto& c : cases) {
+        dialog_.Fill({ "", 0, c.index, c.index, c.index });
+        EXPECT_EQ(dialog_.GetExtension().toStdString(), c.extension) << c.index;
+        EXPECT_EQ(dialog_.GetJpegQuality(), c.quality) << c.index;
+        EXPECT_EQ(dialog_.GetBitCount(), c.bits) << c.index;
+    }
+    const struct {
+        int index;
+        int dpi;
+    } resolutions[] = { { 0, 50 }, { 6, 266 }, { 18, 9600 }, { -1, 0 } };
+    for (const auto& r : resolutions) {
+        dialog_.Fill({ "", r.index, 0, 0, 0 });
+        EXPECT_EQ(dialog_.GetDpi(), r.dpi) << r.index;
+    }
+
+    // A first use, no size in the box: 0 x 0.
+    EXPECT_EQ(dialog_.GetOutputWidth(), 0);
+    EXPECT_EQ(dialog_.GetOutputHeight(), 0);
+    EXPECT_EQ(dialog_.GetPixelWidth(), 0);
+
+    // All of it for the job, and the selections for the view state.
+    EnterSize(QStringLiteral("420..297"));
+    dialog_.Fill({ "ignored", 7, 1, 3, 4 });
+    const TImageOutputSettings settings = dialog_.Settings();
+    EXPECT_EQ(settings.Extension, "jpg");
+    EXPECT_EQ(settings.WidthMm, 420);
+    EXPECT_EQ(settings.HeightMm, 297);
+    EXPECT_EQ(settings.PixelWidth, 4961);
+    EXPECT_EQ(settings.PixelHeight, 3508);
+    EXPECT_EQ(settings.Dpi, 300);
+    EXPECT_EQ(settings.BitCount, 24);
+    EXPECT_EQ(settings.JpegQuality, 50);
+    const TOutputChoice choice = dialog_.Choice();
+    EXPECT_EQ(choice.SizeText, "420 , 297");
+    EXPECT_EQ((std::array { choice.Dpi, choice.Ext, choice.Comp, choice.PixelFormat }), (std::array { 7, 1, 3, 4 }));
+}
+
+TEST(OutputSizeText, HugeSizesSaturateInsteadOfWrapping)
+{
+    ScopedConfigFolder config;
+    TfmOutputSetting dialog;
+    dialog.hcbOutputSize()->setEditText(QStringLiteral("1e300 , -1e300"));
+    dialog.Fill({ "", 18, 0, 0, 0 });
+    EXPECT_EQ(dialog.GetPixelWidth(), std::numeric_limits<int>::max());
+    EXPECT_EQ(dialog.GetPixelHeight(), std::numeric_limits<int>::min());
+}

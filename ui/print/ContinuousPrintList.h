@@ -1,0 +1,88 @@
+#pragma once
+
+// TContinuousPrintList: the list of the continuous-print window
+// ("ファイル連続印刷"). The user gathers drawing files in it, each loaded
+// into an entry (TContPrt) with a document of its own; the rows of ListView1
+// show the entries in the same order (number, merge number, file name, the
+// file's date, the drawing's memo). The window adds files, duplicates a
+// row, deletes rows, selects all or one, and inverts check marks; its other
+// buttons only give the focus back to the list. Showing the focused row
+// draws its entry's drawing on the view; the displayed drawing stays as it
+// is, so the next ordinary redraw shows it again.
+//
+// The list's own changes (a handler that adds, inserts, deletes, selects or
+// checks rows) are made with the list view's signals blocked; the handler
+// then runs the selection and change handlers once, so a button's click
+// redraws the view once.
+
+#include "ui/window/MainFeature.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TContPrt;
+class TDrawingOpener;
+class TViewRedraw;
+
+class TContinuousPrintList : public TMainFeature {
+public:
+    // The view draws the entries; the opener knows the drawing shown,
+    // whose folder the add dialog starts in.
+    TContinuousPrintList(TMainWindowHost& host, TViewRedraw& view, const TDrawingOpener& opener);
+    ~TContinuousPrintList() override;
+
+    // "追加": files chosen in the open dialog become entries at the end.
+    void AddClick();
+    // "行二重化": the first selected row is duplicated above itself.
+    void DuplicateClick();
+    // "削除": the selected rows go.
+    void DeleteClick();
+    // "全選択" / "選択解除": every row, or only the focused one, selected.
+    void SelectAllClick();
+    // "チェック": the selected rows' check marks are inverted.
+    void InvertChecksClick();
+    // The buttons without an action of their own.
+    void FocusList();
+
+    // ListView1's selection changed: the select-all button's caption and
+    // the list's hint (selected / rows).
+    void SelectItem();
+    // ListView1's rows changed: the check marks into the entries, the
+    // buttons for the selection, the focused entry drawn.
+    void Change();
+    // ListView1 was clicked: the focused entry drawn.
+    void Click();
+
+    // The window closes: every entry goes with its document.
+    void Clear();
+
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const TContPrt& Entry(int index) const { return *entries_.at(static_cast<std::size_t>(index)); }
+
+private:
+    QTreeWidget& List();
+    // The entry for a chosen file: a copy of the entry already listed for
+    // it, else the file loaded.
+    std::unique_ptr<TContPrt> EntryFor(const std::filesystem::path& file) const;
+    void Append(std::unique_ptr<TContPrt> entry);
+    QTreeWidgetItem* NewRow(const TContPrt& entry, int number) const;
+    void Renumber(int from);
+    // After the handler's own changes: the selection and change handlers,
+    // once.
+    void ListChanged();
+    void CopyCheckMarks();
+    void EnableButtons();
+    void ShowFocusedEntry();
+    // The focused entry's document, set up to be drawn in the paint box;
+    // nullptr when no row is focused.
+    TZhdData* FocusedEntryDocument();
+
+    TViewRedraw& view_;
+    const TDrawingOpener& opener_;
+    // In the rows' order.
+    std::vector<std::unique_ptr<TContPrt>> entries_;
+};

@@ -1,0 +1,126 @@
+#include "ui/print/ImageOutputJob.h"
+
+#include "controls/Toolbar97.h"
+#include "core/DebugLog.h"
+#include "document/ZhdData.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/QtText.h"
+#include "print/ImageOutput.h"
+#include "print/OutputImage.h"
+#include "ui/window/MainControls.h"
+#include "ui/window/PathShortening.h"
+#include "ui/print/PrintModes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMainWindow>
+
+namespace {
+
+constexpr char8_t stopped_output_message[] =
+    u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+    u8"不要であればファイルを削除して下さい．";
+
+} // namespace
+
+QString ImageOutputFilter(const std::string& extension)
+{
+    if (extension == "jpg")
+        return QStringLiteral("Jpeg(*.jpg)");
+    if (extension == "emf")
+        return QStringLiteral("Win32 EnhancedMetaFile(*.emf)");
+    if (extension == "wmf")
+        return QStringLiteral("Windows3.1 MetaFile(*.wmf)");
+    return QStringLiteral("Bitmap(*.bmp)");
+}
+
+QString WithImageExtension(const QString& name, const std::string& extension)
+{
+    const qsizetype folder_end = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > folder_end ? name.left(dot) : name;
+    return stem + QLatin1Char('.') + QString::fromStdString(extension);
+}
+
+TImageOutputJob::TImageOutputJob(TMainWindowHost& host, TLinks links)
+    : TMainFeature(host)
+    , links_(std::move(links))
+{
+}
+
+void TImageOutputJob::OutputImage()
+{
+    WriteDebugLog("OutputImage()");
+    TfmPrintAbort& dialog = links_.ProgressDialog();
+    output_file_.clear();
+    dialog_ = &dialog;
+    RunJobInProgressDialog(host_, dialog, { 2, u8"出力中", u8"出力要素" },
+                           [this](TJobOutcome) { ShowMessage(&host_.Window(), QtText(stopped_output_message)); });
+    dialog_ = nullptr;
+    host_.Controls().ToolbarSubCommand->setFocus();
+}
+
+TJobResult TImageOutputJob::Run(TZhdData& working_copy)
+{
+    TImageOutputHost job_host;
+    QMainWindow& window = host_.Window();
+    job_host.job.caption = [&window] { return Utf8ToSjis(window.windowTitle().toStdString()); };
+    job_host.job.set_caption = [&window](const std::string& caption) { window.setWindowTitle(SjisText(caption)); };
+    job_host.job.window_title = Utf8ToSjis(host_.State().WindowTitle.toStdString());
+    job_host.job.drawing_path = SjisPath(PathFromUtf8(links_.DrawingPath ? links_.DrawingPath() : std::string()));
+    job_host.job.process_messages = [] { QApplication::processEvents(); };
+    job_host.job.restore_focus = [this] { host_.Controls().ToolbarSubCommand->setFocus(); };
+    job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
+    job_host.show_file = [this](const std::filesystem::path& file) { ShowFile(file); };
+    job_host.physical_memory = links_.PhysicalMemory ? links_.PhysicalMemory() : PhysicalMemoryBytes();
+    const TImageOutputSettings settings = links_.Settings ? links_.Settings() : TImageOutputSettings {};
+    const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);
+    if (outcome.result == TImageOutputResult::TooLarge) {
+        DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
+                                SjisText(ImageTooLargeMessage()), QMessageBox::Ok, QMessageBox::Ok);
+    } else if (outcome.result == TImageOutputResult::CannotWrite) {
+        DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
+                                SjisText(CannotWriteImageMessage(SjisPath(outcome.file))),
+                                QMessageBox::Ok, QMessageBox::Ok);
+    }
+    return TJobResult::Done;
+}
+
+QString TImageOutputJob::ProposedName(const std::string& extension) const
+{
+    const TMainState& state = host_.State();
+    const bool print_title = file_name_.isEmpty() || state.SearchHit || file_name_drawing_ != state.DrawingSerial;
+    const QString name = print_title ? SjisText(links_.PrintTitle ? links_.PrintTitle() : std::string()) : file_name_;
+    return WithImageExtension(name, extension);
+}
+
+std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension)
+{
+    QString proposal = ProposedName(extension);
+    for (;;) {
+        const QString chosen =
+            DialogService().SaveFileName(&host_.Window(), QString(), proposal, ImageOutputFilter(extension));
+        if (chosen.isEmpty())
+            return std::nullopt;
+        const QString file = WithImageExtension(chosen, extension);
+        file_name_ = file;
+        file_name_drawing_ = host_.State().DrawingSerial;
+        if (ConfirmOverwrite(&host_.Window(), file)) {
+            output_file_ = file;
+            return PathFromText(file);
+        }
+        proposal = file;
+    }
+}
+
+void TImageOutputJob::ShowFile(const std::filesystem::path& file)
+{
+    if (dialog_ == nullptr)
+        return;
+    const QFileInfo info(PathText(file));
+    QLabel* folder = dialog_->Label4();
+    folder->setText(ShortenPathToWidth(info.path(), QFontMetrics(folder->font()), folder->width()));
+    dialog_->Label5()->setText(info.fileName() + QtText(u8" へ出力中"));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// TImageOutputJob: the image output of the main window's image-output mode.
+// The job button runs it through the job progress dialog, as printing is
+// run (OutputImage); the dialog calls Run with the working copy, which asks
+// for the file and writes it (OutputContinuation, print/ImageOutput.h) and
+// tells the user what went wrong.
+//
+// The save dialog keeps its last file name: the next output proposes it
+// again, with the extension of the type then chosen. The print title is proposed instead for the first output
+// after a drawing was opened and after a search that named the print.
+//
+// The extension of the chosen type replaces the one typed before the file
+// is checked for: the overwrite question is asked of the file that will be
+// written, and asked again (the dialog shown again) when the user declines.
+
+#include "print/ImageOutputSettings.h"
+#include "ui/window/MainFeature.h"
+#include "ui/print/PrintAbort.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+class TInfoREG;
+
+// The save dialog's filter of the extension ("bmp", "jpg", "emf", "wmf").
+QString ImageOutputFilter(const std::string& extension);
+// The name with its extension replaced by "." + extension (added when it has
+// none); the extension is what follows the last "." of the file-name part.
+QString WithImageExtension(const QString& name, const std::string& extension);
+
+
+class TImageOutputJob : public TMainFeature {
+public:
+    struct TLinks {
+        // The progress dialog, linked for a job.
+        std::function<TfmPrintAbort&()> ProgressDialog;
+        // The output settings at the time of the job.
+        std::function<TImageOutputSettings()> Settings;
+        // The print title (Shift-JIS) and the drawing's path (UTF-8).
+        std::function<std::string()> PrintTitle;
+        std::function<std::string()> DrawingPath;
+        // The memory an image may take half of; the machine's unless set.
+        std::function<std::uint64_t()> PhysicalMemory;
+    };
+
+    TImageOutputJob(TMainWindowHost& host, TLinks links);
+
+    TLinks& Links() { return links_; }
+
+    // The job button in image-output mode.
+    void OutputImage();
+    // What the progress dialog runs for an image output.
+    TJobResult Run(TZhdData& working_copy);
+    // The file of the running output once chosen; empty before.
+    QString OutputFileName() const { return output_file_; }
+
+    // The name the save dialog proposes for the extension.
+    QString ProposedName(const std::string& extension) const;
+    // The save dialog: the file with the type's extension, or nothing.
+    std::optional<std::filesystem::path> ChooseFile(const std::string& extension);
+
+private:
+    void ShowFile(const std::filesystem::path& file);
+
+    TLinks links_;
+    TfmPrintAbort* dialog_ = nullptr;
+    // The save dialog's file name, and the drawing it was chosen for.
+    QString file_name_;
+    unsigned file_name_drawing_ = 0;
+    QString output_file_;
+};

@@ -1,0 +1,152 @@
+#pragma once
+
+// TfmOutputSetting: "ファイルに出力", the image file an image output writes.
+// The user chooses the piece of the drawing's paper to write (width and
+// height in millimetres, with a history of the last ten sizes), the
+// resolution, the file type, the JPEG compression and the colour depth;
+// the dialog shows the image's size in pixels with its memory, and the
+// millimetres per pixel, as the choices change.
+//
+// The program makes the dialog once and reuses it: its controls keep their
+// state between showings, and the size history lives in "Zuview.ini",
+// section "OutputSize". The four lists keep no history of their own: the
+// image-output mode sets their selections from the view state before each
+// showing and takes them back after "決定" (Fill, Choice, Run); "取消"
+// puts the dialog back as it was before it opened. The output job reads
+// what "決定" kept in the view state (SettingsFor), never the controls, so
+// that a cancelled showing cannot decide the file, and its file covers the
+// frame on the screen.
+//
+// The size text is "width , height" in millimetres; leaving the size box
+// normalises what was typed ("420..297", "420. .297" and "420,297" give
+// "420 , 297", a single number a square), and a normalised text stays as
+// it is. Blanks are removed before the text is split, so "420 297" is the
+// single number 420297: a size the job refuses. A text without a field (an
+// empty box on the first use) is 0 x 0.
+//
+// Enter never closes the dialog: it moves the focus to the next control,
+// so a size typed and confirmed with Enter is normalised and shown first.
+
+#include "print/ImageOutputSettings.h"
+#include "ui/print/PrintModes.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+class THistoryComboBox;
+
+namespace Ui {
+class TfmOutputSetting;
+}
+
+class TfmOutputSetting : public QDialog {
+    Q_OBJECT
+public:
+    // The size history's length.
+    static constexpr int output_size_history_length = 10;
+
+    explicit TfmOutputSetting(QWidget* parent = nullptr);
+    // Saves the size history.
+    ~TfmOutputSetting() override;
+
+    // The four lists select the choice's indexes (-1 or one beyond the
+    // items: none); the size box keeps its own text.
+    void Fill(const TOutputChoice& choice);
+    // The size box's text and the four selected indexes.
+    TOutputChoice Choice() const;
+    // Fill, shown modally; the choice after "決定", nothing after "取消",
+    // which leaves the dialog as it was before: its size history, the size
+    // box's text and the four selections.
+    std::optional<TOutputChoice> Run(const TOutputChoice& current);
+
+    // Read from the controls at the time of the call. The size text's first
+    // field gives the width and the height, a second field the height; a
+    // text without a field gives 0 x 0.
+    void GetOutputSize(double& width, double& height) const;
+    double GetOutputWidth() const;
+    double GetOutputHeight() const;
+    // hcbDpi's number, truncated.
+    int GetDpi() const;
+    void GetPixelSize(int& width, int& height) const;
+    int GetPixelWidth() const;
+    int GetPixelHeight() const;
+    // By the selected index; no selection gives "bmp", 50 and 1.
+    QString GetExtension() const;
+    int GetJpegQuality() const;
+    int GetBitCount() const;
+    // All of them, as the controls stand.
+    TImageOutputSettings Settings() const;
+    // All of them for a choice (the view state's) on paper of the given
+    // millimetres, whatever the controls show: what the output job writes.
+    TImageOutputSettings SettingsFor(const TOutputChoice& choice, double width_mm, double height_mm) const;
+
+    // "49.8 MB  (4961 x 3508 dot)": the memory of the uncompressed image and
+    // its pixels, at hcbDpi's number untruncated.
+    QString BuildSizeText() const;
+    // "(0.0846666666666667 mm / dot)".
+    QString BuildPitchText() const;
+    // Enables the lists the file type uses and fixes what it fixes; the
+    // labels are not rebuilt (hcbExtClick rebuilds the size label).
+    void UpdateTypeControls();
+
+    // Handlers.
+    void FormShow();
+    // Enter: true, the focus moved on. Esc: the cancel button.
+    bool FormKeyDown(QKeyEvent* event);
+    void hcbOutputSizeExit();
+    void hcbDpiClick();
+    void hcbExtClick();
+
+    // The controls, for the window's tests.
+    THistoryComboBox* hcbOutputSize() const;
+    THistoryComboBox* hcbDpi() const;
+    THistoryComboBox* hcbExt() const;
+    THistoryComboBox* hcbComp() const;
+    THistoryComboBox* hcbPixelFormat() const;
+    QLabel* Label9() const;
+    QLabel* Label10() const;
+    QLabel* Label11() const;
+    QPushButton* Button1() const;
+    QPushButton* Button2() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What a cancelled showing gives back.
+    struct THeld {
+        QStringList sizes;
+        QString size_text;
+        TOutputChoice lists;
+    };
+    THeld Held() const;
+    void Restore(const THeld& held);
+    void RebuildLabels();
+    void ShowSizeText();
+    std::string SizeText() const;
+    // Millimetres of the size text (0 x 0 without a field) and their pixels.
+    std::pair<double, double> OutputSize() const;
+    std::pair<int, int> PixelSize() const;
+    double DpiValue() const;
+    double DpiAt(int index) const;
+
+    std::unique_ptr<Ui::TfmOutputSetting> ui_;
+    bool leaving_size_box_ = false;
+};
+
+// The normalised size text of what was typed in the size box: blanks go,
+// ".." separates as "," does, and the text is "first , second", the second
+// field being the first when there is only one. Normalising it again gives
+// the same text.
+QString NormaliseOutputSizeText(const QString& typed);
