@@ -23,6 +23,8 @@
 #include <vector>
 
 class QMainWindow;
+class QStatusBar;
+class TPaintBox;
 
 // The command modes, as TMainState::CommandMode holds them: what a click on
 // the drawing does.
@@ -107,6 +109,13 @@ public:
     virtual TMainState& State() = 0;
     // The window itself: the parent of dialogs, its caption and geometry.
     virtual QMainWindow& Window() = 0;
+    // The drawing's paint box, where the view is drawn and the mouse works.
+    virtual TPaintBox& PaintBox() = 0;
+    // The status bar: the messages of the modes and commands.
+    virtual QStatusBar& StatusBar() = 0;
+    // Gives the keys back to the sub-command bar, where the arrow keys and
+    // Enter work on the view, after a control of a bar was used.
+    virtual void GiveKeysToSubCommandBar() = 0;
     // Redraws the displayed drawing through the redraw gate; the label names
     // the caller on the status line.
     virtual void Redraw(const std::string& label) = 0;

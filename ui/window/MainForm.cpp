@@ -500,6 +500,11 @@ void TForm1::CanvasDraw(TZhdData& document, const std::string& label)
     view_->CanvasDraw(document, label);
 }
 
+void TForm1::GiveKeysToSubCommandBar()
+{
+    ToolbarSubCommand->setFocus();
+}
+
 void TForm1::Redraw(const std::string& label)
 {
     if (document_)

@@ -350,6 +350,9 @@ public:
     TMainControls& Controls() override { return *this; }
     TMainState& State() override { return state_; }
     QMainWindow& Window() override { return *this; }
+    TPaintBox& PaintBox() override { return *PaintBox1; }
+    QStatusBar& StatusBar() override { return *StatusBar1; }
+    void GiveKeysToSubCommandBar() override;
     void Redraw(const std::string& label) override;
     void Redraw(const std::string& label, TDrawnAs drawn_as) override;
     void DrawOverPicture(TPictureOverlay overlay) override;
