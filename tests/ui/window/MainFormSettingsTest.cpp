@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <fstream>
 #include <utility>
 
@@ -383,6 +384,73 @@ TEST_F(MainFormSettingsTest, AFailedSaveIsReported)
         GTEST_SKIP() << "the settings folder stays writable here";
     ASSERT_EQ(dialogs.script->messages.size(), 1);
     EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(u8"に書き込めません")));
+}
+
+
+// What the window writes as it closes, byte for byte: once with the
+// defaults, once after a session that changed a value of every feature and
+// moved the bars (docked elsewhere, floating). The files in tests/data are
+// what the window wrote before its features were given their own controls;
+// a rearrangement of the window must keep writing them exactly.
+// ZUVIEW_WRITE_SETTINGS_AT_EXIT=<folder> writes them afresh instead.
+void ChangeAValueOfEveryFeature(TForm1& form)
+{
+    form.move(30, 40);
+    form.resize(700, 500);
+    form.cbWidthView->setChecked(true);
+    form.cbTransparent->setChecked(true);
+    form.neTrace->SetValue(70);
+    form.nePrtPitch->SetValue(35);
+    form.miEdgeMoji2->setChecked(true);
+    form.sbtnUnit->click();
+    form.cbSearchNarrow->setChecked(true);
+    form.cbPanPrt->setChecked(true);
+    form.cbKiten->setCurrentIndex(4);
+    form.cbTargetLayer->setCurrentIndex(2);
+    form.ppmSCRegular->setChecked(true);
+    form.hcbPrintAngle->insertItem(0, "45-0-0.00");
+    TMojiInt4 preset;
+    SetMojiInt4(preset, 1, 2, 3, 4, Utf8ToSjis("名前"));
+    form.Settings().PenScalingPresets() = { preset };
+    TInfoREG& info = form.Document()->GetInfoRegPtr();
+    info.EdgeMojiRange = 1.25;
+    info.PenEdgeFix = 3;
+    info.Ext = 2;
+    info.LoadTimeNum = 7000;
+    form.ToolbarSearch->SetDockedTo(form.DockBottom);
+    form.ToolbarFile->SetFloatingPosition(form.mapToGlobal(QPoint(300, 200)));
+    form.ToolbarFile->Float();
+    form.ToolWindowGroup->Float();
+    form.ToolWindowGroup->SetClientAreaSize(76, 113);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MainFormSettingsTest, TheFileWrittenAtExitIsByteForByteTheSame)
+{
+    const struct {
+        const char* golden;
+        void (*session)(TForm1&);
+    } cases[] = {
+        { "settings_at_exit_defaults.ini", [](TForm1&) {} },
+        { "settings_at_exit_changed.ini", ChangeAValueOfEveryFeature },
+    };
+    const char* write_to = std::getenv("ZUVIEW_WRITE_SETTINGS_AT_EXIT");
+    for (const auto& c : cases) {
+        std::filesystem::remove(TForm1::SettingsPath());
+        {
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            c.session(form);
+            form.close();
+        }
+        const std::string written = ReadFileBytes(TForm1::SettingsPath());
+        if (write_to) {
+            std::ofstream(std::filesystem::path(write_to) / c.golden, std::ios::binary) << written;
+            continue;
+        }
+        EXPECT_EQ(written, ReadFileBytes(TestDataPath(c.golden))) << c.golden;
+    }
 }
 
 } // namespace
