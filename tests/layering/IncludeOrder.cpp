@@ -20,7 +20,7 @@ struct TFolder {
     int level; // libraries only
 };
 
-constexpr std::array<TFolder, 14> folders { {
+constexpr std::array<TFolder, 22> folders { {
     { "platform/ui", TStanding::Library, 3 },
     { "platform", TStanding::Library, 0 },
     { "core", TStanding::Library, 1 },
@@ -29,13 +29,36 @@ constexpr std::array<TFolder, 14> folders { {
     { "render", TStanding::Library, 2 },
     { "controls", TStanding::Library, 4 },
     { "print", TStanding::Library, 5 },
-    { "ui", TStanding::Library, 6 },
+    // The window's folders: the small shared dialogs below the window's
+    // features, the form beside them (it assembles them, they see its
+    // interface), the program above all.
+    { "ui/dialogs", TStanding::Library, 6 },
+    { "ui/window", TStanding::Library, 7 },
+    { "ui/pointing", TStanding::Library, 7 },
+    { "ui/view", TStanding::Library, 7 },
+    { "ui/layers", TStanding::Library, 7 },
+    { "ui/search", TStanding::Library, 7 },
+    { "ui/print", TStanding::Library, 7 },
+    { "ui/app", TStanding::Library, 8 },
+    { "ui", TStanding::Library, 7 },
     { "plugins", TStanding::Plugin, 0 },
     { "tests", TStanding::Outside, 0 },
     { "bench", TStanding::Outside, 0 },
     { "fuzz", TStanding::Outside, 0 },
     { "tools", TStanding::Outside, 0 },
 } };
+
+// The form's headers: every control of the window under its name. Only the
+// form's own files and the program include them; a feature, in whichever
+// folder, is given its own controls and reaches the window through its
+// interface.
+constexpr std::array<std::string_view, 2> form_headers { "ui/window/MainForm.h", "ui/window/MainControls.h" };
+
+bool SeesTheForm(const fs::path& file)
+{
+    const std::string name = file.generic_string();
+    return name.starts_with("ui/window/MainForm") || name == "ui/window/MainControls.h" || name.starts_with("ui/app/");
+}
 
 // The one project header a plug-in may include.
 constexpr std::string_view plugin_abi = "platform/ImagePluginAbi.h";
@@ -144,7 +167,7 @@ std::optional<fs::path> IncludedPath(const fs::path& root, const fs::path& from,
 }
 
 // Why the include breaks the order; empty when it keeps it.
-std::string Breach(const TFolder& from, const fs::path& target)
+std::string Breach(const fs::path& file, const TFolder& from, const fs::path& target)
 {
     const TFolder* to = FolderOf(target);
     if (to == nullptr)
@@ -160,6 +183,10 @@ std::string Breach(const TFolder& from, const fs::path& target)
         return from_name + " includes from " + to_name + ", which is outside the libraries";
     if (to->level > from.level)
         return from_name + " includes from " + to_name + ", which is above it";
+    const bool form_header = std::find(form_headers.begin(), form_headers.end(), target.generic_string())
+        != form_headers.end();
+    if (form_header && !SeesTheForm(file))
+        return from_name + " includes the form, which only the form's own files and the program see";
     return {};
 }
 
@@ -194,7 +221,7 @@ std::vector<TUpwardInclude> FindUpwardIncludes(const fs::path& root)
             const std::optional<fs::path> target = IncludedPath(root, file, include);
             if (!target)
                 continue;
-            std::string reason = Breach(from, *target);
+            std::string reason = Breach(file, from, *target);
             if (!reason.empty())
                 found.push_back({ file.generic_string(), include.line, include.include, std::move(reason) });
         }

@@ -1,6 +1,6 @@
 #include "ui/dialogs/Otversinfo.h"
 
-#include "ui/window/ProgramVersion.h"
+#include "ui/dialogs/ProgramVersion.h"
 
 #include <QCoreApplication>
 #include <QLocale>

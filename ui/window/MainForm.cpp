@@ -47,7 +47,7 @@
 #include "ui/print/PrintModes.h"
 #include "ui/print/PrintSetting.h"
 #include "ui/search/SearchBar.h"
-#include "ui/window/ProgramVersion.h"
+#include "ui/dialogs/ProgramVersion.h"
 #include "ui/window/StatusButtons.h"
 #include "ui/view/ViewNavigation.h"
 #include "ui/view/ViewOptions.h"

@@ -9,7 +9,6 @@
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
-#include "ui/window/MainControls.h"
 
 #include <QComboBox>
 #include <QMainWindow>
