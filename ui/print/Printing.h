@@ -6,11 +6,6 @@
 // (TfmPrintAbort) runs: the print job on the printer, the image output, and
 // the printer's document steps. Each job links the dialog afresh, to the
 // drawing displayed when it starts.
-//
-// A job runs in the progress dialog as the window runs it
-// (RunJobInProgressDialog): busy, the job's kind and labels set, the dialog
-// shown modally; a job that did not finish is told, and the window's
-// caption and the drawing's header come back as they were.
 
 #include "print/PrintJob.h"
 #include "ui/print/PrintAbort.h"
