@@ -6,9 +6,9 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
+#include "controls/ResizableToolWindow97.h"
 #include "print/ContPrt.h"
 #include "ui/window/DrawingOpener.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/ViewRedraw.h"
 
@@ -25,7 +25,7 @@ enum TColumn { NumberColumn, MergeColumn, FileNameColumn, DateColumn, MemoColumn
 
 // The buttons that act on a selection: disabled whenever nothing is
 // selected.
-std::vector<QToolButton*> SelectionButtons(const TMainControls& c)
+std::vector<QToolButton*> SelectionButtons(const TContinuousPrintListControls& c)
 {
     return { c.btnContPrtExec, c.btnContPrtAdd2,       c.btnContPrtDel,  c.btnContPrtCheck,
              c.btnContPrtMerge, c.btnContPrtMergeClear, c.btnContPrtUp,   c.btnContPrtDown,
@@ -44,8 +44,10 @@ std::vector<int> SelectedRows(QTreeWidget& list)
 
 } // namespace
 
-TContinuousPrintList::TContinuousPrintList(TMainWindowHost& host, TViewRedraw& view, const TDrawingOpener& opener)
+TContinuousPrintList::TContinuousPrintList(TMainWindowHost& host, const TContinuousPrintListControls& controls,
+                                           TViewRedraw& view, const TDrawingOpener& opener)
     : TMainFeature(host)
+    , controls_(controls)
     , view_(view)
     , opener_(opener)
 {
@@ -53,9 +55,14 @@ TContinuousPrintList::TContinuousPrintList(TMainWindowHost& host, TViewRedraw& v
 
 TContinuousPrintList::~TContinuousPrintList() = default;
 
+void TContinuousPrintList::ShowWindow(bool visible)
+{
+    controls_.ToolWindowContinuousPrint->setVisible(visible);
+}
+
 QTreeWidget& TContinuousPrintList::List()
 {
-    return *host_.Controls().ListView1;
+    return *controls_.ListView1;
 }
 
 void TContinuousPrintList::AddClick()
@@ -227,7 +234,7 @@ void TContinuousPrintList::ListChanged()
 
 void TContinuousPrintList::SelectItem()
 {
-    const TMainControls& c = host_.Controls();
+    const TContinuousPrintListControls& c = controls_;
     QTreeWidget& list = List();
     const int selected = static_cast<int>(SelectedRows(list).size());
     if (selected < 2) {
@@ -264,7 +271,7 @@ void TContinuousPrintList::CopyCheckMarks()
 // first and last rows cannot move further up or down.
 void TContinuousPrintList::EnableButtons()
 {
-    const TMainControls& c = host_.Controls();
+    const TContinuousPrintListControls& c = controls_;
     for (QToolButton* button : SelectionButtons(c))
         button->setEnabled(false);
     if (entries_.empty()) {
@@ -306,7 +313,7 @@ TZhdData* TContinuousPrintList::FocusedEntryDocument()
         return nullptr;
     TZhdData& document = entries_[static_cast<std::size_t>(focused)]->GetDataPtr();
     TInfoREG& info = document.GetInfoRegPtr();
-    const TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    const TPaintBox& paint_box = host_.PaintBox();
     info.SetPixelWidth(paint_box.width());
     info.SetPixelHeight(paint_box.height());
     info.SetBairitsu(0, 0, document);

@@ -22,18 +22,51 @@
 #include <string>
 #include <vector>
 
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 class TContPrt;
 class TDrawingOpener;
+class TPageScroller;
+class TToolWindow97;
 class TViewRedraw;
+
+// The continuous-print window, its list and its row of buttons.
+struct TContinuousPrintListControls {
+    TToolWindow97* ToolWindowContinuousPrint = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    TPageScroller* psToolWindowContPrt = nullptr;
+    QWidget* tbContPrt = nullptr;
+    QToolButton* btnContPrtExec = nullptr;
+    QToolButton* btnContPrtAdd = nullptr;
+    QToolButton* btnContPrtAdd2 = nullptr;
+    QToolButton* btnContPrtDel = nullptr;
+    QToolButton* btnContPrtAll = nullptr;
+    QToolButton* btnContPrtCheck = nullptr;
+    QToolButton* btnContPrtClear = nullptr;
+    QToolButton* btnContPrtMerge = nullptr;
+    QToolButton* btnContPrtMergeClear = nullptr;
+    QToolButton* btnContPrtUp = nullptr;
+    QToolButton* btnContPrtDown = nullptr;
+    QToolButton* btnContPrtCopy = nullptr;
+    QToolButton* btnContPrtPaste = nullptr;
+    QToolButton* btnContPrtPaste2 = nullptr;
+    QToolButton* btnContPrtSave = nullptr;
+    QToolButton* btnContPrtLoad = nullptr;
+    QToolButton* btnContPrtConfig = nullptr;
+};
 
 class TContinuousPrintList : public TMainFeature {
 public:
     // The view draws the entries; the opener knows the drawing shown,
     // whose folder the add dialog starts in.
-    TContinuousPrintList(TMainWindowHost& host, TViewRedraw& view, const TDrawingOpener& opener);
+    TContinuousPrintList(TMainWindowHost& host, const TContinuousPrintListControls& controls, TViewRedraw& view,
+                         const TDrawingOpener& opener);
     ~TContinuousPrintList() override;
+
+    // The window shows with the continuous-print mode.
+    void ShowWindow(bool visible);
 
     // "追加": files chosen in the open dialog become entries at the end.
     void AddClick();
@@ -81,6 +114,7 @@ private:
     // nullptr when no row is focused.
     TZhdData* FocusedEntryDocument();
 
+    TContinuousPrintListControls controls_;
     TViewRedraw& view_;
     const TDrawingOpener& opener_;
     // In the rows' order.

@@ -1,20 +1,13 @@
 #include "ui/print/ImageOutputJob.h"
 
-#include "controls/Toolbar97.h"
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
 #include "print/ImageOutput.h"
 #include "print/OutputImage.h"
-#include "ui/window/MainControls.h"
-#include "ui/window/PathShortening.h"
-#include "ui/print/PrintModes.h"
+#include "ui/print/Printing.h"
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QLabel>
 #include <QMainWindow>
 
 namespace {
@@ -50,30 +43,27 @@ TImageOutputJob::TImageOutputJob(TMainWindowHost& host, TLinks links)
 {
 }
 
-void TImageOutputJob::OutputImage()
+void TImageOutputJob::OutputImage(TfmPrintAbort& dialog)
 {
     WriteDebugLog("OutputImage()");
-    TfmPrintAbort& dialog = links_.ProgressDialog();
     output_file_.clear();
     dialog_ = &dialog;
     RunJobInProgressDialog(host_, dialog, { 2, u8"出力中", u8"出力要素" },
                            [this](TJobOutcome) { ShowMessage(&host_.Window(), QtText(stopped_output_message)); });
     dialog_ = nullptr;
-    host_.Controls().ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 TJobResult TImageOutputJob::Run(TZhdData& working_copy)
 {
     TImageOutputHost job_host;
     QMainWindow& window = host_.Window();
-    job_host.job.caption = [&window] { return Utf8ToSjis(window.windowTitle().toStdString()); };
-    job_host.job.set_caption = [&window](const std::string& caption) { window.setWindowTitle(SjisText(caption)); };
-    job_host.job.window_title = Utf8ToSjis(host_.State().WindowTitle.toStdString());
-    job_host.job.drawing_path = SjisPath(PathFromUtf8(links_.DrawingPath ? links_.DrawingPath() : std::string()));
-    job_host.job.process_messages = [] { QApplication::processEvents(); };
-    job_host.job.restore_focus = [this] { host_.Controls().ToolbarSubCommand->setFocus(); };
+    job_host.job = WindowJobHost(host_, links_.DrawingPath ? links_.DrawingPath() : std::string());
     job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
-    job_host.show_file = [this](const std::filesystem::path& file) { ShowFile(file); };
+    job_host.show_file = [this](const std::filesystem::path& file) {
+        if (dialog_)
+            dialog_->ShowOutputFile(PathText(file));
+    };
     job_host.physical_memory = links_.PhysicalMemory ? links_.PhysicalMemory() : PhysicalMemoryBytes();
     const TImageOutputSettings settings = links_.Settings ? links_.Settings() : TImageOutputSettings {};
     const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);
@@ -113,14 +103,4 @@ std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::stri
         }
         proposal = file;
     }
-}
-
-void TImageOutputJob::ShowFile(const std::filesystem::path& file)
-{
-    if (dialog_ == nullptr)
-        return;
-    const QFileInfo info(PathText(file));
-    QLabel* folder = dialog_->Label4();
-    folder->setText(ShortenPathToWidth(info.path(), QFontMetrics(folder->font()), folder->width()));
-    dialog_->Label5()->setText(info.fileName() + QtText(u8" へ出力中"));
 }

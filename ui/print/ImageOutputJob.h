@@ -2,9 +2,10 @@
 
 // TImageOutputJob: the image output of the main window's image-output mode.
 // The job button runs it through the job progress dialog, as printing is
-// run (OutputImage); the dialog calls Run with the working copy, which asks
-// for the file and writes it (OutputContinuation, print/ImageOutput.h) and
-// tells the user what went wrong.
+// run (OutputImage, given the dialog the print job linked); the dialog calls
+// Run with the working copy, which asks for the file and writes it
+// (OutputContinuation, print/ImageOutput.h) and tells the user what went
+// wrong.
 //
 // The save dialog keeps its last file name: the next output proposes it
 // again, with the extension of the type then chosen. The print title is proposed instead for the first output
@@ -38,8 +39,6 @@ QString WithImageExtension(const QString& name, const std::string& extension);
 class TImageOutputJob : public TMainFeature {
 public:
     struct TLinks {
-        // The progress dialog, linked for a job.
-        std::function<TfmPrintAbort&()> ProgressDialog;
         // The output settings at the time of the job.
         std::function<TImageOutputSettings()> Settings;
         // The print title (Shift-JIS) and the drawing's path (UTF-8).
@@ -53,8 +52,9 @@ public:
 
     TLinks& Links() { return links_; }
 
-    // The job button in image-output mode.
-    void OutputImage();
+    // The job button in image-output mode: the output runs in `dialog`,
+    // linked for it.
+    void OutputImage(TfmPrintAbort& dialog);
     // What the progress dialog runs for an image output.
     TJobResult Run(TZhdData& working_copy);
     // The file of the running output once chosen; empty before.
@@ -66,8 +66,6 @@ public:
     std::optional<std::filesystem::path> ChooseFile(const std::string& extension);
 
 private:
-    void ShowFile(const std::filesystem::path& file);
-
     TLinks links_;
     TfmPrintAbort* dialog_ = nullptr;
     // The save dialog's file name, and the drawing it was chosen for.

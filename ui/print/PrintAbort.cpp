@@ -104,6 +104,17 @@ QProgressBar* TfmPrintAbort::ProgressBar1() const { return ui_->ProgressBar1; }
 QProgressBar* TfmPrintAbort::ProgressBar2() const { return ui_->ProgressBar2; }
 QPushButton* TfmPrintAbort::btnAbort() const { return ui_->btnAbort; }
 
+void TfmPrintAbort::PrepareLabels(const QString& state, const QString& elements)
+{
+    ui_->Label1->setText(state);
+    // An image output names its folder and file once they are chosen.
+    ui_->Label4->clear();
+    ui_->Label5->clear();
+    ui_->Label6->setText(QStringLiteral("0 / 0"));
+    ui_->Label7->setText(QStringLiteral("0 / 0"));
+    ui_->Label8->setText(elements);
+}
+
 // A modal dialog is shown once per job; the window system may not activate
 // it (another window keeps the focus, or there is no window manager), and
 // the job must start all the same, so showing it arms it.
@@ -230,7 +241,7 @@ void TfmPrintAbort::Timer1Timer()
     if (!started_ && !finished_)
         return;
     if (running_kind_ == 2)
-        ShowOutputFile();
+        ShowChosenOutputFile();
     TInfoREG& info = links_.WorkingCopy->GetInfoRegPtr();
     info.ElementsDrawn = std::min(info.ElementsDrawn, info.ElementTotal);
     info.PagesDone = std::min(info.PagesDone, info.PageTotal);
@@ -247,13 +258,17 @@ void TfmPrintAbort::Timer1Timer()
 // An image output names its file only once the save dialog was answered. A
 // print names its printer from the start, also when the name is empty: the
 // file of an earlier image output is none of its business.
-void TfmPrintAbort::ShowOutputFile()
+void TfmPrintAbort::ShowChosenOutputFile()
 {
     if (!ui_->Label4->text().isEmpty() || !links_.OutputFileName)
         return;
     const QString file = links_.OutputFileName();
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        ShowOutputFile(file);
+}
+
+void TfmPrintAbort::ShowOutputFile(const QString& file)
+{
     const QFileInfo info(file);
     ui_->Label4->setText(ShortenPathToWidth(info.path(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
     ui_->Label5->setText(info.fileName() + QtText(u8" へ出力中"));

@@ -107,6 +107,13 @@ public:
     QProgressBar* ProgressBar2() const;
     QPushButton* btnAbort() const;
 
+    // The labels of a job about to be shown: its state and what its
+    // elements are; no file yet, and no counts.
+    void PrepareLabels(const QString& state, const QString& elements);
+    // The file an image output writes: its folder, shortened to the label's
+    // width, and its name.
+    void ShowOutputFile(const QString& file);
+
     // Handlers.
     void FormShow();
     void FormActivate();
@@ -129,7 +136,8 @@ private:
     void ShowJobLabels(int kind);
     void CopyDisplayedDrawing();
     TJobResult RunJob(int kind);
-    void ShowOutputFile();
+    // The output's file, once chosen, unless a file shows already.
+    void ShowChosenOutputFile();
     // Asks for the result once; while the job runs, after it.
     void RequestResult(int result);
 

@@ -5,8 +5,6 @@
 
 #include "controls/HistoryComboBox.h"
 #include "controls/FloatEdit.h"
-#include "controls/Toolbar97.h"
-#include "controls/ToolbarButton97.h"
 #include "core/Angle.h"
 #include "core/KDefine.h"
 #include "document/ZhdData.h"
@@ -17,12 +15,13 @@
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/InputBox.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseRelease.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
+#include "ui/print/PrintModes.h"
 #include "ui/print/PrintOrigin.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/search/SearchBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,10 +125,14 @@ void PushAngleHistory(QComboBox& box, const QString& text)
     PushHistory(box, text, angle_history_length);
 }
 
-TPrintFrame::TPrintFrame(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box, TActions actions)
+TPrintFrame::TPrintFrame(TMainWindowHost& host, const TPrintFrameControls& controls, TPointingServices& pointing,
+                         TTipBox& tip_box, const TSearchBar& search_bar, TPrintModes& print_modes, TActions actions)
     : TMainFeature(host)
+    , controls_(controls)
     , pointing_(pointing)
     , tip_box_(tip_box)
+    , search_bar_(search_bar)
+    , print_modes_(print_modes)
     , actions_(std::move(actions))
 {
 }
@@ -138,7 +141,7 @@ TPrintFrame::~TPrintFrame() = default;
 
 void TPrintFrame::InstallAngleExit()
 {
-    THistoryComboBox& box = *host_.Controls().hcbPrintAngle;
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
     box.installEventFilter(this);
     if (QLineEdit* edit = box.lineEdit())
         edit->installEventFilter(this);
@@ -146,7 +149,7 @@ void TPrintFrame::InstallAngleExit()
 
 bool TPrintFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    THistoryComboBox& box = *host_.Controls().hcbPrintAngle;
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
     // Leaving the box for its own list is not leaving it.
     if (event->type() == QEvent::FocusOut && (watched == &box || watched == box.lineEdit())
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !box.hasFocus())
@@ -161,17 +164,16 @@ void TPrintFrame::RangeClick()
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
     TInfoREG& info = document->GetInfoRegPtr();
     const unsigned reference = static_cast<unsigned>(document->GetHeadPtr().GetPrinterArea().GetCode()) / 10;
     const TBPoint pixel = info.WorldToScreen(info.GetPrintFramePoint(reference, *document));
     pointing_.DrawMarker(0, 0, false, true);
-    c.PaintBox1->MoveCursorTo(TruncatedPixel(pixel));
+    host_.PaintBox().MoveCursorTo(TruncatedPixel(pixel));
     host_.State().CommandSubMode = FrameAboutToMove;
     info.FrameFollow = 1;
-    c.ToolbarSubCommand->setFocus();
-    c.tbMPbtnPrint->setEnabled(false);
-    c.tbMPbtnRange->setEnabled(false);
+    host_.GiveKeysToSubCommandBar();
+    print_modes_.EnableJobButton(false);
+    controls_.tbMPbtnRange->setEnabled(false);
 }
 
 void TPrintFrame::OriginClick()
@@ -179,13 +181,13 @@ void TPrintFrame::OriginClick()
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
     TZhdHead& head = document->GetHeadPtr();
     const int old_reference = ReferencePointOf(head.GetPrinterArea());
     TfmPrintOrigin& dialog = OriginDialog();
     dialog.SetReferencePoint(old_reference);
-    const QRect button(c.tbMPbtnOrigin->mapToGlobal(QPoint(0, 0)), c.tbMPbtnOrigin->size());
-    dialog.move(PlaceUnderControl(button, dialog.size(), ScreenRectOf(*c.tbMPbtnOrigin)));
+    QToolButton& origin = *controls_.tbMPbtnOrigin;
+    const QRect button(origin.mapToGlobal(QPoint(0, 0)), origin.size());
+    dialog.move(PlaceUnderControl(button, dialog.size(), ScreenRectOf(origin)));
     if (dialog.exec() == QDialog::Accepted && host_.Document() == document) {
         TInfoREG& info = document->GetInfoRegPtr();
         TZhdZoomF area = head.GetPrinterArea();
@@ -200,7 +202,7 @@ void TPrintFrame::OriginClick()
         if (following)
             DrawFrameAt(*document, info.GetPrintFrameCentre(new_reference, cursor, *document));
     }
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 void TPrintFrame::ScaleChange()
@@ -208,10 +210,9 @@ void TPrintFrame::ScaleChange()
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
     DrawFrameAt(*document, ShownFrameCentre(*document));
     TZhdZoomF area = document->GetHeadPtr().GetPrinterArea();
-    const int item = c.cbPrintBai->currentIndex();
+    const int item = controls_.cbPrintBai->currentIndex();
     if (item >= 0 && item < FreeScaleItem) {
         area.SetScale(PresetPrintScale(item));
     } else if (item == FreeScaleItem) {
@@ -221,14 +222,13 @@ void TPrintFrame::ScaleChange()
     }
     ShowPrintZoom(area, *document);
     DrawFrameAt(*document, ShownFrameCentre(*document));
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 // A percentage that makes no frame (0, below 0, not a number) is refused:
 // the frame keeps its scale, and so does the free scale.
 bool TPrintFrame::AskFreeScale(double& scale)
 {
-    TMainControls& c = host_.Controls();
     TfmInputBox& box = InputBox();
     box.setWindowTitle(QtText(u8"印刷倍率設定"));
     box.Label1()->setText(QtText(u8"印刷倍率（％）を入力して下さい．"));
@@ -238,7 +238,7 @@ bool TPrintFrame::AskFreeScale(double& scale)
     if (!(free_print_scale_ > 0))
         free_print_scale_ = scale;
     box.feBox()->SetValue(free_print_scale_ * 100);
-    box.move(c.cbPrintBai->mapToGlobal(QPoint(0, c.cbPrintBai->height())));
+    box.move(controls_.cbPrintBai->mapToGlobal(QPoint(0, controls_.cbPrintBai->height())));
     if (box.exec() != QDialog::Accepted)
         return false;
     const double entered = box.feBox()->Value() * 0.01;
@@ -256,34 +256,34 @@ void TPrintFrame::AngleExit()
     if (leaving_angle_box_ || !host_.Document())
         return;
     leaving_angle_box_ = true;
-    TMainControls& c = host_.Controls();
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
     TAngle angle;
     try {
-        angle.SetFromText(Utf8ToSjis(c.hcbPrintAngle->currentText().toStdString()));
-        PushAngleHistory(*c.hcbPrintAngle, SjisText(angle.Format(2, 10)));
+        angle.SetFromText(Utf8ToSjis(box.currentText().toStdString()));
+        PushAngleHistory(box, SjisText(angle.Format(2, 10)));
     } catch (const ConvertError&) {
         // No angle: the box shows the angle in force again.
         DialogService().Beep();
     }
-    c.hcbPrintAngle->setCurrentIndex(0);
-    c.hcbPrintAngle->setEditText(c.hcbPrintAngle->itemText(0));
+    box.setCurrentIndex(0);
+    box.setEditText(box.itemText(0));
     ApplyAngleText();
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
     leaving_angle_box_ = false;
     host_.Redraw("hcbPrintAngleExit()");
 }
 
 void TPrintFrame::AngleClick(int index)
 {
-    TMainControls& c = host_.Controls();
-    if (!host_.Document() || index < 0 || index >= c.hcbPrintAngle->count())
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
+    if (!host_.Document() || index < 0 || index >= box.count())
         return;
-    const QString chosen = c.hcbPrintAngle->itemText(index);
-    c.hcbPrintAngle->removeItem(index);
-    c.hcbPrintAngle->insertItem(0, chosen);
-    c.hcbPrintAngle->setCurrentIndex(0);
+    const QString chosen = box.itemText(index);
+    box.removeItem(index);
+    box.insertItem(0, chosen);
+    box.setCurrentIndex(0);
     ApplyAngleText();
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw("hcbPrintAngleClick()");
 }
 
@@ -292,7 +292,7 @@ void TPrintFrame::ApplyAngleText()
 {
     TAngle angle;
     try {
-        angle.SetFromText(Utf8ToSjis(host_.Controls().hcbPrintAngle->currentText().toStdString()));
+        angle.SetFromText(Utf8ToSjis(controls_.hcbPrintAngle->currentText().toStdString()));
     } catch (const ConvertError&) {
         // A history file may hold anything; such an entry turns nothing.
         return;
@@ -305,27 +305,26 @@ void TPrintFrame::ColorPrintClick()
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
     TZhdHead& head = document->GetHeadPtr();
-    head.SetColorPrint(c.cbColorPrint->isChecked() ? 1 : 0);
+    head.SetColorPrint(controls_.cbColorPrint->isChecked() ? 1 : 0);
     document->GetInfoRegPtr().ColorPrint = head.GetColorPrint();
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw("ColorPrintClick()");
 }
 
 void TPrintFrame::ShowPrintZoom(const TZhdZoomF& area, TZhdData& document)
 {
-    TMainControls& c = host_.Controls();
-    c.tbMPbtnOrigin->setText(SjisText(LookUp(SharedDefine().BasePointNames, ReferencePointOf(area))));
+    controls_.tbMPbtnOrigin->setText(SjisText(LookUp(SharedDefine().BasePointNames, ReferencePointOf(area))));
     const int percent = static_cast<int>(std::trunc(area.GetScale() * 100 + 0.5));
     const int item = PrintScaleItem(percent);
+    QComboBox& scales = *controls_.cbPrintBai;
     if (item == FreeScaleItem) {
-        while (c.cbPrintBai->count() > FreeScaleItem)
-            c.cbPrintBai->removeItem(FreeScaleItem);
-        c.cbPrintBai->addItem(FreePrintScaleText(area.GetScale()));
+        while (scales.count() > FreeScaleItem)
+            scales.removeItem(FreeScaleItem);
+        scales.addItem(FreePrintScaleText(area.GetScale()));
         free_print_scale_ = area.GetScale();
     }
-    c.cbPrintBai->setCurrentIndex(item);
+    scales.setCurrentIndex(item);
     document.GetHeadPtr().SetPrinterArea(area);
 }
 
@@ -351,11 +350,10 @@ void TPrintFrame::Click(TMouseRelease& release)
 // right: the frame starts to follow.
 void TPrintFrame::ClickStandingStill(const TMouseRelease& release)
 {
-    TMainControls& c = host_.Controls();
     if (release.button == TReleasedButton::Left) {
-        if (!c.ebSearchWord->hasFocus() && !c.cbSearchWord->hasFocus() && actions_.print_click)
+        if (!search_bar_.HasWordFocus() && actions_.print_click)
             actions_.print_click();
-        c.ToolbarSubCommand->setFocus();
+        host_.GiveKeysToSubCommandBar();
     } else if (release.button == TReleasedButton::Right) {
         RangeClick();
     }
@@ -383,7 +381,7 @@ void TPrintFrame::ClickFollowing(TMouseRelease& release)
         const TBPoint pixel = info.WorldToScreen(release.picked_point);
         pointing_.DrawMarker(pixel.GetXInt(), pixel.GetYInt(), true, true);
         info.SetMouseScreen(pixel);
-        host_.Controls().PaintBox1->MoveCursorTo(TruncatedPixel(pixel));
+        host_.PaintBox().MoveCursorTo(TruncatedPixel(pixel));
         reference = release.picked_point;
     }
     SetDown(reference);
@@ -393,12 +391,10 @@ void TPrintFrame::ClickFollowing(TMouseRelease& release)
 void TPrintFrame::SetDown(const TBPoint& reference)
 {
     TZhdData& document = *host_.Document();
-    TMainControls& c = host_.Controls();
     host_.State().CommandSubMode = FrameStandsStill;
     document.GetInfoRegPtr().FrameFollow = 0;
-    if (!c.tbtn97ContPrint->Down())
-        c.tbMPbtnPrint->setEnabled(true);
-    c.tbMPbtnRange->setEnabled(true);
+    print_modes_.EnableJobButton(true);
+    controls_.tbMPbtnRange->setEnabled(true);
     TZhdHead& head = document.GetHeadPtr();
     TZhdZoomF area = head.GetPrinterArea();
     const TBPoint centre = document.GetInfoRegPtr().GetPrintFrameCentre(ReferencePointOf(area), reference, document);
@@ -423,7 +419,7 @@ void TPrintFrame::DrawFrameAt(TZhdData& document, const TBPoint& centre)
     TInfoREG& info = document.GetInfoRegPtr();
     if (info.PrintPreview == 0)
         return;
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     TImageCanvas canvas(paint_box.Front());
     info.DrawPrintFrame(canvas, centre, document);
     paint_box.ShowFront();

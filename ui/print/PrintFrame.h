@@ -28,11 +28,17 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QToolButton;
 class TBPoint;
 class TfmInputBox;
 class TfmPrintOrigin;
+class THistoryComboBox;
 class TPointingServices;
+class TPrintModes;
+class TSearchBar;
 class TTipBox;
 class TZhdData;
 class TZhdZoomF;
@@ -68,6 +74,17 @@ QPoint PlaceUnderControl(const QRect& control, QSize dialog, const QRect& screen
 // ten loses its item 10.
 void PushAngleHistory(QComboBox& box, const QString& text);
 
+// The print toolbar's controls that edit the frame.
+struct TPrintFrameControls {
+    QToolButton* tbMPbtnRange = nullptr;
+    QLabel* Label2 = nullptr;
+    QToolButton* tbMPbtnOrigin = nullptr;
+    QComboBox* cbPrintBai = nullptr;
+    QLabel* Label3 = nullptr;
+    THistoryComboBox* hcbPrintAngle = nullptr;
+    QCheckBox* cbColorPrint = nullptr;
+};
+
 class TPrintFrame : public QObject, public TMainFeature {
     Q_OBJECT
 public:
@@ -80,7 +97,11 @@ public:
         std::function<TfmInputBox*()> input_box;
     };
 
-    TPrintFrame(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box, TActions actions);
+    // A left click does not start the job while it takes the focus from
+    // the search word; the print modes hold the job button back while the
+    // frame moves.
+    TPrintFrame(TMainWindowHost& host, const TPrintFrameControls& controls, TPointingServices& pointing,
+                TTipBox& tip_box, const TSearchBar& search_bar, TPrintModes& print_modes, TActions actions);
     ~TPrintFrame() override;
 
     // The angle box's leaving comes here; the form connects the other
@@ -131,8 +152,11 @@ private:
     TfmPrintOrigin& OriginDialog();
     TfmInputBox& InputBox();
 
+    TPrintFrameControls controls_;
     TPointingServices& pointing_;
     TTipBox& tip_box_;
+    const TSearchBar& search_bar_;
+    TPrintModes& print_modes_;
     TActions actions_;
     double free_print_scale_ = 0;
     // The angle box's exit moves the focus, which would leave the box again.

@@ -1,8 +1,5 @@
 #include "ui/print/PrintModes.h"
 
-#include "controls/ResizableToolWindow97.h"
-#include "controls/Toolbar97.h"
-#include "controls/ToolbarButton97.h"
 #include "core/DebugLog.h"
 #include "core/TextUtil.h"
 #include "document/ZhdData.h"
@@ -11,12 +8,11 @@
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "print/PrinterPort.h"
-#include "ui/window/MainControls.h"
-#include "ui/window/PageScroller.h"
-#include "ui/print/PrintAbort.h"
+#include "ui/print/ContinuousPrintList.h"
+#include "ui/print/Printing.h"
+#include "ui/view/ViewOptions.h"
+#include "ui/window/CommandModes.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QToolButton>
@@ -56,43 +52,45 @@ std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size
     return std::pair { width, height };
 }
 
-TPrintModes::TPrintModes(TMainWindowHost& host, QPrinter& printer, TLinks links)
+TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features,
+                         TLinks links)
     : TMainFeature(host)
-    , printer_(printer)
+    , controls_(controls)
+    , features_(features)
     , links_(std::move(links))
 {
 }
 
 void TPrintModes::PrintPush()
 {
-    TMainControls& c = host_.Controls();
+    TCommandModes& modes = features_.command_modes;
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    const bool print_on = c.tbtn97Print->Down() || c.tbtn97ContPrint->Down();
+    const bool print_on = modes.PrintDown() || modes.ContinuousPrintDown();
     // With a frame mode on already, a cancelled dialog keeps the printer as
     // it was and print mode is set up with it.
-    if (print_on && !DialogService().PrintDialog(&host_.Window(), printer_) && info.PrintPreview != 1) {
-        c.tbtn97Print->SetDown(false);
+    if (print_on && !DialogService().PrintDialog(&host_.Window(), features_.printing.Printer())
+        && info.PrintPreview != 1) {
+        modes.SetPrintDown(false);
         return;
     }
     if (print_on)
         EnterPrintMode();
     else
         LeaveFrameMode();
-    c.tbMainPrint->setVisible(host_.State().CommandMode == FrameMode);
+    controls_.tbMainPrint->setVisible(host_.State().CommandMode == FrameMode);
     FinishModeChange("PrintPush()");
 }
 
 void TPrintModes::EnterPrintMode()
 {
-    TMainControls& c = host_.Controls();
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    const bool continuous = c.tbtn97ContPrint->Down();
-    c.ToolWindowContinuousPrint->setVisible(continuous);
-    c.tbMPbtnPrint->setEnabled(!continuous);
+    const bool continuous = features_.command_modes.ContinuousPrintDown();
+    features_.continuous_list.ShowWindow(continuous);
+    controls_.tbMPbtnPrint->setEnabled(!continuous);
     info.PrintPreview = 1;
     info.LineWidthDisplay = 1;
     info.FileOutput = 0;
-    c.cbWidthView->setEnabled(false);
+    features_.view_options.EnableWidthView(false);
     TakePaperFromPrinter();
     ShowPrinterArea();
     ShowPrintToolbar(true);
@@ -101,26 +99,25 @@ void TPrintModes::EnterPrintMode()
 
 void TPrintModes::LeaveFrameMode()
 {
-    TMainControls& c = host_.Controls();
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    c.ToolWindowContinuousPrint->setVisible(false);
+    features_.continuous_list.ShowWindow(false);
     info.PrintPreview = 0;
-    info.LineWidthDisplay = c.cbWidthView->isChecked() ? 1 : 0;
-    c.cbWidthView->setEnabled(true);
+    info.LineWidthDisplay = features_.view_options.WidthView() ? 1 : 0;
+    features_.view_options.EnableWidthView(true);
     host_.State().CommandMode = NoCommandMode;
 }
 
 void TPrintModes::OutputPush()
 {
-    TMainControls& c = host_.Controls();
+    const TCommandModes& modes = features_.command_modes;
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    if (c.tbtn97Output->Down() && !ChooseOutputSettings(info))
+    if (modes.OutputDown() && !ChooseOutputSettings(info))
         return;
-    if (c.tbtn97Output->Down()) {
+    if (modes.OutputDown()) {
         EnterOutputMode();
     } else {
         LeaveFrameMode();
-        c.tbMainPrint->hide();
+        controls_.tbMainPrint->hide();
     }
     FinishModeChange("OutputPush()");
 }
@@ -136,7 +133,7 @@ bool TPrintModes::ChooseOutputSettings(TInfoREG& info)
             info.FileOutput = 1;
         } else {
             info.FileOutput = 0;
-            host_.Controls().tbtn97Output->SetDown(false);
+            features_.command_modes.SetOutputDown(false);
         }
         return false;
     }
@@ -151,12 +148,11 @@ bool TPrintModes::ChooseOutputSettings(TInfoREG& info)
 
 void TPrintModes::EnterOutputMode()
 {
-    TMainControls& c = host_.Controls();
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    c.tbMPbtnPrint->setEnabled(true);
+    controls_.tbMPbtnPrint->setEnabled(true);
     info.PrintPreview = 1;
     info.LineWidthDisplay = 1;
-    c.cbWidthView->setEnabled(false);
+    features_.view_options.EnableWidthView(false);
     // An empty size text keeps the paper as it was.
     if (const auto paper = OutputPaperSize(info.OutputSizeText)) {
         info.PaperWidth = paper->first;
@@ -164,7 +160,7 @@ void TPrintModes::EnterOutputMode()
     }
     ShowPrinterArea();
     ShowPrintToolbar(false);
-    c.tbMainPrint->show();
+    controls_.tbMainPrint->show();
     host_.State().CommandMode = FrameMode;
 }
 
@@ -172,32 +168,34 @@ void TPrintModes::FinishModeChange(const std::string& label)
 {
     host_.State().CommandSubMode = 0;
     host_.Document()->GetInfoRegPtr().FrameFollow = 0;
-    host_.Controls().ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw(label);
 }
 
+// The row takes its size as it comes onto the bar, before its labels
+// change; the bar is arranged again for them.
 void TPrintModes::ShowPrintToolbar(bool print_mode)
 {
-    TMainControls& c = host_.Controls();
     const TToolbarLabels& labels = print_mode ? print_mode_labels : output_mode_labels;
-    c.psMain->SetControl(c.tbMainPrint);
-    c.tbMPbtnPrint->setText(QtText(labels.print_caption));
-    ApplyHint(c.tbMPbtnPrint, QtText(labels.print_hint));
-    c.tbMPbtnPrintSet->setText(QtText(labels.settings_caption));
-    ApplyHint(c.tbMPbtnPrintSet, QtText(labels.settings_hint));
-    c.tbMPbtnPrintInfo->setVisible(print_mode);
+    host_.ShowOnSubCommandBar(controls_.tbMainPrint);
+    controls_.tbMPbtnPrint->setText(QtText(labels.print_caption));
+    ApplyHint(controls_.tbMPbtnPrint, QtText(labels.print_hint));
+    controls_.tbMPbtnPrintSet->setText(QtText(labels.settings_caption));
+    ApplyHint(controls_.tbMPbtnPrintSet, QtText(labels.settings_hint));
+    controls_.tbMPbtnPrintInfo->setVisible(print_mode);
     if (links_.LabelPrintSettings)
         links_.LabelPrintSettings(print_mode);
-    c.ToolbarSubCommand->ArrangeControls();
+    host_.ShowOnSubCommandBar(controls_.tbMainPrint);
 }
 
 // The frame's paper is the printer's printable area.
 void TPrintModes::TakePaperFromPrinter()
 {
-    const QRectF page = printer_.pageRect(QPrinter::DevicePixel);
+    const QPrinter& printer = features_.printing.Printer();
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    info.PaperWidth = page.width() * (mm_per_inch / printer_.logicalDpiX());
-    info.PaperHeight = page.height() * (mm_per_inch / printer_.logicalDpiY());
+    info.PaperWidth = page.width() * (mm_per_inch / printer.logicalDpiX());
+    info.PaperHeight = page.height() * (mm_per_inch / printer.logicalDpiY());
 }
 
 void TPrintModes::ShowPrinterArea()
@@ -208,17 +206,16 @@ void TPrintModes::ShowPrinterArea()
 
 void TPrintModes::PrintMenuClick()
 {
-    TToolbarButton97* print = host_.Controls().tbtn97Print;
-    print->SetDown(!print->Down());
+    TCommandModes& modes = features_.command_modes;
+    modes.SetPrintDown(!modes.PrintDown());
     PrintPush();
 }
 
 void TPrintModes::PrintSetClick()
 {
-    TMainControls& c = host_.Controls();
-    if (c.tbtn97Print->Down()) {
+    if (features_.command_modes.PrintDown()) {
         // The set-up's answer does not matter: the printer is read again.
-        DialogService().PageSetupDialog(&host_.Window(), printer_);
+        DialogService().PageSetupDialog(&host_.Window(), features_.printing.Printer());
         if (host_.Document()->GetInfoRegPtr().PrintPreview != 0) {
             TakePaperFromPrinter();
             host_.Redraw("PrintSet()");
@@ -227,7 +224,7 @@ void TPrintModes::PrintSetClick()
         WriteDebugLog("Output1-PrintSetClick()");
         OutputPush();
     }
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 // The dialog's run gives the keys back to the sub-command bar and redraws.
@@ -239,56 +236,34 @@ void TPrintModes::PrintSettingsClick()
 
 void TPrintModes::JobClick()
 {
-    TMainControls& c = host_.Controls();
     if (host_.Document()->GetInfoRegPtr().FileOutput != 0) {
         if (links_.OutputImage)
             links_.OutputImage();
         return;
     }
-    if (c.tbtn97ContPrint->Down())
+    if (features_.command_modes.ContinuousPrintDown())
         return;
     RunPrintJob();
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
+}
+
+void TPrintModes::EnableJobButton(bool enabled)
+{
+    if (!enabled || !features_.command_modes.ContinuousPrintDown())
+        controls_.tbMPbtnPrint->setEnabled(enabled);
 }
 
 void TPrintModes::RunPrintJob()
 {
-    const auto tell = [this](TJobOutcome outcome) {
+    TPrinting& printing = features_.printing;
+    const auto tell = [this, &printing](TJobOutcome outcome) {
         if (outcome == TJobOutcome::Aborted) {
             ShowMessage(&host_.Window(), QtText(AbortedJobMessage));
         } else if (outcome == TJobOutcome::PrinterFailed) {
             // Named as Qt names it: a printer's name need not be Shift-JIS.
-            ShowMessage(&host_.Window(), PrinterDeviceName(printer_) + QtText(u8" に印刷できません．"),
+            ShowMessage(&host_.Window(), PrinterDeviceName(printing.Printer()) + QtText(u8" に印刷できません．"),
                         QMessageBox::Warning);
         }
     };
-    RunJobInProgressDialog(host_, links_.ProgressDialog(), { 1, u8"印刷中", u8"印刷要素" }, tell);
-}
-
-TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog, const TJobLabels& job,
-                                   const std::function<void(TJobOutcome)>& tell_unfinished)
-{
-    TMainState& state = host.State();
-    TZhdData& document = *host.Document();
-    const QString caption = host.Window().windowTitle();
-    const TZhdHead head = document.GetHead();
-    state.Busy = 1;
-    state.PrintJobKind = job.kind;
-    dialog.Label1()->setText(QtText(job.state));
-    // An image output names its folder and file once they are chosen.
-    dialog.Label4()->clear();
-    dialog.Label5()->clear();
-    dialog.Label6()->setText(QStringLiteral("0 / 0"));
-    dialog.Label7()->setText(QStringLiteral("0 / 0"));
-    dialog.Label8()->setText(QtText(job.elements));
-    dialog.exec();
-    const TJobOutcome outcome = dialog.Outcome();
-    // What a page-per-group job showed on the screen goes.
-    if (outcome != TJobOutcome::Finished) {
-        tell_unfinished(outcome);
-        host.Window().setWindowTitle(caption);
-        document.SetHead(head);
-    }
-    state.Busy = 0;
-    return outcome;
+    RunJobInProgressDialog(host_, printing.ProgressDialogForJob(), { 1, u8"印刷中", u8"印刷要素" }, tell);
 }

@@ -8,8 +8,8 @@
 // progress dialog, or write an image file).
 //
 // The mode buttons' radio behaviour is TCommandModes'; it calls PrintPush
-// and OutputPush after it set the buttons, and each reads the down states
-// to decide whether its mode is on or off.
+// and OutputPush after it set the buttons, and each asks it for the down
+// states to decide whether its mode is on or off.
 //
 //   state              print preview  command mode  print toolbar   file output
 //   no frame mode      0              as set        hidden          as set
@@ -21,16 +21,18 @@
 // job button would otherwise still write an image.
 
 #include "ui/window/MainFeature.h"
-#include "ui/print/PrintAbort.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class QPrinter;
-class TfmPrintAbort;
+class QToolButton;
+class QWidget;
+class TCommandModes;
+class TContinuousPrintList;
 class TInfoREG;
-class TToolbarButton97;
+class TPrinting;
+class TViewOptions;
 class TZhdZoomF;
 
 // The image output's settings, as the output settings dialog edits them.
@@ -52,23 +54,27 @@ TOutputChoice CurrentOutputChoice(const TInfoREG& info);
 // the height, a second field the height; nothing for an empty text.
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text);
 
-// What the progress dialog shows of a job: its kind (1 printing, 2 image
-// output), its state ("印刷中") and what its elements are ("印刷要素").
-struct TJobLabels {
-    int kind;
-    const char8_t* state;
-    const char8_t* elements;
+// The print toolbar's row and its buttons that run and set up the job.
+struct TPrintModesControls {
+    QWidget* tbMainPrint = nullptr;
+    QToolButton* tbMPbtnPrint = nullptr;
+    QToolButton* tbMPbtnPrintSet = nullptr;
+    QToolButton* tbMPbtnPrintSet2 = nullptr;
+    QToolButton* tbMPbtnPrintInfo = nullptr;
 };
-
-// Runs a job in the progress dialog as the main window does: busy, the job
-// kind and the labels set, the dialog shown modally. A job that did not
-// finish is told by `tell_unfinished`, and the window's caption and the
-// drawing's header come back as they were.
-TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog, const TJobLabels& job,
-                                   const std::function<void(TJobOutcome)>& tell_unfinished);
 
 class TPrintModes : public TMainFeature {
 public:
+    // The features the modes switch with them: the mode buttons' down
+    // states, the view's line-width switch, the continuous-print window and
+    // the print job with its printer.
+    struct TFeatures {
+        TCommandModes& command_modes;
+        TViewOptions& view_options;
+        TContinuousPrintList& continuous_list;
+        TPrinting& printing;
+    };
+
     // What the modes use of the window's other parts.
     struct TLinks {
         // Shows the printer area in the print toolbar and makes it the
@@ -84,11 +90,9 @@ public:
         std::function<void(bool print_mode)> LabelPrintSettings;
         // Writes the frame to an image file (image-output mode's job).
         std::function<void()> OutputImage;
-        // The progress dialog a print job runs in.
-        std::function<TfmPrintAbort&()> ProgressDialog;
     };
 
-    TPrintModes(TMainWindowHost& host, QPrinter& printer, TLinks links);
+    TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features, TLinks links);
 
     // The links, for the parts that come later to fill in.
     TLinks& Links() { return links_; }
@@ -106,6 +110,9 @@ public:
     // The job button: prints through the progress dialog, or writes the
     // image in image-output mode.
     void JobClick();
+    // The job button held back while the print frame moves (false), and
+    // back once it is set down, unless the continuous print's list prints.
+    void EnableJobButton(bool enabled);
 
 private:
     bool ChooseOutputSettings(TInfoREG& info);
@@ -120,6 +127,7 @@ private:
     void FinishModeChange(const std::string& label);
     void RunPrintJob();
 
-    QPrinter& printer_;
+    TPrintModesControls controls_;
+    TFeatures features_;
     TLinks links_;
 };

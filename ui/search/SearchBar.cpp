@@ -710,3 +710,9 @@ void TSearchBar::SaveSearchKeys(TIniFile& file) const
     NarrowKey(c).Save(file);
     OtherSearchKeys(c).Save(file);
 }
+
+bool TSearchBar::HasWordFocus() const
+{
+    const TMainControls& c = host_.Controls();
+    return c.ebSearchWord->hasFocus() || c.cbSearchWord->hasFocus();
+}

@@ -87,6 +87,8 @@ public:
     void SetSearchWord(const std::string& sjis_word);
     // What the mouse hook does with the candidate box.
     TCandidateBoxActions CandidateBoxActions();
+    // The search word's edit or box has the focus.
+    bool HasWordFocus() const;
 
     std::vector<TSettingsBlock> SettingsBlocks() override;
 

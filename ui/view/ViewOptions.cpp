@@ -541,3 +541,13 @@ TfmMojiView& TViewOptions::MojiViewDialog()
 {
     return GivenOrOwnForm(moji_view_, own_moji_view_, &host_.Window());
 }
+
+bool TViewOptions::WidthView() const
+{
+    return host_.Controls().cbWidthView->isChecked();
+}
+
+void TViewOptions::EnableWidthView(bool enabled)
+{
+    host_.Controls().cbWidthView->setEnabled(enabled);
+}

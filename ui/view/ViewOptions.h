@@ -91,6 +91,10 @@ public:
     // A drawing was loaded, before it is drawn: its text marks, all groups,
     // the hint and the orders.
     void DrawingLoaded();
+    // The line-width switch: whether it is on, and whether it can be used
+    // (the frame modes show the widths whatever it says).
+    bool WidthView() const;
+    void EnableWidthView(bool enabled);
 
     // Handlers.
     void WidthViewClick();

@@ -148,3 +148,28 @@ void TCommandModes::CollectIntersections()
     const int count = pointing_.DrawPickedPoints();
     host_.ShowStatusLine(report + " : " + std::to_string(count) + Utf8ToSjis("点"), "Solid()");
 }
+
+bool TCommandModes::PrintDown() const
+{
+    return host_.Controls().tbtn97Print->Down();
+}
+
+bool TCommandModes::ContinuousPrintDown() const
+{
+    return host_.Controls().tbtn97ContPrint->Down();
+}
+
+bool TCommandModes::OutputDown() const
+{
+    return host_.Controls().tbtn97Output->Down();
+}
+
+void TCommandModes::SetPrintDown(bool down)
+{
+    host_.Controls().tbtn97Print->SetDown(down);
+}
+
+void TCommandModes::SetOutputDown(bool down)
+{
+    host_.Controls().tbtn97Output->SetDown(down);
+}

@@ -28,6 +28,13 @@ public:
     // A mode button was clicked; its down state is as the click left it.
     void Click(TToolbarButton97* sender);
 
+    // The frame modes' buttons, as the print modes read and set them.
+    bool PrintDown() const;
+    bool ContinuousPrintDown() const;
+    bool OutputDown() const;
+    void SetPrintDown(bool down);
+    void SetOutputDown(bool down);
+
 private:
     // The status bar shows the mode's text; the text it showed is kept.
     void ShowModeText(const char8_t* text);

@@ -5,6 +5,10 @@
 // (MainFormBuild.cpp) and is one of them; its features reach them through
 // the window (TMainWindowHost in MainFeature.h).
 
+#include "ui/print/ContinuousPrintList.h"
+#include "ui/print/PrintFrame.h"
+#include "ui/print/PrintModes.h"
+
 #include <array>
 #include <vector>
 
@@ -28,7 +32,7 @@ class TToolWindow97;
 class TToolbar97;
 class TToolbarButton97;
 
-struct TMainControls {
+struct TMainControls : TPrintFrameControls, TPrintModesControls, TContinuousPrintListControls {
     // The radio group of command-mode buttons on the file and command
     // toolbars.
     std::array<TToolbarButton97*, 9> ModeButtons() const
@@ -65,18 +69,6 @@ struct TMainControls {
 
     TToolbar97* ToolbarSubCommand = nullptr;
     TPageScroller* psMain = nullptr;
-    QWidget* tbMainPrint = nullptr;
-    QToolButton* tbMPbtnPrint = nullptr;
-    QToolButton* tbMPbtnRange = nullptr;
-    QLabel* Label2 = nullptr;
-    QToolButton* tbMPbtnOrigin = nullptr;
-    QComboBox* cbPrintBai = nullptr;
-    QLabel* Label3 = nullptr;
-    THistoryComboBox* hcbPrintAngle = nullptr;
-    QToolButton* tbMPbtnPrintSet = nullptr;
-    QCheckBox* cbColorPrint = nullptr;
-    QToolButton* tbMPbtnPrintSet2 = nullptr;
-    QToolButton* tbMPbtnPrintInfo = nullptr;
     QWidget* tbMainRaster = nullptr;
     QToolButton* tbMRbtnColor = nullptr;
 
@@ -136,28 +128,6 @@ struct TMainControls {
     std::vector<QToolButton*> LayerButtons; // tbL0 .. tbL15
     QToolButton* tbLAll = nullptr;
     QToolButton* tbLSp = nullptr;
-
-    TToolWindow97* ToolWindowContinuousPrint = nullptr;
-    QTreeWidget* ListView1 = nullptr;
-    TPageScroller* psToolWindowContPrt = nullptr;
-    QWidget* tbContPrt = nullptr;
-    QToolButton* btnContPrtExec = nullptr;
-    QToolButton* btnContPrtAdd = nullptr;
-    QToolButton* btnContPrtAdd2 = nullptr;
-    QToolButton* btnContPrtDel = nullptr;
-    QToolButton* btnContPrtAll = nullptr;
-    QToolButton* btnContPrtCheck = nullptr;
-    QToolButton* btnContPrtClear = nullptr;
-    QToolButton* btnContPrtMerge = nullptr;
-    QToolButton* btnContPrtMergeClear = nullptr;
-    QToolButton* btnContPrtUp = nullptr;
-    QToolButton* btnContPrtDown = nullptr;
-    QToolButton* btnContPrtCopy = nullptr;
-    QToolButton* btnContPrtPaste = nullptr;
-    QToolButton* btnContPrtPaste2 = nullptr;
-    QToolButton* btnContPrtSave = nullptr;
-    QToolButton* btnContPrtLoad = nullptr;
-    QToolButton* btnContPrtConfig = nullptr;
 
     // Menus.
     QMenu* File1 = nullptr;

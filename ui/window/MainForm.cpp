@@ -33,18 +33,17 @@
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
+#include "ui/window/PageScroller.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
-#include "print/PrintJob.h"
 #include "print/PrinterFacts.h"
-#include "print/PrinterPort.h"
 #include "print/PrinterReport.h"
-#include "print/QtPrinterDevice.h"
 #include "ui/dialogs/Information.h"
 #include "ui/print/OutputSetting.h"
 #include "ui/print/ImageOutputJob.h"
 #include "ui/print/PrintFrame.h"
 #include "ui/print/PrintModes.h"
+#include "ui/print/Printing.h"
 #include "ui/print/PrintSetting.h"
 #include "ui/search/SearchBar.h"
 #include "ui/dialogs/ProgramVersion.h"
@@ -128,12 +127,8 @@ void TForm1::BuildFeatures()
             PaintGroupLayerButtons(*document_, kind, -1);
         }
     });
-    // The print frame: its toolbar, its clicks and its place in a drawing
-    // just opened.
-    print_frame_ = std::make_unique<TPrintFrame>(
-        *this, *pointing_, *tip_box_,
-        TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
-                                [this] { return forms_.input_box; } });
+    // The print frame (made with the print modes below): its clicks and its
+    // place in a drawing just opened.
     mode_clicks_->FrameClick = [this](TMouseRelease& release) { print_frame_->Click(release); };
     opener_->SetDrawingLoaded([this] {
         ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
@@ -150,26 +145,18 @@ void TForm1::BuildFeatures()
     tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
     // A new picture has no tip on it.
     view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
-    // Print and output modes and the print job. The print frame's feature
-    // shows the printer area in the toolbar (ShowPrintZoom); the output and
-    // print settings dialogs and the image output are linked as they come.
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    working_copy_ = std::make_unique<TZhdData>();
-    print_job_links_.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
-    print_job_links_.PrintTitle = [this] { return opener_->PrintTitle(); };
-    print_job_links_.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
-    print_job_links_.Printer.Port = [this] { return PrinterPort(*printer_); };
+    // The continuous-print list; the image output and the print job, which
+    // the progress dialog runs; the print and output modes; and the print
+    // frame, which shows the printer area in the toolbar for the modes
+    // (ShowPrintZoom).
+    continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *this, *view_, *opener_);
+    TImageOutputJob::TLinks output_links;
+    output_links.Settings = [this] { return CurrentOutputSettings(); };
+    output_links.PrintTitle = [this] { return opener_->PrintTitle(); };
+    output_links.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
+    image_output_ = std::make_unique<TImageOutputJob>(*this, std::move(output_links));
+    printing_ = std::make_unique<TPrinting>(*this, *opener_, *image_output_, [this] { return forms_.print_abort; });
     TPrintModes::TLinks print_links;
-    print_links.ProgressDialog = [this]() -> TfmPrintAbort& {
-        // Linked afresh for each job, never while one runs.
-        TfmPrintAbort& dialog = PrintAbortDialog();
-        TPrintAbortLinks links = print_job_links_;
-        links.Displayed = document_.get();
-        links.WorkingCopy = working_copy_.get();
-        links.JobKind = &state_.PrintJobKind;
-        dialog.SetLinks(std::move(links));
-        return dialog;
-    };
     print_links.ShowPrintZoom = [this](const TZhdZoomF& area) { ShowPrintZoom(area, *document_); };
     print_links.PrintSettings = [this] { RunPrintSettingDialog(); };
     print_links.LabelPrintSettings = [this](bool print_mode) { PrintSettingDialog().Prepare(print_mode); };
@@ -178,10 +165,14 @@ void TForm1::BuildFeatures()
             return current;
         return forms_.output_setting->Run(current);
     };
-    print_modes_ = std::make_unique<TPrintModes>(*this, *printer_, std::move(print_links));
-    LinkPrintJob();
-    LinkImageOutput();
-    continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *view_, *opener_);
+    print_links.OutputImage = [this] { OutputImage(); };
+    print_modes_ = std::make_unique<TPrintModes>(
+        *this, *this, TPrintModes::TFeatures { *modes_, *view_options_, *continuous_list_, *printing_ },
+        std::move(print_links));
+    print_frame_ = std::make_unique<TPrintFrame>(
+        *this, *this, *pointing_, *tip_box_, *search_bar_, *print_modes_,
+        TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
+                                [this] { return forms_.input_box; } });
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();
@@ -189,49 +180,11 @@ void TForm1::BuildFeatures()
                                    } });
 }
 
-// The progress dialog runs the page loop on the window's printer.
-void TForm1::LinkPrintJob()
-{
-    printer_device_ = std::make_unique<TQtPrinterDevice>(*printer_);
-    print_job_links_.Printer.BeginDocument = [this](const QString& title) {
-        return printer_device_->BeginDoc(Utf8ToSjis(title.toStdString()));
-    };
-    print_job_links_.Printer.EndDocument = [this] { return printer_device_->EndDoc(); };
-    print_job_links_.Print = [this](TZhdData& working_copy) {
-        TPrintJobHost job_host;
-        job_host.displayed = document_.get();
-        job_host.redraw = [this] { Redraw("Continuation()"); };
-        job_host.caption = [this] { return Utf8ToSjis(windowTitle().toStdString()); };
-        job_host.set_caption = [this](const std::string& caption) { setWindowTitle(SjisText(caption)); };
-        job_host.window_title = Utf8ToSjis(state_.WindowTitle.toStdString());
-        job_host.drawing_path = SjisPath(PathFromUtf8(opener_->CurrentDrawingPath()));
-        job_host.process_messages = [] { QApplication::processEvents(); };
-        job_host.restore_focus = [this] { ToolbarSubCommand->setFocus(); };
-        const TPrintJobResult result = Continuation(working_copy, *printer_device_, job_host);
-        return result == TPrintJobResult::PrinterFailed ? TJobResult::PrinterFailed : TJobResult::Done;
-    };
-}
-
 // --- Image output ---
-
-// The progress dialog runs the image output; the job button in image-output
-// mode starts it.
-void TForm1::LinkImageOutput()
-{
-    TImageOutputJob::TLinks links;
-    links.ProgressDialog = print_modes_->Links().ProgressDialog;
-    links.Settings = [this] { return CurrentOutputSettings(); };
-    links.PrintTitle = [this] { return opener_->PrintTitle(); };
-    links.DrawingPath = [this] { return opener_->CurrentDrawingPath(); };
-    image_output_ = std::make_unique<TImageOutputJob>(*this, std::move(links));
-    print_job_links_.Output = [this](TZhdData& working_copy) { return image_output_->Run(working_copy); };
-    print_job_links_.OutputFileName = [this] { return image_output_->OutputFileName(); };
-    print_modes_->Links().OutputImage = [this] { OutputImage(); };
-}
 
 void TForm1::OutputImage()
 {
-    image_output_->OutputImage();
+    image_output_->OutputImage(printing_->ProgressDialogForJob());
 }
 
 // The job writes what the frame on the screen shows: the choice the view
@@ -249,7 +202,7 @@ void TForm1::tbMPbtnPrintInfoClick()
         return;
     TfmInformation* information = &GivenOrOwnForm(forms_.information, own_information_, this);
     const StringList lines = BuildPrinterInfo(Utf8ToSjis(state_.WindowTitle.toStdString()), document_->GetHeadPtr(),
-                                              PrinterFactsOf(*printer_));
+                                              PrinterFactsOf(printing_->Printer()));
     QStringList texts;
     for (const std::string& line : lines)
         texts.push_back(SjisText(line));
@@ -503,6 +456,12 @@ void TForm1::CanvasDraw(TZhdData& document, const std::string& label)
 void TForm1::GiveKeysToSubCommandBar()
 {
     ToolbarSubCommand->setFocus();
+}
+
+void TForm1::ShowOnSubCommandBar(QWidget* control)
+{
+    psMain->SetControl(control);
+    ToolbarSubCommand->ArrangeControls();
 }
 
 void TForm1::Redraw(const std::string& label)
@@ -828,7 +787,17 @@ void TForm1::Print1Click()
 
 TfmPrintAbort& TForm1::PrintAbortDialog()
 {
-    return GivenOrOwnForm(forms_.print_abort, own_print_abort_, this);
+    return printing_->ProgressDialog();
+}
+
+QPrinter& TForm1::Printer()
+{
+    return printing_->Printer();
+}
+
+TPrintAbortLinks& TForm1::PrintJobLinks()
+{
+    return printing_->JobLinks();
 }
 
 void TForm1::ConnectPrintModes()

@@ -16,7 +16,8 @@
 // options and the text display dialog), TGroupLayerBars and TSearchBar (the
 // text search bar with its candidate box), TPrintFrame (the print frame,
 // its toolbar and its clicks), TPrintModes (the print and output frame
-// modes and the print job), TImageOutputJob (the image output) and
+// modes), TPrinting (the print job: the printer, the working copy and what
+// the progress dialog runs), TImageOutputJob (the image output) and
 // TContinuousPrintList (the continuous-print window's list). The form's handlers keep the names
 // the rest of the viewer knows them by, and each is a short call into its
 // feature.
@@ -51,6 +52,7 @@
 
 class QKeyEvent;
 class QPrinter;
+class TPrinting;
 class QWheelEvent;
 class TAttributeDisplay;
 class TImageColourPick;
@@ -196,13 +198,13 @@ public:
     void tbMPbtnPrintSet2Click();
     // The job button.
     void Print1Click();
-    // The progress dialog: the program's, or the form's own.
+    // The progress dialog: the program's, or the print job's own.
     TfmPrintAbort& PrintAbortDialog();
     // The printer the frame and the job use.
-    QPrinter& Printer() { return *printer_; }
-    // What the progress dialog runs: the program fills in the print job and
-    // the printer's document steps; tests give fakes.
-    TPrintAbortLinks& PrintJobLinks() { return print_job_links_; }
+    QPrinter& Printer();
+    // What the progress dialog runs: the print job and the printer's
+    // document steps, the image output; tests give fakes.
+    TPrintAbortLinks& PrintJobLinks();
     // "プリンタ情報": the printer and data file report in the information
     // window.
     void tbMPbtnPrintInfoClick();
@@ -353,6 +355,7 @@ public:
     TPaintBox& PaintBox() override { return *PaintBox1; }
     QStatusBar& StatusBar() override { return *StatusBar1; }
     void GiveKeysToSubCommandBar() override;
+    void ShowOnSubCommandBar(QWidget* control) override;
     void Redraw(const std::string& label) override;
     void Redraw(const std::string& label, TDrawnAs drawn_as) override;
     void DrawOverPicture(TPictureOverlay overlay) override;
@@ -376,6 +379,7 @@ public:
     TSearchBar& SearchBar() { return *search_bar_; }
     TPrintFrame& PrintFrame() { return *print_frame_; }
     TPrintModes& PrintModes() { return *print_modes_; }
+    TPrinting& Printing() { return *printing_; }
 
     // The windows the main window drives, made by the program at start in
     // this order, after the main window; a form without them (tests) makes
@@ -430,8 +434,6 @@ private:
     void ConnectPrintFrame();
     void ConnectPrintModes();
     void ConnectContinuousPrint();
-    void LinkPrintJob();
-    void LinkImageOutput();
 
     void BuildFeatures();
     // The bar or tool window of a View menu tag.
@@ -459,14 +461,9 @@ private:
     std::unique_ptr<TGroupLayerBars> group_layer_bars_;
     std::unique_ptr<TSearchBar> search_bar_;
     std::unique_ptr<TPrintFrame> print_frame_;
-    // Print and output modes and the print job.
-    std::unique_ptr<QPrinter> printer_;
-    std::unique_ptr<TZhdData> working_copy_;
-    TPrintAbortLinks print_job_links_;
-    std::unique_ptr<TPrintModes> print_modes_;
-    std::unique_ptr<TfmPrintAbort> own_print_abort_;
-    std::unique_ptr<class TQtPrinterDevice> printer_device_;
     std::unique_ptr<TImageOutputJob> image_output_;
+    std::unique_ptr<TPrinting> printing_;
+    std::unique_ptr<TPrintModes> print_modes_;
     std::unique_ptr<TContinuousPrintList> continuous_list_;
     std::unique_ptr<class TfmInformation> own_information_;
     TForms forms_;

@@ -372,7 +372,8 @@ protected:
     }
 
     int jobs = 0;
-    TPrintFrame frame { form, form.Pointing(), form.TipBox(), { [this] { ++jobs; }, {}, {} } };
+    TPrintFrame frame { form, form, form.Pointing(), form.TipBox(), form.SearchBar(), form.PrintModes(),
+                        { [this] { ++jobs; }, {}, {} } };
 };
 
 TEST_F(PrintFrameClickTest, AStandingFramePrintsOnALeftClickUnlessItTakesTheFocusFromTheSearchWord)
