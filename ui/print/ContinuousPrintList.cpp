@@ -58,6 +58,11 @@ QTreeWidget& TContinuousPrintList::List()
     return *host_.Controls().ListView1;
 }
 
+bool TContinuousPrintList::HasListFocus() const
+{
+    return HasFocusWithin(host_.Controls().ListView1);
+}
+
 void TContinuousPrintList::AddClick()
 {
     std::filesystem::path folder;

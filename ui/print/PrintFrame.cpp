@@ -144,6 +144,11 @@ void TPrintFrame::InstallAngleExit()
         edit->installEventFilter(this);
 }
 
+bool TPrintFrame::AngleHasFocus() const
+{
+    return HasFocusWithin(host_.Controls().hcbPrintAngle);
+}
+
 bool TPrintFrame::eventFilter(QObject* watched, QEvent* event)
 {
     THistoryComboBox& box = *host_.Controls().hcbPrintAngle;

@@ -25,6 +25,7 @@
 class QMainWindow;
 class QStatusBar;
 class TPaintBox;
+class TToolbar97;
 
 // The command modes, as TMainState::CommandMode holds them: what a click on
 // the drawing does.
@@ -116,6 +117,11 @@ public:
     // Gives the keys back to the sub-command bar, where the arrow keys and
     // Enter work on the view, after a control of a bar was used.
     virtual void GiveKeysToSubCommandBar() = 0;
+    // As above, the bar's window made the active one first: the bar may
+    // float as a window of its own.
+    virtual void ActivateSubCommandBar() = 0;
+    // The search bar's toolbar: its caption tells the search's result.
+    virtual TToolbar97& SearchToolbar() = 0;
     // Redraws the displayed drawing through the redraw gate; the label names
     // the caller on the status line.
     virtual void Redraw(const std::string& label) = 0;
