@@ -319,3 +319,9 @@ void PlaceUnderButton(QWidget* dialog, const QWidget* button)
     }
     dialog->move(at);
 }
+
+bool HasFocusWithin(const QWidget* control)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == control || control->isAncestorOf(focus));
+}

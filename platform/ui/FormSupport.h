@@ -103,3 +103,7 @@ private:
 // Moves the dialog under the button (its lower left corner), then inside the
 // available area of the screen that holds the button.
 void PlaceUnderButton(QWidget* dialog, const QWidget* button);
+
+// Whether the application's focus is on the control or inside it (the edit
+// of a combo box, say).
+bool HasFocusWithin(const QWidget* control);

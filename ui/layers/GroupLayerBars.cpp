@@ -5,11 +5,10 @@
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
 #include "render/InfoReg.h"
-#include "ui/window/MainControls.h"
+#include "ui/search/SearchBar.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -151,12 +150,15 @@ void ClickGroupLayer(TZhdHead& head, int kind, int slot, Qt::KeyboardModifiers s
     head.SetGroup(kind == GroupKind ? slot : w, group);
 }
 
-TGroupLayerBars::TGroupLayerBars(TMainWindowHost& host, TStatusButtons& status_buttons, TActions actions)
+TGroupLayerBars::TGroupLayerBars(TMainWindowHost& host, const TGroupLayerBarsControls& controls,
+                                 TStatusButtons& status_buttons, TSearchBar& search_bar, TActions actions)
     : TMainFeature(host)
+    , controls_(controls)
     , status_buttons_(status_buttons)
+    , search_bar_(search_bar)
     , actions_(std::move(actions))
 {
-    TMainControls& c = host_.Controls();
+    const TGroupLayerBarsControls& c = controls_;
     AttachButtonPictures();
     for (const int kind : { GroupKind, LayerKind }) {
         for (int i = 0; i < 16; ++i)
@@ -183,13 +185,13 @@ TGroupLayerBars::~TGroupLayerBars()
 
 TToolWindow97* TGroupLayerBars::ToolWindow(int kind) const
 {
-    TMainControls& c = host_.Controls();
+    const TGroupLayerBarsControls& c = controls_;
     return kind == GroupKind ? c.ToolWindowGroup : c.ToolWindowLayer;
 }
 
 QToolButton* TGroupLayerBars::Button(int kind, int index) const
 {
-    TMainControls& c = host_.Controls();
+    const TGroupLayerBarsControls& c = controls_;
     return (kind == GroupKind ? c.GroupButtons : c.LayerButtons)[static_cast<std::size_t>(index)];
 }
 
@@ -235,7 +237,7 @@ void TGroupLayerBars::PaintGroupLayerButtons(TZhdData& document, int kind, int i
 
 void TGroupLayerBars::PlaceButtons(int kind, const QRect& digits, const QRect& extra)
 {
-    TMainControls& c = host_.Controls();
+    const TGroupLayerBarsControls& c = controls_;
     QWidget* digit_bar = kind == GroupKind ? c.tbGroup1 : c.tbLayer1;
     QWidget* extra_bar = kind == GroupKind ? c.tbGroup2 : c.tbLayer2;
     digit_bar->setGeometry(digits);
@@ -395,7 +397,7 @@ void TGroupLayerBars::ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton but
     // Index -1 repaints the whole bar, every button with it.
     if (kind == GroupKind && button == Qt::RightButton)
         PaintGroupLayerButtons(document, LayerKind, -1);
-    RenarrowCandidates();
+    search_bar_.NarrowAgainIfNarrowing();
 }
 
 // The write target's contents shown selected over the view; a double click
@@ -414,12 +416,12 @@ void TGroupLayerBars::SelectWriteTarget(int kind, int slot)
     else
         document.SelectLayer(document.GetHeadPtr().GetWriteGroup(), slot, keep);
     document.RefreshLayerStates();
-    TPaintBox* paint_box = host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     {
-        TImageCanvas canvas(paint_box->Front());
+        TImageCanvas canvas(paint_box.Front());
         document.GetElemListPtr().DrawSelected(canvas, document);
     }
-    paint_box->ShowFront();
+    paint_box.ShowFront();
     state.WriteTargetSelection = true;
 }
 
@@ -458,7 +460,7 @@ void TGroupLayerBars::AllClick(int kind)
     document->SetHead(std::move(head));
     // Index -1 repaints the whole bar, every button with it.
     PaintGroupLayerButtons(*document, kind, -1);
-    RenarrowCandidates();
+    search_bar_.NarrowAgainIfNarrowing();
 }
 
 void TGroupLayerBars::FlipClick()
@@ -480,18 +482,12 @@ void TGroupLayerBars::FlipClick()
             document.SetHead(std::move(kept));
         });
     }
-    RenarrowCandidates();
+    search_bar_.NarrowAgainIfNarrowing();
 }
 
 void TGroupLayerBars::GroupWindowClick()
 {
     TToolWindow97* window = ToolWindow(GroupKind);
     window->setVisible(!window->Visible());
-    RenarrowCandidates();
-}
-
-void TGroupLayerBars::RenarrowCandidates()
-{
-    if (host_.Controls().cbSearchNarrow->isChecked() && actions_.narrow_candidates)
-        actions_.narrow_candidates();
+    search_bar_.NarrowAgainIfNarrowing();
 }

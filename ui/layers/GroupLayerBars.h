@@ -33,11 +33,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QToolButton;
 class QWidget;
 class TCanvas;
 struct TFont;
+class TSearchBar;
 class TStatusButtons;
 class TToolWindow97;
 class TZhdData;
@@ -69,21 +71,38 @@ bool MoveWriteTarget(TZhdHead& head, int kind, int slot);
 // without it the display state cycles unless the item is fixed.
 void ClickGroupLayer(TZhdHead& head, int kind, int slot, Qt::KeyboardModifiers shift);
 
+// The two tool windows with their bars and buttons, which the window builds
+// and this feature alone works.
+struct TGroupLayerBarsControls {
+    TToolWindow97* ToolWindowGroup = nullptr;
+    QWidget* tbGroup1 = nullptr;
+    QWidget* tbGroup2 = nullptr;
+    std::vector<QToolButton*> GroupButtons; // tbG0 .. tbG15
+    QToolButton* tbGAll = nullptr;
+    QToolButton* tbGSp = nullptr;
+    TToolWindow97* ToolWindowLayer = nullptr;
+    QWidget* tbLayer1 = nullptr;
+    QWidget* tbLayer2 = nullptr;
+    std::vector<QToolButton*> LayerButtons; // tbL0 .. tbL15
+    QToolButton* tbLAll = nullptr;
+    QToolButton* tbLSp = nullptr;
+};
+
 class TGroupLayerBars : public QObject, public TMainFeature {
 public:
     struct TActions {
         // 1 when a double click arrives within the factor times the
         // system's double-click interval.
         std::function<int(double factor)> wait_double_click;
-        // The search candidates narrowed again after a change.
-        std::function<void()> narrow_candidates;
         // The overview of the groups (group -1) or of the layers of a group,
         // shown modally for the header; answers the header it hands back.
         // Empty: a right click on the write target does nothing.
         std::function<TZhdHead(int group, const TZhdHead& header)> show_overview;
     };
 
-    TGroupLayerBars(TMainWindowHost& host, TStatusButtons& status_buttons, TActions actions);
+    // A change narrows the search bar's candidates again.
+    TGroupLayerBars(TMainWindowHost& host, const TGroupLayerBarsControls& controls, TStatusButtons& status_buttons,
+                    TSearchBar& search_bar, TActions actions);
     ~TGroupLayerBars() override;
 
     // The write group of the header last painted.
@@ -142,9 +161,10 @@ private:
     // The release on a group or layer button.
     void ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton button, Qt::KeyboardModifiers shift);
     void SelectWriteTarget(int kind, int slot);
-    void RenarrowCandidates();
 
+    const TGroupLayerBarsControls controls_;
     TStatusButtons& status_buttons_;
+    TSearchBar& search_bar_;
     TActions actions_;
     int current_group_ = 0;
     std::array<int, 2> all_state_ = { 2, 2 };

@@ -18,7 +18,6 @@
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
-#include "ui/window/MainControls.h"
 
 #include "core/DebugLog.h"
 
@@ -219,7 +218,7 @@ void TGroupLayerBars::BuildGroupLayerGlyphs(int g)
     const auto glyph = [this](int image) {
         return QIcon(QPixmap::fromImage(glyph_strip_.copy(GlyphWidth * image, 0, GlyphWidth, GlyphHeight)));
     };
-    TMainControls& c = host_.Controls();
+    const TGroupLayerBarsControls& c = controls_;
     const QSize size(GlyphWidth, GlyphHeight);
     for (const auto& [button, image] : { std::pair { c.tbGAll, 0 }, std::pair { c.tbLAll, 0 },
                                          std::pair { c.tbGSp, 1 }, std::pair { c.tbLSp, 2 } }) {

@@ -65,6 +65,11 @@ QTreeWidget& TContinuousPrintList::List()
     return *controls_.ListView1;
 }
 
+bool TContinuousPrintList::HasListFocus() const
+{
+    return HasFocusWithin(controls_.ListView1);
+}
+
 void TContinuousPrintList::AddClick()
 {
     std::filesystem::path folder;

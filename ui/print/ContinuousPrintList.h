@@ -93,6 +93,9 @@ public:
     // The window closes: every entry goes with its document.
     void Clear();
 
+    // The focus is in the list, which keeps the wheel and the keys then.
+    bool HasListFocus() const;
+
     int Count() const { return static_cast<int>(entries_.size()); }
     const TContPrt& Entry(int index) const { return *entries_.at(static_cast<std::size_t>(index)); }
 

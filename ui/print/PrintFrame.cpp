@@ -147,6 +147,11 @@ void TPrintFrame::InstallAngleExit()
         edit->installEventFilter(this);
 }
 
+bool TPrintFrame::AngleHasFocus() const
+{
+    return HasFocusWithin(controls_.hcbPrintAngle);
+}
+
 bool TPrintFrame::eventFilter(QObject* watched, QEvent* event)
 {
     THistoryComboBox& box = *controls_.hcbPrintAngle;

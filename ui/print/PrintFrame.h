@@ -107,6 +107,8 @@ public:
     // The angle box's leaving comes here; the form connects the other
     // controls to its handlers.
     void InstallAngleExit();
+    // The focus is in the angle box, which takes its text when it is left.
+    bool AngleHasFocus() const;
 
     // --- The print toolbar ---
     // The frame starts to follow the mouse, which goes onto its reference

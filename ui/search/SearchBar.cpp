@@ -19,7 +19,6 @@
 #include "platform/ui/QtText.h"
 #include "ui/search/CandidateBox.h"
 #include "ui/window/DrawingOpener.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseGestures.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
@@ -50,21 +49,21 @@ const char8_t caption_prefix[] = u8"文字列検索 ... ";
 // The option items of the menu with their bits and short names, in the order
 // the configuration hint lists them.
 struct TOptionItem {
-    QAction* TMainControls::*item;
+    QAction* TSearchBarControls::*item;
     int bit;
     const char8_t* short_name;
 };
 constexpr TOptionItem option_items[] = {
-    { &TMainControls::ppmSCPerfect, SearchExactMatch, u8"完" },
-    { &TMainControls::ppmSCZH, SearchFoldWidth, u8"全半" },
-    { &TMainControls::ppmSCOK, SearchFoldCase, u8"大小" },
-    { &TMainControls::ppmSCSPACE, SearchIgnoreBlanks, u8"スペース" },
-    { &TMainControls::ppmSCKINWARI, SearchIgnoreEqualSpacing, u8"均割" },
-    { &TMainControls::ppmSCSPST, SearchDuplicateChars, u8"同文字" },
-    { &TMainControls::ppmSCRegular, SearchRegularExpression, u8"正規" },
-    { &TMainControls::ppmSCNoSort, SearchDataOrder, u8"並替無" },
-    { &TMainControls::ppmSCSortText, SearchAscending, u8"文字順" },
-    { &TMainControls::ppmSCSortText2, SearchDescending, u8"文字逆順" },
+    { &TSearchBarControls::ppmSCPerfect, SearchExactMatch, u8"完" },
+    { &TSearchBarControls::ppmSCZH, SearchFoldWidth, u8"全半" },
+    { &TSearchBarControls::ppmSCOK, SearchFoldCase, u8"大小" },
+    { &TSearchBarControls::ppmSCSPACE, SearchIgnoreBlanks, u8"スペース" },
+    { &TSearchBarControls::ppmSCKINWARI, SearchIgnoreEqualSpacing, u8"均割" },
+    { &TSearchBarControls::ppmSCSPST, SearchDuplicateChars, u8"同文字" },
+    { &TSearchBarControls::ppmSCRegular, SearchRegularExpression, u8"正規" },
+    { &TSearchBarControls::ppmSCNoSort, SearchDataOrder, u8"並替無" },
+    { &TSearchBarControls::ppmSCSortText, SearchAscending, u8"文字順" },
+    { &TSearchBarControls::ppmSCSortText2, SearchDescending, u8"文字逆順" },
 };
 // The five items a regular expression makes meaningless.
 constexpr int items_off_under_regular_expression =
@@ -89,13 +88,15 @@ bool IsEnter(int key)
 
 } // namespace
 
-TSearchBar::TSearchBar(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing, TDrawingOpener& opener)
+TSearchBar::TSearchBar(TMainWindowHost& host, const TSearchBarControls& controls, TTipBox& tip_box,
+                       TPointingServices& pointing, TDrawingOpener& opener)
     : TMainFeature(host)
+    , controls_(controls)
     , tip_box_(tip_box)
     , pointing_(pointing)
     , opener_(opener)
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     candidate_box_ = std::make_unique<TfmCandidateBox>(
         TCandidateBoxSource { &candidates_, &selected_candidate_, c.ebSearchWord,
                               [this](const std::string& word) { SetSearchWord(word); } },
@@ -108,7 +109,7 @@ TSearchBar::~TSearchBar() = default;
 
 void TSearchBar::InstallKeyFilters()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     c.ebSearchWord->installEventFilter(this);
     c.cbSearchWord->installEventFilter(this);
     if (QLineEdit* edit = c.cbSearchWord->lineEdit())
@@ -117,7 +118,7 @@ void TSearchBar::InstallKeyFilters()
 
 bool TSearchBar::eventFilter(QObject* watched, QEvent* event)
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const bool in_combo = watched == c.cbSearchWord || watched == c.cbSearchWord->lineEdit();
     if (event->type() == QEvent::KeyPress && (watched == c.ebSearchWord || in_combo)) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -143,7 +144,7 @@ void TSearchBar::btnSearchClick(bool backward)
         new_search_ = true;
     if (new_search_)
         NewSearch();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     if (hit_count_ != 0 && !new_search_ && (c.cbPanView->isChecked() || c.cbPanPrt->isChecked()))
         StepToHit(backward);
     CloseCandidateBox();
@@ -153,7 +154,7 @@ void TSearchBar::btnSearchClick(bool backward)
 void TSearchBar::NewSearch()
 {
     TZhdData& document = *host_.Document();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const int options = GetSearchOptions();
     const std::optional<std::string> word = Utf8ToSjisExactly(word_.toStdString());
     // The matcher compiles a pattern before any mark changes: one that does
@@ -174,10 +175,10 @@ void TSearchBar::NewSearch()
     // A word Shift-JIS cannot hold is in no drawing text.
     hit_count_ = matcher ? document.SearchText(*matcher, c.cbTargetLayer->currentIndex()) : 0;
     UpdateSearchButtons();
-    c.ToolbarSearch->SetCaption(HitCaption(word_, QString::number(hit_count_) + QtText(u8" 文字")));
+    host_.SearchToolbar().SetCaption(HitCaption(word_, QString::number(hit_count_) + QtText(u8" 文字")));
     // A redraw the gate put off draws the hits itself, as marks of its list.
     host_.DrawOverPicture([this] { DrawHits(); });
-    ShowCaption(c.ToolbarSearch->Caption());
+    ShowCaption(host_.SearchToolbar().Caption());
     new_search_ = false;
     hit_number_ = 0;
 }
@@ -187,7 +188,7 @@ void TSearchBar::DrawHits()
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     document->RefreshLayerStates();
     {
         TImageCanvas canvas(paint_box.Front());
@@ -212,7 +213,7 @@ const TZhdElem* TSearchBar::MarkedElement(int number) const
 void TSearchBar::StepToHit(bool backward)
 {
     TZhdData& document = *host_.Document();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     if (backward) {
         hit_number_ -= 2;
         if (hit_number_ < 0)
@@ -245,9 +246,10 @@ void TSearchBar::StepToHit(bool backward)
         TZhdZoomF area = head.GetPrinterArea();
         const TBPoint frame_centre = info.GetPrintFrameCentre(area.GetCode() / 10, anchor, document);
         if (host_.State().CommandMode == FrameMode) {
-            TImageCanvas canvas(c.PaintBox1->Front());
+            TPaintBox& paint_box = host_.PaintBox();
+            TImageCanvas canvas(paint_box.Front());
             info.DrawPrintFrame(canvas, frame_centre, document);
-            c.PaintBox1->ShowFront();
+            paint_box.ShowFront();
         }
         host_.State().SearchHit = true;
         opener_.SetPrintTitleFromText(hit->GetText(0));
@@ -257,7 +259,7 @@ void TSearchBar::StepToHit(bool backward)
             centre_on(frame_centre);
     }
     ++hit_number_;
-    c.ToolbarSearch->SetCaption(
+    host_.SearchToolbar().SetCaption(
         HitCaption(word_, QString::number(hit_number_) + QStringLiteral(" / ") + QString::number(hit_count_)
                               + QtText(u8" 文字")));
     host_.Redraw("SearchNext()");
@@ -266,14 +268,13 @@ void TSearchBar::StepToHit(bool backward)
         const QPoint marker(static_cast<int>(std::lround(pixel.GetX())), static_cast<int>(std::lround(pixel.GetY())));
         host_.DrawOverPicture([this, marker] { pointing_.DrawMarker(marker.x(), marker.y(), true, true); });
     }
-    ShowCaption(c.ToolbarSearch->Caption());
+    ShowCaption(host_.SearchToolbar().Caption());
 }
 
 void TSearchBar::ShowCaption(const QString& caption)
 {
-    TMainControls& c = host_.Controls();
-    c.ToolbarSearch->SetCaption(caption);
-    if (c.ToolbarSearch->DockedTo() == nullptr)
+    host_.SearchToolbar().SetCaption(caption);
+    if (host_.SearchToolbar().DockedTo() == nullptr)
         return;
     host_.DrawOverPicture(
         [this, text = Utf8ToSjis(caption.toStdString())] { tip_box_.ShowTip(text, 10, 20, false); });
@@ -286,7 +287,7 @@ int TSearchBar::NarrowCandidates()
     const auto start = std::chrono::steady_clock::now();
     candidates_.clear();
     TZhdData* document = host_.Document();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const std::optional<std::string> word = Utf8ToSjisExactly(word_.toStdString());
     if (document && word) {
         std::vector<std::string> texts;
@@ -300,9 +301,14 @@ int TSearchBar::NarrowCandidates()
     return static_cast<int>(candidates_.size());
 }
 
+bool TSearchBar::Narrowing() const
+{
+    return controls_.cbSearchNarrow->isChecked();
+}
+
 void TSearchBar::NarrowAgainIfNarrowing()
 {
-    if (host_.Controls().cbSearchNarrow->isChecked())
+    if (Narrowing())
         NarrowCandidates();
 }
 
@@ -315,7 +321,7 @@ void TSearchBar::EmptyCandidates()
 void TSearchBar::SetSearchWord(const std::string& sjis_word)
 {
     const QString word = SjisText(sjis_word);
-    host_.Controls().ebSearchWord->setText(word);
+    controls_.ebSearchWord->setText(word);
     word_ = word;
 }
 
@@ -330,7 +336,7 @@ void TSearchBar::CloseCandidateBox()
 void TSearchBar::CloseCandidateBoxToEdit()
 {
     CloseCandidateBox();
-    host_.Controls().ebSearchWord->setFocus();
+    controls_.ebSearchWord->setFocus();
 }
 
 // No candidates: the box closes and the edit keeps the focus.
@@ -366,7 +372,7 @@ void TSearchBar::DialogKey(int key)
 
 void TSearchBar::ebSearchWordChange()
 {
-    word_ = host_.Controls().ebSearchWord->text();
+    word_ = controls_.ebSearchWord->text();
     SearchClear();
     NarrowCandidates();
     selected_candidate_ = 0;
@@ -375,13 +381,13 @@ void TSearchBar::ebSearchWordChange()
 
 void TSearchBar::cbSearchWordChange()
 {
-    word_ = host_.Controls().cbSearchWord->currentText();
+    word_ = controls_.cbSearchWord->currentText();
     SearchClear();
 }
 
 void TSearchBar::cbSearchWordExit()
 {
-    QComboBox& box = *host_.Controls().cbSearchWord;
+    QComboBox& box = *controls_.cbSearchWord;
     const QString text = box.currentText();
     if (!text.isEmpty() && box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         const QSignalBlocker quiet(box);
@@ -400,7 +406,7 @@ bool TSearchBar::ebSearchWordKeyPress(QKeyEvent* event)
 
 bool TSearchBar::ebSearchWordKeyDown(QKeyEvent* event)
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const int key = event->key();
     if (key == Qt::Key_Down || key == Qt::Key_Up) {
         if (candidate_box_->isVisible()) {
@@ -433,11 +439,11 @@ bool TSearchBar::ebSearchWordKeyDown(QKeyEvent* event)
 
 void TSearchBar::SearchClear()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const bool has_word = !word_.isEmpty();
     c.btnSearch->setEnabled(has_word);
     new_search_ = has_word;
-    c.ToolbarSearch->SetCaption(QtText(u8"文字列検索"));
+    host_.SearchToolbar().SetCaption(QtText(u8"文字列検索"));
     ApplyHint(c.btnSearch, QtText(u8"検索を行います．"));
     c.btnSearch->setText(QtText(u8"検索"));
     c.btnSearch2->setEnabled(false);
@@ -453,12 +459,12 @@ void TSearchBar::SearchClear()
     if (!document || document->ClearSelection() == 0)
         return;
     host_.Redraw("SearchClear()");
-    ShowCaption(c.ToolbarSearch->Caption());
+    ShowCaption(host_.SearchToolbar().Caption());
 }
 
 void TSearchBar::UpdateSearchButtons()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     if (new_search_) {
         ApplyHint(c.btnSearch, QtText(u8"検索を行います．"));
         c.btnSearch2->setEnabled(false);
@@ -472,7 +478,7 @@ void TSearchBar::UpdateSearchButtons()
 
 void TSearchBar::UpdateSearchPanControls()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     c.cbKiten->setEnabled(c.cbPanView->isChecked() || c.cbPanPrt->isChecked());
     const TZhdData* document = host_.Document();
     if (c.cbKiten->isEnabled() && document && document->GetElemListPtr().GetSelectedCount() != 0) {
@@ -495,8 +501,8 @@ void TSearchBar::cbSearchNarrowClick()
 
 void TSearchBar::ApplySearchNarrowMode()
 {
-    TMainControls& c = host_.Controls();
-    const bool narrowing = c.cbSearchNarrow->isChecked();
+    const TSearchBarControls& c = controls_;
+    const bool narrowing = Narrowing();
     QWidget* shown = narrowing ? static_cast<QWidget*>(c.ebSearchWord) : c.cbSearchWord;
     QWidget* hidden = narrowing ? static_cast<QWidget*>(c.cbSearchWord) : c.ebSearchWord;
     shown->setGeometry(0, shown->y(), 220, shown->height());
@@ -522,16 +528,26 @@ void TSearchBar::cbTargetLayerClick()
 
 void TSearchBar::ppmSCSortText2Click()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     ApplyHint(c.tbtn97SearchConfig, BuildSearchConfigHint());
     SearchClear();
     FocusSearchWord();
 }
 
+bool TSearchBar::HasWordFocus() const
+{
+    return HasFocusWithin(controls_.ebSearchWord) || HasFocusWithin(controls_.cbSearchWord);
+}
+
+bool TSearchBar::HasNarrowingWordFocus() const
+{
+    return HasFocusWithin(controls_.ebSearchWord);
+}
+
 void TSearchBar::FocusSearchWord()
 {
-    TMainControls& c = host_.Controls();
-    if (!c.ToolbarSearch->Visible())
+    const TSearchBarControls& c = controls_;
+    if (!host_.SearchToolbar().Visible())
         return;
     QLineEdit* edit = c.ebSearchWord->isHidden() ? c.cbSearchWord->lineEdit() : c.ebSearchWord;
     QWidget* control = c.ebSearchWord->isHidden() ? static_cast<QWidget*>(c.cbSearchWord) : c.ebSearchWord;
@@ -549,7 +565,7 @@ void TSearchBar::FocusSearchWord()
 
 void TSearchBar::EnableOptionItems()
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     const bool regular_expression = IsOn(c.ppmSCRegular);
     for (const TOptionItem& option : option_items) {
         if (option.bit & items_off_under_regular_expression)
@@ -560,7 +576,7 @@ void TSearchBar::EnableOptionItems()
 QString TSearchBar::BuildSearchConfigHint()
 {
     EnableOptionItems();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     QStringList names;
     for (const TOptionItem& option : option_items) {
         if (IsOn(c.*option.item))
@@ -573,7 +589,7 @@ QString TSearchBar::BuildSearchConfigHint()
 int TSearchBar::GetSearchOptions()
 {
     EnableOptionItems();
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     int options = 0;
     for (const TOptionItem& option : option_items) {
         if (IsOn(c.*option.item))
@@ -586,7 +602,7 @@ int TSearchBar::GetSearchOptions()
 
 void TSearchBar::SearchHistorySaveClick()
 {
-    QComboBox& box = *host_.Controls().cbSearchWord;
+    QComboBox& box = *controls_.cbSearchWord;
     const QString name = DialogService().SaveFileName(&host_.Window(), QtText(u8"検索文字列リストの保存"), QString(),
                                                       QtText(u8"テキストファイル(*.txt);;全てのファイル(*.*)"));
     if (name.isEmpty())
@@ -609,7 +625,7 @@ void TSearchBar::SearchHistoryLoadClick()
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return;
-    QComboBox& box = *host_.Controls().cbSearchWord;
+    QComboBox& box = *controls_.cbSearchWord;
     TSearchHistoryRead read;
     {
         const QSignalBlocker quiet(box);
@@ -637,12 +653,12 @@ void TSearchBar::SearchHistoryLoadClick()
     // The history holds what fitted: the user should know the rest of the
     // file was left.
     if (read.cut)
-        host_.Controls().StatusBar1->showMessage(QFileInfo(name).fileName() + QtText(u8" は長すぎるため，途中までを読み込みました．"));
+        host_.StatusBar().showMessage(QFileInfo(name).fileName() + QtText(u8" は長すぎるため，途中までを読み込みました．"));
 }
 
 void TSearchBar::SearchHistoryClearClick()
 {
-    QComboBox& box = *host_.Controls().cbSearchWord;
+    QComboBox& box = *controls_.cbSearchWord;
     {
         const QSignalBlocker quiet(box);
         box.clear();
@@ -662,14 +678,14 @@ std::vector<TSettingsBlock> TSearchBar::SettingsBlocks()
 
 namespace {
 
-TSettingKeys NarrowKey(TMainControls& c)
+TSettingKeys NarrowKey(const TSearchBarControls& c)
 {
     TSettingKeys keys;
     keys.Flag("Search", "Narrow", BindChecked(c.cbSearchNarrow));
     return keys;
 }
 
-TSettingKeys OtherSearchKeys(TMainControls& c)
+TSettingKeys OtherSearchKeys(const TSearchBarControls& c)
 {
     TSettingKeys keys;
     keys.Flag("Search", "PanView", BindChecked(c.cbPanView));
@@ -695,7 +711,7 @@ TSettingKeys OtherSearchKeys(TMainControls& c)
 // set up.
 void TSearchBar::LoadSearchKeys(const TIniFile& file)
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     NarrowKey(c).Load(file);
     ApplySearchNarrowMode();
     UpdateSearchPanControls();
@@ -706,13 +722,7 @@ void TSearchBar::LoadSearchKeys(const TIniFile& file)
 
 void TSearchBar::SaveSearchKeys(TIniFile& file) const
 {
-    TMainControls& c = host_.Controls();
+    const TSearchBarControls& c = controls_;
     NarrowKey(c).Save(file);
     OtherSearchKeys(c).Save(file);
-}
-
-bool TSearchBar::HasWordFocus() const
-{
-    const TMainControls& c = host_.Controls();
-    return c.ebSearchWord->hasFocus() || c.cbSearchWord->hasFocus();
 }

@@ -29,17 +29,56 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QToolButton;
 class TDrawingOpener;
 class TfmCandidateBox;
 class TPointingServices;
 class TTipBox;
+class TToolbarButton97;
 struct TCandidateBoxActions;
+
+// The search bar's controls, which the window builds and this feature alone
+// works: the word controls, the buttons, the pan and target choices, the
+// option menu and the history menu.
+struct TSearchBarControls {
+    QLineEdit* ebSearchWord = nullptr;
+    QComboBox* cbSearchWord = nullptr;
+    QCheckBox* cbSearchNarrow = nullptr;
+    QToolButton* btnSearch = nullptr;
+    QToolButton* btnSearch2 = nullptr;
+    QComboBox* cbTargetLayer = nullptr;
+    TToolbarButton97* tbtn97SearchConfig = nullptr;
+    QCheckBox* cbPanView = nullptr;
+    QCheckBox* cbPanPrt = nullptr;
+    QComboBox* cbKiten = nullptr;
+
+    QMenu* ppmSearchConfig = nullptr;
+    QAction* ppmSCPerfect = nullptr;
+    QAction* ppmSCZH = nullptr;
+    QAction* ppmSCOK = nullptr;
+    QAction* ppmSCSPACE = nullptr;
+    QAction* ppmSCKINWARI = nullptr;
+    QAction* ppmSCSPST = nullptr;
+    QAction* ppmSCRegular = nullptr;
+    QAction* ppmSCNoSort = nullptr;
+    QAction* ppmSCSortText = nullptr;
+    QAction* ppmSCSortText2 = nullptr;
+    QMenu* ppmSearchHistory = nullptr;
+    QAction* SearchHistorySave = nullptr;
+    QAction* SearchHistoryLoad = nullptr;
+    QAction* SearchHistoryClear = nullptr;
+};
 
 class TSearchBar : public QObject, public TMainFeature {
     Q_OBJECT
 public:
-    TSearchBar(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing, TDrawingOpener& opener);
+    TSearchBar(TMainWindowHost& host, const TSearchBarControls& controls, TTipBox& tip_box,
+               TPointingServices& pointing, TDrawingOpener& opener);
     ~TSearchBar() override;
 
     // The word controls' keys and the combo box's exit come here; the
@@ -69,6 +108,13 @@ public:
     void DialogKey(int key);
 
     // --- What other features call ---
+    // The bar is in narrowing mode: the word is typed into the plain edit
+    // and narrowed in the candidate box.
+    bool Narrowing() const;
+    // The focus is in one of the word controls.
+    bool HasWordFocus() const;
+    // The focus is in the narrowing mode's edit.
+    bool HasNarrowingWordFocus() const;
     // Refills the candidate list for the search word; returns its length.
     int NarrowCandidates();
     // Narrows again when the bar is in narrowing mode.
@@ -87,9 +133,6 @@ public:
     void SetSearchWord(const std::string& sjis_word);
     // What the mouse hook does with the candidate box.
     TCandidateBoxActions CandidateBoxActions();
-    // The search word's edit or box has the focus.
-    bool HasWordFocus() const;
-
     std::vector<TSettingsBlock> SettingsBlocks() override;
 
     // --- State, for the tests and the benchmark ---
@@ -124,6 +167,7 @@ private:
     void SaveSearchKeys(class TIniFile& file) const;
     void LoadSearchKeys(const class TIniFile& file);
 
+    const TSearchBarControls controls_;
     TTipBox& tip_box_;
     TPointingServices& pointing_;
     TDrawingOpener& opener_;

@@ -2,23 +2,19 @@
 
 #include "ui/view/ViewNavigation.h"
 
-#include "controls/HistoryComboBox.h"
-#include "controls/NumberEdit.h"
-#include "controls/Toolbar97.h"
 #include "core/Constants.h"
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
-#include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
-#include "ui/window/StatusButtons.h"
+#include "ui/print/ContinuousPrintList.h"
+#include "ui/print/PrintFrame.h"
+#include "ui/search/SearchBar.h"
 #include "ui/view/ViewChange.h"
+#include "ui/view/ViewOptions.h"
+#include "ui/window/StatusButtons.h"
 #include "ui/window/ViewRedraw.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QTreeWidget>
 
 namespace {
 
@@ -43,22 +39,15 @@ TZhdZoom Panned(TZhdZoom view, double distance, double radians)
 
 } // namespace
 
-TViewNavigation::TViewNavigation(TMainWindowHost& host, TViewRedraw& view, TStatusButtons& status_buttons)
+TViewNavigation::TViewNavigation(TMainWindowHost& host, TFeatures features)
     : TMainFeature(host)
-    , view_(view)
-    , status_buttons_(status_buttons)
+    , features_(features)
 {
-}
-
-bool TViewNavigation::HasFocus(const QWidget* control)
-{
-    const QWidget* focus = QApplication::focusWidget();
-    return focus != nullptr && (focus == control || control->isAncestorOf(focus));
 }
 
 bool TViewNavigation::Wheel(int angle_delta)
 {
-    if (HasFocus(host_.Controls().ListView1))
+    if (features_.continuous_list.HasListFocus())
         return false;
     wheel_remainder_ += angle_delta;
     bool handled = true;
@@ -86,37 +75,35 @@ void TViewNavigation::FormMouseWheelUp(bool& handled)
 void TViewNavigation::WheelStep(const char* handler, const char* label, double factor, bool& handled)
 {
     TZhdData* document = host_.Document();
-    if (!document || HasFocus(host_.Controls().ListView1))
+    if (!document || features_.continuous_list.HasListFocus())
         return;
     WriteDebugLog(handler);
     host_.State().RestStopwatch.Restart();
     TInfoREG& info = document->GetInfoRegPtr();
     InstallView(info, ZoomedAbout(info, PixelOf(host_.State().CursorPoint), factor));
-    view_.CanvasDrawAfterBurst(label);
+    features_.view.CanvasDrawAfterBurst(label);
     RefreshStatus();
     handled = true;
 }
 
 bool TViewNavigation::FormKeyDown(int key)
 {
-    TMainControls& c = host_.Controls();
     TZhdData* document = host_.Document();
     // The menu bar worked from the keyboard (after Alt) keeps its keys, as
     // the system's menus do.
     const bool in_menu_bar = qobject_cast<const QMenuBar*>(QApplication::focusWidget()) != nullptr;
-    if (!document || in_menu_bar || HasFocus(c.ListView1) || HasFocus(c.ebSearchWord))
+    if (!document || in_menu_bar || features_.continuous_list.HasListFocus()
+        || features_.search_bar.HasNarrowingWordFocus())
         return false;
     TZhdZoom view = document->GetInfoRegPtr().GetView();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter leaves the number edits and the print angle for the
         // sub-command bar; leaving them is what takes their value.
-        const bool value_entered = HasFocus(c.neTrace) || HasFocus(c.nePrtPitch) || HasFocus(c.hcbPrintAngle);
-        if (value_entered) {
-            // The bar may float as a window of its own: the focus goes
-            // there only with its window.
-            c.ToolbarSubCommand->activateWindow();
-            c.ToolbarSubCommand->setFocus();
-        }
+        const bool value_entered = features_.view_options.ValueEditHasFocus() || features_.print_frame.AngleHasFocus();
+        // The bar may float as a window of its own: the focus goes there
+        // only with its window.
+        if (value_entered)
+            host_.ActivateSubCommandBar();
         ShowKeyView(view);
         return value_entered;
     }
@@ -178,6 +165,6 @@ void TViewNavigation::ShowKeyView(const TZhdZoom& view)
 
 void TViewNavigation::RefreshStatus()
 {
-    host_.Controls().Panel1->setText(SjisText(host_.Document()->GetInfoRegPtr().GetStatusText()));
-    status_buttons_.UpdateStatusButtons(6);
+    features_.view.ShowViewStatus();
+    features_.status_buttons.UpdateStatusButtons(6);
 }

@@ -21,14 +21,28 @@
 
 #include "ui/window/MainFeature.h"
 
-class QWidget;
+class TContinuousPrintList;
+class TPrintFrame;
+class TSearchBar;
 class TStatusButtons;
+class TViewOptions;
 class TViewRedraw;
 class TZhdZoom;
 
 class TViewNavigation : public TMainFeature {
 public:
-    TViewNavigation(TMainWindowHost& host, TViewRedraw& view, TStatusButtons& status_buttons);
+    // What the navigation works with: the view and its status, and the
+    // features whose controls keep the keys while they have the focus.
+    struct TFeatures {
+        TViewRedraw& view;
+        TStatusButtons& status_buttons;
+        const TSearchBar& search_bar;
+        const TViewOptions& view_options;
+        const TPrintFrame& print_frame;
+        const TContinuousPrintList& continuous_list;
+    };
+
+    TViewNavigation(TMainWindowHost& host, TFeatures features);
 
     // A wheel event that reached the form, its vertical turn in eighths of a
     // degree (positive away from the user). False when the form leaves it to
@@ -54,11 +68,7 @@ private:
     void ShowKeyView(const TZhdZoom& view);
     void RefreshStatus();
 
-    // Whether the focus is on the control or inside it.
-    static bool HasFocus(const QWidget* control);
-
-    TViewRedraw& view_;
-    TStatusButtons& status_buttons_;
+    TFeatures features_;
     // The wheel's turn not yet making a whole notch.
     int wheel_remainder_ = 0;
 };

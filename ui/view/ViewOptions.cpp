@@ -1,12 +1,10 @@
 #include "ui/view/ViewOptions.h"
 
 #include "controls/NumberEdit.h"
-#include "controls/Toolbar97.h"
 #include "document/ZhdData.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "ui/window/SettingKeys.h"
-#include "ui/window/MainControls.h"
 #include "ui/view/MojiView.h"
 #include "ui/dialogs/RasSolid.h"
 
@@ -127,8 +125,9 @@ std::string Utf8(const char8_t* text)
 
 } // namespace
 
-TViewOptions::TViewOptions(TMainWindowHost& host)
+TViewOptions::TViewOptions(TMainWindowHost& host, const TViewOptionsControls& controls)
     : TMainFeature(host)
+    , controls_(controls)
 {
 }
 
@@ -144,7 +143,7 @@ std::vector<TSettingsBlock> TViewOptions::SettingsBlocks()
 // check sits among them in the file.
 TSettingKeys TViewOptions::ViewCheckKeys()
 {
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
     using V = TSettingKeys::TKind;
     TSettingKeys keys;
@@ -186,10 +185,19 @@ TInfoREG& TViewOptions::Info()
     return host_.Document()->GetInfoRegPtr();
 }
 
-void TViewOptions::FocusSubCommandBar()
+bool TViewOptions::WidthView() const
 {
-    // The main window's keys work again.
-    host_.Controls().ToolbarSubCommand->setFocus();
+    return controls_.cbWidthView->isChecked();
+}
+
+void TViewOptions::EnableWidthView(bool enabled)
+{
+    controls_.cbWidthView->setEnabled(enabled);
+}
+
+bool TViewOptions::ValueEditHasFocus() const
+{
+    return HasFocusWithin(controls_.neTrace) || HasFocusWithin(controls_.nePrtPitch);
 }
 
 void TViewOptions::ApplyViewOptions(int group)
@@ -197,7 +205,7 @@ void TViewOptions::ApplyViewOptions(int group)
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     TInfoREG& info = document->GetInfoRegPtr();
     const auto runs = [group](int number) { return group == 0 || group == number; };
     if (runs(1))
@@ -228,12 +236,12 @@ void TViewOptions::ApplyViewOptions(int group)
         info.EdgeMoji = c.miEdgeMoji->isChecked() ? 1 : c.miEdgeMoji2->isChecked() ? 2 : 0;
     if (runs(7))
         info.FinalMoji = c.miFinalMoji->isChecked() ? 1 : 0;
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
 }
 
 void TViewOptions::UpdateMenuStates(int code)
 {
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     const int units = code % 10;
     c.N2->setChecked(units == 1 || units == 2);
     c.N4->setChecked(units == 2);
@@ -249,7 +257,7 @@ void TViewOptions::UpdateMenuStates(int code)
 void TViewOptions::UpdateLayerOrderButton(int order)
 {
     const char8_t* caption = order == 1 ? u8"レイヤ順" : order == 2 ? u8"レイヤ逆順" : u8"レイヤ順無";
-    host_.Controls().btnLay->setText(QtText(caption));
+    controls_.btnLay->setText(QtText(caption));
 }
 
 void TViewOptions::UpdateColorOrderButton(int order)
@@ -258,12 +266,12 @@ void TViewOptions::UpdateColorOrderButton(int order)
                              : order == 2 ? u8"線色逆順"
                              : order == 3 ? u8"データ逆順"
                                           : u8"データ順";
-    host_.Controls().btnCol->setText(QtText(caption));
+    controls_.btnCol->setText(QtText(caption));
 }
 
 void TViewOptions::UpdateTextViewHint()
 {
-    const TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     ApplyStateHint(c.tbtnMojiView, u8"文字表示に関する指定をします．\nクリックすると詳細設定が開きます．",
                    TextViewState(c.miMojiWaku->isChecked(), c.miEmbedMoji->isChecked(), c.miEdgeMoji->isChecked(),
                                  c.miEdgeMoji2->isChecked(), c.miFinalMoji->isChecked()));
@@ -303,7 +311,7 @@ void TViewOptions::UpdateRasterHint()
         if (info.Rate != 0)
             state += std::to_string(info.RateNum) + Utf8(u8"％以下");
     }
-    ApplyStateHint(host_.Controls().tbtnRasSolid,
+    ApplyStateHint(controls_.tbtnRasSolid,
                    u8"画像データの表示順と読込に関する設定をします．\n▼をクリックすると表示順が\nボタンをクリック"
                    u8"すると読込設定が開きます．",
                    state);
@@ -333,7 +341,7 @@ void TViewOptions::DrawingLoaded()
 {
     if (!host_.Document())
         return;
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     const TInfoREG& info = Info();
     c.miFinalMoji->setChecked(info.FinalMoji != 0);
     if (info.EdgeMoji >= 0 && info.EdgeMoji <= 2) {
@@ -353,7 +361,7 @@ void TViewOptions::WidthViewClick()
 
 void TViewOptions::TransparentClick()
 {
-    const TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     ApplyViewOptions(2);
     std::string label;
     if (c.cbTransparent->isChecked())
@@ -383,7 +391,7 @@ void TViewOptions::EmbeddedTextBoxClick()
 
 void TViewOptions::TraceExit()
 {
-    const TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     // Transparency enables the edit with the trace rule off; the rule stays
     // off until it is checked.
     if (host_.Document() && c.cbTrace->isChecked())
@@ -392,7 +400,7 @@ void TViewOptions::TraceExit()
 
 void TViewOptions::PrtPitchExit()
 {
-    TNumberEdit* edit = host_.Controls().nePrtPitch;
+    TNumberEdit* edit = controls_.nePrtPitch;
     // The line types' pitch is divided by it.
     if (edit->Value() < 1)
         edit->SetValue(1);
@@ -420,7 +428,7 @@ void TViewOptions::StepOrder(int TDrawSettings::*order, int count, void (TViewOp
     // overflows.
     value = static_cast<int>((static_cast<long long>(value) + 1) % count);
     (this->*show)(value);
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw(label);
 }
 
@@ -429,9 +437,9 @@ void TViewOptions::RasSolidFirstClick(const QAction* item, bool was_checked)
     if (!host_.Document())
         return;
     TInfoREG& info = Info();
-    info.DrawOrder = TRasSolidOrder::AfterFirstClick(info.DrawOrder, item == host_.Controls().N4, was_checked);
+    info.DrawOrder = TRasSolidOrder::AfterFirstClick(info.DrawOrder, item == controls_.N4, was_checked);
     UpdateMenuStates(info.DrawOrder);
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw("RasSolidOrderClick()");
 }
 
@@ -439,7 +447,7 @@ void TViewOptions::RasSolidOrderClick(const QAction* item, bool was_checked)
 {
     if (!host_.Document())
         return;
-    const TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     const QAction* const items[] = { c.N11, c.N12, c.N13, c.N14, c.N15 };
     const auto found = std::find(std::begin(items), std::end(items), item);
     if (found == std::end(items))
@@ -448,13 +456,13 @@ void TViewOptions::RasSolidOrderClick(const QAction* item, bool was_checked)
     info.DrawOrder = TRasSolidOrder::AfterOrderClick(
         info.DrawOrder, static_cast<TRasSolidOrder::TOrderItem>(found - std::begin(items)), was_checked);
     UpdateMenuStates(info.DrawOrder);
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw("RasSolidOrder2Click()");
 }
 
 void TViewOptions::TextItemClick(const QAction* item)
 {
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     std::string label;
     switch (item->data().toInt()) {
     case 1:
@@ -484,7 +492,7 @@ void TViewOptions::TextItemClick(const QAction* item)
         break;
     }
     UpdateTextViewHint();
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
     host_.Redraw(label);
 }
 
@@ -492,7 +500,7 @@ void TViewOptions::RasLoadConfigClick()
 {
     if (!host_.Document())
         return;
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     TfmRasSolid& dialog = RasSolidDialog();
     dialog.Fill(Info());
     PlaceUnderButton(&dialog, c.tbtnRasSolid);
@@ -501,17 +509,17 @@ void TViewOptions::RasLoadConfigClick()
     if (result == QDialog::Accepted && host_.Document()) {
         dialog.Read(Info());
         UpdateRasterHint();
-        FocusSubCommandBar();
+        host_.GiveKeysToSubCommandBar();
         host_.Redraw("RasSolidConfig()");
     }
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
 }
 
 void TViewOptions::TextDetailClick()
 {
     if (!host_.Document())
         return;
-    TMainControls& c = host_.Controls();
+    const TViewOptionsControls& c = controls_;
     TfmMojiView& dialog = MojiViewDialog();
     QAction* const items[] = { c.miMojiWaku, c.miEmbedMoji, c.miEdgeMoji, c.miEdgeMoji2, c.miFinalMoji };
     dialog.Fill(Info(), { items[0]->isChecked(), items[1]->isChecked(), items[2]->isChecked(),
@@ -526,10 +534,10 @@ void TViewOptions::TextDetailClick()
             items[i]->setChecked(checked[i]);
         ApplyViewOptions(0);
         UpdateTextViewHint();
-        FocusSubCommandBar();
+        host_.GiveKeysToSubCommandBar();
         host_.Redraw("MojiVIewDetail()");
     }
-    FocusSubCommandBar();
+    host_.GiveKeysToSubCommandBar();
 }
 
 TfmRasSolid& TViewOptions::RasSolidDialog()
@@ -540,14 +548,4 @@ TfmRasSolid& TViewOptions::RasSolidDialog()
 TfmMojiView& TViewOptions::MojiViewDialog()
 {
     return GivenOrOwnForm(moji_view_, own_moji_view_, &host_.Window());
-}
-
-bool TViewOptions::WidthView() const
-{
-    return host_.Controls().cbWidthView->isChecked();
-}
-
-void TViewOptions::EnableWidthView(bool enabled)
-{
-    host_.Controls().cbWidthView->setEnabled(enabled);
 }

@@ -26,7 +26,12 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QToolButton;
 class TfmMojiView;
+class TNumberEdit;
 struct TDrawSettings;
 class TfmRasSolid;
 
@@ -59,9 +64,48 @@ int AfterOrderClick(int code, TOrderItem item, bool was_checked);
 // what is marked, the separators always.
 std::string TextViewState(bool frames, bool embedded, bool outline, bool range_box, bool last);
 
+// The view toolbar's controls and the items of its two drop-down menus,
+// which the window builds and this feature alone works.
+struct TViewOptionsControls {
+    QCheckBox* cbWidthView = nullptr;
+    QLabel* Label5 = nullptr;
+    TNumberEdit* nePrtPitch = nullptr;
+    QLabel* Label6 = nullptr;
+    QCheckBox* cbTransparent = nullptr;
+    QCheckBox* cbColorTransparent = nullptr;
+    QCheckBox* cbTrace = nullptr;
+    TNumberEdit* neTrace = nullptr;
+    QLabel* Label1 = nullptr;
+    QToolButton* tbtnRasSolid = nullptr;
+    QToolButton* tbtnMojiView = nullptr;
+    QToolButton* btnLay = nullptr;
+    QToolButton* btnCol = nullptr;
+    QCheckBox* cbSearch = nullptr;
+    QCheckBox* cbMojiWaku = nullptr;
+    QCheckBox* cbEmbedMoji = nullptr;
+
+    // The image and solid menu.
+    QAction* N2 = nullptr;
+    QAction* N4 = nullptr;
+    QMenu* N6 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* N13 = nullptr;
+    QAction* N14 = nullptr;
+    QAction* N15 = nullptr;
+    QAction* miRasLoadConfig = nullptr;
+    // The text display menu.
+    QAction* miDetail = nullptr;
+    QAction* miMojiWaku = nullptr;
+    QAction* miEmbedMoji = nullptr;
+    QAction* miEdgeMoji = nullptr;
+    QAction* miEdgeMoji2 = nullptr;
+    QAction* miFinalMoji = nullptr;
+};
+
 class TViewOptions : public TMainFeature {
 public:
-    explicit TViewOptions(TMainWindowHost& host);
+    TViewOptions(TMainWindowHost& host, const TViewOptionsControls& controls);
     ~TViewOptions() override;
 
     // The part "ViewCheck" of the settings file.
@@ -91,10 +135,15 @@ public:
     // A drawing was loaded, before it is drawn: its text marks, all groups,
     // the hint and the orders.
     void DrawingLoaded();
-    // The line-width switch: whether it is on, and whether it can be used
-    // (the frame modes show the widths whatever it says).
+
+    // --- What other features ask ---
+    // Line widths are shown.
     bool WidthView() const;
+    // The line width check box takes clicks (the print modes lock it).
     void EnableWidthView(bool enabled);
+    // The focus is in the trace width's or the line type pitch's edit,
+    // which take their value when they are left.
+    bool ValueEditHasFocus() const;
 
     // Handlers.
     void WidthViewClick();
@@ -119,10 +168,10 @@ private:
     // The next of `count` draw orders, shown on its button, and a redraw.
     void StepOrder(int TDrawSettings::*order, int count, void (TViewOptions::*show)(int), const char* label);
     TInfoREG& Info();
-    void FocusSubCommandBar();
     TfmRasSolid& RasSolidDialog();
     TfmMojiView& MojiViewDialog();
 
+    const TViewOptionsControls controls_;
     TfmRasSolid* ras_solid_ = nullptr;
     TfmMojiView* moji_view_ = nullptr;
     std::unique_ptr<TfmRasSolid> own_ras_solid_;

@@ -5,9 +5,12 @@
 // (MainFormBuild.cpp) and is one of them; its features reach them through
 // the window (TMainWindowHost in MainFeature.h).
 
+#include "ui/layers/GroupLayerBars.h"
 #include "ui/print/ContinuousPrintList.h"
 #include "ui/print/PrintFrame.h"
 #include "ui/print/PrintModes.h"
+#include "ui/search/SearchBar.h"
+#include "ui/view/ViewOptions.h"
 
 #include <array>
 #include <vector>
@@ -32,7 +35,8 @@ class TToolWindow97;
 class TToolbar97;
 class TToolbarButton97;
 
-struct TMainControls : TPrintFrameControls, TPrintModesControls, TContinuousPrintListControls {
+struct TMainControls : TViewOptionsControls, TGroupLayerBarsControls, TSearchBarControls, TPrintFrameControls,
+                      TPrintModesControls, TContinuousPrintListControls {
     // The radio group of command-mode buttons on the file and command
     // toolbars.
     std::array<TToolbarButton97*, 9> ModeButtons() const
@@ -73,22 +77,6 @@ struct TMainControls : TPrintFrameControls, TPrintModesControls, TContinuousPrin
     QToolButton* tbMRbtnColor = nullptr;
 
     TToolbar97* ToolbarView = nullptr;
-    QCheckBox* cbWidthView = nullptr;
-    QLabel* Label5 = nullptr;
-    TNumberEdit* nePrtPitch = nullptr;
-    QLabel* Label6 = nullptr;
-    QCheckBox* cbTransparent = nullptr;
-    QCheckBox* cbColorTransparent = nullptr;
-    QCheckBox* cbTrace = nullptr;
-    TNumberEdit* neTrace = nullptr;
-    QLabel* Label1 = nullptr;
-    QToolButton* tbtnRasSolid = nullptr;
-    QToolButton* tbtnMojiView = nullptr;
-    QToolButton* btnLay = nullptr;
-    QToolButton* btnCol = nullptr;
-    QCheckBox* cbSearch = nullptr;
-    QCheckBox* cbMojiWaku = nullptr;
-    QCheckBox* cbEmbedMoji = nullptr;
 
     TToolbar97* ToolbarPanel1 = nullptr;
     QLabel* Panel1 = nullptr;
@@ -105,29 +93,6 @@ struct TMainControls : TPrintFrameControls, TPrintModesControls, TContinuousPrin
     QLabel* Label4 = nullptr;
 
     TToolbar97* ToolbarSearch = nullptr;
-    QLineEdit* ebSearchWord = nullptr;
-    QComboBox* cbSearchWord = nullptr;
-    QCheckBox* cbSearchNarrow = nullptr;
-    QToolButton* btnSearch = nullptr;
-    QToolButton* btnSearch2 = nullptr;
-    QComboBox* cbTargetLayer = nullptr;
-    TToolbarButton97* tbtn97SearchConfig = nullptr;
-    QCheckBox* cbPanView = nullptr;
-    QCheckBox* cbPanPrt = nullptr;
-    QComboBox* cbKiten = nullptr;
-
-    TToolWindow97* ToolWindowGroup = nullptr;
-    QWidget* tbGroup1 = nullptr;
-    QWidget* tbGroup2 = nullptr;
-    std::vector<QToolButton*> GroupButtons; // tbG0 .. tbG15
-    QToolButton* tbGAll = nullptr;
-    QToolButton* tbGSp = nullptr;
-    TToolWindow97* ToolWindowLayer = nullptr;
-    QWidget* tbLayer1 = nullptr;
-    QWidget* tbLayer2 = nullptr;
-    std::vector<QToolButton*> LayerButtons; // tbL0 .. tbL15
-    QToolButton* tbLAll = nullptr;
-    QToolButton* tbLSp = nullptr;
 
     // Menus.
     QMenu* File1 = nullptr;
@@ -147,37 +112,7 @@ struct TMainControls : TPrintFrameControls, TPrintModesControls, TContinuousPrin
     QAction* About1 = nullptr;
 
     QMenu* PopupMenu1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N4 = nullptr;
-    QMenu* N6 = nullptr;
-    QAction* N11 = nullptr;
-    QAction* N12 = nullptr;
-    QAction* N13 = nullptr;
-    QAction* N14 = nullptr;
-    QAction* N15 = nullptr;
-    QAction* miRasLoadConfig = nullptr;
     QMenu* PopupMenu2 = nullptr;
-    QAction* miDetail = nullptr;
-    QAction* miMojiWaku = nullptr;
-    QAction* miEmbedMoji = nullptr;
-    QAction* miEdgeMoji = nullptr;
-    QAction* miEdgeMoji2 = nullptr;
-    QAction* miFinalMoji = nullptr;
-    QMenu* ppmSearchConfig = nullptr;
-    QAction* ppmSCPerfect = nullptr;
-    QAction* ppmSCZH = nullptr;
-    QAction* ppmSCOK = nullptr;
-    QAction* ppmSCSPACE = nullptr;
-    QAction* ppmSCKINWARI = nullptr;
-    QAction* ppmSCSPST = nullptr;
-    QAction* ppmSCRegular = nullptr;
-    QAction* ppmSCNoSort = nullptr;
-    QAction* ppmSCSortText = nullptr;
-    QAction* ppmSCSortText2 = nullptr;
-    QMenu* ppmSearchHistory = nullptr;
-    QAction* SearchHistorySave = nullptr;
-    QAction* SearchHistoryLoad = nullptr;
-    QAction* SearchHistoryClear = nullptr;
 
     QLabel* Tips = nullptr;
     QTimer* Timer1 = nullptr;

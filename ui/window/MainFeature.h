@@ -26,6 +26,7 @@ class QMainWindow;
 class QStatusBar;
 class QWidget;
 class TPaintBox;
+class TToolbar97;
 
 // The command modes, as TMainState::CommandMode holds them: what a click on
 // the drawing does.
@@ -120,6 +121,11 @@ public:
     // Shows the control (a mode's row of buttons) in the sub-command bar's
     // scroller and arranges the bar.
     virtual void ShowOnSubCommandBar(QWidget* control) = 0;
+    // As above, the bar's window made the active one first: the bar may
+    // float as a window of its own.
+    virtual void ActivateSubCommandBar() = 0;
+    // The search bar's toolbar: its caption tells the search's result.
+    virtual TToolbar97& SearchToolbar() = 0;
     // Redraws the displayed drawing through the redraw gate; the label names
     // the caller on the status line.
     virtual void Redraw(const std::string& label) = 0;

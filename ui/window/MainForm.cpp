@@ -93,7 +93,7 @@ void TForm1::BuildFeatures()
 {
     status_buttons_ = std::make_unique<TStatusButtons>(*this);
     view_ = std::make_unique<TViewRedraw>(*this, *status_buttons_);
-    view_options_ = std::make_unique<TViewOptions>(*this);
+    view_options_ = std::make_unique<TViewOptions>(*this, *this);
     opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
     tip_box_ = std::make_unique<TTipBox>(*this, *view_);
     pointing_ = std::make_unique<TPointingServices>(*this);
@@ -101,7 +101,6 @@ void TForm1::BuildFeatures()
         *this, *tip_box_, *pointing_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
-    navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
                                                       [this] { hcbPrintAngleExit(); });
@@ -111,10 +110,13 @@ void TForm1::BuildFeatures()
     image_colour_ = std::make_unique<TImageColourPick>(*this, *tip_box_, *gestures_,
                                                        [this] { return forms_.color_box; });
     mode_clicks_->ImageColourClick = [this](TMouseRelease& release) { image_colour_->Click(release); };
+    search_bar_ = std::make_unique<TSearchBar>(*this, *this, *tip_box_, *pointing_, *opener_);
+    gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
+    opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
+                               [this] { search_bar_->NarrowAgainIfNarrowing(); });
     group_layer_bars_ = std::make_unique<TGroupLayerBars>(
-        *this, *status_buttons_,
+        *this, *this, *status_buttons_, *search_bar_,
         TGroupLayerBars::TActions { [this](double factor) { return WaitDoubleClick(factor); },
-                                    [this] { NarrowCandidates(); },
                                     [this](int p, const TZhdHead& head) {
                                         PrepareGroupLayerDialog(p, head);
                                         TfmGroupLayer& dialog = GroupLayerDialog();
@@ -134,10 +136,6 @@ void TForm1::BuildFeatures()
         ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
         view_options_->DrawingLoaded();
     });
-    search_bar_ = std::make_unique<TSearchBar>(*this, *tip_box_, *pointing_, *opener_);
-    gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
-    opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
-                               [this] { search_bar_->NarrowAgainIfNarrowing(); });
     settings_ = std::make_unique<TMainSettings>(
         *this, std::vector<TMainFeature*> { status_buttons_.get(), opener_.get(), view_options_.get(),
                                             search_bar_.get() });
@@ -173,6 +171,9 @@ void TForm1::BuildFeatures()
         *this, *this, *pointing_, *tip_box_, *search_bar_, *print_modes_,
         TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
                                 [this] { return forms_.input_box; } });
+    navigation_ = std::make_unique<TViewNavigation>(
+        *this, TViewNavigation::TFeatures { *view_, *status_buttons_, *search_bar_, *view_options_, *print_frame_,
+                                            *continuous_list_ });
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();
@@ -462,6 +463,12 @@ void TForm1::ShowOnSubCommandBar(QWidget* control)
 {
     psMain->SetControl(control);
     ToolbarSubCommand->ArrangeControls();
+}
+
+void TForm1::ActivateSubCommandBar()
+{
+    ToolbarSubCommand->activateWindow();
+    ToolbarSubCommand->setFocus();
 }
 
 void TForm1::Redraw(const std::string& label)

@@ -356,6 +356,8 @@ public:
     QStatusBar& StatusBar() override { return *StatusBar1; }
     void GiveKeysToSubCommandBar() override;
     void ShowOnSubCommandBar(QWidget* control) override;
+    void ActivateSubCommandBar() override;
+    TToolbar97& SearchToolbar() override { return *ToolbarSearch; }
     void Redraw(const std::string& label) override;
     void Redraw(const std::string& label, TDrawnAs drawn_as) override;
     void DrawOverPicture(TPictureOverlay overlay) override;

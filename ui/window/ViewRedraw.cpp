@@ -244,6 +244,12 @@ void TViewRedraw::Paint()
     WriteDebugLog("</PaintBox1Paint>");
 }
 
+void TViewRedraw::ShowViewStatus()
+{
+    if (const TZhdData* document = host_.Document())
+        host_.Controls().Panel1->setText(SjisText(document->GetInfoRegPtr().GetStatusText()));
+}
+
 void TViewRedraw::Resized()
 {
     initialised_ = false;

@@ -79,6 +79,9 @@ public:
     // Told after every new picture, before its overlays are drawn.
     void SetPictureDrawn(std::function<void()> picture_drawn) { picture_drawn_ = std::move(picture_drawn); }
     void ShowStatusLine(const std::string& text, const std::string& label);
+    // The displayed document's view (its scale and place) in the view's
+    // status panel.
+    void ShowViewStatus();
     // The window system asked for a paint of the paint box.
     void Paint();
     // The window or a dock changed size: the next paint sets the view up
