@@ -1,5 +1,6 @@
 #include "ui/print/ContinuousPrintList.h"
 
+#include "controls/ResizableToolWindow97.h"
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
@@ -217,6 +218,11 @@ void TContinuousPrintList::FocusList()
     QTreeWidget& list = List();
     const QSignalBlocker quiet(&list);
     list.setFocus();
+}
+
+void TContinuousPrintList::SetWindowVisible(bool visible)
+{
+    host_.Controls().ToolWindowContinuousPrint->setVisible(visible);
 }
 
 void TContinuousPrintList::ListChanged()

@@ -59,6 +59,8 @@ public:
 
     // The window closes: every entry goes with its document.
     void Clear();
+    // The continuous-print window shows or hides.
+    void SetWindowVisible(bool visible);
 
     int Count() const { return static_cast<int>(entries_.size()); }
     const TContPrt& Entry(int index) const { return *entries_.at(static_cast<std::size_t>(index)); }

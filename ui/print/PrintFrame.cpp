@@ -313,6 +313,16 @@ void TPrintFrame::ColorPrintClick()
     host_.Redraw("ColorPrintClick()");
 }
 
+void TPrintFrame::ShowColorPrint(bool colour)
+{
+    host_.Controls().cbColorPrint->setChecked(colour);
+}
+
+void TPrintFrame::SetAngleText(const QString& text)
+{
+    host_.Controls().hcbPrintAngle->setEditText(text);
+}
+
 void TPrintFrame::ShowPrintZoom(const TZhdZoomF& area, TZhdData& document)
 {
     TMainControls& c = host_.Controls();

@@ -343,6 +343,13 @@ void TSearchBar::ShowCandidateBoxOrRefocus()
     candidate_box_->ShowAndRefill();
 }
 
+bool TSearchBar::HasWordFocus() const
+{
+    const TMainControls& c = host_.Controls();
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == c.ebSearchWord || focus == c.cbSearchWord || c.cbSearchWord->isAncestorOf(focus));
+}
+
 TCandidateBoxActions TSearchBar::CandidateBoxActions()
 {
     TCandidateBoxActions actions;

@@ -87,6 +87,9 @@ public:
     void SetSearchWord(const std::string& sjis_word);
     // What the mouse hook does with the candidate box.
     TCandidateBoxActions CandidateBoxActions();
+    // The keyboard focus is in a word control (the narrowing edit, or the
+    // word box with its edit).
+    bool HasWordFocus() const;
 
     std::vector<TSettingsBlock> SettingsBlocks() override;
 

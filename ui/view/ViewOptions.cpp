@@ -345,6 +345,11 @@ void TViewOptions::DrawingLoaded()
     ShowOrders();
 }
 
+bool TViewOptions::WidthView() const
+{
+    return host_.Controls().cbWidthView->isChecked();
+}
+
 void TViewOptions::WidthViewClick()
 {
     ApplyViewOptions(1);

@@ -91,6 +91,8 @@ public:
     // A drawing was loaded, before it is drawn: its text marks, all groups,
     // the hint and the orders.
     void DrawingLoaded();
+    // Lines show their widths on the view ("幅表示").
+    bool WidthView() const;
 
     // Handlers.
     void WidthViewClick();

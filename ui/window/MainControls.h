@@ -5,7 +5,13 @@
 // (MainFormBuild.cpp) and is one of them; its features reach them through
 // the window (TMainWindowHost in MainFeature.h).
 
-#include <array>
+#include "ui/pointing/AttributeDisplay.h"
+#include "ui/pointing/TipBox.h"
+#include "ui/window/CommandModes.h"
+#include "ui/window/DrawingOpener.h"
+#include "ui/window/StatusButtons.h"
+#include "ui/window/ViewRedraw.h"
+
 #include <vector>
 
 class QAction;
@@ -28,15 +34,12 @@ class TToolWindow97;
 class TToolbar97;
 class TToolbarButton97;
 
-struct TMainControls {
-    // The radio group of command-mode buttons on the file and command
-    // toolbars.
-    std::array<TToolbarButton97*, 9> ModeButtons() const
-    {
-        return { tbtn97Print,  tbtn97ContPrint, tbtn97Output,    tbtn97None, tbtn97StatusView,
-                 tbtn97Raster, tbtn97Tanten,    tbtn97PreSelect, tbtn97Solid };
-    }
-
+struct TMainControls : TStatusButtonsControls,
+                       TViewRedrawControls,
+                       TDrawingOpenerControls,
+                       TCommandModesControls,
+                       TTipBoxControls,
+                       TAttributeDisplayControls {
     TPaintBox* PaintBox1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     TDock97* DockTop = nullptr;
@@ -45,23 +48,9 @@ struct TMainControls {
     TDock97* DockRight = nullptr;
 
     TToolbar97* ToolbarFile = nullptr;
-    TToolbarButton97* tbtn97Open = nullptr;
-    TToolbarButton97* tbtn97Update = nullptr;
-    TToolbarButton97* tbtn97ZHF = nullptr;
-    TToolbarButton97* tbtn97Print = nullptr;
-    TToolbarButton97* tbtn97ContPrint = nullptr;
-    TToolbarButton97* tbtn97Output = nullptr;
     TToolbarButton97* tbtn97Close = nullptr;
 
     TToolbar97* ToolbarCommand1 = nullptr;
-    TToolbarButton97* tbtn97None = nullptr;
-    TToolbarButton97* tbtn97StatusView = nullptr;
-    TToolbarButton97* tbtn97Raster = nullptr;
-    TToolbarButton97* tbtn97Tanten = nullptr;
-    TToolbarButton97* tbtn97PreSelect = nullptr;
-    TToolbarButton97* tbtn97Solid = nullptr;
-    TToolbarButton97* tbtn97Test = nullptr;
-    TToolbarButton97* tbtn97Test2 = nullptr;
 
     TToolbar97* ToolbarSubCommand = nullptr;
     TPageScroller* psMain = nullptr;
@@ -77,8 +66,6 @@ struct TMainControls {
     QCheckBox* cbColorPrint = nullptr;
     QToolButton* tbMPbtnPrintSet2 = nullptr;
     QToolButton* tbMPbtnPrintInfo = nullptr;
-    QWidget* tbMainRaster = nullptr;
-    QToolButton* tbMRbtnColor = nullptr;
 
     TToolbar97* ToolbarView = nullptr;
     QCheckBox* cbWidthView = nullptr;
@@ -97,20 +84,6 @@ struct TMainControls {
     QCheckBox* cbSearch = nullptr;
     QCheckBox* cbMojiWaku = nullptr;
     QCheckBox* cbEmbedMoji = nullptr;
-
-    TToolbar97* ToolbarPanel1 = nullptr;
-    QLabel* Panel1 = nullptr;
-    TToolbar97* ToolbarPanel2 = nullptr;
-    QLabel* Panel2 = nullptr;
-    TToolbar97* ToolbarPanel3 = nullptr;
-    QWidget* Panel3 = nullptr;
-    QToolButton* sbtnUnit = nullptr;
-    QToolButton* sbtnPaper = nullptr;
-    QToolButton* sbtnScale = nullptr;
-    QToolButton* sbtnGroupLayer = nullptr;
-    QToolButton* sbtnAxis = nullptr;
-    QToolButton* sbtnBairitsu = nullptr;
-    QLabel* Label4 = nullptr;
 
     TToolbar97* ToolbarSearch = nullptr;
     QLineEdit* ebSearchWord = nullptr;
@@ -209,7 +182,5 @@ struct TMainControls {
     QAction* SearchHistoryLoad = nullptr;
     QAction* SearchHistoryClear = nullptr;
 
-    QLabel* Tips = nullptr;
-    QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
 };

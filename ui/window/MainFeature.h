@@ -24,6 +24,7 @@
 
 class QMainWindow;
 class QStatusBar;
+class QWidget;
 class TPaintBox;
 
 // The command modes, as TMainState::CommandMode holds them: what a click on
@@ -116,6 +117,9 @@ public:
     // Gives the keys back to the sub-command bar, where the arrow keys and
     // Enter work on the view, after a control of a bar was used.
     virtual void GiveKeysToSubCommandBar() = 0;
+    // Shows the control on the sub-command bar in place of the one there
+    // and lays the bar out again.
+    virtual void ShowOnSubCommandBar(QWidget* control) = 0;
     // Redraws the displayed drawing through the redraw gate; the label names
     // the caller on the status line.
     virtual void Redraw(const std::string& label) = 0;

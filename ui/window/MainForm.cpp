@@ -30,6 +30,7 @@
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/pointing/ImageColourPick.h"
 #include "ui/window/MainSettings.h"
+#include "ui/window/PageScroller.h"
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
@@ -92,23 +93,31 @@ TForm1::~TForm1()
 // keys of the settings file.
 void TForm1::BuildFeatures()
 {
-    status_buttons_ = std::make_unique<TStatusButtons>(*this);
-    view_ = std::make_unique<TViewRedraw>(*this, *status_buttons_);
+    status_buttons_ = std::make_unique<TStatusButtons>(*this, *this);
     view_options_ = std::make_unique<TViewOptions>(*this);
-    opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
-    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
+    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_);
+    opener_ = std::make_unique<TDrawingOpener>(*this, *this, *status_buttons_, *view_);
+    tip_box_ = std::make_unique<TTipBox>(*this, *this, *view_);
     pointing_ = std::make_unique<TPointingServices>(*this);
+    search_bar_ = std::make_unique<TSearchBar>(*this, *tip_box_, *pointing_, *opener_);
+    continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *view_, *opener_);
     modes_ = std::make_unique<TCommandModes>(
-        *this, *tip_box_, *pointing_, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        *this, *this, *tip_box_, *pointing_, *continuous_list_, [this](TToolbarButton97* sender) { Print1Push(sender); },
         [this](TToolbarButton97* sender) { Output1Push(sender); });
+    // The print frame: its toolbar and its clicks.
+    print_frame_ = std::make_unique<TPrintFrame>(
+        *this, *pointing_, *tip_box_,
+        TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
+                                [this] { return forms_.input_box; } });
     clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(*this, *view_, *status_buttons_);
-    attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
+    attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
-                                                      [this] { hcbPrintAngleExit(); });
+                                                      *print_frame_, [this] { hcbPrintAngleExit(); });
     mode_clicks_ = std::make_unique<TModeClicks>(*this, *pointing_, *tip_box_);
-    gestures_ = std::make_unique<TMouseGestures>(
-        *this, TMouseGestures::TFeatures { *view_, *status_buttons_, *clock_menu_, *tip_box_, *measuring_, *mode_clicks_ });
+    gestures_ = std::make_unique<TMouseGestures>(*this, TMouseGestures::TFeatures { *view_, *status_buttons_,
+                                                                                    *clock_menu_, *tip_box_, *measuring_,
+                                                                                    *mode_clicks_, *search_bar_ });
     image_colour_ = std::make_unique<TImageColourPick>(*this, *tip_box_, *gestures_,
                                                        [this] { return forms_.color_box; });
     mode_clicks_->ImageColourClick = [this](TMouseRelease& release) { image_colour_->Click(release); };
@@ -128,18 +137,14 @@ void TForm1::BuildFeatures()
             PaintGroupLayerButtons(*document_, kind, -1);
         }
     });
-    // The print frame: its toolbar, its clicks and its place in a drawing
-    // just opened.
-    print_frame_ = std::make_unique<TPrintFrame>(
-        *this, *pointing_, *tip_box_,
-        TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
-                                [this] { return forms_.input_box; } });
     mode_clicks_->FrameClick = [this](TMouseRelease& release) { print_frame_->Click(release); };
+    // A drawing just opened: the print frame's colour switch and place, and
+    // the view options.
     opener_->SetDrawingLoaded([this] {
+        print_frame_->ShowColorPrint(document_->GetInfoRegPtr().ColorPrint != 0);
         ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
         view_options_->DrawingLoaded();
     });
-    search_bar_ = std::make_unique<TSearchBar>(*this, *tip_box_, *pointing_, *opener_);
     gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
     opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
                                [this] { search_bar_->NarrowAgainIfNarrowing(); });
@@ -181,7 +186,6 @@ void TForm1::BuildFeatures()
     print_modes_ = std::make_unique<TPrintModes>(*this, *printer_, std::move(print_links));
     LinkPrintJob();
     LinkImageOutput();
-    continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *view_, *opener_);
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();
@@ -503,6 +507,12 @@ void TForm1::CanvasDraw(TZhdData& document, const std::string& label)
 void TForm1::GiveKeysToSubCommandBar()
 {
     ToolbarSubCommand->setFocus();
+}
+
+void TForm1::ShowOnSubCommandBar(QWidget* control)
+{
+    psMain->SetControl(control);
+    ToolbarSubCommand->ArrangeControls();
 }
 
 void TForm1::Redraw(const std::string& label)

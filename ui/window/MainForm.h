@@ -353,6 +353,7 @@ public:
     TPaintBox& PaintBox() override { return *PaintBox1; }
     QStatusBar& StatusBar() override { return *StatusBar1; }
     void GiveKeysToSubCommandBar() override;
+    void ShowOnSubCommandBar(QWidget* control) override;
     void Redraw(const std::string& label) override;
     void Redraw(const std::string& label, TDrawnAs drawn_as) override;
     void DrawOverPicture(TPictureOverlay overlay) override;
