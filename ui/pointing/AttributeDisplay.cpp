@@ -11,16 +11,17 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Numbers.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
 
-#include <QLabel>
 #include <QRect>
+#include <QTimer>
 
 namespace {
 
+// Timer1's tick.
+constexpr int tick_ms = 1000;
 // A tick acts only while the mouse has rested longer than the first and
 // less than the second (seconds).
 constexpr double rest_from = 0.9;
@@ -71,11 +72,13 @@ void FrameRect(TCanvas& canvas, const TRectI& box)
 
 } // namespace
 
-TAttributeDisplay::TAttributeDisplay(TMainWindowHost& host, TStatusButtons& status_buttons, TTipBox& tip_box)
+TAttributeDisplay::TAttributeDisplay(TMainWindowHost& host, const TAttributeDisplayControls& controls,
+                                     TStatusButtons& status_buttons, TTipBox& tip_box)
     : TMainFeature(host)
     , status_buttons_(status_buttons)
     , tip_box_(tip_box)
 {
+    controls.Timer1->setInterval(tick_ms);
 }
 
 void TAttributeDisplay::Timer1Timer()
@@ -115,7 +118,7 @@ void TAttributeDisplay::Timer1Timer()
     if (!record.empty())
         tip_box_.ShowTip(record, mouse.x() + tip_shift, mouse.y() + tip_shift, true);
     const double factor = status_buttons_.UnitFactor();
-    host_.Controls().Label4->setText(SjisText(StringPrintf(
+    status_buttons_.ShowPosition(SjisText(StringPrintf(
         "X: %.6f , Y: %.6f [Pixel X: %d , Y: %d] %s %s %s", mouse_world.GetX() * factor,
         mouse_world.GetY() * factor, mouse.x(), mouse.y(), group_layer.c_str(), elem->GetTypeName().c_str(),
         found.c_str())));
@@ -130,7 +133,7 @@ void TAttributeDisplay::DrawFrame(TZhdData& document, const TZhdElem& elem)
     const TBPoint lower_left = info.WorldToScreen(min);
     const TBPoint upper_right = info.WorldToScreen(max);
     const TRectI box { lower_left.GetXInt(), upper_right.GetYInt(), upper_right.GetXInt(), lower_left.GetYInt() };
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     {
         TImageCanvas canvas(paint_box.Front());
         canvas.SetBrush(TBrush { document.GetPenMapPtr()["S"].GetColorValue(), TBrushStyle::Solid });

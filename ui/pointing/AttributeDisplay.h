@@ -21,14 +21,22 @@
 
 #include <string>
 
+class QTimer;
 class TStatusButtons;
 class TTipBox;
 class TZhdData;
 class TZhdElem;
 
+struct TAttributeDisplayControls {
+    QTimer* Timer1 = nullptr;
+};
+
 class TAttributeDisplay : public TMainFeature {
 public:
-    TAttributeDisplay(TMainWindowHost& host, TStatusButtons& status_buttons, TTipBox& tip_box);
+    // Sets Timer1's tick; the mouse position goes to the status buttons'
+    // position text.
+    TAttributeDisplay(TMainWindowHost& host, const TAttributeDisplayControls& controls, TStatusButtons& status_buttons,
+                      TTipBox& tip_box);
 
     // Timer1's tick.
     void Timer1Timer();

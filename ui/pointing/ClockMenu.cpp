@@ -8,7 +8,6 @@
 #include "platform/Canvas.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/ViewRedraw.h"
 
@@ -140,7 +139,7 @@ void TClockMenu::DrawClockMenu(int show, int position, int button, int face, int
     }
     if (!host_.Document())
         return;
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     QImage& picture = paint_box.Front();
     QRect dirty = ToQRect(ClockDialBounds(cx, cy, ClockRadius));
     {
@@ -153,7 +152,7 @@ void TClockMenu::DrawClockMenu(int show, int position, int button, int face, int
 
 TClockDial TClockMenu::Dial(int position, int button, int face, int cx, int cy) const
 {
-    const QWidget& paint_box = *host_.Controls().PaintBox1;
+    const QWidget& paint_box = host_.PaintBox();
     TClockDial dial;
     dial.cx = cx;
     dial.cy = cy;
@@ -167,7 +166,7 @@ TClockDial TClockMenu::Dial(int position, int button, int face, int cx, int cy) 
 
 void TClockMenu::ShowName(QImage& picture, const std::string& name, int x, int y, QRect& dirty)
 {
-    const QWidget& paint_box = *host_.Controls().PaintBox1;
+    const QWidget& paint_box = host_.PaintBox();
     TImageCanvas canvas(picture);
     if (!under_name_.isNull()) {
         PutPixels(canvas, name_at_, under_name_);
@@ -184,7 +183,7 @@ void TClockMenu::ShowName(QImage& picture, const std::string& name, int x, int y
 void TClockMenu::RemoveMenu()
 {
     under_name_ = QImage();
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     const QImage& back_buffer = view_.BackBuffer();
     if (back_buffer.size() != paint_box.Front().size())
         return;

@@ -3,7 +3,6 @@
 
 #include "ui/pointing/ImageColourPick.h"
 
-#include "controls/Toolbar97.h"
 #include "core/LayerState.h"
 #include "core/TextUtil.h"
 #include "document/ZhdData.h"
@@ -14,7 +13,6 @@
 #include "render/InfoReg.h"
 #include "render/RasterBase.h"
 #include "ui/dialogs/ColorBox.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseGestures.h"
 #include "ui/pointing/MouseRelease.h"
 #include "ui/window/PaintBox.h"
@@ -112,9 +110,9 @@ TfmColorBox& TImageColourPick::ColourBox()
 
 void TImageColourPick::ShowStatusText(const char8_t* text)
 {
-    QStatusBar* status_bar = host_.Controls().StatusBar1;
-    host_.State().SavedStatusText = status_bar->currentMessage();
-    status_bar->showMessage(QtText(text));
+    QStatusBar& status_bar = host_.StatusBar();
+    host_.State().SavedStatusText = status_bar.currentMessage();
+    status_bar.showMessage(QtText(text));
 }
 
 // After the wait for a second right click: a click meanwhile that pointed
@@ -132,7 +130,7 @@ void TImageColourPick::StartPick()
 {
     host_.State().CommandSubMode = 1;
     ShowStatusText(PointingPrompt);
-    host_.Controls().ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 void TImageColourPick::Click(TMouseRelease& release)
@@ -173,7 +171,7 @@ void TImageColourPick::Click(TMouseRelease& release)
         if (!StillPointing(release, pointing))
             return;
         colour = double_click == 1 ? raster->GetUnusedColor().GetColor()
-                                   : PixelColour(host_.Controls().PaintBox1->Front(), x, y);
+                                   : PixelColour(host_.PaintBox().Front(), x, y);
     }
 
     TfmColorBox& box = ColourBox();

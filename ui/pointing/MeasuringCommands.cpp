@@ -7,7 +7,6 @@
 
 #include "ui/pointing/MeasuringCommands.h"
 
-#include "controls/HistoryComboBox.h"
 #include "core/Angle.h"
 #include "core/ShapeInfo.h"
 #include "document/ZhdData.h"
@@ -15,12 +14,12 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
 #include "ui/pointing/ClockMenu.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseRelease.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
 #include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/print/PrintFrame.h"
 
 #include <QStatusBar>
 
@@ -73,13 +72,14 @@ std::string LengthText(int type_code, const std::vector<double>& values, double 
 } // namespace
 
 TMeasuringCommands::TMeasuringCommands(TMainWindowHost& host, TClockMenu& clock_menu, TPointingServices& pointing,
-                                       TTipBox& tip_box, TStatusButtons& status_buttons,
+                                       TTipBox& tip_box, TStatusButtons& status_buttons, TPrintFrame& print_frame,
                                        std::function<void()> print_angle_exit)
     : TMainFeature(host)
     , clock_menu_(clock_menu)
     , pointing_(pointing)
     , tip_box_(tip_box)
     , status_buttons_(status_buttons)
+    , print_frame_(print_frame)
     , print_angle_exit_(std::move(print_angle_exit))
 {
 }
@@ -109,7 +109,7 @@ TZhdElemPtr TMeasuringCommands::ElementUnderPress(TMouseRelease& release)
 void TMeasuringCommands::AskForSecondPoint(int follow_up, TMouseRelease& release)
 {
     release.follow_up = follow_up;
-    QStatusBar& status_bar = *host_.Controls().StatusBar1;
+    QStatusBar& status_bar = host_.StatusBar();
     host_.State().SavedStatusText = status_bar.currentMessage();
     status_bar.showMessage(SjisText(ClockCommandName(follow_up)));
 }
@@ -135,7 +135,7 @@ void TMeasuringCommands::CentrePoint(TMouseRelease& release)
             state.CursorPoint = press;
             release.action = press;
             info.SetMouseScreen(at);
-            host_.Controls().PaintBox1->MoveCursorTo(QPoint(at.GetXInt(), at.GetYInt()));
+            host_.PaintBox().MoveCursorTo(QPoint(at.GetXInt(), at.GetYInt()));
         }
         return;
     }
@@ -197,7 +197,7 @@ std::string TMeasuringCommands::AngleText(TAngle angle, bool perpendicular)
         angle = angle.Perpendicular(+1);
     angle = angle.FoldToRightHalf();
     if (host_.State().CommandMode == FrameMode) {
-        host_.Controls().hcbPrintAngle->setEditText(SjisText(angle.Format(2, 0)));
+        print_frame_.SetAngleText(SjisText(angle.Format(2, 0)));
         if (print_angle_exit_)
             print_angle_exit_();
     }
@@ -235,7 +235,7 @@ void TMeasuringCommands::CompleteTwoClick(TMouseRelease& release)
     } else {
         CompleteTangentAngle(id, release);
     }
-    host_.Controls().StatusBar1->showMessage(host_.State().SavedStatusText);
+    host_.StatusBar().showMessage(host_.State().SavedStatusText);
     clock_menu_.SetCurrentClockCommand(0);
 }
 

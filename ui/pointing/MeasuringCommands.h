@@ -27,16 +27,19 @@
 
 class TClockMenu;
 class TPointingServices;
+class TPrintFrame;
 class TStatusButtons;
 class TTipBox;
 struct TMouseRelease;
 
 class TMeasuringCommands : public TMainFeature {
 public:
-    // `print_angle_exit` applies the print angle box's text as the print
-    // angle (the form's hcbPrintAngleExit).
+    // In the frame modes an angle goes into the print frame's angle box;
+    // `print_angle_exit` then applies the box's text as the print angle (the
+    // form's hcbPrintAngleExit).
     TMeasuringCommands(TMainWindowHost& host, TClockMenu& clock_menu, TPointingServices& pointing, TTipBox& tip_box,
-                       TStatusButtons& status_buttons, std::function<void()> print_angle_exit);
+                       TStatusButtons& status_buttons, TPrintFrame& print_frame,
+                       std::function<void()> print_angle_exit);
 
     // The command of the released clock menu, before the menu goes: the
     // centre point, the line and vertical angles and the line length act,
@@ -72,6 +75,7 @@ private:
     TPointingServices& pointing_;
     TTipBox& tip_box_;
     TStatusButtons& status_buttons_;
+    TPrintFrame& print_frame_;
     std::function<void()> print_angle_exit_;
     TBPoint point_a_;
     TBPoint point_b_;

@@ -10,7 +10,6 @@
 #include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
 #include "render/RegionFill.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseRelease.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
@@ -71,7 +70,7 @@ void TModeClicks::EndPointClick(TMouseRelease& release)
         }
         marker = info.WorldToScreen(release.picked_point);
         info.SetMouseScreen(marker);
-        host_.Controls().PaintBox1->MoveCursorTo(QPoint(marker.GetXInt(), marker.GetYInt()));
+        host_.PaintBox().MoveCursorTo(QPoint(marker.GetXInt(), marker.GetYInt()));
     } else {
         FillAreaAt(*document, x, y);
     }
@@ -82,7 +81,7 @@ void TModeClicks::FillAreaAt(TZhdData& document, int x, int y)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     const TBPoint at = info.ScreenToWorld(TBPoint(x, y));
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     {
         TImageCanvas canvas(paint_box.Front());
         // The move handler's cross-hair runs through the click: drawn again

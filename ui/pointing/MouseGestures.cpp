@@ -11,7 +11,6 @@
 #include "ui/pointing/ClockMenu.h"
 #include "ui/pointing/DragGeometry.h"
 #include "ui/pointing/GestureEnd.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseRelease.h"
@@ -20,7 +19,6 @@
 #include "ui/pointing/TipBox.h"
 #include "ui/window/ViewRedraw.h"
 
-#include <QLabel>
 
 #include <algorithm>
 #include <array>
@@ -126,6 +124,7 @@ TMouseGestures::TMouseGestures(TMainWindowHost& host, TFeatures features)
     , tip_box_(features.tip_box)
     , measuring_(features.measuring)
     , mode_clicks_(features.mode_clicks)
+    , search_bar_(features.search_bar)
 {
 }
 
@@ -138,7 +137,7 @@ void TMouseGestures::DrawCrossHairAt(int x, int y)
         return;
     const QPoint cursor = host_.State().CursorPoint;
     const TBPoint pixel(x == -1 ? cursor.x() : x, y == -1 ? cursor.y() : y);
-    TOverlayPass(*host_.Controls().PaintBox1, *document).CrossHair(document->GetInfoRegPtr().ScreenToWorld(pixel));
+    TOverlayPass(host_.PaintBox(), *document).CrossHair(document->GetInfoRegPtr().ScreenToWorld(pixel));
 }
 
 // --- Press ---
@@ -232,13 +231,13 @@ void TMouseGestures::RemoveMoveOverlays(int x, int y)
     // window resized).
     const TBPoint last = document.GetInfoRegPtr().GetMouseWorld();
     {
-        TOverlayPass pass(*host_.Controls().PaintBox1, document);
+        TOverlayPass pass(host_.PaintBox(), document);
         RemoveFrameAndBand(pass, last);
     }
     // Removing a pinned tip shows the clean picture again, cross-hair and
     // all gone.
     if (!tip_box_.RemoveIfEntered(x, y))
-        TOverlayPass(*host_.Controls().PaintBox1, document).CrossHair(last);
+        TOverlayPass(host_.PaintBox(), document).CrossHair(last);
 }
 
 void TMouseGestures::RemoveFrameAndBand(TOverlayPass& pass, const TBPoint& last)
@@ -272,18 +271,18 @@ void TMouseGestures::DrawMoveOverlays(int x, int y)
     const QPoint press = state.PressPoint;
     if (button_bits_ == 0) {
         if (state.CommandMode == FrameMode && state.CommandSubMode == FrameFollowsMouse)
-            TOverlayPass(*host_.Controls().PaintBox1, document)
+            TOverlayPass(host_.PaintBox(), document)
                 .PrintFrame(info.GetPrintFrameCentre(FrameReference(document), here, document));
     } else if (state.DragState != 0) {
         tip_box_.ShowTip(GestureTipText(x, y, press.x(), press.y(), document.GetHeadPtr().GetRangeMemoryView()),
                          press.x(), press.y(), false);
         if (GetDragLength(x, y, press.x(), press.y()) >= GestureThreshold
             && GetGestureDirection(x, y, GestureSectors, GestureBand, press.x(), press.y()) == 3)
-            TOverlayPass(*host_.Controls().PaintBox1, document).RubberBand(press, QPoint(x, y));
+            TOverlayPass(host_.PaintBox(), document).RubberBand(press, QPoint(x, y));
     } else {
         TrackClockMenu(x, y);
     }
-    TOverlayPass(*host_.Controls().PaintBox1, document).CrossHair(here);
+    TOverlayPass(host_.PaintBox(), document).CrossHair(here);
 }
 
 // Out beyond the radius the menu opens (or stays open); each return into
@@ -312,7 +311,7 @@ void TMouseGestures::ShowMousePosition(int x, int y)
 {
     const TBPoint here = host_.Document()->GetInfoRegPtr().ScreenToWorld(TBPoint(x, y));
     const double factor = status_buttons_.UnitFactor();
-    host_.Controls().Label4->setText(QString::fromStdString(StringPrintf(
+    status_buttons_.ShowPosition(QString::fromStdString(StringPrintf(
         "X: %.6f , Y: %.6f [Pixel X: %d , Y: %d]", here.GetX() * factor, here.GetY() * factor, x, y)));
 }
 
@@ -365,11 +364,11 @@ void TMouseGestures::EndTwoButtonGesture(int x, int y)
     const TGestureEnd end = EndGesture(*document, state.PressPoint, QPoint(x, y), state.CursorPoint);
     if (end.cursor) {
         state.CursorPoint = *end.cursor;
-        host_.Controls().PaintBox1->MoveCursorTo(*end.cursor);
+        host_.PaintBox().MoveCursorTo(*end.cursor);
     }
     tip_box_.ShowTip(std::string(), 0, 0, false);
     view_.CanvasDraw(*document, "MouseUp()");
-    host_.Controls().Panel1->setText(SjisText(document->GetInfoRegPtr().GetStatusText()));
+    view_.ShowViewStatus();
     status_buttons_.UpdateStatusButtons(6);
 }
 

@@ -40,6 +40,7 @@ class TOverlayPass;
 class TClockMenu;
 class TMeasuringCommands;
 class TModeClicks;
+class TSearchBar;
 class TStatusButtons;
 class TTipBox;
 class TViewRedraw;
@@ -74,6 +75,9 @@ public:
         TTipBox& tip_box;
         TMeasuringCommands& measuring;
         TModeClicks& mode_clicks;
+        // The hook leaves the presses alone while a search word control has
+        // the focus.
+        const TSearchBar& search_bar;
     };
     TMouseGestures(TMainWindowHost& host, TFeatures features);
     ~TMouseGestures() override;
@@ -144,6 +148,7 @@ private:
     TTipBox& tip_box_;
     TMeasuringCommands& measuring_;
     TModeClicks& mode_clicks_;
+    const TSearchBar& search_bar_;
     TCandidateBoxActions candidate_box_;
 
     int button_bits_ = 0;

@@ -5,15 +5,13 @@
 
 #include "controls/ToolWindow97.h"
 #include "core/DebugLog.h"
-#include "ui/window/MainControls.h"
 #include "ui/pointing/MouseRelease.h"
+#include "ui/search/SearchBar.h"
 #include "ui/window/PaintBox.h"
+#include "ui/window/StatusButtons.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEventLoop>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -107,11 +105,7 @@ void TMouseGestures::LogHooked(const char* name, const QMouseEvent& event)
 
 bool TMouseGestures::SearchHasFocus() const
 {
-    const TMainControls& c = host_.Controls();
-    const QWidget* focus = QApplication::focusWidget();
-    const bool search_focused = focus && (focus == c.ebSearchWord || focus == c.cbSearchWord
-                                          || c.cbSearchWord->isAncestorOf(focus));
-    return search_focused || (candidate_box_.visible && candidate_box_.visible());
+    return search_bar_.HasWordFocus() || (candidate_box_.visible && candidate_box_.visible());
 }
 
 void TMouseGestures::CloseCandidateBox()
@@ -135,18 +129,18 @@ bool TMouseGestures::HookPress(QMouseEvent& event, const QWidget& target)
     LogHooked("LBUTTONDOWN", event);
     CloseCandidateBox();
     const QWidget* focus = QApplication::focusWidget();
-    host_.Controls().Label4->setText(focus ? focus->objectName() : QString());
+    status_buttons_.ShowPosition(focus ? focus->objectName() : QString());
     if (SearchHasFocus())
         return false;
     bool taken = false;
     // The press's own target says whether it is on the drawing: the pointer
     // may have jumped onto a bar since it was last seen over the drawing.
-    const QWidget* const drawing = host_.Controls().PaintBox1;
+    const QWidget* const drawing = &host_.PaintBox();
     if (state.SearchFocusFlag && (&target == drawing || drawing->isAncestorOf(&target))) {
         // The first press on the drawing after the search word had the
         // focus: the drawing takes it as the end of a click and the start
         // of a left drag that the next move counts.
-        const QPoint point = host_.Controls().PaintBox1->mapFromGlobal(event.globalPosition().toPoint());
+        const QPoint point = host_.PaintBox().mapFromGlobal(event.globalPosition().toPoint());
         host_.ShowStatusLine("LBUTTONDOWN:" + std::to_string(point.x()) + "," + std::to_string(point.y()),
                              "OnMessage()");
         taken = true;

@@ -8,7 +8,6 @@
 #include "core/KDefine.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 
 #include <QRect>
@@ -152,7 +151,7 @@ void TPointingServices::DrawMarker(int x, int y, bool show, bool not_xor)
     } else {
         return;
     }
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     TImageCanvas canvas(paint_box.Front());
     PaintMarker(canvas, *document, not_xor);
     paint_box.ShowFrontRect(MarkerBox(marker_point_));
@@ -167,7 +166,7 @@ int TPointingServices::DrawPickedPoints()
     TZhdData* document = host_.Document();
     if (!document || count == 0)
         return count;
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     TImageCanvas canvas(paint_box.Front());
     QRect touched;
     for (const std::vector<TBPoint>& points : host_.State().PickedPoints) {

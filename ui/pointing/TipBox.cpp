@@ -8,7 +8,6 @@
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/ViewRedraw.h"
 
@@ -27,10 +26,10 @@ TColor CanvasColor(const QColor& color)
 
 } // namespace
 
-TTipBox::TTipBox(TMainWindowHost& host, TViewRedraw& view)
+TTipBox::TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view)
     : TMainFeature(host)
     , view_(view)
-    , tips_(*host.Controls().Tips)
+    , tips_(*controls.Tips)
 {
 }
 
@@ -76,7 +75,7 @@ void TTipBox::PictureDrawn()
 void TTipBox::RemoveTip()
 {
     tips_.setText(QString());
-    host_.Controls().PaintBox1->ShowPicture(view_.BackBuffer());
+    host_.PaintBox().ShowPicture(view_.BackBuffer());
     DrawPrintFrameAgain();
 }
 
@@ -90,7 +89,7 @@ void TTipBox::DrawPrintFrameAgain()
     const TInfoREG& info = document->GetInfoRegPtr();
     if (info.OutputJob != 0 || info.PrintPreview == 0 || info.NestedDraw != 0)
         return;
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     TImageCanvas canvas(paint_box.Front());
     DrawPaperFrame(canvas);
     paint_box.ShowFront();
@@ -115,7 +114,7 @@ void TTipBox::DrawPaperFrame(TCanvas& canvas)
 
 void TTipBox::DrawTip(const std::string& text, int x, int y, bool keep)
 {
-    TPaintBox& paint_box = *host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     // The tip before, when it stood at the same point, disappears.
     if (!tips_.text().isEmpty())
         paint_box.PutFront(overlay_, QPoint(x + tip_offset, y - tip_offset - overlay_.height()));

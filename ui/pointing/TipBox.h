@@ -28,9 +28,13 @@ class QLabel;
 class TCanvas;
 class TViewRedraw;
 
+struct TTipBoxControls {
+    QLabel* Tips = nullptr;
+};
+
 class TTipBox : public TMainFeature {
 public:
-    TTipBox(TMainWindowHost& host, TViewRedraw& view);
+    TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view);
 
     // Shows `text` (Shift-JIS, "\n" between lines) in a box whose lower
     // left corner lies 5 pixels right of and 5 pixels above paint-box pixel

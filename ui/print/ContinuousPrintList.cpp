@@ -1,5 +1,6 @@
 #include "ui/print/ContinuousPrintList.h"
 
+#include "controls/ResizableToolWindow97.h"
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"

@@ -317,6 +317,16 @@ void TPrintFrame::ColorPrintClick()
     host_.Redraw("ColorPrintClick()");
 }
 
+void TPrintFrame::ShowColorPrint(bool colour)
+{
+    controls_.cbColorPrint->setChecked(colour);
+}
+
+void TPrintFrame::SetAngleText(const QString& text)
+{
+    controls_.hcbPrintAngle->setEditText(text);
+}
+
 void TPrintFrame::ShowPrintZoom(const TZhdZoomF& area, TZhdData& document)
 {
     controls_.tbMPbtnOrigin->setText(SjisText(LookUp(SharedDefine().BasePointNames, ReferencePointOf(area))));

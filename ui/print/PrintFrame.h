@@ -124,6 +124,10 @@ public:
     // A history item was chosen.
     void AngleClick(int index);
     void ColorPrintClick();
+    // The colour switch shows `colour`; nothing else follows.
+    void ShowColorPrint(bool colour);
+    // The angle box shows `text`, as if typed; leaving the box applies it.
+    void SetAngleText(const QString& text);
     // Shows the area's reference point and scale in the toolbar and makes it
     // the document's printer area.
     void ShowPrintZoom(const TZhdZoomF& area, TZhdData& document);

@@ -135,7 +135,6 @@ public:
     // A drawing was loaded, before it is drawn: its text marks, all groups,
     // the hint and the orders.
     void DrawingLoaded();
-
     // --- What other features ask ---
     // Line widths are shown.
     bool WidthView() const;

@@ -3,38 +3,63 @@
 
 #include "ui/window/CommandModes.h"
 
-#include "controls/ResizableToolWindow97.h"
-#include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
-#include "ui/window/PageScroller.h"
-#include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/print/ContinuousPrintList.h"
+#include "ui/window/PaintBox.h"
 
 #include <QStatusBar>
 
 
-TCommandModes::TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing,
+TCommandModes::TCommandModes(TMainWindowHost& host, const TCommandModesControls& controls, TTipBox& tip_box,
+                             TPointingServices& pointing, TContinuousPrintList& continuous_list,
                              TFrameModeSwitch print_push, TFrameModeSwitch output_push)
     : TMainFeature(host)
+    , controls_(controls)
     , tip_box_(tip_box)
     , pointing_(pointing)
+    , continuous_list_(continuous_list)
     , print_push_(std::move(print_push))
     , output_push_(std::move(output_push))
 {
 }
 
+bool TCommandModes::PrintDown() const
+{
+    return controls_.tbtn97Print->Down();
+}
+
+bool TCommandModes::ContinuousPrintDown() const
+{
+    return controls_.tbtn97ContPrint->Down();
+}
+
+bool TCommandModes::OutputDown() const
+{
+    return controls_.tbtn97Output->Down();
+}
+
+void TCommandModes::SetPrintDown(bool down)
+{
+    controls_.tbtn97Print->SetDown(down);
+}
+
+void TCommandModes::SetOutputDown(bool down)
+{
+    controls_.tbtn97Output->SetDown(down);
+}
+
 void TCommandModes::ShowModeText(const char8_t* text)
 {
-    QStatusBar* status_bar = host_.Controls().StatusBar1;
-    host_.State().SavedStatusText = status_bar->currentMessage();
-    status_bar->showMessage(QtText(text));
+    QStatusBar& status_bar = host_.StatusBar();
+    host_.State().SavedStatusText = status_bar.currentMessage();
+    status_bar.showMessage(QtText(text));
 }
 
 void TCommandModes::Click(TToolbarButton97* sender)
@@ -42,22 +67,22 @@ void TCommandModes::Click(TToolbarButton97* sender)
     TZhdData* document = host_.Document();
     if (!document || !sender)
         return;
-    TMainControls& c = host_.Controls();
     const int left_mode = host_.State().CommandMode;
     if (left_mode == PreSelectMode) {
         document->ClearSelection();
         host_.Redraw("SelectClear()");
     }
-    host_.State().SavedStatusText = c.StatusBar1->currentMessage();
-    c.StatusBar1->showMessage(QString());
-    const bool print_down = c.tbtn97Print->Down();
-    const bool continuous_down = c.tbtn97ContPrint->Down();
-    const bool output_down = c.tbtn97Output->Down();
+    QStatusBar& status_bar = host_.StatusBar();
+    host_.State().SavedStatusText = status_bar.currentMessage();
+    status_bar.showMessage(QString());
+    const bool print_down = PrintDown();
+    const bool continuous_down = ContinuousPrintDown();
+    const bool output_down = OutputDown();
     document->GetInfoRegPtr().FileOutput = output_down ? 1 : 0;
-    for (TToolbarButton97* button : c.ModeButtons())
+    for (TToolbarButton97* button : controls_.ModeButtons())
         button->SetDown(false);
-    c.tbMainRaster->hide();
-    c.ToolWindowContinuousPrint->setVisible(false);
+    controls_.tbMainRaster->hide();
+    continuous_list_.ShowWindow(false);
     sender->SetDown(true);
 
     const QString name = sender->objectName();
@@ -76,7 +101,7 @@ void TCommandModes::Click(TToolbarButton97* sender)
     // display; it goes with the mode, as it would with a press on the view.
     if (left_mode == AttributeMode && host_.State().CommandMode != AttributeMode)
         tip_box_.RemovePinned();
-    c.ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 // Each frame mode that was on finds its button up and switches off.
@@ -96,7 +121,6 @@ void TCommandModes::LeaveFrameModes(TToolbarButton97* sender, bool print_down, b
 void TCommandModes::EnterMode(TToolbarButton97* sender)
 {
     TMainState& state = host_.State();
-    TMainControls& c = host_.Controls();
     const QString name = sender->objectName();
     state.CommandSubMode = 0;
     if (name == "tbtn97None") {
@@ -108,9 +132,8 @@ void TCommandModes::EnterMode(TToolbarButton97* sender)
     } else if (name == "tbtn97Raster") {
         state.CommandMode = ImageMode;
         ShowModeText(u8"画像編集？");
-        c.psMain->SetControl(c.tbMainRaster);
-        c.tbMainRaster->show();
-        c.ToolbarSubCommand->ArrangeControls();
+        controls_.tbMainRaster->show();
+        host_.ShowOnSubCommandBar(controls_.tbMainRaster);
     } else if (name == "tbtn97Tanten") {
         state.CommandMode = EndPointMode;
         ShowModeText(u8"端点確認");
@@ -129,14 +152,14 @@ void TCommandModes::EnterMode(TToolbarButton97* sender)
 void TCommandModes::DrawPreSelection()
 {
     TZhdData& document = *host_.Document();
-    TPaintBox* paint_box = host_.Controls().PaintBox1;
+    TPaintBox& paint_box = host_.PaintBox();
     document.ReselectMarked();
     document.RefreshLayerStates();
     {
-        TImageCanvas canvas(paint_box->Front());
+        TImageCanvas canvas(paint_box.Front());
         document.GetElemListPtr().DrawSelected(canvas, document);
     }
-    paint_box->ShowFront();
+    paint_box.ShowFront();
 }
 
 // The drawing's crossings become the picked points, each marked on the
@@ -147,29 +170,4 @@ void TCommandModes::CollectIntersections()
     host_.Document()->FindIntersections(host_.State().PickedPoints, report);
     const int count = pointing_.DrawPickedPoints();
     host_.ShowStatusLine(report + " : " + std::to_string(count) + Utf8ToSjis("点"), "Solid()");
-}
-
-bool TCommandModes::PrintDown() const
-{
-    return host_.Controls().tbtn97Print->Down();
-}
-
-bool TCommandModes::ContinuousPrintDown() const
-{
-    return host_.Controls().tbtn97ContPrint->Down();
-}
-
-bool TCommandModes::OutputDown() const
-{
-    return host_.Controls().tbtn97Output->Down();
-}
-
-void TCommandModes::SetPrintDown(bool down)
-{
-    host_.Controls().tbtn97Print->SetDown(down);
-}
-
-void TCommandModes::SetOutputDown(bool down)
-{
-    host_.Controls().tbtn97Output->SetDown(down);
 }

@@ -8,11 +8,39 @@
 
 #include "ui/window/MainFeature.h"
 
+#include <array>
 #include <functional>
 
+class QToolButton;
+class QWidget;
+class TContinuousPrintList;
 class TPointingServices;
 class TTipBox;
 class TToolbarButton97;
+
+// The mode buttons of the file and command toolbars, and the image mode's
+// row of the sub-command bar.
+struct TCommandModesControls {
+    // The radio group of command-mode buttons on the file and command
+    // toolbars.
+    std::array<TToolbarButton97*, 9> ModeButtons() const
+    {
+        return { tbtn97Print,  tbtn97ContPrint, tbtn97Output,    tbtn97None, tbtn97StatusView,
+                 tbtn97Raster, tbtn97Tanten,    tbtn97PreSelect, tbtn97Solid };
+    }
+
+    TToolbarButton97* tbtn97Print = nullptr;
+    TToolbarButton97* tbtn97ContPrint = nullptr;
+    TToolbarButton97* tbtn97Output = nullptr;
+    TToolbarButton97* tbtn97None = nullptr;
+    TToolbarButton97* tbtn97StatusView = nullptr;
+    TToolbarButton97* tbtn97Raster = nullptr;
+    TToolbarButton97* tbtn97Tanten = nullptr;
+    TToolbarButton97* tbtn97PreSelect = nullptr;
+    TToolbarButton97* tbtn97Solid = nullptr;
+    QWidget* tbMainRaster = nullptr;
+    QToolButton* tbMRbtnColor = nullptr;
+};
 
 class TCommandModes : public TMainFeature {
 public:
@@ -21,17 +49,22 @@ public:
     // `print_push` and `output_push` switch the print and output frame
     // modes by the down states of their buttons. A tip pinned in the
     // attribute-display mode goes when the mode is left. The solid mode
-    // marks the drawing's crossings through the pointing services.
-    TCommandModes(TMainWindowHost& host, TTipBox& tip_box, TPointingServices& pointing, TFrameModeSwitch print_push,
+    // marks the drawing's crossings through the pointing services. Every
+    // mode button hides the continuous-print window; the continuous-print
+    // mode shows it again.
+    TCommandModes(TMainWindowHost& host, const TCommandModesControls& controls, TTipBox& tip_box,
+                  TPointingServices& pointing, TContinuousPrintList& continuous_list, TFrameModeSwitch print_push,
                   TFrameModeSwitch output_push);
 
     // A mode button was clicked; its down state is as the click left it.
     void Click(TToolbarButton97* sender);
 
-    // The frame modes' buttons, as the print modes read and set them.
+    // The frame modes' buttons: down while their mode is on.
     bool PrintDown() const;
     bool ContinuousPrintDown() const;
     bool OutputDown() const;
+    // A frame mode that could not be entered (a cancelled dialog) puts its
+    // button up again; the print menu item toggles the print button.
     void SetPrintDown(bool down);
     void SetOutputDown(bool down);
 
@@ -43,8 +76,10 @@ private:
     void DrawPreSelection();
     void CollectIntersections();
 
+    const TCommandModesControls controls_;
     TTipBox& tip_box_;
     TPointingServices& pointing_;
+    TContinuousPrintList& continuous_list_;
     TFrameModeSwitch print_push_;
     TFrameModeSwitch output_push_;
 };

@@ -3,7 +3,6 @@
 
 #include "ui/window/DrawingOpener.h"
 
-#include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "document/ZhdData.h"
 #include "platform/AsciiCase.h"
@@ -14,13 +13,11 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/StatusButtons.h"
+#include "ui/window/ViewRedraw.h"
 #include "ui/view/ViewChange.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLabel>
 #include <QMainWindow>
 
 namespace {
@@ -53,9 +50,12 @@ const char8_t* DamageText(TLoadStatus status)
 
 } // namespace
 
-TDrawingOpener::TDrawingOpener(TMainWindowHost& host, TStatusButtons& status_buttons)
+TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls,
+                               TStatusButtons& status_buttons, TViewRedraw& view)
     : TMainFeature(host)
+    , controls_(controls)
     , status_buttons_(status_buttons)
+    , view_(view)
 {
 }
 
@@ -110,7 +110,6 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
 {
     const TBusyCursor busy;
     TZhdData& document = *host_.Document();
-    TMainControls& c = host_.Controls();
     const std::string sjis_path = SjisPath(path);
     TInfoREG& info = document.GetInfoRegPtr();
     default_print_title_ = Utf8ToSjis(FolderWithSeparator(path) + "$$$" + Utf8Path(path.filename()));
@@ -124,12 +123,12 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     InstallView(info, ViewFromHeader(info, document.GetHead().GetRangeMemoryView()));
     const QPoint cursor = host_.State().CursorPoint;
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));
-    c.cbColorPrint->setChecked(info.ColorPrint != 0);
-    // The background pen and the text marks come with the view options.
+    // The colour switch follows the drawing's colour print; the background
+    // pen and the text marks come with the view options.
     if (drawing_loaded_)
         drawing_loaded_();
     host_.Redraw("FileOpen()");
-    c.Panel1->setText(SjisText(info.GetStatusText()));
+    view_.ShowViewStatus();
     status_buttons_.UpdateStatusButtons(6);
     info.SetPrevView(ViewFromHeader(info, document.GetHead().GetSavedView()));
     host_.Window().setWindowTitle(host_.State().WindowTitle + " - " + PathText(path)
@@ -189,7 +188,7 @@ void TDrawingOpener::ChooseAndOpen()
     const std::filesystem::path chosen = AskForFile(folder, "zhd (*.zhd)");
     if (!chosen.empty())
         FileOpen(chosen);
-    host_.Controls().ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 void TDrawingOpener::Reopen()
@@ -211,7 +210,7 @@ void TDrawingOpener::ChooseCadSettingsFile()
     const std::filesystem::path chosen = AskForFile(folder, "zhf (*.zhf)");
     if (!chosen.empty())
         ReadCadSettingsFile(chosen);
-    host_.Controls().ToolbarSubCommand->setFocus();
+    host_.GiveKeysToSubCommandBar();
 }
 
 int TDrawingOpener::ReadCadSettingsFile(const std::filesystem::path& path)
@@ -245,9 +244,8 @@ int TDrawingOpener::ReadCadSettingsFile(const std::filesystem::path& path)
             break;
         }
     }
-    host_.Controls().tbtn97ZHF->SetHint(QtText(u8"環境設定ファイル：") + SjisText(info.SettingsFilePath)
-                                        + QtText(u8"\n文字参照ファイル：") + SjisText(info.ReferenceFileName)
-                                        + "|");
+    controls_.tbtn97ZHF->SetHint(QtText(u8"環境設定ファイル：") + SjisText(info.SettingsFilePath)
+                                 + QtText(u8"\n文字参照ファイル：") + SjisText(info.ReferenceFileName) + "|");
     info.LoadReferenceFile(Utf8ToSjis(current_drawing_path_));
     return 1;
 }

@@ -17,10 +17,22 @@
 #include <string_view>
 
 class TStatusButtons;
+class TToolbarButton97;
+class TViewRedraw;
+
+// The file toolbar's buttons that open a drawing, read it again and read a
+// CAD settings file; the last names the files read in its hint.
+struct TDrawingOpenerControls {
+    TToolbarButton97* tbtn97Open = nullptr;
+    TToolbarButton97* tbtn97Update = nullptr;
+    TToolbarButton97* tbtn97ZHF = nullptr;
+};
 
 class TDrawingOpener : public TMainFeature {
 public:
-    TDrawingOpener(TMainWindowHost& host, TStatusButtons& status_buttons);
+    // The view's panel shows the view of a drawing just opened.
+    TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls, TStatusButtons& status_buttons,
+                   TViewRedraw& view);
 
     // Whether a path that names no file is reported to the user or ignored.
     enum class TMissingFile { Ignored, Reported };
@@ -54,8 +66,8 @@ public:
 
     std::vector<TSettingsBlock> SettingsBlocks() override;
 
-    // Brings the view options into line with a drawing just loaded, before
-    // it is drawn.
+    // Brings the print frame's colour switch and the view options into line
+    // with a drawing just loaded, before it is drawn.
     void SetDrawingLoaded(std::function<void()> drawing_loaded) { drawing_loaded_ = std::move(drawing_loaded); }
     // Paints the group and layer bars for the drawing just loaded.
     void SetBarsPainter(std::function<void()> paint_bars) { paint_bars_ = std::move(paint_bars); }
@@ -77,7 +89,9 @@ private:
     void LoadFiles(const TIniFile& file);
     void SaveFiles(TIniFile& file) const;
 
+    const TDrawingOpenerControls controls_;
     TStatusButtons& status_buttons_;
+    TViewRedraw& view_;
     std::string current_drawing_path_;
     std::string print_title_;
     std::string default_print_title_;

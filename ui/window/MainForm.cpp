@@ -30,6 +30,7 @@
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/pointing/ImageColourPick.h"
 #include "ui/window/MainSettings.h"
+#include "ui/window/PageScroller.h"
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
@@ -91,63 +92,21 @@ TForm1::~TForm1()
 // keys of the settings file.
 void TForm1::BuildFeatures()
 {
-    status_buttons_ = std::make_unique<TStatusButtons>(*this);
-    view_ = std::make_unique<TViewRedraw>(*this, *status_buttons_);
+    // Each feature is made after the features it asks, and is given them.
+    status_buttons_ = std::make_unique<TStatusButtons>(*this, *this);
     view_options_ = std::make_unique<TViewOptions>(*this, *this);
-    opener_ = std::make_unique<TDrawingOpener>(*this, *status_buttons_);
-    tip_box_ = std::make_unique<TTipBox>(*this, *view_);
+    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_);
+    opener_ = std::make_unique<TDrawingOpener>(*this, *this, *status_buttons_, *view_);
+    tip_box_ = std::make_unique<TTipBox>(*this, *this, *view_);
     pointing_ = std::make_unique<TPointingServices>(*this);
-    modes_ = std::make_unique<TCommandModes>(
-        *this, *tip_box_, *pointing_, [this](TToolbarButton97* sender) { Print1Push(sender); },
-        [this](TToolbarButton97* sender) { Output1Push(sender); });
-    clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
-    attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *status_buttons_, *tip_box_);
-    measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
-                                                      [this] { hcbPrintAngleExit(); });
-    mode_clicks_ = std::make_unique<TModeClicks>(*this, *pointing_, *tip_box_);
-    gestures_ = std::make_unique<TMouseGestures>(
-        *this, TMouseGestures::TFeatures { *view_, *status_buttons_, *clock_menu_, *tip_box_, *measuring_, *mode_clicks_ });
-    image_colour_ = std::make_unique<TImageColourPick>(*this, *tip_box_, *gestures_,
-                                                       [this] { return forms_.color_box; });
-    mode_clicks_->ImageColourClick = [this](TMouseRelease& release) { image_colour_->Click(release); };
     search_bar_ = std::make_unique<TSearchBar>(*this, *this, *tip_box_, *pointing_, *opener_);
-    gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
-    opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
-                               [this] { search_bar_->NarrowAgainIfNarrowing(); });
-    group_layer_bars_ = std::make_unique<TGroupLayerBars>(
-        *this, *this, *status_buttons_, *search_bar_,
-        TGroupLayerBars::TActions { [this](double factor) { return WaitDoubleClick(factor); },
-                                    [this](int p, const TZhdHead& head) {
-                                        PrepareGroupLayerDialog(p, head);
-                                        TfmGroupLayer& dialog = GroupLayerDialog();
-                                        dialog.exec();
-                                        return dialog.ResultHeader();
-                                    } });
-    opener_->SetBarsPainter([this] {
-        for (const int kind : { GroupKind, LayerKind }) {
-            // Index -1 repaints the whole bar, every button with it.
-            PaintGroupLayerButtons(*document_, kind, -1);
-        }
-    });
-    // The print frame (made with the print modes below): its clicks and its
-    // place in a drawing just opened.
-    mode_clicks_->FrameClick = [this](TMouseRelease& release) { print_frame_->Click(release); };
-    opener_->SetDrawingLoaded([this] {
-        ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
-        view_options_->DrawingLoaded();
-    });
-    settings_ = std::make_unique<TMainSettings>(
-        *this, std::vector<TMainFeature*> { status_buttons_.get(), opener_.get(), view_options_.get(),
-                                            search_bar_.get() });
-    // What a tip or the clock menu took away with the picture comes back.
-    tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
-    // A new picture has no tip on it.
-    view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
-    // The continuous-print list; the image output and the print job, which
-    // the progress dialog runs; the print and output modes; and the print
-    // frame, which shows the printer area in the toolbar for the modes
-    // (ShowPrintZoom).
     continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *this, *view_, *opener_);
+    modes_ = std::make_unique<TCommandModes>(
+        *this, *this, *tip_box_, *pointing_, *continuous_list_, [this](TToolbarButton97* sender) { Print1Push(sender); },
+        [this](TToolbarButton97* sender) { Output1Push(sender); });
+    // The image output and the print job, which the progress dialog runs;
+    // the print and output modes; and the print frame, which shows the
+    // printer area in the toolbar for the modes (ShowPrintZoom).
     TImageOutputJob::TLinks output_links;
     output_links.Settings = [this] { return CurrentOutputSettings(); };
     output_links.PrintTitle = [this] { return opener_->PrintTitle(); };
@@ -171,9 +130,53 @@ void TForm1::BuildFeatures()
         *this, *this, *pointing_, *tip_box_, *search_bar_, *print_modes_,
         TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
                                 [this] { return forms_.input_box; } });
+    clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
     navigation_ = std::make_unique<TViewNavigation>(
         *this, TViewNavigation::TFeatures { *view_, *status_buttons_, *search_bar_, *view_options_, *print_frame_,
                                             *continuous_list_ });
+    attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *this, *status_buttons_, *tip_box_);
+    measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
+                                                      *print_frame_, [this] { hcbPrintAngleExit(); });
+    mode_clicks_ = std::make_unique<TModeClicks>(*this, *pointing_, *tip_box_);
+    gestures_ = std::make_unique<TMouseGestures>(*this, TMouseGestures::TFeatures { *view_, *status_buttons_,
+                                                                                    *clock_menu_, *tip_box_, *measuring_,
+                                                                                    *mode_clicks_, *search_bar_ });
+    image_colour_ = std::make_unique<TImageColourPick>(*this, *tip_box_, *gestures_,
+                                                       [this] { return forms_.color_box; });
+    mode_clicks_->ImageColourClick = [this](TMouseRelease& release) { image_colour_->Click(release); };
+    group_layer_bars_ = std::make_unique<TGroupLayerBars>(
+        *this, *this, *status_buttons_, *search_bar_,
+        TGroupLayerBars::TActions { [this](double factor) { return WaitDoubleClick(factor); },
+                                    [this](int p, const TZhdHead& head) {
+                                        PrepareGroupLayerDialog(p, head);
+                                        TfmGroupLayer& dialog = GroupLayerDialog();
+                                        dialog.exec();
+                                        return dialog.ResultHeader();
+                                    } });
+    opener_->SetBarsPainter([this] {
+        for (const int kind : { GroupKind, LayerKind }) {
+            // Index -1 repaints the whole bar, every button with it.
+            PaintGroupLayerButtons(*document_, kind, -1);
+        }
+    });
+    mode_clicks_->FrameClick = [this](TMouseRelease& release) { print_frame_->Click(release); };
+    // A drawing just opened: the print frame's colour switch and place, and
+    // the view options.
+    opener_->SetDrawingLoaded([this] {
+        print_frame_->ShowColorPrint(document_->GetInfoRegPtr().ColorPrint != 0);
+        ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
+        view_options_->DrawingLoaded();
+    });
+    gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
+    opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
+                               [this] { search_bar_->NarrowAgainIfNarrowing(); });
+    settings_ = std::make_unique<TMainSettings>(
+        *this, std::vector<TMainFeature*> { status_buttons_.get(), opener_.get(), view_options_.get(),
+                                            search_bar_.get() });
+    // What a tip or the clock menu took away with the picture comes back.
+    tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
+    // A new picture has no tip on it.
+    view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
     clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                    [this](TCanvas& canvas) {
                                        TInfoREG& info = document_->GetInfoRegPtr();

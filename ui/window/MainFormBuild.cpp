@@ -188,7 +188,6 @@ void TForm1::BuildControls()
     UseFormFont(Tips, 12);
     Tips->hide();
     Timer1 = Named(new QTimer(this), "Timer1");
-    Timer1->setInterval(1000);
     Timer2 = Named(new QTimer(this), "Timer2");
     Timer2->setInterval(500);
 

@@ -10,7 +10,6 @@
 #include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -25,8 +24,9 @@ constexpr int edge_gap = 2;
 
 } // namespace
 
-TStatusButtons::TStatusButtons(TMainWindowHost& host)
+TStatusButtons::TStatusButtons(TMainWindowHost& host, const TStatusButtonsControls& controls)
     : TMainFeature(host)
+    , controls_(controls)
 {
 }
 
@@ -35,7 +35,7 @@ void TStatusButtons::UpdateStatusButtons(int kind)
     TZhdData* document = host_.Document();
     if (!document)
         return;
-    TMainControls& c = host_.Controls();
+    const TStatusButtonsControls& c = controls_;
     const QFontMetrics metrics(c.sbtnUnit->font());
     constexpr int minimum_width = 40;
     constexpr int margin = 8;
@@ -88,7 +88,7 @@ void TStatusButtons::LayOut()
     // Right to left from the panel's right end, each touching the next, so
     // that a wider caption takes room from the position text and never
     // covers it.
-    const TMainControls& c = host_.Controls();
+    const TStatusButtonsControls& c = controls_;
     int right = c.Panel3->width() - edge_gap;
     for (QToolButton* button : { c.sbtnBairitsu, c.sbtnAxis, c.sbtnGroupLayer, c.sbtnScale, c.sbtnPaper, c.sbtnUnit }) {
         button->move(right - button->width(), button->y());
@@ -106,9 +106,14 @@ void TStatusButtons::NextDisplayUnit()
 
 void TStatusButtons::FitPanel()
 {
-    const TMainControls& c = host_.Controls();
+    const TStatusButtonsControls& c = controls_;
     c.Panel3->resize(std::max(0, c.ToolbarPanel3->width() - 12), c.Panel3->height());
     LayOut();
+}
+
+void TStatusButtons::ShowPosition(const QString& text)
+{
+    controls_.Label4->setText(text);
 }
 
 std::vector<TSettingsBlock> TStatusButtons::SettingsBlocks()

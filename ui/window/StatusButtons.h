@@ -9,11 +9,32 @@
 
 #include "ui/window/MainFeature.h"
 
+#include <QString>
+
 #include <string>
+
+class QLabel;
+class QToolButton;
+class QWidget;
+class TToolbar97;
+
+// The status buttons' bar, the panel in it, the six buttons and the
+// position text.
+struct TStatusButtonsControls {
+    TToolbar97* ToolbarPanel3 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QToolButton* sbtnUnit = nullptr;
+    QToolButton* sbtnPaper = nullptr;
+    QToolButton* sbtnScale = nullptr;
+    QToolButton* sbtnGroupLayer = nullptr;
+    QToolButton* sbtnAxis = nullptr;
+    QToolButton* sbtnBairitsu = nullptr;
+    QLabel* Label4 = nullptr;
+};
 
 class TStatusButtons : public TMainFeature {
 public:
-    explicit TStatusButtons(TMainWindowHost& host);
+    TStatusButtons(TMainWindowHost& host, const TStatusButtonsControls& controls);
 
     // Kind 0 refreshes all six buttons, 1 the unit, 2 the paper, 3 the
     // scale, 4 the group and layer, 5 the axis angle, 6 the magnification;
@@ -24,6 +45,10 @@ public:
     // The buttons' panel spans its bar, less the bar's edges; the row is
     // laid out again in it.
     void FitPanel();
+    // The position text (Label4): the mouse position the gestures and the
+    // attribute display measure, or the name of the control the hook found
+    // with the focus.
+    void ShowPosition(const QString& text);
 
     // 0 real millimetres, 1 real metres, 2 paper millimetres.
     int DisplayUnit() const { return display_unit_; }
@@ -39,6 +64,7 @@ public:
 private:
     void LayOut();
 
+    const TStatusButtonsControls controls_;
     int display_unit_ = 0;
     double unit_factor_ = 1.0;
     // Shift-JIS.

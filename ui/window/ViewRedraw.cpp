@@ -12,12 +12,11 @@
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainControls.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
+#include "ui/view/ViewOptions.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -30,9 +29,12 @@ constexpr std::uint32_t redraw_gate_ms = 10;
 
 } // namespace
 
-TViewRedraw::TViewRedraw(TMainWindowHost& host, TStatusButtons& status_buttons)
+TViewRedraw::TViewRedraw(TMainWindowHost& host, const TViewRedrawControls& controls, TStatusButtons& status_buttons,
+                         const TViewOptions& view_options)
     : TMainFeature(host)
+    , controls_(controls)
     , status_buttons_(status_buttons)
+    , view_options_(view_options)
 {
     UseClock(MakeSteadyRedrawClock());
 }
@@ -56,22 +58,22 @@ void TViewRedraw::Initialize()
     if (info.OutputJob != 0)
         return;
     const QMainWindow& window = host_.Window();
-    TMainControls& c = host_.Controls();
+    const TPaintBox& paint_box = host_.PaintBox();
     WriteDebugLog("<Initialize>");
     WriteDebugLog("Height:" + std::to_string(window.height()));
     WriteDebugLog("ClientHeight:" + std::to_string(window.centralWidget()->height()));
     TZhdZoom view = info.GetView();
     view.SetScale(0);
     info.SetView(view);
-    info.SetPixelWidth(c.PaintBox1->width());
-    info.SetPixelHeight(c.PaintBox1->height());
+    info.SetPixelWidth(paint_box.width());
+    info.SetPixelHeight(paint_box.height());
     info.SetBairitsu(0, 0, *document);
     const QPoint cursor = host_.State().CursorPoint;
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));
     CanvasDraw(*document, "Initialize()");
-    c.Panel1->setText(SjisText(info.GetStatusText()));
+    ShowViewStatus();
     initialised_ = true;
-    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
+    CopyIntoLargeImage(back_buffer_, paint_box.Front());
     host_.State().Busy = 0;
     status_buttons_.UpdateStatusButtons(0);
     WriteDebugLog("</Initialize>");
@@ -158,7 +160,7 @@ void TViewRedraw::DrawOverPicture(TPictureOverlay overlay)
 
 void TViewRedraw::DrawNow(TZhdData& document, const TRequest& request)
 {
-    TMainControls& c = host_.Controls();
+    TPaintBox& paint_box = host_.PaintBox();
     TInfoREG& info = document.GetInfoRegPtr();
     info.DrawingFlag = 1;
     info.ElementsDrawn = info.ElementTotal = info.PagesDone = info.PageTotal = 0;
@@ -169,17 +171,17 @@ void TViewRedraw::DrawNow(TZhdData& document, const TRequest& request)
     const auto copy_start = std::chrono::steady_clock::now();
     // The back buffer keeps the picture without the overlays: drawing them
     // again in not-XOR mode takes out the ones the list drew.
-    CopyIntoLargeImage(back_buffer_, c.PaintBox1->Front());
+    CopyIntoLargeImage(back_buffer_, paint_box.Front());
     {
         TImageCanvas back(back_buffer_);
         info.DrawViewOverlays(back, document);
     }
-    info.LineWidthDisplay = c.cbWidthView->isChecked() ? 1 : 0;
+    info.LineWidthDisplay = view_options_.WidthView() ? 1 : 0;
     const std::string copy_text = SjPrintf(u8" #CopyRect ：%.8f秒", SecondsSince(copy_start));
     ShowStatusLine(info.GetStatusText() + copy_text, request.label);
     last_redraw_tick_ = clock_->Now();
     WriteDebugLog("CanvasDraw()");
-    c.PaintBox1->ShowFront();
+    paint_box.ShowFront();
     // Nothing drawn over the old picture is on the new one.
     if (TZhdData* displayed = host_.Document())
         displayed->GetElemListPtr().SetMarkerShown(0);
@@ -193,7 +195,7 @@ void TViewRedraw::DrawList(TZhdData& document, const TDrawnAs& drawn_as)
 {
     const auto draw = [this, &document] {
         document.RefreshLayerStates();
-        TImageCanvas canvas(host_.Controls().PaintBox1->Front());
+        TImageCanvas canvas(host_.PaintBox().Front());
         document.GetElemListPtr().Draw(canvas, document);
     };
     if (drawn_as)
@@ -212,11 +214,17 @@ void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& lab
     if (state.SearchFocusFlag)
         line += " *";
     line += QStringLiteral(" {%1-%2}").arg(state.CommandMode).arg(state.CommandSubMode);
-    host_.Controls().Panel2->setText(line);
+    controls_.Panel2->setText(line);
     // The trace keeps the line too: it tells which view each picture shows,
     // which the status bar forgets at the next one. Like every line of the
     // trace it is Shift-JIS.
     WriteDebugLog(Utf8ToSjis(line.toStdString()));
+}
+
+void TViewRedraw::ShowViewStatus()
+{
+    if (const TZhdData* document = host_.Document())
+        controls_.Panel1->setText(SjisText(document->GetInfoRegPtr().GetStatusText()));
 }
 
 void TViewRedraw::Paint()
@@ -227,14 +235,13 @@ void TViewRedraw::Paint()
         WriteDebugLog("</PaintBox1Paint>");
         return;
     }
-    TMainControls& c = host_.Controls();
     if (!initialised_) {
         Initialize();
     } else if (document->GetInfoRegPtr().OutputJob == 0) {
         if (host_.State().DragState != 0) {
             ShowStatusLine(document->GetInfoRegPtr().GetStatusText(), "PaintBox1Paint2()");
-        } else if (c.tbtn97Test2->Down()) {
-            QImage& front = c.PaintBox1->Front();
+        } else if (controls_.tbtn97Test2->Down()) {
+            QImage& front = host_.PaintBox().Front();
             if (back_buffer_.size() == front.size())
                 CopyIntoLargeImage(front, back_buffer_);
         } else {
@@ -244,20 +251,13 @@ void TViewRedraw::Paint()
     WriteDebugLog("</PaintBox1Paint>");
 }
 
-void TViewRedraw::ShowViewStatus()
-{
-    if (const TZhdData* document = host_.Document())
-        host_.Controls().Panel1->setText(SjisText(document->GetInfoRegPtr().GetStatusText()));
-}
-
 void TViewRedraw::Resized()
 {
     initialised_ = false;
     const QMainWindow& window = host_.Window();
-    const TMainControls& c = host_.Controls();
     const int client_height = window.centralWidget() ? window.centralWidget()->height() : window.height();
-    c.Panel1->setText(
-        QStringLiteral("%1:%2:%3").arg(window.height()).arg(client_height).arg(c.PaintBox1->height()));
+    controls_.Panel1->setText(
+        QStringLiteral("%1:%2:%3").arg(window.height()).arg(client_height).arg(host_.PaintBox().height()));
     const Qt::WindowStates state = window.windowState();
     const int window_state = (state & Qt::WindowMinimized) ? 1 : (state & Qt::WindowMaximized) ? 2 : 0;
     WriteDebugLog("<FormResize>");

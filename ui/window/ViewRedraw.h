@@ -49,11 +49,30 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class TStatusButtons;
+class TToolbar97;
+class TToolbarButton97;
+class TViewOptions;
+
+// The view's two text panels, each on its bar: the view's state (Panel1)
+// and the debug status line (Panel2); and the two test buttons, of which
+// Test2 shows the back buffer at a paint instead of drawing afresh.
+struct TViewRedrawControls {
+    TToolbar97* ToolbarPanel1 = nullptr;
+    QLabel* Panel1 = nullptr;
+    TToolbar97* ToolbarPanel2 = nullptr;
+    QLabel* Panel2 = nullptr;
+    TToolbarButton97* tbtn97Test = nullptr;
+    TToolbarButton97* tbtn97Test2 = nullptr;
+};
 
 class TViewRedraw : public TMainFeature {
 public:
-    TViewRedraw(TMainWindowHost& host, TStatusButtons& status_buttons);
+    // The view options say whether lines show their widths once a job's
+    // drawing is done.
+    TViewRedraw(TMainWindowHost& host, const TViewRedrawControls& controls, TStatusButtons& status_buttons,
+                const TViewOptions& view_options);
     ~TViewRedraw() override;
 
     // Fits the paper into the paint box and draws it.
@@ -79,8 +98,8 @@ public:
     // Told after every new picture, before its overlays are drawn.
     void SetPictureDrawn(std::function<void()> picture_drawn) { picture_drawn_ = std::move(picture_drawn); }
     void ShowStatusLine(const std::string& text, const std::string& label);
-    // The displayed document's view (its scale and place) in the view's
-    // status panel.
+    // The view's panel shows the displayed drawing's view: its scale, its
+    // centre and the resolution.
     void ShowViewStatus();
     // The window system asked for a paint of the paint box.
     void Paint();
@@ -119,7 +138,9 @@ private:
     void DrawNow(TZhdData& document, const TRequest& request);
     void DrawList(TZhdData& document, const TDrawnAs& drawn_as);
 
+    const TViewRedrawControls controls_;
     TStatusButtons& status_buttons_;
+    const TViewOptions& view_options_;
     std::unique_ptr<TRedrawClock> clock_;
     std::uint32_t last_redraw_tick_ = 0;
     QImage back_buffer_;

@@ -45,7 +45,8 @@ protected:
         form.UpdateStatusButtons(1);
         form.StatusBar1->showMessage(status_before);
         commands = std::make_unique<TMeasuringCommands>(form, form.ClockMenu(), form.Pointing(), form.TipBox(),
-                                                        form.StatusButtons(), [this] { ++print_angle_exits; });
+                                                        form.StatusButtons(), form.PrintFrame(),
+                                                        [this] { ++print_angle_exits; });
     }
 
     void Add(const TZhdElemPtr& elem) { Document().GetElemListPtr().Append(elem); }

@@ -90,6 +90,22 @@ TEST_F(MainFormTest, StartsWithTheDrawingOfTheCommandLineFittedToThePaper)
     EXPECT_EQ(PenColour(*form.Document(), "B"), qRgb(255, 255, 255));
 }
 
+// The print toolbar's colour switch shows the colour print of each drawing
+// opened, whatever the drawing before had.
+TEST_F(MainFormTest, OpeningADrawingSetsTheColourSwitchToItsColourPrint)
+{
+    TForm1 form;
+    form.show();
+    for (const int colour : { 1, 0, 1 }) {
+        TZhdData drawing;
+        drawing.GetHeadPtr().SetColorPrint(colour);
+        const std::filesystem::path path = folder.File("colour" + std::to_string(colour) + ".zhd");
+        ASSERT_EQ(drawing.SaveToFile(SjisPath(path)), TSaveStatus::Saved);
+        ASSERT_EQ(form.FileOpen(path), 1);
+        EXPECT_EQ(form.cbColorPrint->isChecked(), colour != 0) << "colour print " << colour;
+    }
+}
+
 // The CAD program starts the viewer on its data file, whose header names
 // the drawing; the name is compared without regard to case.
 TEST_F(MainFormTest, TheCadProgramsDataFileNamesTheDrawingToOpen)
@@ -526,6 +542,9 @@ TEST_F(MainFormTest, CommandModesSwitchWithTheirButtons)
         { form.tbtn97PreSelect, 6, u8"前選択" },
         { form.tbtn97None, 0, u8"何もしません．" },
     };
+    // The continuous-print window goes with its mode.
+    form.tbtn97ContPrint->Click();
+    ASSERT_TRUE(form.ToolWindowContinuousPrint->isVisible());
     for (const Case& c : cases) {
         form.State().CommandSubMode = 5;
         c.button->Click();
@@ -534,6 +553,7 @@ TEST_F(MainFormTest, CommandModesSwitchWithTheirButtons)
         EXPECT_TRUE(c.button->Down());
         EXPECT_EQ(form.StatusBar1->currentMessage(), QtText(c.status));
         EXPECT_EQ(form.tbMainRaster->isVisible(), c.mode == 4);
+        EXPECT_FALSE(form.ToolWindowContinuousPrint->isVisible());
         int down = 0;
         for (TToolbarButton97* b : { form.tbtn97None, form.tbtn97StatusView, form.tbtn97Raster, form.tbtn97Tanten,
                                      form.tbtn97PreSelect, form.tbtn97Print, form.tbtn97Output })
