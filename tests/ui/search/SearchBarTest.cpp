@@ -537,6 +537,35 @@ TEST_F(SearchBarTest, WordKeysStepOpenTheBoxAndSearch)
     EXPECT_EQ(Bar().SelectedCandidate(), static_cast<int>(Bar().Candidates().size()) - 1);
 }
 
+// The other features ask the bar where the focus is: the word controls keep
+// the mouse and the job button's click, the narrowing edit the keys.
+TEST_F(SearchBarTest, TheBarSaysWhetherAWordControlHasTheFocus)
+{
+    struct TCase {
+        bool narrowing;
+        QWidget* control;
+        bool word_focus;
+        bool narrowing_word_focus;
+    };
+    const TCase cases[] = {
+        { true, form.ebSearchWord, true, true },
+        { false, form.cbSearchWord, true, false },
+        { false, form.cbSearchWord->lineEdit(), true, false },
+        { false, form.cbTargetLayer, false, false },
+        { true, form.cbPanView, false, false },
+    };
+    for (const TCase& c : cases) {
+        form.cbSearchNarrow->setChecked(c.narrowing);
+        form.cbSearchNarrowClick();
+        QWidget* control = c.control;
+        const std::string name = control->objectName().toStdString();
+        control->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); })) << name;
+        EXPECT_EQ(Bar().HasWordFocus(), c.word_focus) << name;
+        EXPECT_EQ(Bar().HasNarrowingWordFocus(), c.narrowing_word_focus) << name;
+    }
+}
+
 TEST_F(SearchBarTest, HistoryFilesRoundTripAndSimaFilesAddPointNames)
 {
     QComboBox& box = *form.cbSearchWord;
