@@ -3,13 +3,15 @@
 // The features of the main window and what the window offers them.
 //
 // Each feature of the main window (the view's redraw, the status buttons,
-// opening drawings, the command modes, the settings file, and those still
-// to come) is a TMainFeature: it owns the state that only it uses and the
-// keys of the settings file that are its own, and it reaches the window
-// only through TMainWindowHost: the displayed drawing, the controls under
-// their names, the state several features share, the redraw and the debug
-// status line. A feature that needs another one (the status buttons, say)
-// is given it when it is made.
+// opening drawings, the command modes, the settings file, the search bar,
+// the print frame, ...) is a TMainFeature: it owns the state that only it
+// uses, the keys of the settings file that are its own and its controls,
+// which it is given as a struct of its own when it is made. It reaches the
+// window only through TMainWindowHost: the displayed drawing, the state
+// several features share, the paint box, the status bar, the sub-command
+// bar, the redraw and the debug status line. A feature that needs another
+// one asks it through a named method; it is given that feature, or a link
+// to it, when it is made.
 
 #include "core/BPoint.h"
 #include "core/StopWatch.h"
@@ -43,7 +45,6 @@ enum TCommandMode : int {
 };
 inline constexpr int FrameFollowsMouse = 1;
 class TZhdData;
-struct TMainControls;
 
 // Draws the list with a change in force that only the picture shows (the
 // flipped layers): calls `draw` once, after making the change and before
@@ -107,7 +108,6 @@ class TMainWindowHost {
 public:
     // The displayed drawing; nullptr once the window has closed.
     virtual TZhdData* Document() = 0;
-    virtual TMainControls& Controls() = 0;
     virtual TMainState& State() = 0;
     // The window itself: the parent of dialogs, its caption and geometry.
     virtual QMainWindow& Window() = 0;

@@ -6,34 +6,42 @@
 // The form assembles the window: it builds the controls under their names
 // (TMainControls, MainFormBuild.cpp), owns the displayed document and runs
 // the life cycle (MainForm.cpp). Everything else is done by its features,
-// each a class of its own under ui/ that owns its state and its keys of
-// the settings file: TViewRedraw (the view and its redraw), TStatusButtons,
-// TDrawingOpener (opening drawings), TCommandModes, TMainSettings,
-// TViewNavigation (the wheel and the keys) and, over the drawing, TTipBox,
-// TPointingServices, TAttributeDisplay, TClockMenu, TMeasuringCommands,
-// TModeClicks, TImageColourPick (the image mode's clicks) and TMouseGestures
-// (the mouse's press, move and release), TViewOptions (the view toolbar's
-// options and the text display dialog), TGroupLayerBars and TSearchBar (the
-// text search bar with its candidate box), TPrintFrame (the print frame,
-// its toolbar and its clicks), TPrintModes (the print and output frame
-// modes), TPrinting (the print job: the printer, the working copy and what
-// the progress dialog runs), TImageOutputJob (the image output) and
-// TContinuousPrintList (the continuous-print window's list). The form's handlers keep the names
-// the rest of the viewer knows them by, and each is a short call into its
-// feature.
+// each a class of its own that owns its state, its controls and its keys of
+// the settings file, in the folder of its part of the window:
+// - ui/window: TViewRedraw (the view and its redraw), TStatusButtons,
+//   TDrawingOpener (opening drawings), TCommandModes, TMainSettings;
+// - ui/pointing, over the drawing: TTipBox, TPointingServices,
+//   TAttributeDisplay, TClockMenu, TMeasuringCommands, TModeClicks,
+//   TImageColourPick (the image mode's clicks) and TMouseGestures (the
+//   mouse's press, move and release);
+// - ui/view: TViewOptions (the view toolbar's options and the text display
+//   dialog), TViewNavigation (the wheel and the keys);
+// - ui/layers: TGroupLayerBars; ui/search: TSearchBar (the text search bar
+//   with its candidate box);
+// - ui/print: TPrintFrame (the print frame, its toolbar and its clicks),
+//   TPrintModes (the print and output frame modes), TPrinting (the print
+//   job: the printer, the working copy and what the progress dialog runs),
+//   TImageOutputJob (the image output) and TContinuousPrintList (the
+//   continuous-print window's list).
+// The form's handlers keep the names the rest of the viewer knows them by,
+// and each is a short call into its feature.
 //
 // Adding a feature:
-// 1. Derive a class from TMainFeature (MainFeature.h) in its own files under
-//    ui/; it reaches the window only through the TMainWindowHost it is made
-//    with, and is given the other features it needs when it is made.
-// 2. Keep in it the state that only it uses. State that several features
-//    share goes into TMainState; controls stay in TMainControls.
+// 1. Derive a class from TMainFeature (MainFeature.h) in its own files in
+//    the folder of its part of the window; it reaches the window only
+//    through the TMainWindowHost it is made with.
+// 2. Keep in it the state that only it uses; state that several features
+//    share goes into TMainState. Declare its controls in a struct of its
+//    own (T<Feature>Controls) that TMainControls inherits, and make it
+//    with that struct alone: it asks another feature for that feature's
+//    controls through a named method, never through the controls.
 // 3. Its keys of "Zuview.ini": override SettingsBlocks() with one block per
 //    part of the file it owns (TSettingsPart is the file's order; a part the
 //    settings keep for it until now moves over whole).
 // 4. Make it in BuildFeatures (MainForm.cpp) after the features it needs,
-//    hand it to TMainSettings there when it has keys, and connect the
-//    controls' signals to the form's handlers, each a short call into it.
+//    with them and its links as constructor arguments, hand it to
+//    TMainSettings there when it has keys, and connect the controls'
+//    signals to the form's handlers, each a short call into it.
 
 #include "ui/window/MainControls.h"
 #include "ui/window/MainFeature.h"
@@ -349,7 +357,6 @@ public:
     // --- What the features are given (TMainWindowHost) ---
     // The displayed document; it goes in FormClose.
     TZhdData* Document() override { return document_.get(); }
-    TMainControls& Controls() override { return *this; }
     TMainState& State() override { return state_; }
     QMainWindow& Window() override { return *this; }
     TPaintBox& PaintBox() override { return *PaintBox1; }
