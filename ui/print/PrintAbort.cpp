@@ -5,7 +5,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/MainForm.h"
+#include "ui/dialogs/ProgramVersion.h"
 #include "ui/window/PathShortening.h"
 
 #include "ui_PrintAbort.h"

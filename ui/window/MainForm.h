@@ -88,8 +88,6 @@ class TViewOptions;
 class TTipBox;
 class TViewRedraw;
 
-// The application's title, as job windows show it.
-inline constexpr char8_t ApplicationTitle[] = u8"Zuviewα版";
 
 class TForm1 : public QMainWindow, public TMainControls, public TMainWindowHost {
     Q_OBJECT
