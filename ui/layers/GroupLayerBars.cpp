@@ -156,7 +156,8 @@ TGroupLayerBars::TGroupLayerBars(TMainWindowHost& host, const TGroupLayerBarsCon
     , controls_(controls)
     , status_buttons_(status_buttons)
     , search_bar_(search_bar)
-    , actions_(std::move(actions))
+    , actions_ { Required(std::move(actions.wait_double_click), "wait for a double click"),
+                 Required(std::move(actions.show_overview), "show the overview") }
 {
     const TGroupLayerBarsControls& c = controls_;
     AttachButtonPictures();
@@ -372,8 +373,7 @@ void TGroupLayerBars::ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton but
     const int target = kind == GroupKind ? w : head.GetGroup(w).GetWriteLayer();
     if (button == Qt::RightButton) {
         if (slot == target) {
-            if (actions_.show_overview)
-                head = actions_.show_overview(kind == GroupKind ? -1 : w, head);
+            head = actions_.show_overview(kind == GroupKind ? -1 : w, head);
         } else if (MoveWriteTarget(head, kind, slot) && kind == GroupKind) {
             current_group_ = slot;
             const int unit = status_buttons_.DisplayUnit();
@@ -407,7 +407,7 @@ void TGroupLayerBars::SelectWriteTarget(int kind, int slot)
     TMainState& state = host_.State();
     const unsigned serial = state.DrawingSerial;
     state.DoubleClickSuppression = 0;
-    const int keep = actions_.wait_double_click ? actions_.wait_double_click(0.4) : 0;
+    const int keep = actions_.wait_double_click(0.4);
     if (state.DrawingSerial != serial || !host_.Document())
         return;
     TZhdData& document = *host_.Document();

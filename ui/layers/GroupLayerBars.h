@@ -96,7 +96,6 @@ public:
         std::function<int(double factor)> wait_double_click;
         // The overview of the groups (group -1) or of the layers of a group,
         // shown modally for the header; answers the header it hands back.
-        // Empty: a right click on the write target does nothing.
         std::function<TZhdHead(int group, const TZhdHead& header)> show_overview;
     };
 

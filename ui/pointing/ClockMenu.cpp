@@ -103,10 +103,12 @@ int LookUpClockCommand(const TClockMenuTable& table, int mode, int sub_mode, int
     return table[0][button][face][position];
 }
 
-TClockMenu::TClockMenu(TMainWindowHost& host, const TViewRedraw& view)
+TClockMenu::TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TViewOverlays overlays)
     : TMainFeature(host)
     , view_(view)
     , table_(BuildClockMenu())
+    , overlays_ { Required(std::move(overlays.paper_frame), "the paper frame"),
+                  Required(std::move(overlays.cross_hair), "the cross-hair") }
 {
 }
 
@@ -192,10 +194,9 @@ void TClockMenu::RemoveMenu()
         const TInfoREG& info = document->GetInfoRegPtr();
         TImageCanvas canvas(paint_box.Front());
         if (info.OutputJob == 0 && info.NestedDraw == 0) {
-            if (info.PrintPreview != 0 && overlays_.paper_frame)
+            if (info.PrintPreview != 0)
                 overlays_.paper_frame(canvas);
-            if (overlays_.cross_hair)
-                overlays_.cross_hair(canvas);
+            overlays_.cross_hair(canvas);
         }
     }
     paint_box.ShowFront();

@@ -60,15 +60,13 @@ public:
         std::function<void(TCanvas&)> cross_hair;
     };
 
-    TClockMenu(TMainWindowHost& host, const TViewRedraw& view);
+    TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TViewOverlays overlays);
 
     // The faces from "am.bmp" and "pm.bmp" in the folder; a file that is
     // missing or no picture leaves its face empty.
     void LoadClockFaces(const std::filesystem::path& folder);
     const TBitmap& AmFace() const { return faces_[0]; }
     const TBitmap& PmFace() const { return faces_[1]; }
-
-    void SetViewOverlays(TViewOverlays overlays) { overlays_ = std::move(overlays); }
 
     // The command at a place of the menu in the window's present state.
     int GetClockCommand(int mode, int sub_mode, int button, int face, int position) const;
@@ -97,7 +95,7 @@ private:
     const TViewRedraw& view_;
     TClockMenuTable table_;
     std::array<TBitmap, 2> faces_;
-    TViewOverlays overlays_;
+    const TViewOverlays overlays_;
     int current_clock_command_ = 0;
     // What lies under the name shown, and where; null while none is shown.
     QImage under_name_;

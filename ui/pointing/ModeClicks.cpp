@@ -17,29 +17,35 @@
 
 namespace {
 
-void CallIfSet(const std::function<void(TMouseRelease&)>& click, TMouseRelease& release)
+TModeClicks::TLinks RequiredLinks(TModeClicks::TLinks links)
 {
-    if (click)
-        click(release);
+    return { Required(std::move(links.frame_click), "the frame's click"),
+             Required(std::move(links.image_colour_click), "the image colour pick's click") };
 }
 
 } // namespace
 
-TModeClicks::TModeClicks(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box)
+TModeClicks::TModeClicks(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box, TLinks links)
     : TMainFeature(host)
     , pointing_(pointing)
     , tip_box_(tip_box)
+    , links_(RequiredLinks(std::move(links)))
 {
+}
+
+void TModeClicks::ReplaceLinksForTest(TLinks links)
+{
+    links_ = RequiredLinks(std::move(links));
 }
 
 void TModeClicks::Click(TMouseRelease& release)
 {
     switch (host_.State().CommandMode) {
     case FrameMode:
-        CallIfSet(FrameClick, release);
+        links_.frame_click(release);
         break;
     case ImageMode:
-        CallIfSet(ImageColourClick, release);
+        links_.image_colour_click(release);
         break;
     case EndPointMode:
         EndPointClick(release);

@@ -24,16 +24,23 @@ struct TPaintSurfaceCounters;
 
 class TModeClicks : public TMainFeature {
 public:
-    TModeClicks(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box);
+    // The clicks other features carry out.
+    struct TLinks {
+        // The frame modes' click (print or output frame): the print frame
+        // places it.
+        std::function<void(TMouseRelease&)> frame_click;
+        // The image mode's click: the image colour pick.
+        std::function<void(TMouseRelease&)> image_colour_click;
+    };
+
+    TModeClicks(TMainWindowHost& host, TPointingServices& pointing, TTipBox& tip_box, TLinks links);
 
     // The click of the current command mode; modes without one do nothing.
     void Click(TMouseRelease& release);
 
-    // The frame modes' click (print or output frame): placed by the print
-    // frame's feature.
-    std::function<void(TMouseRelease&)> FrameClick;
-    // The image colour pick's click.
-    std::function<void(TMouseRelease&)> ImageColourClick;
+    // Tests route a live window's clicks to a stand-in of theirs; the
+    // window makes its links once, as it is built.
+    void ReplaceLinksForTest(TLinks links);
 
     // The end-point check's click.
     void EndPointClick(TMouseRelease& release);
@@ -45,6 +52,7 @@ private:
 
     TPointingServices& pointing_;
     TTipBox& tip_box_;
+    TLinks links_;
 };
 
 // The debug log's line on a fill: the painted pixels, the probes and their

@@ -17,6 +17,7 @@
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/search/SearchBar.h"
 #include "ui/window/ViewRedraw.h"
 
 
@@ -125,6 +126,7 @@ TMouseGestures::TMouseGestures(TMainWindowHost& host, TFeatures features)
     , measuring_(features.measuring)
     , mode_clicks_(features.mode_clicks)
     , search_bar_(features.search_bar)
+    , candidate_box_(features.search_bar.CandidateBoxActions())
 {
 }
 

@@ -77,7 +77,7 @@ public:
         TModeClicks& mode_clicks;
         // The hook leaves the presses alone while a search word control has
         // the focus.
-        const TSearchBar& search_bar;
+        TSearchBar& search_bar;
     };
     TMouseGestures(TMainWindowHost& host, TFeatures features);
     ~TMouseGestures() override;
@@ -99,8 +99,6 @@ public:
 
     // The hook, installed on the application.
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    void SetCandidateBoxActions(TCandidateBoxActions actions) { candidate_box_ = std::move(actions); }
 
     // The state the release handler reads (tests look at it too).
     // Buttons held on the drawing: 1 left, 2 right, 3 both or the middle.
@@ -148,7 +146,7 @@ private:
     TTipBox& tip_box_;
     TMeasuringCommands& measuring_;
     TModeClicks& mode_clicks_;
-    const TSearchBar& search_bar_;
+    TSearchBar& search_bar_;
     TCandidateBoxActions candidate_box_;
 
     int button_bits_ = 0;

@@ -26,10 +26,12 @@ TColor CanvasColor(const QColor& color)
 
 } // namespace
 
-TTipBox::TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view)
+TTipBox::TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view,
+                 std::function<void()> redraw_cross_hair)
     : TMainFeature(host)
     , view_(view)
     , tips_(*controls.Tips)
+    , redraw_cross_hair_(Required(std::move(redraw_cross_hair), "redraw the cross-hair"))
 {
 }
 
@@ -50,8 +52,7 @@ void TTipBox::RemovePinned()
         return;
     pinned_ = false;
     ShowTip(std::string(), -1, -1, false);
-    if (redraw_cross_hair_)
-        redraw_cross_hair_();
+    redraw_cross_hair_();
 }
 
 bool TTipBox::RemoveIfEntered(int x, int y)

@@ -34,7 +34,10 @@ struct TTipBoxControls {
 
 class TTipBox : public TMainFeature {
 public:
-    TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view);
+    // `redraw_cross_hair` draws the cross-hair again at the cursor point,
+    // where a pinned tip took it away with the picture.
+    TTipBox(TMainWindowHost& host, const TTipBoxControls& controls, TViewRedraw& view,
+            std::function<void()> redraw_cross_hair);
 
     // Shows `text` (Shift-JIS, "\n" between lines) in a box whose lower
     // left corner lies 5 pixels right of and 5 pixels above paint-box pixel
@@ -61,9 +64,6 @@ public:
     // pinned; the pixels saved under the last one are of the old picture.
     void PictureDrawn();
 
-    // Draws the cross-hair again at the cursor point; the form gives it.
-    // Nothing is drawn until then.
-    void SetCrossHairRedraw(std::function<void()> redraw) { redraw_cross_hair_ = std::move(redraw); }
     // The print frame as the frame modes show it over the view: following
     // the mouse by its reference point at the press point, else at the
     // printer area's point. Not-XOR: drawn twice it goes.
@@ -83,5 +83,5 @@ private:
     TRectI tip_rect_ { -1, -1, -1, -1 };
     // The pixels under the tip on the screen.
     QImage overlay_;
-    std::function<void()> redraw_cross_hair_;
+    const std::function<void()> redraw_cross_hair_;
 };

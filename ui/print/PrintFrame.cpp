@@ -133,7 +133,8 @@ TPrintFrame::TPrintFrame(TMainWindowHost& host, const TPrintFrameControls& contr
     , tip_box_(tip_box)
     , search_bar_(search_bar)
     , print_modes_(print_modes)
-    , actions_(std::move(actions))
+    , actions_ { Required(std::move(actions.print_click), "the job button's click"), std::move(actions.origin_dialog),
+                 std::move(actions.input_box) }
 {
 }
 
@@ -366,7 +367,7 @@ void TPrintFrame::Click(TMouseRelease& release)
 void TPrintFrame::ClickStandingStill(const TMouseRelease& release)
 {
     if (release.button == TReleasedButton::Left) {
-        if (!search_bar_.HasWordFocus() && actions_.print_click)
+        if (!search_bar_.HasWordFocus())
             actions_.print_click();
         host_.GiveKeysToSubCommandBar();
     } else if (release.button == TReleasedButton::Right) {

@@ -91,8 +91,8 @@ public:
     struct TActions {
         // The job button's click (print or output now).
         std::function<void()> print_click;
-        // The forms the program made; a form not given is made here on first
-        // use.
+        // The forms the program made; a form not given (no getter, or one
+        // that answers none) is made here on first use.
         std::function<TfmPrintOrigin*()> origin_dialog;
         std::function<TfmInputBox*()> input_box;
     };

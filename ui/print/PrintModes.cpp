@@ -57,7 +57,11 @@ TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& contr
     : TMainFeature(host)
     , controls_(controls)
     , features_(features)
-    , links_(std::move(links))
+    , links_ { Required(std::move(links.ShowPrintZoom), "show the printer area"),
+               Required(std::move(links.OutputSettings), "the output settings"),
+               Required(std::move(links.PrintSettings), "the print settings"),
+               Required(std::move(links.LabelPrintSettings), "label the print settings"),
+               Required(std::move(links.OutputImage), "output the image") }
 {
 }
 
@@ -127,7 +131,7 @@ bool TPrintModes::ChooseOutputSettings(TInfoREG& info)
 {
     WriteDebugLog("fmOutputSetting->ShowModal()");
     const TOutputChoice current = CurrentOutputChoice(info);
-    const std::optional<TOutputChoice> chosen = links_.OutputSettings ? links_.OutputSettings(current) : current;
+    const std::optional<TOutputChoice> chosen = links_.OutputSettings(current);
     if (!chosen) {
         if (info.PrintPreview == 1) {
             info.FileOutput = 1;
@@ -183,8 +187,7 @@ void TPrintModes::ShowPrintToolbar(bool print_mode)
     controls_.tbMPbtnPrintSet->setText(QtText(labels.settings_caption));
     ApplyHint(controls_.tbMPbtnPrintSet, QtText(labels.settings_hint));
     controls_.tbMPbtnPrintInfo->setVisible(print_mode);
-    if (links_.LabelPrintSettings)
-        links_.LabelPrintSettings(print_mode);
+    links_.LabelPrintSettings(print_mode);
     host_.ShowOnSubCommandBar(controls_.tbMainPrint);
 }
 
@@ -200,8 +203,7 @@ void TPrintModes::TakePaperFromPrinter()
 
 void TPrintModes::ShowPrinterArea()
 {
-    if (links_.ShowPrintZoom)
-        links_.ShowPrintZoom(host_.Document()->GetHeadPtr().GetPrinterArea());
+    links_.ShowPrintZoom(host_.Document()->GetHeadPtr().GetPrinterArea());
 }
 
 void TPrintModes::PrintMenuClick()
@@ -230,15 +232,13 @@ void TPrintModes::PrintSetClick()
 // The dialog's run gives the keys back to the sub-command bar and redraws.
 void TPrintModes::PrintSettingsClick()
 {
-    if (links_.PrintSettings)
-        links_.PrintSettings();
+    links_.PrintSettings();
 }
 
 void TPrintModes::JobClick()
 {
     if (host_.Document()->GetInfoRegPtr().FileOutput != 0) {
-        if (links_.OutputImage)
-            links_.OutputImage();
+        links_.OutputImage();
         return;
     }
     if (features_.command_modes.ContinuousPrintDown())

@@ -81,8 +81,7 @@ public:
         // document's (the print frame's feature).
         std::function<void(const TZhdZoomF& area)> ShowPrintZoom;
         // The output settings dialog, shown with the current settings: the
-        // chosen ones, or nothing when cancelled. Without it the settings
-        // are taken as they stand.
+        // chosen ones, or nothing when cancelled.
         std::function<std::optional<TOutputChoice>(const TOutputChoice& current)> OutputSettings;
         // The print settings dialog, and its options labelled for print mode
         // (true) or image-output mode.

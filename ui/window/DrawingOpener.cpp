@@ -51,11 +51,15 @@ const char8_t* DamageText(TLoadStatus status)
 } // namespace
 
 TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls,
-                               TStatusButtons& status_buttons, TViewRedraw& view)
+                               TStatusButtons& status_buttons, TViewRedraw& view, TLinks links)
     : TMainFeature(host)
     , controls_(controls)
     , status_buttons_(status_buttons)
     , view_(view)
+    , links_ { Required(std::move(links.empty_candidates), "empty the candidates"),
+               Required(std::move(links.drawing_loaded), "a drawing loaded"),
+               Required(std::move(links.paint_bars), "paint the bars"),
+               Required(std::move(links.narrow_again), "narrow again") }
 {
 }
 
@@ -115,8 +119,7 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     default_print_title_ = Utf8ToSjis(FolderWithSeparator(path) + "$$$" + Utf8Path(path.filename()));
     ++host_.State().DrawingSerial;
     info.SetViewKeepPrevious(TZhdZoom(0.0));
-    if (empty_candidates_)
-        empty_candidates_();
+    links_.empty_candidates();
     document.GetElemListPtr().Clear();
     const TLoadResult loaded = document.LoadFromFile(sjis_path);
     info.SetBairitsu(0, 0, document);
@@ -125,8 +128,7 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));
     // The colour switch follows the drawing's colour print; the background
     // pen and the text marks come with the view options.
-    if (drawing_loaded_)
-        drawing_loaded_();
+    links_.drawing_loaded();
     host_.Redraw("FileOpen()");
     view_.ShowViewStatus();
     status_buttons_.UpdateStatusButtons(6);
@@ -136,12 +138,10 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
                                   + QString::number(document.GetVersion() * 0.01, 'f', 2) + ")");
     current_drawing_path_ = Utf8Path(path);
     RestoreDefaultPrintTitle();
-    if (paint_bars_)
-        paint_bars_();
+    links_.paint_bars();
     status_buttons_.UpdateStatusButtons(0);
     info.LoadReferenceFile(sjis_path);
-    if (narrow_again_)
-        narrow_again_();
+    links_.narrow_again();
     return loaded.status;
 }
 

@@ -30,9 +30,22 @@ struct TDrawingOpenerControls {
 
 class TDrawingOpener : public TMainFeature {
 public:
+    // What the other features do around a load.
+    struct TLinks {
+        // The search's candidates go before a load.
+        std::function<void()> empty_candidates;
+        // Brings the print frame's colour switch and the view options into
+        // line with a drawing just loaded, before it is drawn.
+        std::function<void()> drawing_loaded;
+        // Paints the group and layer bars for the drawing just loaded.
+        std::function<void()> paint_bars;
+        // The search's candidates are narrowed again for the new drawing.
+        std::function<void()> narrow_again;
+    };
+
     // The view's panel shows the view of a drawing just opened.
     TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls, TStatusButtons& status_buttons,
-                   TViewRedraw& view);
+                   TViewRedraw& view, TLinks links);
 
     // Whether a path that names no file is reported to the user or ignored.
     enum class TMissingFile { Ignored, Reported };
@@ -66,19 +79,6 @@ public:
 
     std::vector<TSettingsBlock> SettingsBlocks() override;
 
-    // Brings the print frame's colour switch and the view options into line
-    // with a drawing just loaded, before it is drawn.
-    void SetDrawingLoaded(std::function<void()> drawing_loaded) { drawing_loaded_ = std::move(drawing_loaded); }
-    // Paints the group and layer bars for the drawing just loaded.
-    void SetBarsPainter(std::function<void()> paint_bars) { paint_bars_ = std::move(paint_bars); }
-    // The search's candidates: emptied before a load, narrowed again for the
-    // new drawing after it.
-    void SetCandidateHooks(std::function<void()> empty_candidates, std::function<void()> narrow_again)
-    {
-        empty_candidates_ = std::move(empty_candidates);
-        narrow_again_ = std::move(narrow_again);
-    }
-
 private:
     void ReportCannotOpen(const std::filesystem::path& path);
     // The file the user chose to open, starting in `folder`; empty when
@@ -95,8 +95,5 @@ private:
     std::string current_drawing_path_;
     std::string print_title_;
     std::string default_print_title_;
-    std::function<void()> drawing_loaded_;
-    std::function<void()> paint_bars_;
-    std::function<void()> empty_candidates_;
-    std::function<void()> narrow_again_;
+    const TLinks links_;
 };

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,18 @@ public:
 protected:
     ~TMainWindowHost() = default;
 };
+
+// A link a feature is made with: another feature's work it calls, made
+// once as the window is built. It must lead somewhere, so that no call ever
+// finds it unset; a link left empty is the window's own mistake and stops
+// the build of the window at once.
+template <typename Link>
+Link Required(Link link, const char* what)
+{
+    if (!link)
+        throw std::logic_error(std::string("a feature of the main window was made without its link: ") + what);
+    return link;
+}
 
 class TMainFeature {
 public:

@@ -92,12 +92,38 @@ TForm1::~TForm1()
 // keys of the settings file.
 void TForm1::BuildFeatures()
 {
-    // Each feature is made after the features it asks, and is given them.
+    // Each feature is made here, once, after the features it asks, and is
+    // given them and its links as it is made. A link to a feature made
+    // later is a call through the form, which has every feature by the time
+    // anything calls it.
     status_buttons_ = std::make_unique<TStatusButtons>(*this, *this);
     view_options_ = std::make_unique<TViewOptions>(*this, *this);
-    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_);
-    opener_ = std::make_unique<TDrawingOpener>(*this, *this, *status_buttons_, *view_);
-    tip_box_ = std::make_unique<TTipBox>(*this, *this, *view_);
+    // A new picture has no tip on it.
+    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_,
+                                          [this] { tip_box_->PictureDrawn(); });
+    opener_ = std::make_unique<TDrawingOpener>(
+        *this, *this, *status_buttons_, *view_,
+        TDrawingOpener::TLinks {
+            .empty_candidates = [this] { search_bar_->EmptyCandidates(); },
+            // The print frame's colour switch and place, and the view
+            // options, follow the drawing just opened.
+            .drawing_loaded =
+                [this] {
+                    print_frame_->ShowColorPrint(document_->GetInfoRegPtr().ColorPrint != 0);
+                    ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
+                    view_options_->DrawingLoaded();
+                },
+            .paint_bars =
+                [this] {
+                    for (const int kind : { GroupKind, LayerKind }) {
+                        // Index -1 repaints the whole bar, every button with it.
+                        PaintGroupLayerButtons(*document_, kind, -1);
+                    }
+                },
+            .narrow_again = [this] { search_bar_->NarrowAgainIfNarrowing(); },
+        });
+    // What a tip took away with the picture comes back.
+    tip_box_ = std::make_unique<TTipBox>(*this, *this, *view_, [this] { gestures_->DrawCrossHairAt(-1, -1); });
     pointing_ = std::make_unique<TPointingServices>(*this);
     search_bar_ = std::make_unique<TSearchBar>(*this, *this, *tip_box_, *pointing_, *opener_);
     continuous_list_ = std::make_unique<TContinuousPrintList>(*this, *this, *view_, *opener_);
@@ -130,20 +156,29 @@ void TForm1::BuildFeatures()
         *this, *this, *pointing_, *tip_box_, *search_bar_, *print_modes_,
         TPrintFrame::TActions { [this] { Print1Click(); }, [this] { return forms_.print_origin; },
                                 [this] { return forms_.input_box; } });
-    clock_menu_ = std::make_unique<TClockMenu>(*this, *view_);
+    // What the clock menu took away with the picture comes back.
+    clock_menu_ = std::make_unique<TClockMenu>(
+        *this, *view_,
+        TClockMenu::TViewOverlays { [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
+                                    [this](TCanvas& canvas) {
+                                        TInfoREG& info = document_->GetInfoRegPtr();
+                                        info.DrawCrossHair(canvas, info.GetMouseWorld(), *document_);
+                                    } });
     navigation_ = std::make_unique<TViewNavigation>(
         *this, TViewNavigation::TFeatures { *view_, *status_buttons_, *search_bar_, *view_options_, *print_frame_,
                                             *continuous_list_ });
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
                                                       *print_frame_, [this] { hcbPrintAngleExit(); });
-    mode_clicks_ = std::make_unique<TModeClicks>(*this, *pointing_, *tip_box_);
+    mode_clicks_ = std::make_unique<TModeClicks>(
+        *this, *pointing_, *tip_box_,
+        TModeClicks::TLinks { [this](TMouseRelease& release) { print_frame_->Click(release); },
+                              [this](TMouseRelease& release) { image_colour_->Click(release); } });
     gestures_ = std::make_unique<TMouseGestures>(*this, TMouseGestures::TFeatures { *view_, *status_buttons_,
                                                                                     *clock_menu_, *tip_box_, *measuring_,
                                                                                     *mode_clicks_, *search_bar_ });
     image_colour_ = std::make_unique<TImageColourPick>(*this, *tip_box_, *gestures_,
                                                        [this] { return forms_.color_box; });
-    mode_clicks_->ImageColourClick = [this](TMouseRelease& release) { image_colour_->Click(release); };
     group_layer_bars_ = std::make_unique<TGroupLayerBars>(
         *this, *this, *status_buttons_, *search_bar_,
         TGroupLayerBars::TActions { [this](double factor) { return WaitDoubleClick(factor); },
@@ -153,35 +188,9 @@ void TForm1::BuildFeatures()
                                         dialog.exec();
                                         return dialog.ResultHeader();
                                     } });
-    opener_->SetBarsPainter([this] {
-        for (const int kind : { GroupKind, LayerKind }) {
-            // Index -1 repaints the whole bar, every button with it.
-            PaintGroupLayerButtons(*document_, kind, -1);
-        }
-    });
-    mode_clicks_->FrameClick = [this](TMouseRelease& release) { print_frame_->Click(release); };
-    // A drawing just opened: the print frame's colour switch and place, and
-    // the view options.
-    opener_->SetDrawingLoaded([this] {
-        print_frame_->ShowColorPrint(document_->GetInfoRegPtr().ColorPrint != 0);
-        ShowPrintZoom(document_->GetHeadPtr().GetPrinterArea(), *document_);
-        view_options_->DrawingLoaded();
-    });
-    gestures_->SetCandidateBoxActions(search_bar_->CandidateBoxActions());
-    opener_->SetCandidateHooks([this] { search_bar_->EmptyCandidates(); },
-                               [this] { search_bar_->NarrowAgainIfNarrowing(); });
     settings_ = std::make_unique<TMainSettings>(
         *this, std::vector<TMainFeature*> { status_buttons_.get(), opener_.get(), view_options_.get(),
                                             search_bar_.get() });
-    // What a tip or the clock menu took away with the picture comes back.
-    tip_box_->SetCrossHairRedraw([this] { gestures_->DrawCrossHairAt(-1, -1); });
-    // A new picture has no tip on it.
-    view_->SetPictureDrawn([this] { tip_box_->PictureDrawn(); });
-    clock_menu_->SetViewOverlays({ [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
-                                   [this](TCanvas& canvas) {
-                                       TInfoREG& info = document_->GetInfoRegPtr();
-                                       info.DrawCrossHair(canvas, info.GetMouseWorld(), *document_);
-                                   } });
 }
 
 // --- Image output ---

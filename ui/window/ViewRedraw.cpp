@@ -30,11 +30,12 @@ constexpr std::uint32_t redraw_gate_ms = 10;
 } // namespace
 
 TViewRedraw::TViewRedraw(TMainWindowHost& host, const TViewRedrawControls& controls, TStatusButtons& status_buttons,
-                         const TViewOptions& view_options)
+                         const TViewOptions& view_options, std::function<void()> picture_drawn)
     : TMainFeature(host)
     , controls_(controls)
     , status_buttons_(status_buttons)
     , view_options_(view_options)
+    , picture_drawn_(Required(std::move(picture_drawn), "a picture drawn"))
 {
     UseClock(MakeSteadyRedrawClock());
 }
@@ -185,8 +186,7 @@ void TViewRedraw::DrawNow(TZhdData& document, const TRequest& request)
     // Nothing drawn over the old picture is on the new one.
     if (TZhdData* displayed = host_.Document())
         displayed->GetElemListPtr().SetMarkerShown(0);
-    if (picture_drawn_)
-        picture_drawn_();
+    picture_drawn_();
     for (const TPictureOverlay& overlay : request.overlays)
         overlay();
 }

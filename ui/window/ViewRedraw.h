@@ -71,8 +71,10 @@ class TViewRedraw : public TMainFeature {
 public:
     // The view options say whether lines show their widths once a job's
     // drawing is done.
+    // `picture_drawn` is told after every new picture, before its overlays
+    // are drawn.
     TViewRedraw(TMainWindowHost& host, const TViewRedrawControls& controls, TStatusButtons& status_buttons,
-                const TViewOptions& view_options);
+                const TViewOptions& view_options, std::function<void()> picture_drawn);
     ~TViewRedraw() override;
 
     // Fits the paper into the paint box and draws it.
@@ -95,8 +97,6 @@ public:
     // Draws the overlay now, or, while a redraw is put off, over the picture
     // that redraw makes, after the overlays handed to it before.
     void DrawOverPicture(TPictureOverlay overlay);
-    // Told after every new picture, before its overlays are drawn.
-    void SetPictureDrawn(std::function<void()> picture_drawn) { picture_drawn_ = std::move(picture_drawn); }
     void ShowStatusLine(const std::string& text, const std::string& label);
     // The view's panel shows the displayed drawing's view: its scale, its
     // centre and the resolution.
@@ -147,5 +147,5 @@ private:
     bool initialised_ = false;
     bool closed_ = false;
     std::optional<TRequest> put_off_;
-    std::function<void()> picture_drawn_;
+    const std::function<void()> picture_drawn_;
 };

@@ -414,17 +414,18 @@ TEST_F(ClockMenuFormTest, TakingTheMenuAwayShowsTheViewAndItsOverlaysAgain)
 {
     int frames = 0;
     int cross_hairs = 0;
-    form->ClockMenu().SetViewOverlays({ [&frames](TCanvas&) { ++frames; },
-                                        [&cross_hairs](TCanvas&) { ++cross_hairs; } });
-    form->DrawClockMenu(1, 3, right_button, am, cx, cy);
+    // A menu of the window's drawing whose overlays count their drawings.
+    TClockMenu menu(*form, form->View(),
+                    { [&frames](TCanvas&) { ++frames; }, [&cross_hairs](TCanvas&) { ++cross_hairs; } });
+    menu.DrawClockMenu(1, 3, right_button, am, cx, cy);
     ASSERT_NE(Picture(), form->View().BackBuffer());
 
     // The command is recorded for the arguments of the removal too.
     form->State().CommandMode = 5;
-    form->DrawClockMenu(0, 3, right_button, am, 0, 0);
-    EXPECT_EQ(form->ClockMenu().CurrentClockCommand(), 63);
-    form->DrawClockMenu(0, 0, left_button, am, 0, 0);
-    EXPECT_EQ(form->ClockMenu().CurrentClockCommand(), 0);
+    menu.DrawClockMenu(0, 3, right_button, am, 0, 0);
+    EXPECT_EQ(menu.CurrentClockCommand(), 63);
+    menu.DrawClockMenu(0, 0, left_button, am, 0, 0);
+    EXPECT_EQ(menu.CurrentClockCommand(), 0);
     EXPECT_EQ(Picture(), form->View().BackBuffer());
     EXPECT_EQ(frames, 0);
     EXPECT_EQ(cross_hairs, 2);
@@ -433,25 +434,25 @@ TEST_F(ClockMenuFormTest, TakingTheMenuAwayShowsTheViewAndItsOverlaysAgain)
     // nested drawing runs, neither.
     TInfoREG& info = form->Document()->GetInfoRegPtr();
     info.PrintPreview = 1;
-    form->DrawClockMenu(0, 0, 0, 0, 0, 0);
+    menu.DrawClockMenu(0, 0, 0, 0, 0, 0);
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(cross_hairs, 3);
     info.NestedDraw = 1;
-    form->DrawClockMenu(0, 0, 0, 0, 0, 0);
+    menu.DrawClockMenu(0, 0, 0, 0, 0, 0);
     info.NestedDraw = 0;
     info.OutputJob = 1;
-    form->DrawClockMenu(0, 0, 0, 0, 0, 0);
+    menu.DrawClockMenu(0, 0, 0, 0, 0, 0);
     info.OutputJob = 0;
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(cross_hairs, 3);
 
     // Drawn again after a removal, the name does not put back what lay
     // under the removed one.
-    form->DrawClockMenu(1, 3, right_button, am, cx, cy);
-    form->DrawClockMenu(0, 0, 0, 0, 0, 0);
+    menu.DrawClockMenu(1, 3, right_button, am, cx, cy);
+    menu.DrawClockMenu(0, 0, 0, 0, 0, 0);
     const QImage before = Picture();
-    form->DrawClockMenu(1, -1, right_button, am, cx + 100, cy);
-    form->DrawClockMenu(0, 0, 0, 0, 0, 0);
+    menu.DrawClockMenu(1, -1, right_button, am, cx + 100, cy);
+    menu.DrawClockMenu(0, 0, 0, 0, 0, 0);
     EXPECT_EQ(Picture(), before);
 }
 

@@ -61,7 +61,11 @@ protected:
     bool MarkerShown() { return Document().GetElemListPtr().GetMarkerShown() == 1; }
 
     std::ostringstream log;
-    TModeClicks clicks { form, form.Pointing(), form.TipBox() };
+    // The clicks the frame and the image colour pick were given.
+    int frame_clicks = 0;
+    int image_clicks = 0;
+    TModeClicks clicks { form, form.Pointing(), form.TipBox(),
+                         { [this](TMouseRelease&) { ++frame_clicks; }, [this](TMouseRelease&) { ++image_clicks; } } };
 };
 
 // The pixels from (x0, y0) to (x1, y1) of the drawing, a row a line from the
@@ -188,28 +192,18 @@ TEST_F(ModeClicksTest, ARightClickMarksTheSnapPointOrSaysThereIsNone)
 
 TEST_F(ModeClicksTest, EachModeTakesItsOwnClick)
 {
-    int frame_clicks = 0;
-    int image_clicks = 0;
     struct {
         int mode;
-        bool hooks_set;
         int frame_clicks;
         int image_clicks;
         bool end_point_check;
     } const cases[] = {
-        { 1, true, 1, 0, false }, { 4, true, 0, 1, false }, { 5, true, 0, 0, true },
-        { 0, true, 0, 0, false }, { 3, true, 0, 0, false }, { 6, true, 0, 0, false },
-        { 7, true, 0, 0, false }, { 1, false, 0, 0, false }, { 4, false, 0, 0, false },
+        { 1, 1, 0, false }, { 4, 0, 1, false }, { 5, 0, 0, true }, { 0, 0, 0, false },
+        { 3, 0, 0, false }, { 6, 0, 0, false }, { 7, 0, 0, false },
     };
     ShowWithMouseAt(0, 0);
     for (const auto& c : cases) {
         frame_clicks = image_clicks = 0;
-        clicks.FrameClick = nullptr;
-        clicks.ImageColourClick = nullptr;
-        if (c.hooks_set) {
-            clicks.FrameClick = [&frame_clicks](TMouseRelease&) { ++frame_clicks; };
-            clicks.ImageColourClick = [&image_clicks](TMouseRelease&) { ++image_clicks; };
-        }
         form.State().CommandMode = c.mode;
         form.ShowTip("", 0, 0, 0);
         const QImage before = Front().copy();
@@ -223,6 +217,16 @@ TEST_F(ModeClicksTest, EachModeTakesItsOwnClick)
             EXPECT_EQ(Front(), before) << "mode " << c.mode;
         }
     }
+}
+
+// The clicks are given as the clicks are made: a link left out is the
+// window's own mistake, found as it is built, never at a click.
+TEST_F(ModeClicksTest, ClicksMadeWithoutALinkAreRefused)
+{
+    const auto count = [](TMouseRelease&) {};
+    EXPECT_THROW(TModeClicks(form, form.Pointing(), form.TipBox(), { {}, count }), std::logic_error);
+    EXPECT_THROW(TModeClicks(form, form.Pointing(), form.TipBox(), { count, {} }), std::logic_error);
+    EXPECT_THROW(clicks.ReplaceLinksForTest({ count, {} }), std::logic_error);
 }
 
 TEST(PaintSurfaceCountLine, GivesTheShareOfPaintedProbes)

@@ -359,7 +359,7 @@ TEST_F(MouseGesturesTest, AReleaseAbandonsItsCommandWhenAnotherDrawingWasOpenedM
     const std::filesystem::path drawing = WriteCrossDrawing(folder, "other.zhd");
     form.State().CommandMode = 4;
     int clicks = 0;
-    form.ModeClicks().ImageColourClick = [&](TMouseRelease& release) {
+    const auto image_click = [&](TMouseRelease& release) {
         ++clicks;
         // A drop during the wait opens another drawing.
         QTimer::singleShot(0, &form, [&] { form.FileOpen(drawing); });
@@ -369,6 +369,7 @@ TEST_F(MouseGesturesTest, AReleaseAbandonsItsCommandWhenAnotherDrawingWasOpenedM
         // colour pick keeps it).
         Gestures().SetRightDoubleClick(1);
     };
+    form.ModeClicks().ReplaceLinksForTest({ [](TMouseRelease&) {}, image_click });
     Gestures().SetLeftDoubleClick(0);
     Press(Qt::LeftButton, QPoint(30, 30));
     Release(Qt::LeftButton, QPoint(30, 30));

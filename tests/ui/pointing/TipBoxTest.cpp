@@ -87,40 +87,42 @@ TEST_F(TipBoxTest, ATipElsewhereLeavesTheOneBefore)
 TEST_F(TipBoxTest, APinnedTipGoesWithAMoveOntoItsEdgesAndShowsTheViewAgain)
 {
     int cross_hairs = 0;
-    form.TipBox().SetCrossHairRedraw([&cross_hairs] { ++cross_hairs; });
-    form.ShowTip("A\nrecord", 100, 80, 1);
+    // A tip box of the window's view that counts the cross-hair's redraws.
+    TTipBox box(form, form, form.View(), [&cross_hairs] { ++cross_hairs; });
+    box.ShowTip("A\nrecord", 100, 80, true);
     const QRect tip = TipAt(100, 80);
-    ASSERT_TRUE(form.TipBox().Pinned());
+    ASSERT_TRUE(box.Pinned());
     const TRectI pinned { tip.left(), tip.top(), tip.left() + tip.width(), tip.top() + tip.height() };
-    EXPECT_EQ(form.TipBox().TipRect(), pinned);
+    EXPECT_EQ(box.TipRect(), pinned);
 
-    EXPECT_FALSE(form.TipBox().RemoveIfEntered(pinned.right + 1, pinned.bottom));
-    EXPECT_FALSE(form.TipBox().RemoveIfEntered(pinned.left, pinned.top - 1));
-    EXPECT_TRUE(form.TipBox().RemoveIfEntered(pinned.right, pinned.bottom));
-    EXPECT_FALSE(form.TipBox().Pinned());
-    EXPECT_EQ(form.TipBox().TipRect(), (TRectI { -1, -1, -1, -1 }));
+    EXPECT_FALSE(box.RemoveIfEntered(pinned.right + 1, pinned.bottom));
+    EXPECT_FALSE(box.RemoveIfEntered(pinned.left, pinned.top - 1));
+    EXPECT_TRUE(box.RemoveIfEntered(pinned.right, pinned.bottom));
+    EXPECT_FALSE(box.Pinned());
+    EXPECT_EQ(box.TipRect(), (TRectI { -1, -1, -1, -1 }));
     EXPECT_TRUE(form.Tips->text().isEmpty());
     EXPECT_EQ(Front(), form.View().BackBuffer());
     // The move handler draws the cross-hair itself.
     EXPECT_EQ(cross_hairs, 0);
-    EXPECT_FALSE(form.TipBox().RemoveIfEntered(pinned.right, pinned.bottom));
+    EXPECT_FALSE(box.RemoveIfEntered(pinned.right, pinned.bottom));
 }
 
 TEST_F(TipBoxTest, APinnedTipGoesWithAPressOrTheNextTipAndTheCrossHairComesBack)
 {
     int cross_hairs = 0;
-    form.TipBox().SetCrossHairRedraw([&cross_hairs] { ++cross_hairs; });
-    form.ShowTip("first", 100, 80, 1);
-    form.TipBox().RemovePinned();
+    // A tip box of the window's view that counts the cross-hair's redraws.
+    TTipBox box(form, form, form.View(), [&cross_hairs] { ++cross_hairs; });
+    box.ShowTip("first", 100, 80, true);
+    box.RemovePinned();
     EXPECT_EQ(cross_hairs, 1);
     EXPECT_EQ(Front(), form.View().BackBuffer());
-    form.TipBox().RemovePinned();
+    box.RemovePinned();
     EXPECT_EQ(cross_hairs, 1);
 
-    form.ShowTip("first", 100, 80, 1);
-    form.ShowTip("second", 200, 150, 0);
+    box.ShowTip("first", 100, 80, true);
+    box.ShowTip("second", 200, 150, false);
     EXPECT_EQ(cross_hairs, 2);
-    EXPECT_FALSE(form.TipBox().Pinned());
+    EXPECT_FALSE(box.Pinned());
     ExpectPictureBesideTip(form.View().BackBuffer(), TipAt(200, 150));
 }
 

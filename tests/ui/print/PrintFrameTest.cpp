@@ -364,7 +364,8 @@ protected:
     void SetUp() override
     {
         PrintFrameTest::SetUp();
-        form.ModeClicks().FrameClick = [this](TMouseRelease& release) { frame.Click(release); };
+        form.ModeClicks().ReplaceLinksForTest(
+            { [this](TMouseRelease& release) { frame.Click(release); }, [](TMouseRelease&) {} });
         auto line = LineElem(-40, -20, 30, -20);
         Document().GetElemListPtr().Append(line);
         time->Advance(100);
