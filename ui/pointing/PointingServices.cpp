@@ -161,7 +161,7 @@ void TPointingServices::DrawMarker(int x, int y, bool show, bool not_xor)
 int TPointingServices::DrawPickedPoints()
 {
     int count = 0;
-    for (const std::vector<TBPoint>& points : host_.State().PickedPoints)
+    for (const std::vector<TBPoint>& points : picked_points_)
         count += static_cast<int>(points.size());
     TZhdData* document = host_.Document();
     if (!document || count == 0)
@@ -169,7 +169,7 @@ int TPointingServices::DrawPickedPoints()
     TPaintBox& paint_box = host_.PaintBox();
     TImageCanvas canvas(paint_box.Front());
     QRect touched;
-    for (const std::vector<TBPoint>& points : host_.State().PickedPoints) {
+    for (const std::vector<TBPoint>& points : picked_points_) {
         for (const TBPoint& point : points) {
             const TBPoint screen = document->GetInfoRegPtr().WorldToScreen(point);
             document->GetElemListPtr().SetMarkerShown(1);

@@ -15,11 +15,13 @@
 // is drawn again. Whether it is on the screen is kept with the displayed
 // document's element list; a redraw of the view leaves none there.
 
+#include "core/BPoint.h"
 #include "ui/window/MainFeature.h"
 
 #include <QPoint>
 
-class TBPoint;
+#include <vector>
+
 class TCanvas;
 class TZhdData;
 
@@ -43,6 +45,9 @@ public:
     // mode. show false: takes the last marker away (by drawing it once more,
     // which needs not_xor), when one is on the screen.
     void DrawMarker(int x, int y, bool show, bool not_xor);
+    // The picked points, in drawing millimetres, a list per element they
+    // lie on: the solid mode picks the drawing's crossings.
+    std::vector<std::vector<TBPoint>>& PickedPoints() { return picked_points_; }
     // A marker in copy mode at every picked point; the number of points.
     int DrawPickedPoints();
 
@@ -56,6 +61,7 @@ private:
     void PaintMarker(TCanvas& canvas, TZhdData& document, bool not_xor);
 
     QPoint marker_point_;
+    std::vector<std::vector<TBPoint>> picked_points_;
 };
 
 // The searches themselves, on any document with a view (the benchmarks ask

@@ -167,7 +167,7 @@ void TCommandModes::DrawPreSelection()
 void TCommandModes::CollectIntersections()
 {
     std::string report;
-    host_.Document()->FindIntersections(host_.State().PickedPoints, report);
+    host_.Document()->FindIntersections(pointing_.PickedPoints(), report);
     const int count = pointing_.DrawPickedPoints();
     host_.ShowStatusLine(report + " : " + std::to_string(count) + Utf8ToSjis("点"), "Solid()");
 }

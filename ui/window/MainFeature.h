@@ -13,7 +13,6 @@
 // one asks it through a named method; it is given that feature, or a link
 // to it, when it is made.
 
-#include "core/BPoint.h"
 #include "core/StopWatch.h"
 #include "ui/window/SettingKeys.h"
 
@@ -73,9 +72,6 @@ struct TMainState {
     // drawing and every wheel step. Tests give it a tick source of their
     // own.
     TStopWatch RestStopwatch;
-    // Points the measuring commands picked, in drawing millimetres, drawn as
-    // markers.
-    std::vector<std::vector<TBPoint>> PickedPoints;
     // Nonzero while a both-button gesture is in progress: paints then leave
     // the drawing as the gesture drew it.
     int DragState = 0;

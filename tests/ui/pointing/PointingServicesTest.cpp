@@ -221,7 +221,7 @@ TEST_F(MarkerTest, PickedPointsAreMarkedInCopyModeAndCounted)
 {
     UseView(1);
     Front().fill(marker_background);
-    form.State().PickedPoints = { { TBPoint(-30.0, 10.0), TBPoint(0.0, 0.0) }, {}, { TBPoint(25.5, -10.5) } };
+    form.Pointing().PickedPoints() = { { TBPoint(-30.0, 10.0), TBPoint(0.0, 0.0) }, {}, { TBPoint(25.5, -10.5) } };
     EXPECT_EQ(form.DrawPickedPoints(), 3);
     for (const QPoint at : { PixelOf(-30, 10), PixelOf(0, 0) })
         EXPECT_EQ(Patch(Front(), at), circle_drawn);
@@ -244,8 +244,8 @@ TEST_F(MarkerTest, TheSolidModeMarksTheDrawingsCrossingsAndCountsThem)
     Front().fill(marker_background);
     form.tbtn97Solid->Click();
     EXPECT_EQ(form.State().CommandMode, 7);
-    ASSERT_EQ(form.State().PickedPoints.size(), 2u);
-    ASSERT_EQ(form.State().PickedPoints[0].size() + form.State().PickedPoints[1].size(), 2u);
+    ASSERT_EQ(form.Pointing().PickedPoints().size(), 2u);
+    ASSERT_EQ(form.Pointing().PickedPoints()[0].size() + form.Pointing().PickedPoints()[1].size(), 2u);
     const TBPoint crossing = Document().GetInfoRegPtr().WorldToScreen(TBPoint(10.0, 5.0));
     EXPECT_EQ(Patch(Front(), QPoint(static_cast<int>(crossing.GetX()), static_cast<int>(crossing.GetY()))),
               circle_drawn);
