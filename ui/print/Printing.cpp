@@ -7,12 +7,16 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
+#include "print/PrinterFacts.h"
 #include "print/PrinterPort.h"
+#include "print/PrinterReport.h"
 #include "print/QtPrinterDevice.h"
+#include "ui/dialogs/Information.h"
 #include "ui/print/ImageOutputJob.h"
 #include "ui/window/DrawingOpener.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QPrinter>
 
@@ -98,4 +102,20 @@ TJobResult TPrinting::Print(TZhdData& working_copy)
     job_host.redraw = [this] { host_.Redraw("Continuation()"); };
     const TPrintJobResult result = Continuation(working_copy, *device_, job_host);
     return result == TPrintJobResult::PrinterFailed ? TJobResult::PrinterFailed : TJobResult::Done;
+}
+
+void TPrinting::ShowPrinterReport(TfmInformation& information)
+{
+    const TZhdData* document = host_.Document();
+    if (!document)
+        return;
+    const StringList lines = BuildPrinterInfo(Utf8ToSjis(host_.State().WindowTitle.toStdString()),
+                                              document->GetHeadPtr(), PrinterFactsOf(*printer_));
+    QStringList texts;
+    for (const std::string& line : lines)
+        texts.push_back(SjisText(line));
+    // A line with line breaks inside is several lines of the memo.
+    information.Memo1()->setPlainText(texts.join(QLatin1Char('\n')).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    information.setWindowModality(Qt::ApplicationModal);
+    information.show();
 }

@@ -17,6 +17,7 @@
 
 class QPrinter;
 class TDrawingOpener;
+class TfmInformation;
 class TImageOutputJob;
 class TQtPrinterDevice;
 
@@ -59,6 +60,10 @@ public:
     // The progress dialog linked for a job about to start, never while one
     // runs: the displayed drawing, the working copy and the job's kind.
     TfmPrintAbort& ProgressDialogForJob();
+
+    // "プリンタ情報": the printer and the displayed drawing's print settings
+    // reported in the information window, which stays up beside the window.
+    void ShowPrinterReport(TfmInformation& information);
 
 private:
     // The page loop on the printer, over the working copy.

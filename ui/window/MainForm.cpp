@@ -37,8 +37,6 @@
 #include "ui/window/PageScroller.h"
 #include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
-#include "print/PrinterFacts.h"
-#include "print/PrinterReport.h"
 #include "ui/dialogs/Information.h"
 #include "ui/print/OutputSetting.h"
 #include "ui/print/ImageOutputJob.h"
@@ -63,7 +61,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -211,18 +208,8 @@ TImageOutputSettings TForm1::CurrentOutputSettings()
 
 void TForm1::tbMPbtnPrintInfoClick()
 {
-    if (!document_)
-        return;
-    TfmInformation* information = &GivenOrOwnForm(forms_.information, own_information_, this);
-    const StringList lines = BuildPrinterInfo(Utf8ToSjis(state_.WindowTitle.toStdString()), document_->GetHeadPtr(),
-                                              PrinterFactsOf(printing_->Printer()));
-    QStringList texts;
-    for (const std::string& line : lines)
-        texts.push_back(SjisText(line));
-    // A line with line breaks inside is several lines of the memo.
-    information->Memo1()->setPlainText(texts.join(QLatin1Char('\n')).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    information->setWindowModality(Qt::ApplicationModal);
-    information->show();
+    if (document_)
+        printing_->ShowPrinterReport(GivenOrOwnForm(forms_.information, own_information_, this));
 }
 
 std::filesystem::path TForm1::SettingsPath()
