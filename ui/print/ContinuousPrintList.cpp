@@ -272,9 +272,8 @@ void TContinuousPrintList::CopyCheckMarks()
     }
 }
 
-// Nothing selected: only "追加", "リスト読込", "設定" and "全選択" stay, the
-// last not on an empty list. One row selected also duplicates, and the
-// first and last rows cannot move further up or down.
+// One row selected also duplicates, and the first and last rows cannot move
+// further up or down.
 void TContinuousPrintList::EnableButtons()
 {
     const TContinuousPrintListControls& c = controls_;

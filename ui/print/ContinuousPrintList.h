@@ -67,6 +67,9 @@ public:
 
     // The window shows with the continuous-print mode.
     void ShowWindow(bool visible);
+    // The buttons the selection allows: with nothing selected only "追加",
+    // "リスト読込", "設定" and "全選択" work, the last not on an empty list.
+    void EnableButtons();
 
     // "追加": files chosen in the open dialog become entries at the end.
     void AddClick();
@@ -111,7 +114,6 @@ private:
     // once.
     void ListChanged();
     void CopyCheckMarks();
-    void EnableButtons();
     void ShowFocusedEntry();
     // The focused entry's document, set up to be drawn in the paint box;
     // nullptr when no row is focused.

@@ -236,10 +236,8 @@ void TForm1::FormCreate()
     neTrace->setEnabled(false);
     cbTrace->setEnabled(false);
     ProgramImagePlugins();
-    for (QToolButton* button : { btnContPrtExec, btnContPrtAdd2, btnContPrtDel, btnContPrtAll, btnContPrtCheck,
-                                 btnContPrtMerge, btnContPrtMergeClear, btnContPrtUp, btnContPrtDown, btnContPrtCopy,
-                                 btnContPrtPaste, btnContPrtPaste2, btnContPrtSave })
-        button->setEnabled(false);
+    // The list starts empty: only the buttons that need no entry work.
+    continuous_list_->EnableButtons();
     state_.SavedStatusText = StatusBar1->currentMessage();
     tbMainPrint->hide();
     tbMPbtnOrigin->setText(SjisText(LookUp(SharedDefine().BasePointNames, 0)));
