@@ -27,8 +27,8 @@
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
-#include "platform/Stream.h"
 #include "platform/ImageCanvas.h"
+#include "platform/Stream.h"
 #include "platform/Tick.h"
 
 #include <QGuiApplication>

@@ -28,9 +28,9 @@
 #include "bench/support/Random.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
+#include "ui/pointing/PointingServices.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/PaintBox.h"
-#include "ui/pointing/PointingServices.h"
 #include "ui/window/ViewRedraw.h"
 
 #include <QCoreApplication>

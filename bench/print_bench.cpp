@@ -24,8 +24,8 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "elements/KLine.h"
-#include "print/PrintJob.h"
 #include "platform/Tick.h"
+#include "print/PrintJob.h"
 #include "print/QtPrinterDevice.h"
 #include "render/InfoReg.h"
 

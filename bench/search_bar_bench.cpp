@@ -35,9 +35,9 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
 #include "ui/search/CandidateBox.h"
-#include "ui/window/MainForm.h"
 #include "ui/search/SearchBar.h"
 #include "ui/search/SearchHistory.h"
+#include "ui/window/MainForm.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

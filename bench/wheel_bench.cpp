@@ -32,9 +32,9 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Tick.h"
 #include "render/InfoReg.h"
+#include "ui/view/ViewChange.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/PaintBox.h"
-#include "ui/view/ViewChange.h"
 #include "ui/window/ViewRedraw.h"
 
 #include <QCoreApplication>

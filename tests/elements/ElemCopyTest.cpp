@@ -1,6 +1,7 @@
 // Type codes and names, the factories, copies through the body and the
 // kinds' own copy rules.
 
+#include "core/DebugLog.h"
 #include "elements/ElemFactory.h"
 #include "elements/KBlock.h"
 #include "elements/KCircle.h"
@@ -9,7 +10,6 @@
 #include "elements/KPoint.h"
 #include "elements/KSolid.h"
 #include "elements/KSunpou.h"
-#include "core/DebugLog.h"
 #include "platform/ShiftJis.h"
 #include "tests/elements/ElemTestSupport.h"
 

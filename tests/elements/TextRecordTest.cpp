@@ -1,8 +1,8 @@
 // The element records of the external-command text form, kind by kind: what
 // a record line gives in the running state, and the lines an element writes.
 
-#include "document/ZhdData.h"
 #include "core/Constants.h"
+#include "document/ZhdData.h"
 #include "elements/KBlock.h"
 #include "elements/KCircle.h"
 #include "elements/KLine.h"

@@ -1,5 +1,5 @@
-#include "platform/GlyphOutline.h"
 #include "platform/FontEngine.h"
+#include "platform/GlyphOutline.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "tests/platform/CanvasPictures.h"

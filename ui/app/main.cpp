@@ -6,17 +6,17 @@
 #include "platform/ui/IniFile.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
-#include "ui/window/FatalError.h"
-#include "ui/layers/GroupLayer.h"
 #include "ui/dialogs/Information.h"
 #include "ui/dialogs/InputBox.h"
-#include "ui/window/MainForm.h"
-#include "ui/view/MojiView.h"
+#include "ui/dialogs/RasSolid.h"
+#include "ui/layers/GroupLayer.h"
 #include "ui/print/OutputSetting.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/print/PrintOrigin.h"
 #include "ui/print/PrintSetting.h"
-#include "ui/dialogs/RasSolid.h"
+#include "ui/view/MojiView.h"
+#include "ui/window/FatalError.h"
+#include "ui/window/MainForm.h"
 
 #include <QApplication>
 

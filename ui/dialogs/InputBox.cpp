@@ -1,8 +1,8 @@
 #include "ui/dialogs/InputBox.h"
 
 #include "controls/FloatEdit.h"
-#include "platform/ui/FormSupport.h"
 #include "platform/ui/FormFont.h"
+#include "platform/ui/FormSupport.h"
 
 #include "ui_InputBox.h"
 

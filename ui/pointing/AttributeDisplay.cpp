@@ -11,9 +11,9 @@
 #include "platform/ImageCanvas.h"
 #include "platform/Numbers.h"
 #include "platform/ui/QtText.h"
+#include "ui/pointing/TipBox.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
-#include "ui/pointing/TipBox.h"
 
 #include <QRect>
 #include <QTimer>

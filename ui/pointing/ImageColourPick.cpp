@@ -15,9 +15,9 @@
 #include "ui/dialogs/ColorBox.h"
 #include "ui/pointing/MouseGestures.h"
 #include "ui/pointing/MouseRelease.h"
+#include "ui/pointing/TipBox.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/PathShortening.h"
-#include "ui/pointing/TipBox.h"
 
 #include <QMainWindow>
 #include <QStatusBar>

@@ -15,11 +15,11 @@
 #include "platform/ui/QtText.h"
 #include "ui/pointing/ClockMenu.h"
 #include "ui/pointing/MouseRelease.h"
-#include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
-#include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
 #include "ui/print/PrintFrame.h"
+#include "ui/window/PaintBox.h"
+#include "ui/window/StatusButtons.h"
 
 #include <QStatusBar>
 

@@ -11,9 +11,9 @@
 #include "platform/ShiftJis.h"
 #include "render/RegionFill.h"
 #include "ui/pointing/MouseRelease.h"
-#include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/window/PaintBox.h"
 
 namespace {
 

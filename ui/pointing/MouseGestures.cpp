@@ -3,9 +3,9 @@
 #include "ui/pointing/MouseGestures.h"
 
 #include "core/DebugLog.h"
-#include "platform/Numbers.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
 #include "ui/pointing/ClockMenu.h"
@@ -14,10 +14,10 @@
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseRelease.h"
-#include "ui/window/PaintBox.h"
-#include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
 #include "ui/search/SearchBar.h"
+#include "ui/window/PaintBox.h"
+#include "ui/window/StatusButtons.h"
 #include "ui/window/ViewRedraw.h"
 
 

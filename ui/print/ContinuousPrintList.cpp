@@ -7,7 +7,6 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
-#include "controls/ResizableToolWindow97.h"
 #include "print/ContPrt.h"
 #include "ui/window/DrawingOpener.h"
 #include "ui/window/PaintBox.h"

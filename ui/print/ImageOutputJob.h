@@ -16,8 +16,8 @@
 // written, and asked again (the dialog shown again) when the user declines.
 
 #include "print/ImageOutputSettings.h"
-#include "ui/window/MainFeature.h"
 #include "ui/print/PrintAbort.h"
+#include "ui/window/MainFeature.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 
 #include "ui/print/PrintFrame.h"
 
-#include "controls/HistoryComboBox.h"
 #include "controls/FloatEdit.h"
+#include "controls/HistoryComboBox.h"
 #include "core/Angle.h"
 #include "core/KDefine.h"
 #include "document/ZhdData.h"
@@ -16,12 +16,12 @@
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/InputBox.h"
 #include "ui/pointing/MouseRelease.h"
-#include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
+#include "ui/pointing/TipBox.h"
 #include "ui/print/PrintModes.h"
 #include "ui/print/PrintOrigin.h"
-#include "ui/pointing/TipBox.h"
 #include "ui/search/SearchBar.h"
+#include "ui/window/PaintBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "ui/print/PrintOrigin.h"
 
-#include "platform/ui/FormSupport.h"
 #include "platform/ui/FormFont.h"
+#include "platform/ui/FormSupport.h"
 
 #include "ui_PrintOrigin.h"
 

@@ -17,15 +17,15 @@
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/QtText.h"
-#include "ui/search/CandidateBox.h"
-#include "ui/window/DrawingOpener.h"
 #include "ui/pointing/MouseGestures.h"
-#include "ui/window/PaintBox.h"
 #include "ui/pointing/PointingServices.h"
+#include "ui/pointing/TipBox.h"
+#include "ui/search/CandidateBox.h"
 #include "ui/search/SearchHistory.h"
 #include "ui/search/SearchNarrowing.h"
-#include "ui/pointing/TipBox.h"
 #include "ui/view/ViewChange.h"
+#include "ui/window/DrawingOpener.h"
+#include "ui/window/PaintBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "document/ZhdData.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/SettingKeys.h"
-#include "ui/view/MojiView.h"
 #include "ui/dialogs/RasSolid.h"
+#include "ui/view/MojiView.h"
+#include "ui/window/SettingKeys.h"
 
 #include <QAction>
 #include <QCheckBox>

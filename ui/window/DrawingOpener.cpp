@@ -13,9 +13,9 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/QtText.h"
+#include "ui/view/ViewChange.h"
 #include "ui/window/StatusButtons.h"
 #include "ui/window/ViewRedraw.h"
-#include "ui/view/ViewChange.h"
 
 #include <QAction>
 #include <QMainWindow>

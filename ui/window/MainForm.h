@@ -43,11 +43,11 @@
 //    TMainSettings there when it has keys, and connect the controls'
 //    signals to the form's handlers, each a short call into it.
 
+#include "print/ImageOutputSettings.h"
+#include "ui/pointing/MouseRelease.h"
+#include "ui/print/PrintAbort.h"
 #include "ui/window/MainControls.h"
 #include "ui/window/MainFeature.h"
-#include "ui/pointing/MouseRelease.h"
-#include "print/ImageOutputSettings.h"
-#include "ui/print/PrintAbort.h"
 
 #include <QList>
 #include <QMainWindow>

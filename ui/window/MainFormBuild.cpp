@@ -14,10 +14,10 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
-#include "ui/window/PageScroller.h"
-#include "ui/window/PaintBox.h"
 #include "ui/print/PrintFrame.h"
 #include "ui/search/SearchBar.h"
+#include "ui/window/PageScroller.h"
+#include "ui/window/PaintBox.h"
 
 #include <QAction>
 #include <QCheckBox>

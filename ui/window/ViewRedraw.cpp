@@ -12,9 +12,9 @@
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "platform/ui/QtText.h"
+#include "ui/view/ViewOptions.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
-#include "ui/view/ViewOptions.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "controls/ToolbarButton97.h"
 #include "elements/KCircle.h"
 #include "elements/KSolid.h"
-#include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/window/StatusButtons.h"
 
 #include <QLabel>
 

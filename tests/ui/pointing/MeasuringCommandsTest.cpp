@@ -14,8 +14,8 @@
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/MouseRelease.h"
 #include "ui/pointing/PointingServices.h"
-#include "ui/window/StatusButtons.h"
 #include "ui/pointing/TipBox.h"
+#include "ui/window/StatusButtons.h"
 
 #include <QLabel>
 #include <QStatusBar>

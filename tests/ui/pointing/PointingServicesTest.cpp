@@ -4,8 +4,8 @@
 
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
-#include "core/LayerState.h"
 #include "controls/ToolbarButton97.h"
+#include "core/LayerState.h"
 #include "elements/KCircle.h"
 #include "ui/pointing/PointingServices.h"
 

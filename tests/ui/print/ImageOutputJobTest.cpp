@@ -7,8 +7,8 @@
 
 #include "platform/FileSystem.h"
 #include "tests/ui/window/MainFormTestSupport.h"
-#include "ui/window/DrawingOpener.h"
 #include "ui/print/PrintAbort.h"
+#include "ui/window/DrawingOpener.h"
 
 #include <QFileInfo>
 #include <QLabel>

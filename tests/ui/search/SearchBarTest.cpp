@@ -10,12 +10,12 @@
 #include "document/TextMatcher.h"
 #include "elements/KMoji.h"
 #include "platform/FileNameComponent.h"
-#include "ui/search/CandidateBox.h"
-#include "ui/window/DrawingOpener.h"
 #include "ui/layers/GroupLayerBars.h"
+#include "ui/search/CandidateBox.h"
 #include "ui/search/SearchBar.h"
 #include "ui/search/SearchHistory.h"
 #include "ui/search/SearchNarrowing.h"
+#include "ui/window/DrawingOpener.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "core/DebugLog.h"
 #include "platform/ImageCanvas.h"
 #include "tests/support/ScopedConfigFolder.h"
-#include "ui/window/PaintBox.h"
 #include "ui/view/ViewChange.h"
 #include "ui/view/ViewNavigation.h"
+#include "ui/window/PaintBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include "controls/ToolbarButton97.h"
 #include "elements/KCircle.h"
 #include "ui/pointing/ClockMenu.h"
-#include "ui/print/ImageOutputJob.h"
 #include "ui/pointing/MeasuringCommands.h"
 #include "ui/pointing/MouseRelease.h"
+#include "ui/print/ImageOutputJob.h"
 #include "ui/print/PrintAbort.h"
 
 #include <QLabel>
