@@ -80,7 +80,7 @@ TMeasuringCommands::TMeasuringCommands(TMainWindowHost& host, TClockMenu& clock_
     , tip_box_(tip_box)
     , status_buttons_(status_buttons)
     , print_frame_(print_frame)
-    , print_angle_exit_(std::move(print_angle_exit))
+    , print_angle_exit_(Required(std::move(print_angle_exit), "apply the print angle"))
 {
 }
 
@@ -198,8 +198,7 @@ std::string TMeasuringCommands::AngleText(TAngle angle, bool perpendicular)
     angle = angle.FoldToRightHalf();
     if (host_.State().CommandMode == FrameMode) {
         print_frame_.SetAngleText(SjisText(angle.Format(2, 0)));
-        if (print_angle_exit_)
-            print_angle_exit_();
+        print_angle_exit_();
     }
     // Appended piece by piece: GCC 12 warns falsely about " " + a string.
     std::string text = " ";

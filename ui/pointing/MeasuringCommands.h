@@ -76,7 +76,7 @@ private:
     TTipBox& tip_box_;
     TStatusButtons& status_buttons_;
     TPrintFrame& print_frame_;
-    std::function<void()> print_angle_exit_;
+    const std::function<void()> print_angle_exit_;
     TBPoint point_a_;
     TBPoint point_b_;
     // The circle whose tangent direction the next click asks for; kept for

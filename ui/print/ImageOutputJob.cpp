@@ -39,7 +39,9 @@ QString WithImageExtension(const QString& name, const std::string& extension)
 
 TImageOutputJob::TImageOutputJob(TMainWindowHost& host, TLinks links)
     : TMainFeature(host)
-    , links_(std::move(links))
+    , links_ { Required(std::move(links.Settings), "the output settings"),
+               Required(std::move(links.PrintTitle), "the print title"),
+               Required(std::move(links.DrawingPath), "the drawing's path"), std::move(links.PhysicalMemory) }
 {
 }
 
@@ -58,14 +60,14 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy)
 {
     TImageOutputHost job_host;
     QMainWindow& window = host_.Window();
-    job_host.job = WindowJobHost(host_, links_.DrawingPath ? links_.DrawingPath() : std::string());
+    job_host.job = WindowJobHost(host_, links_.DrawingPath());
     job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
     job_host.show_file = [this](const std::filesystem::path& file) {
         if (dialog_)
             dialog_->ShowOutputFile(PathText(file));
     };
     job_host.physical_memory = links_.PhysicalMemory ? links_.PhysicalMemory() : PhysicalMemoryBytes();
-    const TImageOutputSettings settings = links_.Settings ? links_.Settings() : TImageOutputSettings {};
+    const TImageOutputSettings settings = links_.Settings();
     const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);
     if (outcome.result == TImageOutputResult::TooLarge) {
         DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
@@ -82,7 +84,7 @@ QString TImageOutputJob::ProposedName(const std::string& extension) const
 {
     const TMainState& state = host_.State();
     const bool print_title = file_name_.isEmpty() || state.SearchHit || file_name_drawing_ != state.DrawingSerial;
-    const QString name = print_title ? SjisText(links_.PrintTitle ? links_.PrintTitle() : std::string()) : file_name_;
+    const QString name = print_title ? SjisText(links_.PrintTitle()) : file_name_;
     return WithImageExtension(name, extension);
 }
 

@@ -177,7 +177,7 @@ void TPrintModes::FinishModeChange(const std::string& label)
 }
 
 // The row takes its size as it comes onto the bar, before its labels
-// change; the bar is arranged again for them.
+// change; the bar is arranged for them.
 void TPrintModes::ShowPrintToolbar(bool print_mode)
 {
     const TToolbarLabels& labels = print_mode ? print_mode_labels : output_mode_labels;
@@ -188,7 +188,7 @@ void TPrintModes::ShowPrintToolbar(bool print_mode)
     ApplyHint(controls_.tbMPbtnPrintSet, QtText(labels.settings_hint));
     controls_.tbMPbtnPrintInfo->setVisible(print_mode);
     links_.LabelPrintSettings(print_mode);
-    host_.ShowOnSubCommandBar(controls_.tbMainPrint);
+    host_.ArrangeSubCommandBar();
 }
 
 // The frame's paper is the printer's printable area.

@@ -134,6 +134,7 @@ void TCommandModes::EnterMode(TToolbarButton97* sender)
         ShowModeText(u8"画像編集？");
         controls_.tbMainRaster->show();
         host_.ShowOnSubCommandBar(controls_.tbMainRaster);
+        host_.ArrangeSubCommandBar();
     } else if (name == "tbtn97Tanten") {
         state.CommandMode = EndPointMode;
         ShowModeText(u8"端点確認");

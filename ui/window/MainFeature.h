@@ -115,12 +115,14 @@ public:
     // Gives the keys back to the sub-command bar, where the arrow keys and
     // Enter work on the view, after a control of a bar was used.
     virtual void GiveKeysToSubCommandBar() = 0;
-    // Shows the control (a mode's row of buttons) in the sub-command bar's
-    // scroller and arranges the bar.
-    virtual void ShowOnSubCommandBar(QWidget* control) = 0;
     // As above, the bar's window made the active one first: the bar may
     // float as a window of its own.
     virtual void ActivateSubCommandBar() = 0;
+    // Shows the control (a mode's row of buttons) in the sub-command bar's
+    // scroller, sized as it is now; then the bar is arranged for it, once
+    // what the row shows is settled.
+    virtual void ShowOnSubCommandBar(QWidget* control) = 0;
+    virtual void ArrangeSubCommandBar() = 0;
     // The search bar's toolbar: its caption tells the search's result.
     virtual TToolbar97& SearchToolbar() = 0;
     // Redraws the displayed drawing through the redraw gate; the label names

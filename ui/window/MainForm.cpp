@@ -458,6 +458,10 @@ void TForm1::GiveKeysToSubCommandBar()
 void TForm1::ShowOnSubCommandBar(QWidget* control)
 {
     psMain->SetControl(control);
+}
+
+void TForm1::ArrangeSubCommandBar()
+{
     ToolbarSubCommand->ArrangeControls();
 }
 

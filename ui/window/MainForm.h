@@ -361,6 +361,7 @@ public:
     QStatusBar& StatusBar() override { return *StatusBar1; }
     void GiveKeysToSubCommandBar() override;
     void ShowOnSubCommandBar(QWidget* control) override;
+    void ArrangeSubCommandBar() override;
     void ActivateSubCommandBar() override;
     TToolbar97& SearchToolbar() override { return *ToolbarSearch; }
     void Redraw(const std::string& label) override;
