@@ -12,7 +12,11 @@
 // - the wheel turned one notch towards the user zooms in one step about the
 //   mouse: the drawing point under the mouse stays under it;
 // - a drag with both buttons down and to the right zooms to its box, whose
-//   centre becomes the view's centre and where the mouse is put.
+//   centre becomes the view's centre and where the mouse is put;
+// - the clock menu, opened by a drag with the left button and its face
+//   flipped by the right one, goes when the last of the two is let go, in
+//   either order, and leaves the view as it was (the left button's menu
+//   holds no command in this mode).
 // The mouse never enters the drawing before the keys: until it has, the
 // view knows no mouse position and keeps its cross-hair on pixel (0, 0).
 //
@@ -76,6 +80,10 @@ constexpr QPoint box_start_from_centre(-150, -20);
 constexpr QPoint box_drag(200, 120);
 // A two-button drag shorter than this is a move, not a gesture.
 static_assert(box_drag.x() * box_drag.x() + box_drag.y() * box_drag.y() > 10 * 10);
+// The clock menu's drag: from left of and below the view's centre, up
+// beyond the menu's radius of 30 pixels, to twelve o'clock.
+constexpr QPoint clock_press_from_centre(-120, 80);
+constexpr QPoint clock_drag(0, -45);
 
 // The paint box's size as the view was set up for it: the first line of
 // "<SetBairitsu> scale fit paper-width paper-height pixel-width pixel-height
@@ -341,6 +349,25 @@ public:
         return ExpectPointerAt(new_cursor, "the centre of the zoom box");
     }
 
+    // Left pressed and dragged until the clock menu opens, right pressed,
+    // both let go in the order given.
+    int ClockMenuGoesWithTheLastOfTwoButtons(unsigned first_released, unsigned last_released,
+                                             const std::string& artefact)
+    {
+        const QPoint press = QPoint(size_.width() / 2, size_.height() / 2) + clock_press_from_centre;
+        x_.MovePointer(OnScreen(press));
+        x_.PressButton(1);
+        for (int part = 1; part <= 3; ++part)
+            x_.MovePointer(OnScreen(press + clock_drag * part / 3));
+        cursor_ = press + clock_drag;
+        x_.PressButton(3);
+        if (const int failed = WaitForPictureOverView("the clock menu", artefact))
+            return failed;
+        x_.ReleaseButton(first_released);
+        x_.ReleaseButton(last_released);
+        return ExpectPicture(artefact);
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
@@ -441,6 +468,24 @@ private:
                     std::to_string(differences) + " pixels");
     }
 
+    // Waits until something is drawn over the current view's picture.
+    int WaitForPictureOverView(const std::string& what, const std::string& artefact)
+    {
+        const QImage view = fresh_.Draw(size_, view_, cursor_);
+        QImage picture;
+        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
+            picture = x_.Grab(window_);
+            if (CountDifferences(picture, paint_box_, view, cursor_) != 0)
+                return 0;
+            if (const int failed = Ended(what))
+                return failed;
+            if (deadline.Passed())
+                break;
+        }
+        Keep(picture, view, artefact);
+        return Fail("the window does not show " + what + " for " + artefact);
+    }
+
     int ExpectPointerAt(QPoint paint_box_pixel, const std::string& what)
     {
         const QPoint wanted = OnScreen(paint_box_pixel);
@@ -481,7 +526,16 @@ int RunSteps(TNavigation& navigation)
     return RunInTurn({ [&] { return navigation.Start(); }, [&] { return navigation.PansWithTheArrowKeys(); },
                        [&] { return navigation.HomeFitsThePaper(); },
                        [&] { return navigation.WheelZoomsAboutTheMouse(); },
-                       [&] { return navigation.TwoButtonDragZoomsToTheBox(); }, [&] { return navigation.Close(); } });
+                       [&] { return navigation.TwoButtonDragZoomsToTheBox(); },
+                       [&] {
+                           return navigation.ClockMenuGoesWithTheLastOfTwoButtons(
+                               3, 1, "zuview_navigation_clock_menu_right_let_go_first");
+                       },
+                       [&] {
+                           return navigation.ClockMenuGoesWithTheLastOfTwoButtons(
+                               1, 3, "zuview_navigation_clock_menu_left_let_go_first");
+                       },
+                       [&] { return navigation.Close(); } });
 }
 
 int Navigates(TXConnection& x, const TempDir& folder)

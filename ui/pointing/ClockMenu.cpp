@@ -8,6 +8,7 @@
 #include "platform/Canvas.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
+#include "ui/pointing/TipBox.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/ViewRedraw.h"
 
@@ -103,9 +104,10 @@ int LookUpClockCommand(const TClockMenuTable& table, int mode, int sub_mode, int
     return table[0][button][face][position];
 }
 
-TClockMenu::TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TViewOverlays overlays)
+TClockMenu::TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TTipBox& tip_box, TViewOverlays overlays)
     : TMainFeature(host)
     , view_(view)
+    , tip_box_(tip_box)
     , table_(BuildClockMenu())
     , overlays_ { Required(std::move(overlays.paper_frame), "the paper frame"),
                   Required(std::move(overlays.cross_hair), "the cross-hair") }
@@ -190,6 +192,9 @@ void TClockMenu::RemoveMenu()
     if (back_buffer.size() != paint_box.Front().size())
         return;
     paint_box.Front() = back_buffer.copy();
+    // A tip shown before the menu went with it: the next tip must not put
+    // back what lay under this one.
+    tip_box_.PictureDrawn();
     if (const TZhdData* document = host_.Document()) {
         const TInfoREG& info = document->GetInfoRegPtr();
         TImageCanvas canvas(paint_box.Front());

@@ -13,7 +13,7 @@
 // point as the centre at every step: the dial is drawn afresh over the one
 // before, at the same place. The release handler takes it away with show 0,
 // which puts the view's picture back and lets the view draw its overlays
-// again.
+// again; a tip shown before goes with the menu, and the tip box is told.
 
 #include "platform/Bitmap.h"
 #include "ui/pointing/ClockCommandNames.h"
@@ -29,6 +29,7 @@
 #include <string>
 
 class TCanvas;
+class TTipBox;
 class TViewRedraw;
 
 // The command ids of the menu by button (0 left, 1 right), face (0 AM,
@@ -60,7 +61,7 @@ public:
         std::function<void(TCanvas&)> cross_hair;
     };
 
-    TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TViewOverlays overlays);
+    TClockMenu(TMainWindowHost& host, const TViewRedraw& view, TTipBox& tip_box, TViewOverlays overlays);
 
     // The faces from "am.bmp" and "pm.bmp" in the folder; a file that is
     // missing or no picture leaves its face empty.
@@ -93,6 +94,7 @@ private:
     void RemoveMenu();
 
     const TViewRedraw& view_;
+    TTipBox& tip_box_;
     TClockMenuTable table_;
     std::array<TBitmap, 2> faces_;
     const TViewOverlays overlays_;

@@ -378,7 +378,12 @@ void TMouseGestures::EndTwoButtonGesture(int x, int y)
 // the second click of a two-click command, or a click of the command mode.
 void TMouseGestures::ReleaseOneButton(TMouseRelease& release)
 {
-    if (clock_menu_state_ != 0 && button_bits_ == 0)
+    // Both buttons held on the menu (the second one flipped its face): it
+    // stays open until the last of them is let go, and the first release
+    // does nothing.
+    if (clock_menu_state_ != 0 && button_bits_ != 0)
+        return;
+    if (clock_menu_state_ != 0)
         ReleaseClockMenu(release);
     else if (TMeasuringCommands::IsTwoClickCommand(clock_menu_.CurrentClockCommand()))
         measuring_.CompleteTwoClick(release);

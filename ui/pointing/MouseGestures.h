@@ -7,7 +7,9 @@
 //   named by its direction; its tip shows at the press point while it is
 //   dragged, and letting go of the last button carries it out (EndGesture).
 // - A drag with one button beyond the clock radius opens the clock menu
-//   around the press point; letting go runs the command under the cursor.
+//   around the press point; the other button pressed meanwhile flips its
+//   face. Letting go of the last button held takes the menu away and runs
+//   the command under the cursor.
 // - Any other release is a click of the current command mode.
 // - A cross-hair, drawn in not-XOR mode, stands for the hidden mouse
 //   pointer; the move handler takes the last one away and draws the next,

@@ -116,9 +116,11 @@ void TTipBox::DrawPaperFrame(TCanvas& canvas)
 void TTipBox::DrawTip(const std::string& text, int x, int y, bool keep)
 {
     TPaintBox& paint_box = host_.PaintBox();
-    // The tip before, when it stood at the same point, disappears.
-    if (!tips_.text().isEmpty())
+    // The tip before, when it stood at the same point, disappears. One
+    // elsewhere stays: the pixels saved under it belong to its own place.
+    if (!tips_.text().isEmpty() && tip_point_ == QPoint(x, y))
         paint_box.PutFront(overlay_, QPoint(x + tip_offset, y - tip_offset - overlay_.height()));
+    tip_point_ = QPoint(x, y);
     tips_.setText(SjisText(text));
     tips_.adjustSize();
     const QSize size = tips_.size();

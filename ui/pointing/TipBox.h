@@ -20,6 +20,7 @@
 #include "ui/window/MainFeature.h"
 
 #include <QImage>
+#include <QPoint>
 
 #include <functional>
 #include <string>
@@ -60,8 +61,9 @@ public:
     // it did.
     bool RemoveIfEntered(int x, int y);
 
-    // The view was drawn afresh: no tip is on it any more, and none is
-    // pinned; the pixels saved under the last one are of the old picture.
+    // The view's picture was put up afresh, drawn or from the back buffer:
+    // no tip is on it any more, and none is pinned; the pixels saved under
+    // the last one are of the old picture.
     void PictureDrawn();
 
     // The print frame as the frame modes show it over the view: following
@@ -81,7 +83,9 @@ private:
     QLabel& tips_;
     bool pinned_ = false;
     TRectI tip_rect_ { -1, -1, -1, -1 };
-    // The pixels under the tip on the screen.
+    // The pixels under the tip on the screen, and the point it was shown
+    // at.
     QImage overlay_;
+    QPoint tip_point_;
     const std::function<void()> redraw_cross_hair_;
 };

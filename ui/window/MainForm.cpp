@@ -154,7 +154,7 @@ void TForm1::BuildFeatures()
                                 [this] { return forms_.input_box; } });
     // What the clock menu took away with the picture comes back.
     clock_menu_ = std::make_unique<TClockMenu>(
-        *this, *view_,
+        *this, *view_, *tip_box_,
         TClockMenu::TViewOverlays { [this](TCanvas& canvas) { tip_box_->DrawPaperFrame(canvas); },
                                     [this](TCanvas& canvas) {
                                         TInfoREG& info = document_->GetInfoRegPtr();

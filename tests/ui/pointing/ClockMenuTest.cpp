@@ -415,7 +415,7 @@ TEST_F(ClockMenuFormTest, TakingTheMenuAwayShowsTheViewAndItsOverlaysAgain)
     int frames = 0;
     int cross_hairs = 0;
     // A menu of the window's drawing whose overlays count their drawings.
-    TClockMenu menu(*form, form->View(),
+    TClockMenu menu(*form, form->View(), form->TipBox(),
                     { [&frames](TCanvas&) { ++frames; }, [&cross_hairs](TCanvas&) { ++cross_hairs; } });
     menu.DrawClockMenu(1, 3, right_button, am, cx, cy);
     ASSERT_NE(Picture(), form->View().BackBuffer());

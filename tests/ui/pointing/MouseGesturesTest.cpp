@@ -271,6 +271,71 @@ TEST_F(MouseGesturesTest, TheClockMenuStaysTheFirstButtonsWhileBothAreHeld)
     Move(QPoint(5, 5));
 }
 
+// The right button's clock menu, its face flipped to PM by the left button,
+// let go with both buttons in either order: the first release leaves the
+// menu open and runs nothing; the last takes the dial away and runs the
+// command under the pointer, as a release of one button does.
+TEST_F(MouseGesturesTest, TheClockMenuGoesWithTheLastOfTwoButtonsAndRunsItsCommand)
+{
+    auto line = boost::make_shared<TKLine>();
+    line->SetLine(TBPoint(-50.0, -60.0), TBPoint(50.0, -60.0));
+    Document().GetElemListPtr().Append(line);
+    const QPoint press = PixelOf(10, -60);
+    const QPoint twelve = press + QPoint(0, -40);
+    const struct {
+        QPoint hour;
+        // What the command under the pointer shows; none for no command.
+        std::string tip;
+    } pointers[] = {
+        // Eleven o'clock: the line's length.
+        { QPoint(-20, -35), " L= 100" + sj(u8" mm ") },
+        // Nine o'clock: no command.
+        { QPoint(-40, 0), std::string() },
+    };
+    for (const auto& pointer : pointers) {
+        for (const bool left_first : { true, false }) {
+            const std::string what = std::string(pointer.tip.empty() ? "no command" : "a command") + ", "
+                + (left_first ? "left" : "right") + " button let go first";
+            const QPoint at = press + pointer.hour;
+            Redraw();
+            Move(at);
+            const QImage clean = Front().copy();
+            Move(press);
+            Press(Qt::RightButton, press);
+            Move(twelve);
+            // The face the last menu left: back to AM through the centre.
+            if (Gestures().ClockFace() != 0) {
+                Move(press);
+                Move(twelve);
+            }
+            Press(Qt::LeftButton, twelve);
+            ASSERT_EQ(Gestures().ClockFace(), 1) << what;
+            Move(at);
+
+            Release(left_first ? Qt::LeftButton : Qt::RightButton, at);
+            EXPECT_NE(Gestures().ClockMenuState(), 0) << what << ": open while a button is held";
+            EXPECT_GT(DifferingPixels(Front(), clean), 0) << what << ": the dial stays while a button is held";
+            EXPECT_EQ(form.Tips->text(), QString()) << what << ": nothing ran yet";
+
+            Release(left_first ? Qt::RightButton : Qt::LeftButton, at);
+            EXPECT_EQ(Gestures().ButtonBits(), 0) << what;
+            EXPECT_EQ(Gestures().ClockMenuState(), 0) << what;
+            EXPECT_EQ(form.ClockMenu().CurrentClockCommand(), 0) << what;
+            EXPECT_EQ(Utf8ToSjis(form.Tips->text().toStdString()), pointer.tip) << what;
+            EXPECT_EQ(form.TipBox().Pinned(), !pointer.tip.empty()) << what;
+            // The dial is gone: the picture is the view's with its
+            // cross-hair, beside the command's tip.
+            QImage expected = clean.copy();
+            if (form.TipBox().Pinned()) {
+                const TRectI tip = form.TipBox().TipRect();
+                const QRect rect(QPoint(tip.left, tip.top), QPoint(tip.right - 1, tip.bottom - 1));
+                PasteImage(expected, Front().copy(rect), rect.topLeft());
+            }
+            EXPECT_EQ(DifferingPixels(Front(), expected), 0) << what;
+        }
+    }
+}
+
 TEST_F(MouseGesturesTest, LettingTheClockMenuGoOverItsCentreOnlyRemovesIt)
 {
     const QPoint press(150, 120);

@@ -41,6 +41,17 @@ inline int LogLineCount(const std::string& log, const std::string& line)
     return count;
 }
 
+// Pixels in which two pictures of one size differ.
+inline int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return count;
+}
+
 // The tick the rest stopwatch of the window reads.
 inline std::uint32_t rest_test_ticks = 0;
 inline std::uint32_t RestTestTicks()

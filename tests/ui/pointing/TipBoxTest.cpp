@@ -32,10 +32,17 @@ protected:
     {
         QImage expected = picture.copy();
         PasteImage(expected, Front().copy(tip), tip.topLeft());
-        EXPECT_EQ(Front(), expected);
+        EXPECT_EQ(DifferingPixels(Front(), expected), 0);
     }
 
     QRgb Face() const { return form.Tips->palette().color(QPalette::Button).rgb(); }
+
+    // The view drawn afresh with its cross-hair at the pixel.
+    void RedrawWithMouseAt(QPoint pixel)
+    {
+        Document().GetInfoRegPtr().SetMouseScreen(TBPoint(pixel.x(), pixel.y()));
+        Redraw();
+    }
 };
 
 } // namespace
@@ -82,6 +89,14 @@ TEST_F(TipBoxTest, ATipElsewhereLeavesTheOneBefore)
     const QImage first_tip = Front().copy(first);
     form.ShowTip("ABC", 100, 160, 0);
     EXPECT_EQ(Front().copy(first), first_tip);
+
+    // A narrower tip elsewhere puts nothing beside itself: what lay under
+    // the one before (here the cross-hair's line) belongs to its own place.
+    RedrawWithMouseAt(QPoint(20, 70));
+    form.ShowTip(sj(u8"　範囲記憶　"), 100, 80, 0);
+    const QImage before = Front().copy();
+    form.ShowTip("A", 100, 160, 0);
+    ExpectPictureBesideTip(before, TipAt(100, 160));
 }
 
 TEST_F(TipBoxTest, APinnedTipGoesWithAMoveOntoItsEdgesAndShowsTheViewAgain)
@@ -180,4 +195,46 @@ TEST_F(TipBoxTest, TheViewComesBackWithThePrintFrameInAFrameMode)
     form.ShowTip("", 0, 0, 0);
     info.OutputJob = 0;
     EXPECT_EQ(Front(), form.View().BackBuffer());
+}
+
+// The search's count tip stands at (10, 20) until the next picture; a clock
+// menu taken away in between takes it with the picture. The next tip, at
+// another point or at the count tip's, then stands on the picture as if the
+// count tip and the menu had never been: the pixels under the count tip (the
+// cross-hair's line through it, where the mouse was then) are of an earlier
+// picture.
+TEST_F(TipBoxTest, AfterACountTipAndAClockMenuTheNextTipStandsOnTheViewAlone)
+{
+    const QPoint count_at(10, 20);
+    const QPoint mouse_then(12, 8);
+    const QPoint mouse_now(300, 200);
+    const struct {
+        const char8_t* text;
+        QPoint at;
+        int keep;
+    } next_tips[] = {
+        // The attribute display's record beside the resting mouse.
+        { u8"Line\nL=12", QPoint(120, 90), 1 },
+        // A gesture's tip at its press point.
+        { u8"　移　動　", QPoint(150, 120), 0 },
+        // The next count tip.
+        { u8"　2/3　", count_at, 0 },
+    };
+    for (const auto& next : next_tips) {
+        const std::string what = SjisToUtf8(sj(next.text));
+        RedrawWithMouseAt(mouse_now);
+        form.ShowTip(sj(next.text), next.at.x(), next.at.y(), next.keep);
+        const QImage expected = Front().copy();
+
+        RedrawWithMouseAt(mouse_then);
+        form.ShowTip(sj(u8"　検索語 12 件中 3 件目　"), count_at.x(), count_at.y(), 0);
+        ASSERT_GT(form.Tips->width(), 80) << "wider than the next tips";
+        form.DrawClockMenu(1, 3, 1, 0, 200, 150);
+        Document().GetInfoRegPtr().SetMouseScreen(TBPoint(mouse_now.x(), mouse_now.y()));
+        form.DrawClockMenu(0, 0, 0, 0, 0, 0);
+        EXPECT_TRUE(form.Tips->text().isEmpty()) << what << ": the tip went with the menu";
+        form.ShowTip(sj(next.text), next.at.x(), next.at.y(), next.keep);
+        EXPECT_EQ(DifferingPixels(Front(), expected), 0) << what;
+        form.ShowTip("", 0, 0, 0);
+    }
 }
