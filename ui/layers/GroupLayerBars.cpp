@@ -4,7 +4,6 @@
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
-#include "render/InfoReg.h"
 #include "ui/search/SearchBar.h"
 #include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
@@ -365,34 +364,41 @@ void TGroupLayerBars::ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton but
 {
     TMainState& state = host_.State();
     state.DoubleClickSuppression = 1;
-    TZhdData& document = *host_.Document();
     const unsigned serial = state.DrawingSerial;
-    TZhdHead head = document.GetHeadPtr();
-    const TInfoREG info = document.GetInfoRegPtr();
-    const int w = head.GetWriteGroup();
-    const int target = kind == GroupKind ? w : head.GetGroup(w).GetWriteLayer();
-    if (button == Qt::RightButton) {
-        if (slot == target) {
-            head = actions_.show_overview(kind == GroupKind ? -1 : w, head);
-        } else if (MoveWriteTarget(head, kind, slot) && kind == GroupKind) {
-            current_group_ = slot;
-            const int unit = status_buttons_.DisplayUnit();
-            status_buttons_.SetUnitFactor(unit == 0   ? head.GetGroupScale(slot)
-                                          : unit == 1 ? head.GetGroupScale(slot) * 0.001
-                                                      : 1.0);
-        }
-    } else if (button == Qt::LeftButton) {
-        if (slot == target)
-            SelectWriteTarget(kind, slot);
-        else
+    // The overview and the double-click wait let other events run: a drawing
+    // opened meanwhile is not given this one's header.
+    const auto same_drawing = [&] { return state.DrawingSerial == serial && host_.Document(); };
+    const TZhdHead shown = host_.Document()->GetHeadPtr();
+    const int w = shown.GetWriteGroup();
+    const int target = kind == GroupKind ? w : shown.GetGroup(w).GetWriteLayer();
+    if (button == Qt::LeftButton && slot == target) {
+        // The wait for a double click runs the event loop: what the user
+        // does meanwhile (a key, the wheel, a click on another button) is
+        // kept, so nothing taken before the wait is written back after it.
+        SelectWriteTarget(kind, w, slot);
+    } else if (button == Qt::RightButton && slot == target) {
+        const TZhdHead result = actions_.show_overview(kind == GroupKind ? -1 : w, shown);
+        if (!same_drawing())
+            return;
+        host_.Document()->SetHead(result);
+    } else {
+        TZhdHead head = shown;
+        if (button == Qt::RightButton) {
+            if (MoveWriteTarget(head, kind, slot) && kind == GroupKind) {
+                current_group_ = slot;
+                const int unit = status_buttons_.DisplayUnit();
+                status_buttons_.SetUnitFactor(unit == 0   ? head.GetGroupScale(slot)
+                                              : unit == 1 ? head.GetGroupScale(slot) * 0.001
+                                                          : 1.0);
+            }
+        } else if (button == Qt::LeftButton) {
             ClickGroupLayer(head, kind, slot, shift);
+        }
+        host_.Document()->SetHead(std::move(head));
     }
-    // The overview and the double-click wait let other events run: a
-    // drawing opened meanwhile is not given this one's header and view.
-    if (state.DrawingSerial != serial)
+    if (!same_drawing())
         return;
-    document.SetInfoReg(info);
-    document.SetHead(std::move(head));
+    TZhdData& document = *host_.Document();
     PaintGroupLayerButtons(document, kind, -1);
     // Index -1 repaints the whole bar, every button with it.
     if (kind == GroupKind && button == Qt::RightButton)
@@ -401,8 +407,9 @@ void TGroupLayerBars::ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton but
 }
 
 // The write target's contents shown selected over the view; a double click
-// adds them to the selection there was.
-void TGroupLayerBars::SelectWriteTarget(int kind, int slot)
+// adds them to the selection there was. The group (layer of group w) is the
+// one clicked, whatever the user makes the write target during the wait.
+void TGroupLayerBars::SelectWriteTarget(int kind, int w, int slot)
 {
     TMainState& state = host_.State();
     const unsigned serial = state.DrawingSerial;
@@ -414,7 +421,7 @@ void TGroupLayerBars::SelectWriteTarget(int kind, int slot)
     if (kind == GroupKind)
         document.SelectGroup(slot, keep);
     else
-        document.SelectLayer(document.GetHeadPtr().GetWriteGroup(), slot, keep);
+        document.SelectLayer(w, slot, keep);
     document.RefreshLayerStates();
     TPaintBox& paint_box = host_.PaintBox();
     {

@@ -14,10 +14,12 @@
 //
 // A release on a button changes a copy of the displayed document's header:
 // the write target (right button), the display state or, with Ctrl, the
-// protection (left button), or selects the write target's contents (left
-// button on the write target). The copy is assigned back and the buttons
+// protection (left button). The copy is assigned back and the buttons
 // repainted; the drawing itself is redrawn at the next mouse move over it
-// (TMouseGestures), so several changes in a row cost one redraw.
+// (TMouseGestures), so several changes in a row cost one redraw. A left
+// release on the write target selects its contents after waiting for a
+// double click; the wait runs the event loop and changes no header, so
+// what the user does meanwhile stays done.
 //
 // The tool windows snap to five shapes (one to sixteen columns); in the
 // two-column shape the buttons show the groups column by column (0-7 left,
@@ -159,7 +161,7 @@ private:
     void PlaceButtons(int kind, const QRect& digits, const QRect& extra);
     // The release on a group or layer button.
     void ChangeGroupOrLayer(int kind, int slot, Qt::MouseButton button, Qt::KeyboardModifiers shift);
-    void SelectWriteTarget(int kind, int slot);
+    void SelectWriteTarget(int kind, int w, int slot);
 
     const TGroupLayerBarsControls controls_;
     TStatusButtons& status_buttons_;

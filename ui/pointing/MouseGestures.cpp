@@ -370,8 +370,6 @@ void TMouseGestures::EndTwoButtonGesture(int x, int y)
     }
     tip_box_.ShowTip(std::string(), 0, 0, false);
     view_.CanvasDraw(*document, "MouseUp()");
-    view_.ShowViewStatus();
-    status_buttons_.UpdateStatusButtons(6);
 }
 
 // A release that leaves no two-button gesture: the clock menu's command,

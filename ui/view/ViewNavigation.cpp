@@ -10,7 +10,6 @@
 #include "ui/search/SearchBar.h"
 #include "ui/view/ViewChange.h"
 #include "ui/view/ViewOptions.h"
-#include "ui/window/StatusButtons.h"
 #include "ui/window/ViewRedraw.h"
 
 #include <QApplication>
@@ -82,7 +81,6 @@ void TViewNavigation::WheelStep(const char* handler, const char* label, double f
     TInfoREG& info = document->GetInfoRegPtr();
     InstallView(info, ZoomedAbout(info, PixelOf(host_.State().CursorPoint), factor));
     features_.view.CanvasDrawAfterBurst(label);
-    RefreshStatus();
     handled = true;
 }
 
@@ -160,11 +158,4 @@ void TViewNavigation::ShowKeyView(const TZhdZoom& view)
     info.SetBairitsu(0, 0, document);
     info.SetMouseScreen(PixelOf(host_.State().CursorPoint));
     host_.Redraw("KeyDown()");
-    RefreshStatus();
-}
-
-void TViewNavigation::RefreshStatus()
-{
-    features_.view.ShowViewStatus();
-    features_.status_buttons.UpdateStatusButtons(6);
 }

@@ -24,18 +24,16 @@
 class TContinuousPrintList;
 class TPrintFrame;
 class TSearchBar;
-class TStatusButtons;
 class TViewOptions;
 class TViewRedraw;
 class TZhdZoom;
 
 class TViewNavigation : public TMainFeature {
 public:
-    // What the navigation works with: the view and its status, and the
-    // features whose controls keep the keys while they have the focus.
+    // What the navigation works with: the view, and the features whose
+    // controls keep the keys while they have the focus.
     struct TFeatures {
         TViewRedraw& view;
-        TStatusButtons& status_buttons;
         const TSearchBar& search_bar;
         const TViewOptions& view_options;
         const TPrintFrame& print_frame;
@@ -66,7 +64,6 @@ private:
     // After every key of the table: the view installed, fitted when it has
     // no usable scale, the mouse's drawing point following it, redrawn.
     void ShowKeyView(const TZhdZoom& view);
-    void RefreshStatus();
 
     TFeatures features_;
     // The wheel's turn not yet making a whole notch.

@@ -15,7 +15,6 @@
 #include "platform/ui/QtText.h"
 #include "ui/view/ViewChange.h"
 #include "ui/window/StatusButtons.h"
-#include "ui/window/ViewRedraw.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -51,11 +50,10 @@ const char8_t* DamageText(TLoadStatus status)
 } // namespace
 
 TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls,
-                               TStatusButtons& status_buttons, TViewRedraw& view, TLinks links)
+                               TStatusButtons& status_buttons, TLinks links)
     : TMainFeature(host)
     , controls_(controls)
     , status_buttons_(status_buttons)
-    , view_(view)
     , links_ { Required(std::move(links.empty_candidates), "empty the candidates"),
                Required(std::move(links.drawing_loaded), "a drawing loaded"),
                Required(std::move(links.paint_bars), "paint the bars"),
@@ -130,8 +128,6 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
     // pen and the text marks come with the view options.
     links_.drawing_loaded();
     host_.Redraw("FileOpen()");
-    view_.ShowViewStatus();
-    status_buttons_.UpdateStatusButtons(6);
     info.SetPrevView(ViewFromHeader(info, document.GetHead().GetSavedView()));
     host_.Window().setWindowTitle(host_.State().WindowTitle + " - " + PathText(path)
                                   + QtText(u8" (データバージョン：")

@@ -18,7 +18,6 @@
 
 class TStatusButtons;
 class TToolbarButton97;
-class TViewRedraw;
 
 // The file toolbar's buttons that open a drawing, read it again and read a
 // CAD settings file; the last names the files read in its hint.
@@ -43,9 +42,8 @@ public:
         std::function<void()> narrow_again;
     };
 
-    // The view's panel shows the view of a drawing just opened.
     TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls, TStatusButtons& status_buttons,
-                   TViewRedraw& view, TLinks links);
+                   TLinks links);
 
     // Whether a path that names no file is reported to the user or ignored.
     enum class TMissingFile { Ignored, Reported };
@@ -91,7 +89,6 @@ private:
 
     const TDrawingOpenerControls controls_;
     TStatusButtons& status_buttons_;
-    TViewRedraw& view_;
     std::string current_drawing_path_;
     std::string print_title_;
     std::string default_print_title_;

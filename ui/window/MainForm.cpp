@@ -98,7 +98,7 @@ void TForm1::BuildFeatures()
     view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_,
                                           [this] { tip_box_->PictureDrawn(); });
     opener_ = std::make_unique<TDrawingOpener>(
-        *this, *this, *status_buttons_, *view_,
+        *this, *this, *status_buttons_,
         TDrawingOpener::TLinks {
             .empty_candidates = [this] { search_bar_->EmptyCandidates(); },
             // The print frame's colour switch and place, and the view
@@ -161,8 +161,7 @@ void TForm1::BuildFeatures()
                                         info.DrawCrossHair(canvas, info.GetMouseWorld(), *document_);
                                     } });
     navigation_ = std::make_unique<TViewNavigation>(
-        *this, TViewNavigation::TFeatures { *view_, *status_buttons_, *search_bar_, *view_options_, *print_frame_,
-                                            *continuous_list_ });
+        *this, TViewNavigation::TFeatures { *view_, *search_bar_, *view_options_, *print_frame_, *continuous_list_ });
     attribute_display_ = std::make_unique<TAttributeDisplay>(*this, *this, *status_buttons_, *tip_box_);
     measuring_ = std::make_unique<TMeasuringCommands>(*this, *clock_menu_, *pointing_, *tip_box_, *status_buttons_,
                                                       *print_frame_, [this] { hcbPrintAngleExit(); });

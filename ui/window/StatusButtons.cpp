@@ -36,15 +36,8 @@ void TStatusButtons::UpdateStatusButtons(int kind)
     if (!document)
         return;
     const TStatusButtonsControls& c = controls_;
-    const QFontMetrics metrics(c.sbtnUnit->font());
-    constexpr int minimum_width = 40;
-    constexpr int margin = 8;
     const TZhdHead head = document->GetHead();
     const int group = std::clamp(head.GetWriteGroup(), 0, 15);
-    const auto set_caption = [&](QToolButton* button, const QString& caption) {
-        button->setText(caption);
-        button->resize(std::max(metrics.horizontalAdvance(caption), minimum_width) + margin, button->height());
-    };
     if (kind == 0 || kind == 1) {
         static const char8_t* const captions[] = { u8"実寸mm", u8"実寸ｍ", u8"図寸mm" };
         static const char8_t* const labels[] = { u8" mm ", u8" ｍ ", u8" mm [図寸] " };
@@ -52,12 +45,12 @@ void TStatusButtons::UpdateStatusButtons(int kind)
         const double scale = head.GetGroupScale(group);
         unit_factor_ = unit == 0 ? scale : unit == 1 ? scale * 0.001 : 1.0;
         unit_label_ = Utf8ToSjis(reinterpret_cast<const char*>(labels[unit]));
-        set_caption(c.sbtnUnit, QtText(captions[unit]));
+        SetCaption(c.sbtnUnit, QtText(captions[unit]));
     }
     if (kind == 0 || kind == 2)
-        set_caption(c.sbtnPaper, SjisText(LookUp(SharedDefine().PaperNames, head.GetPaperSize())));
+        SetCaption(c.sbtnPaper, SjisText(LookUp(SharedDefine().PaperNames, head.GetPaperSize())));
     if (kind == 0 || kind == 3)
-        set_caption(c.sbtnScale, QString::fromStdString("S=1/" + FloatToStrGeneral(head.GetGroupScale(group))));
+        SetCaption(c.sbtnScale, QString::fromStdString("S=1/" + FloatToStrGeneral(head.GetGroupScale(group))));
     if (kind == 0 || kind == 4) {
         static const char hex[] = "0123456789ABCDEF";
         const TZhdGrp group_record = head.GetGroup(group);
@@ -68,19 +61,40 @@ void TStatusButtons::UpdateStatusButtons(int kind)
         if (!group_name.empty() && !layer_name.empty())
             caption += " - ";
         caption += layer_name;
-        set_caption(c.sbtnGroupLayer, SjisText(caption));
+        SetCaption(c.sbtnGroupLayer, SjisText(caption));
     }
     if (kind == 0 || kind == 5) {
         const double packed = document->GetInfoAngle().GetPackedDMS();
-        set_caption(c.sbtnAxis, QtText(u8"∠") + QString::fromStdString(FloatToStrGeneral(packed, 5, 2)));
+        SetCaption(c.sbtnAxis, QtText(u8"∠") + QString::fromStdString(FloatToStrGeneral(packed, 5, 2)));
     }
-    if (kind == 0 || kind == 6) {
-        const TInfoREG& info = document->GetInfoRegPtr();
-        set_caption(c.sbtnBairitsu,
-                    QtText(u8"×") + QString::fromStdString(FloatToStrGeneral(info.GetView().GetScale(), 5, 2)));
-        c.sbtnBairitsu->setToolTip(SjisText(info.GetStatusText()));
-    }
+    if (kind == 0 || kind == 6)
+        SetMagnification(document->GetInfoRegPtr());
     LayOut();
+}
+
+void TStatusButtons::ShowMagnification(const TInfoREG& info)
+{
+    SetMagnification(info);
+    LayOut();
+}
+
+void TStatusButtons::SetMagnification(const TInfoREG& info)
+{
+    const TStatusButtonsControls& c = controls_;
+    SetCaption(c.sbtnBairitsu,
+               QtText(u8"×") + QString::fromStdString(FloatToStrGeneral(info.GetView().GetScale(), 5, 2)));
+    c.sbtnBairitsu->setToolTip(SjisText(info.GetStatusText()));
+}
+
+// Each button is as wide as its caption, but never narrower than 40 pixels,
+// and a margin wider.
+void TStatusButtons::SetCaption(QToolButton* button, const QString& caption)
+{
+    constexpr int minimum_width = 40;
+    constexpr int margin = 8;
+    const QFontMetrics metrics(controls_.sbtnUnit->font());
+    button->setText(caption);
+    button->resize(std::max(metrics.horizontalAdvance(caption), minimum_width) + margin, button->height());
 }
 
 void TStatusButtons::LayOut()

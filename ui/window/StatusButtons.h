@@ -16,6 +16,7 @@
 class QLabel;
 class QToolButton;
 class QWidget;
+class TInfoREG;
 class TToolbar97;
 
 // The status buttons' bar, the panel in it, the six buttons and the
@@ -40,6 +41,9 @@ public:
     // scale, 4 the group and layer, 5 the axis angle, 6 the magnification;
     // then the row is laid out again.
     void UpdateStatusButtons(int kind);
+    // The magnification of the view given, which the drawing view shows:
+    // the displayed drawing's, or a continuous-print entry's.
+    void ShowMagnification(const TInfoREG& info);
     // The unit button: the next of the three display units.
     void NextDisplayUnit();
     // The buttons' panel spans its bar, less the bar's edges; the row is
@@ -63,6 +67,8 @@ public:
 
 private:
     void LayOut();
+    void SetMagnification(const TInfoREG& info);
+    void SetCaption(QToolButton* button, const QString& caption);
 
     const TStatusButtonsControls controls_;
     int display_unit_ = 0;

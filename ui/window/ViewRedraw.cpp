@@ -72,7 +72,6 @@ void TViewRedraw::Initialize()
     const QPoint cursor = host_.State().CursorPoint;
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));
     CanvasDraw(*document, "Initialize()");
-    ShowViewStatus();
     initialised_ = true;
     CopyIntoLargeImage(back_buffer_, paint_box.Front());
     host_.State().Busy = 0;
@@ -105,6 +104,7 @@ void TViewRedraw::DrawThroughGate(TZhdData& document, TRequest request)
 {
     if (closed_)
         return;
+    ShowViewStatus(document);
     const std::uint32_t now = clock_->Now();
     const std::uint32_t since_last = now - last_redraw_tick_;
     WriteDebugLog(StringPrintf("CanvasDrawTime= %u %u %u", now, last_redraw_tick_, since_last));
@@ -123,6 +123,8 @@ void TViewRedraw::CanvasDrawAfterBurst(const std::string& label)
 {
     if (closed_)
         return;
+    if (const TZhdData* document = host_.Document())
+        ShowViewStatus(*document);
     PutOff(redraw_gate_ms, { DisplayedDocument(), label, {}, {} });
 }
 
@@ -221,10 +223,11 @@ void TViewRedraw::ShowStatusLine(const std::string& text, const std::string& lab
     WriteDebugLog(Utf8ToSjis(line.toStdString()));
 }
 
-void TViewRedraw::ShowViewStatus()
+void TViewRedraw::ShowViewStatus(const TZhdData& document)
 {
-    if (const TZhdData* document = host_.Document())
-        controls_.Panel1->setText(SjisText(document->GetInfoRegPtr().GetStatusText()));
+    const TInfoREG& info = document.GetInfoRegPtr();
+    controls_.Panel1->setText(SjisText(info.GetStatusText()));
+    status_buttons_.ShowMagnification(info);
 }
 
 void TViewRedraw::Paint()

@@ -36,6 +36,11 @@
 // A new picture has nothing over it: the marker of the pointing services is
 // off the screen, and the tip box learns through PictureDrawn that its tip
 // has gone.
+//
+// Whatever changes the view asks for a redraw, so the redraw keeps the
+// view's status (the view panel and the magnification) with the view: every
+// request shows the view of the document it is to draw, at once, also when
+// the gate puts the picture off. No caller shows the view's status itself.
 
 #include "ui/window/MainFeature.h"
 #include "ui/window/RedrawClock.h"
@@ -98,9 +103,6 @@ public:
     // that redraw makes, after the overlays handed to it before.
     void DrawOverPicture(TPictureOverlay overlay);
     void ShowStatusLine(const std::string& text, const std::string& label);
-    // The view's panel shows the displayed drawing's view: its scale, its
-    // centre and the resolution.
-    void ShowViewStatus();
     // The window system asked for a paint of the paint box.
     void Paint();
     // The window or a dock changed size: the next paint sets the view up
@@ -129,6 +131,9 @@ private:
     };
 
     TDocumentSource DisplayedDocument();
+    // The view's panel and the magnification show the view of the document
+    // to be drawn: its scale, its centre and the resolution.
+    void ShowViewStatus(const TZhdData& document);
     void DrawThroughGate(TZhdData& document, TRequest request);
     // The request is drawn through the gate, `milliseconds` from now,
     // instead of any redraw put off before.

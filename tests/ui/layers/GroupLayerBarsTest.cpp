@@ -7,8 +7,11 @@
 #include "elements/KMoji.h"
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/pointing/MouseGestures.h"
+#include "ui/view/ViewChange.h"
 #include "ui/window/StatusButtons.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QToolButton>
 
 #include <tuple>
@@ -383,6 +386,62 @@ TEST_F(GroupLayerBarsTest, ALeftClickOnTheWriteTargetSelectsItsContentsADoubleCl
         EXPECT_EQ(Head().GetWriteGroup(), before.GetWriteGroup()) << what;
         EXPECT_EQ(Head().GetGroupState(0), LayerWriteTarget) << what << ": the target's state stays";
         EXPECT_EQ(Head().GetLayerState(0, 0), LayerWriteTarget) << what;
+    }
+}
+
+// The click on the write target waits for a double click while the event
+// loop runs: a key and a click on another button of the bar meanwhile stay
+// done, and the click still selects the target's contents.
+TEST_F(GroupLayerBarsTest, WhatTheUserDoesWhileTheWriteTargetWaitsForADoubleClickStays)
+{
+    Head().SetWriteGroup(0);
+    SetGroup(0, LayerWriteTarget);
+    SetLayer(0, 0, LayerWriteTarget);
+    for (const TZhdElemPtr& elem : { LineIn(0, 0, 0), LineIn(0, 0, 5) })
+        Document().GetElemListPtr().Append(elem);
+    TInfoREG& info = Document().GetInfoRegPtr();
+    // A frame in the cell's left column: the button shows an editable item.
+    const auto framed = [&](int kind, int cell) {
+        for (int y = 9; y <= 13; ++y) {
+            if (BarPixel(kind, 19 * cell + 2, y) == black)
+                return true;
+        }
+        return false;
+    };
+    enum class TInput { PageUp, OtherButton };
+    for (const int kind : { GroupKind, LayerKind }) {
+        for (const TInput input : { TInput::PageUp, TInput::OtherButton }) {
+            const std::string what = std::string(kind == GroupKind ? "group bar, " : "layer bar, ")
+                                     + (input == TInput::PageUp ? "PageUp" : "a click on another button");
+            SetGroup(1, LayerDisplayOnly);
+            SetLayer(0, 1, LayerDisplayOnly);
+            PaintBars();
+            UseView(1);
+            ASSERT_FALSE(framed(kind, 1)) << what;
+            const double scale = info.GetView().GetScale();
+            bool during_wait = false;
+            QTimer::singleShot(0, &form, [&] {
+                during_wait = true;
+                if (input == TInput::PageUp) {
+                    QWidget* focus = QApplication::focusWidget();
+                    QTest::keyClick(focus ? focus : &form, Qt::Key_PageUp);
+                } else {
+                    Click(Button(kind, 1));
+                }
+            });
+            Click(Button(kind, 0));
+            ASSERT_TRUE(during_wait) << what;
+            if (input == TInput::PageUp) {
+                EXPECT_DOUBLE_EQ(info.GetView().GetScale(), scale * ZoomStep) << what;
+                EXPECT_EQ(form.Panel1->text(), SjisText(info.GetStatusText())) << what;
+            } else {
+                const int state = kind == GroupKind ? Head().GetGroupState(1) : Head().GetLayerState(0, 1);
+                EXPECT_EQ(state, LayerEditable) << what;
+                EXPECT_TRUE(framed(kind, 1)) << what << ": the button shows the new state";
+            }
+            EXPECT_EQ(SelectedCount(), 2) << what << ": the target's contents are selected";
+            EXPECT_TRUE(form.State().WriteTargetSelection) << what;
+        }
     }
 }
 

@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWheelEvent>
 
 #include <sstream>
 
@@ -34,16 +33,6 @@ TZhdZoom View(double x, double y, double scale)
     TZhdZoom view(scale);
     view.SetXY(x, y);
     return view;
-}
-
-// Sends a wheel turn to the widget, at its centre, as the window system
-// delivers one.
-void TurnWheel(QWidget* widget, int angle_delta)
-{
-    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angle_delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(widget, &wheel);
 }
 
 // Whether the focus is on the control or inside it (an editable combo

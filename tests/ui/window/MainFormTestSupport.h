@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QStringList>
 #include <QTest>
+#include <QWheelEvent>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -253,6 +254,16 @@ public:
 private:
     std::shared_ptr<TManualRedrawClock::TTime> time_ = std::make_shared<TManualRedrawClock::TTime>();
 };
+
+// Sends a wheel turn to the widget, at its centre, as the window system
+// delivers one.
+inline void TurnWheel(QWidget* widget, int angle_delta)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, angle_delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+}
 
 // Lets the postponed redraws and paints run until the view is set up and
 // nothing is pending.
