@@ -369,6 +369,29 @@ TEST_F(ImageOutput, ATextTurnedPastSixteenBitsShowsInTheMetafilesAsInTheBitmap)
     }
 }
 
+// Bytes that are no Shift-JIS character draw the face's missing-character
+// glyph, one for each character as the text's walks count them; an EMF keeps
+// text in UTF-16, where each is one U+FFFD, and shows the same glyph.
+TEST_F(ImageOutput, BytesThatAreNoCharacterShowInTheMetafilesAsInTheBitmap)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "0x80", "A\x80" "B" },
+        { "0xA0", "A\xA0" "B" },
+        { "0xFD to 0xFF", "A\xFD\xFE\xFF" "B" },
+        { "a lead byte at the end", "AB\x82" },
+        { "an unassigned pair", "A\xEB\x40" "B" },
+        { "a lead byte before a byte that trails nothing", "A\x81\x20" "B" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlyText(c.bytes, 0);
+        EXPECT_EQ(MetafilePixelsUnlikeTheBitmap(), (std::vector<int> { 0, 0 })) << "emf, wmf";
+    }
+}
+
 // The frame drawn in bands of eight rows (19 bands, the last one short) and
 // in one band gives the same file at every banded depth: lines, the solid,
 // the circle, the text and the image cross the bands' borders, and a pen
