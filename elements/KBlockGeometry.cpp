@@ -3,6 +3,7 @@
 #include "elements/BlockPlacement.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -90,10 +91,16 @@ void TKBlock::Rotate(TAngle angle, const TZhdData&)
 namespace {
 
 // A stored scale of 0 places at scale 1: scaling such a block must start
-// from 1, or a default block would never grow.
+// from 1, or a default block would never grow. A product of two scales too
+// small for a double is still a scale, not that unset 0: it keeps the
+// smallest size of its sign, so that the contents shrink onto the insertion
+// point as the block's reach says they do, instead of coming back full size.
 double ScaledFactor(double stored, double factor)
 {
-    return (stored == 0 ? 1.0 : stored) * factor;
+    const double product = (stored == 0 ? 1.0 : stored) * factor;
+    if (product == 0 && factor != 0)
+        return std::copysign(std::numeric_limits<double>::denorm_min(), product);
+    return product;
 }
 
 } // namespace

@@ -87,6 +87,15 @@ struct TFont {
     bool operator==(const TFont&) const = default;
 };
 
+// An escapement reduced by whole turns to [0, 3600): the direction a text is
+// drawn in. Every backend turns by this, so a file that can keep only a
+// smaller number (16 bits) still turns the text as the picture does.
+constexpr int NormalEscapement(int escapement)
+{
+    const int turned = escapement % 3600;
+    return turned < 0 ? turned + 3600 : turned;
+}
+
 // Readable forms for test failures and logs (CanvasCommands.cpp).
 std::ostream& operator<<(std::ostream& out, const TPointI& point);
 std::ostream& operator<<(std::ostream& out, const TRectI& rect);

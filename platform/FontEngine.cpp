@@ -183,13 +183,6 @@ struct TFontKeyHash {
     }
 };
 
-// Tenths of a degree in [0, 3600).
-int NormalEscapement(int escapement)
-{
-    const int turned = escapement % 3600;
-    return turned < 0 ? turned + 3600 : turned;
-}
-
 // Weights from semi-bold (600) on are drawn bold. The faces come in one
 // weight, so bold is made by widening the strokes.
 bool IsBold(int weight)

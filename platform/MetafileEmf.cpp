@@ -50,10 +50,14 @@ void AppendUtf8(std::string& out, std::uint32_t code)
     }
 }
 
-// UTF-16 units to Shift-JIS through UTF-8, the converter's input; a lone
-// surrogate becomes U+FFFD and then "?".
+// UTF-16 units to Shift-JIS through UTF-8, the converter's input. U+FFFD,
+// and a lone surrogate with it, says the text held no character there: it
+// becomes a byte that is no character, which the canvas draws as the
+// missing-character glyph as it drew the text the file was written from. A
+// character without a Shift-JIS code becomes "?".
 std::string Utf16ToSjis(std::span<const std::uint16_t> units)
 {
+    std::string sjis;
     std::string utf8;
     for (std::size_t i = 0; i < units.size(); ++i) {
         std::uint32_t code = units[i];
@@ -64,9 +68,15 @@ std::string Utf16ToSjis(std::span<const std::uint16_t> units)
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = 0xFFFD;
         }
-        AppendUtf8(utf8, code);
+        if (code == 0xFFFD) {
+            sjis += Utf8ToSjis(utf8);
+            sjis += NoCharacterByte;
+            utf8.clear();
+        } else {
+            AppendUtf8(utf8, code);
+        }
     }
-    return Utf8ToSjis(utf8);
+    return sjis + Utf8ToSjis(utf8);
 }
 
 std::vector<std::uint16_t> Utf16Units(std::span<const std::uint8_t> bytes)

@@ -8,6 +8,11 @@
 
 namespace {
 
+// How much of the input a sequence that does not convert takes: one byte, or
+// a Shift-JIS character as the text's walks count it (a lead byte and the
+// byte after it), which the canvas draws as one missing-character glyph.
+enum class TSkip { Byte, ShiftJisCharacter };
+
 // One iconv descriptor per direction and thread; iconv_t is not thread-safe.
 class Converter {
 public:
@@ -24,11 +29,11 @@ public:
     Converter& operator=(const Converter&) = delete;
 
     // Converts `input`; a byte sequence that does not convert is replaced by
-    // `replacement` and skipped byte by byte.
-    std::string Convert(std::string_view input, std::string_view replacement)
+    // `replacement` and skipped by the step given.
+    std::string Convert(std::string_view input, std::string_view replacement, TSkip skip = TSkip::Byte)
     {
         std::string output;
-        ConvertInto(input, replacement, output);
+        ConvertInto(input, replacement, skip, output);
         return output;
     }
 
@@ -37,7 +42,7 @@ public:
     std::optional<std::string> ConvertExactly(std::string_view input)
     {
         std::string output;
-        if (!ConvertInto(input, {}, output))
+        if (!ConvertInto(input, {}, TSkip::Byte, output))
             return std::nullopt;
         return output;
     }
@@ -45,7 +50,7 @@ public:
 private:
     // False when a character did not convert exactly; without a replacement
     // the conversion stops there.
-    bool ConvertInto(std::string_view input, std::optional<std::string_view> replacement, std::string& output)
+    bool ConvertInto(std::string_view input, std::optional<std::string_view> replacement, TSkip skip, std::string& output)
     {
         if (handle_ == reinterpret_cast<iconv_t>(-1)) {
             output.assign(input);
@@ -69,13 +74,16 @@ private:
             }
             if (errno == E2BIG)
                 continue;
-            // EILSEQ or EINVAL (a sequence cut off at the end): replace one byte.
+            // EILSEQ or EINVAL (a sequence cut off at the end): replace one
+            // byte or character.
             exact = false;
             if (!replacement)
                 return false;
             output.append(*replacement);
-            ++in;
-            --in_left;
+            const std::size_t skipped
+                = skip == TSkip::ShiftJisCharacter ? CharLengthAt(std::string_view(in, in_left), 0) : 1;
+            in += skipped;
+            in_left -= skipped;
             iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         }
         char* out = buffer;
@@ -125,7 +133,7 @@ std::string SjisToUtf8(std::string_view sjis)
 std::u16string SjisToUtf16(std::string_view sjis)
 {
     thread_local Converter converter("UTF-16LE", "CP932");
-    const std::string bytes = converter.Convert(sjis, "\xFD\xFF");
+    const std::string bytes = converter.Convert(sjis, "\xFD\xFF", TSkip::ShiftJisCharacter);
     std::u16string units(bytes.size() / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)
         units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));

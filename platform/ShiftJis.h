@@ -19,6 +19,11 @@ constexpr bool IsLeadByte(unsigned char c)
 }
 constexpr bool IsLeadByte(char c) { return IsLeadByte(static_cast<unsigned char>(c)); }
 
+// A byte that is no character and no lead byte. A text drawn with it shows
+// the face's missing-character glyph in its place, as it does for every code
+// that is no character: it stands in the model's texts for U+FFFD.
+inline constexpr char NoCharacterByte = '\xFF';
+
 // Number of bytes of the character that starts at `index`: 2 for a lead byte
 // with its trail byte present, else 1. A lead byte at the very end counts 1.
 // Inline: every walk over a text calls it once per character.
@@ -48,8 +53,9 @@ bool IsTrailByteAt(std::string_view text, std::size_t index);
 // U+FFFD (to UTF-8); neither raises.
 std::string Utf8ToSjis(std::string_view utf8);
 std::string SjisToUtf8(std::string_view sjis);
-// UTF-16 units (as metafiles keep text); a byte that does not convert
-// becomes U+FFFD.
+// UTF-16 units (as metafiles keep text); a character that does not convert
+// (counted as CharLengthAt counts) becomes one U+FFFD, as the canvas draws it
+// as one missing-character glyph.
 std::u16string SjisToUtf16(std::string_view sjis);
 // The Shift-JIS text, or nothing when a character has no Shift-JIS code.
 std::optional<std::string> Utf8ToSjisExactly(std::string_view utf8);

@@ -160,7 +160,9 @@ public:
         WmfLogFont params;
         params.height = Clamp16(font.height);
         params.width = Clamp16(font.width);
-        params.escapement = Clamp16(font.escapement);
+        // 16 bits hold the turn only up to 3276.7 degrees: the whole turns
+        // go first, as the canvas drops them, so the text keeps its direction.
+        params.escapement = static_cast<std::int16_t>(NormalEscapement(font.escapement));
         params.orientation = params.escapement;
         params.weight = Clamp16(font.weight);
         params.italic = font.italic ? 1 : 0;

@@ -209,3 +209,36 @@ TEST(BlockReach, RefusesWhatDoesNotFollowItsPoints)
     EXPECT_FALSE(TBlockReach(document).BoxOf(*BlockElem(1))) << "an empty definition";
     EXPECT_FALSE(TBlockReach(TZhdData()).BoxOf(*BlockElem(1))) << "no definitions";
 }
+
+// Nested scales whose product is too small for a double are a scale all the
+// same, not the unset 0 that places at 1: the contents shrink onto the
+// insertion point along that axis, within the reach, instead of coming back
+// full size. A stored 0 inside a tiny reference still places at 1.
+TEST(BlockReach, HoldsNestedScalesWhoseProductUnderflows)
+{
+    const struct {
+        double outer_x, outer_y, inner_x, inner_y;
+        // The length of the placed line at the scales' products, kept
+        // exactly where they fit a double.
+        double length;
+    } cases[] = {
+        { 1e-200, 1e-200, 1e-200, 1e-200, 0 },
+        { -1e-200, 1e-200, 1e-300, -1e-200, 0 },
+        { 1e-300, 2, 1e-100, 0.5, 60 },
+        { 1e-200, 1e-200, 0, 0, std::hypot(100.0, 60.0) * 1e-200 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "outer " << c.outer_x << ", " << c.outer_y << ", inner " << c.inner_x
+                                        << ", " << c.inner_y);
+        TZhdData document;
+        AddDefinition(document, 2, { LineElem(-50, -30, 50, 30) });
+        AddDefinition(document, 1, { BlockElem(2, TBPoint(3.0, 4.0), c.inner_x, c.inner_y, 30) });
+        const auto block = BlockElem(1, TBPoint(0.0, 0.0), c.outer_x, c.outer_y, 90);
+        TBlockReach reach(document);
+        ExpectHolds(reach, *block, document);
+        TBPoint min, max;
+        block->GetExtent(min, max, document, 0);
+        // The box of a line is as long across as the line.
+        EXPECT_NEAR(std::hypot(max.GetX() - min.GetX(), max.GetY() - min.GetY()), c.length, c.length * 1e-9 + 1e-300);
+    }
+}

@@ -1,12 +1,13 @@
 // An image file drawn in bands against the same file drawn in one piece,
 // the oracle, over the benchmarks' generated drawings: lines and dashes,
 // arcs and ellipses, points, texts, block references, plain and arc solids
-// and dimensions. Each band leaves out the elements that cannot reach it.
-// With thin pens and dots of a millimetre around every point, or with pens
-// up to 40 pixels wide, an element that ends just outside a band still
-// draws into it, and the banded file must show it as the whole one does, at
-// every banded depth.
+// and dimensions, and references whose nested scales underflow. Each band
+// leaves out the elements that cannot reach it. With thin pens and dots of a
+// millimetre around every point, or with pens up to 40 pixels wide, an
+// element that ends just outside a band still draws into it, and the banded
+// file must show it as the whole one does, at every banded depth.
 
+#include "tests/elements/BlockFixture.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -47,6 +48,19 @@ std::unique_ptr<TZhdData> EveryKindDrawing()
         elem->SetPenColor(static_cast<std::uint16_t>(1 + i % 8));
         document->GetElemListPtr().Append(elem);
     }
+    return document;
+}
+
+// References that hold references, their scales multiplying to less than a
+// double holds, over definitions as large as the frame: the contents shrink
+// onto the insertion points, which is all the references' reach covers.
+std::unique_ptr<TZhdData> UnderflowingScalesDrawing()
+{
+    auto document = std::make_unique<TZhdData>();
+    AddDefinition(*document, 2, { LineElem(-50, -30, 50, 30), LineElem(-50, 30, 50, -30) });
+    AddDefinition(*document, 1, { BlockElem(2, TBPoint(0.0, 0.0), 1e-200, -1e-200) });
+    for (int i = 0; i < 8; ++i)
+        document->GetElemListPtr().Append(BlockElem(1, TBPoint(-40.0 + 10 * i, -25.0 + 7 * i), 1e-200, 1e-200, 15.0 * i));
     return document;
 }
 
@@ -148,6 +162,7 @@ TEST(BandOracle, BandsGiveTheFileOfOnePieceForEveryGeneratedDrawing)
         { "arc solids", [] { return GenerateArcSolidDrawing(5000); }, TBPoint(0, 0) },
         { "texts", [] { return GenerateTextDrawing(5000); }, TBPoint(0, 0) },
         { "every kind", EveryKindDrawing, TBPoint(60, 3) },
+        { "references whose scales underflow together", UnderflowingScalesDrawing, TBPoint(0, 0) },
     };
     for (const TGenerated& generated : drawings) {
         for (const TPenSet& pens : pen_sets) {

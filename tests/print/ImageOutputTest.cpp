@@ -173,6 +173,55 @@ protected:
 
     TInfoREG& Info() { return document.GetInfoRegPtr(); }
 
+    // The frame holding only a green text of 3 mm characters, turned by the
+    // angle about its start.
+    void OnlyText(const std::string& bytes, double degrees)
+    {
+        const TAngle angle(degrees * std::numbers::pi / 180);
+        const TBPoint start(-3.0, -3.0);
+        auto text = boost::make_shared<TKMoji>(start, start, TZhdaMoji(3, 3, 0, 1), 4, angle, "", bytes);
+        TBPoint end;
+        start.PolarOffset(text->GetTextWidth(), angle, end);
+        text->SetEnd(end);
+        text->SetPenColor(4);
+        document.GetElemListPtr().Clear();
+        document.GetElemListPtr().Append(text);
+        document.RefreshLayerStates();
+    }
+
+    // The frame's metafile of the extension played back onto a white image of
+    // the frame's size.
+    TBitmap PlayedMetafile(const std::string& extension)
+    {
+        EXPECT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
+        TMetafile metafile;
+        EXPECT_EQ(metafile.LoadFromBytes(ReadWholeFile(temp.File("out." + extension)).bytes).status,
+                  TLoadStatus::Loaded);
+        TImageCanvas played(width, height, white);
+        metafile.Play(played, { 0, 0, width, height });
+        return played.Bitmap();
+    }
+
+    // How many pixels of each metafile of the frame, played back, differ from
+    // its 24-bit BMP.
+    std::vector<int> MetafilePixelsUnlikeTheBitmap()
+    {
+        EXPECT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+        const QImage bitmap(QString::fromStdString(temp.File("out.bmp").string()));
+        EXPECT_FALSE(bitmap.isNull());
+        std::vector<int> differing;
+        for (const char* extension : { "emf", "wmf" }) {
+            const TBitmap played = PlayedMetafile(extension);
+            int different = 0;
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x)
+                    different += played.GetPixel(x, y) != ColourOf(bitmap.pixel(x, y)) ? 1 : 0;
+            }
+            differing.push_back(different);
+        }
+        return differing;
+    }
+
     TImageOutputOutcome Output(const TImageOutputSettings& settings)
     {
         return OutputContinuation(document, settings, host);
@@ -292,12 +341,9 @@ TEST_F(ImageOutput, MetafilesShowWhatTheBitmapOfTheFrameShows)
                                      : static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
                                                                   | bytes[at + 3] << 24);
     };
-    ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
-    const QImage bitmap(QString::fromStdString(temp.File("out.bmp").string()));
-    ASSERT_FALSE(bitmap.isNull());
+    EXPECT_EQ(MetafilePixelsUnlikeTheBitmap(), (std::vector<int> { 0, 0 })) << "emf, wmf";
     for (const char* extension : { "emf", "wmf" }) {
         SCOPED_TRACE(extension);
-        ASSERT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
         const std::filesystem::path file = temp.File(std::string("out.") + extension);
         const std::vector<std::uint8_t> bytes = ReadWholeFile(file).bytes;
         if (std::string(extension) == "emf") {
@@ -306,18 +352,43 @@ TEST_F(ImageOutput, MetafilesShowWhatTheBitmapOfTheFrameShows)
         } else {
             EXPECT_EQ(u32_at(bytes, 0), 0x9AC6CDD7u) << "the placeable header";
         }
-        TMetafile metafile;
-        ASSERT_EQ(metafile.LoadFromBytes(bytes).status, TLoadStatus::Loaded);
-        TImageCanvas played(width, height, white);
-        metafile.Play(played, { 0, 0, width, height });
-        int different = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x)
-                different += played.GetPixel(x, y) != ColourOf(bitmap.pixel(x, y)) ? 1 : 0;
-        }
-        EXPECT_EQ(different, 0);
         std::filesystem::copy_file(file, TestArtefactPath(std::string("image_output.") + extension),
                                    std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// A WMF keeps a font's turn in 16 bits, up to 3276.7 degrees: a text turned
+// further is written turned by what is left after its whole turns, as the
+// bitmap draws it.
+TEST_F(ImageOutput, ATextTurnedPastSixteenBitsShowsInTheMetafilesAsInTheBitmap)
+{
+    for (const double degrees : { 45.0, 3276.8, 3645.0, -3645.0, 36090.0 }) {
+        SCOPED_TRACE(degrees);
+        OnlyText("AB", degrees);
+        EXPECT_EQ(MetafilePixelsUnlikeTheBitmap(), (std::vector<int> { 0, 0 })) << "emf, wmf";
+    }
+}
+
+// Bytes that are no Shift-JIS character draw the face's missing-character
+// glyph, one for each character as the text's walks count them; an EMF keeps
+// text in UTF-16, where each is one U+FFFD, and shows the same glyph.
+TEST_F(ImageOutput, BytesThatAreNoCharacterShowInTheMetafilesAsInTheBitmap)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "0x80", "A\x80" "B" },
+        { "0xA0", "A\xA0" "B" },
+        { "0xFD to 0xFF", "A\xFD\xFE\xFF" "B" },
+        { "a lead byte at the end", "AB\x82" },
+        { "an unassigned pair", "A\xEB\x40" "B" },
+        { "a lead byte before a byte that trails nothing", "A\x81\x20" "B" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlyText(c.bytes, 0);
+        EXPECT_EQ(MetafilePixelsUnlikeTheBitmap(), (std::vector<int> { 0, 0 })) << "emf, wmf";
     }
 }
 
