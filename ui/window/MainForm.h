@@ -289,14 +289,6 @@ public:
     int GetButtonSlot(int kind, int tag) const;
     void ToolWindowGroupResize();
     void ToolWindowLayerResize();
-    void tbG0MouseDown(QToolButton* sender, int x, int y);
-    void tbG0MouseMove(QToolButton* sender, int x, int y);
-    void tbG0MouseUp(QToolButton* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void tbG0Click();
-    void tbGAllClick();
-    void tbLAllClick();
-    void tbGSpClick();
-    void tbLSpClick();
     // The overview window set for the groups (p = -1) or the layers of
     // group p, before it is shown.
     void PrepareGroupLayerDialog(int p, const TZhdHead& head);
