@@ -334,7 +334,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
     } cases[] = {
         { TJobResult::Done, true,
           u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
-          u8"詳しい対処方法は，Windows のヘルプをご覧下さい．" },
+          u8"不要であればシステムの印刷キューからジョブを取り消して下さい．" },
         // The PDF printer has no name of its own: it is named by its file.
         { TJobResult::PrinterFailed, false, u8" に印刷できません．" },
     };
