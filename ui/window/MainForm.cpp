@@ -762,11 +762,6 @@ QPrinter& TForm1::Printer()
     return printing_->Printer();
 }
 
-TPrintAbortLinks& TForm1::PrintJobLinks()
-{
-    return printing_->JobLinks();
-}
-
 void TForm1::ConnectPrintModes()
 {
     connect(Print1, &QAction::triggered, this, [this] { Print1Push2(); });

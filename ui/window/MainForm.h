@@ -208,9 +208,6 @@ public:
     TfmPrintAbort& PrintAbortDialog();
     // The printer the frame and the job use.
     QPrinter& Printer();
-    // What the progress dialog runs: the print job and the printer's
-    // document steps, the image output; tests give fakes.
-    TPrintAbortLinks& PrintJobLinks();
     // "プリンタ情報": the printer and data file report in the information
     // window.
     void tbMPbtnPrintInfoClick();

@@ -6,12 +6,14 @@
 #include "ui/print/ImageOutputJob.h"
 
 #include "platform/FileSystem.h"
+#include "tests/support/Refusal.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/window/DrawingOpener.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <gmock/gmock.h>
 
 #include <string>
 
@@ -30,7 +32,7 @@ protected:
 
     void UseSettings(const TImageOutputSettings& settings)
     {
-        form.ImageOutput().Links().Settings = [settings] { return settings; };
+        UseOutputSettings(form, settings);
     }
 
     QString InFolder(const std::string& name) const { return PathText(folder.File(name)); }
@@ -155,4 +157,28 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
             files.push_back(entry.path().filename().string());
         EXPECT_EQ(files, std::vector<std::string> { "plan.zhd" });
     }
+}
+
+// The output's links are made as the window is built: one left empty is
+// refused then, named, and so is a stand-in that leaves one out. The
+// window's output keeps the links it had.
+TEST_F(ImageOutputJobTest, AnOutputWithoutALinkIsRefusedNamingIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(TImageOutputJob::TLinks&)> leave_out;
+    } cases[] = {
+        { "the output settings", [](TImageOutputJob::TLinks& l) { l.Settings = {}; } },
+        { "the print title", [](TImageOutputJob::TLinks& l) { l.PrintTitle = {}; } },
+        { "the drawing's path", [](TImageOutputJob::TLinks& l) { l.DrawingPath = {}; } },
+    };
+    for (const auto& c : cases) {
+        TImageOutputJob::TLinks links = form.ImageOutput().Links();
+        c.leave_out(links);
+        EXPECT_THAT(RefusalOf([&] { const TImageOutputJob made(form, links); }), ::testing::HasSubstr(c.name));
+        EXPECT_THAT(RefusalOf([&] { form.ImageOutput().ReplaceLinksForTest(links); }), ::testing::HasSubstr(c.name));
+    }
+    dialogs.script->file_names = { InFolder("kept.bmp") };
+    form.OutputImage();
+    EXPECT_EQ(ReadFileBytes(folder.File("kept.bmp")).substr(0, 2), "BM");
 }

@@ -3,6 +3,7 @@
 #include "controls/HistoryComboBox.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/ToolbarButton97.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/dialogs/Information.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <gmock/gmock.h>
 
 #include <array>
 #include <functional>
@@ -263,12 +265,14 @@ TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
 TEST_F(PrintModesTest, PrintSettingsOutsidePrintModeOpensTheOutputDialogOrLeavesTheFrameModes)
 {
     int output_dialogs = 0;
-    form.PrintModes().Links().OutputSettings = [&](const TOutputChoice& current) -> std::optional<TOutputChoice> {
+    TPrintModes::TLinks links = form.PrintModes().Links();
+    links.OutputSettings = [&](const TOutputChoice& current) -> std::optional<TOutputChoice> {
         ++output_dialogs;
         TOutputChoice chosen = current;
         chosen.SizeText = "200,100";
         return chosen;
     };
+    form.PrintModes().ReplaceLinksForTest(std::move(links));
     form.tbtn97Output->Click();
     EXPECT_EQ(output_dialogs, 1);
     form.PrintSet->trigger();
@@ -301,11 +305,13 @@ TEST_F(PrintModesTest, TheMenusPrintAfterImageOutputPrintsInsteadOfWritingAnImag
 {
     int images = 0;
     int prints = 0;
-    form.PrintModes().Links().OutputImage = [&] { ++images; };
-    form.PrintJobLinks().Print = [&](TZhdData&) {
+    TPrintModes::TLinks links = form.PrintModes().Links();
+    links.OutputImage = [&] { ++images; };
+    form.PrintModes().ReplaceLinksForTest(std::move(links));
+    UsePrintJob(form, [&](TZhdData&) {
         ++prints;
         return TJobResult::Done;
-    };
+    });
     form.tbtn97Output->Click();
     form.tbMPbtnPrint->click();
     EXPECT_EQ(images, 1);
@@ -343,7 +349,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
     const double scale = form.Document()->GetHeadPtr().GetPrinterArea().GetScale();
     for (const auto& c : cases) {
         dialogs.script->messages.clear();
-        form.PrintJobLinks().Print = [&](TZhdData&) {
+        UsePrintJob(form, [&](TZhdData&) {
             // A page per group shows its header on the screen.
             TZhdHead shown = form.Document()->GetHead();
             TZhdZoomF area = shown.GetPrinterArea();
@@ -355,7 +361,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             if (c.abort)
                 form.PrintAbortDialog().btnAbort()->click();
             return c.result;
-        };
+        });
         form.tbMPbtnPrint->click();
         const QString named = c.result == TJobResult::PrinterFailed ? PathText(folder.File("out.pdf")) : QString();
         EXPECT_EQ(dialogs.script->messages, QStringList { named + QtText(c.message) });
@@ -421,4 +427,36 @@ TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)
     EXPECT_EQ(lines[0], form.State().WindowTitle);
     EXPECT_TRUE(lines.contains(QtText(u8"出力解像度幅： 1200dpi"))) << lines.join("|").toStdString();
     information->close();
+}
+
+// The modes' and the print job's links are made as the window is built; a
+// stand-in that leaves one out is refused, named, as the window's would be,
+// and the window keeps the links it had.
+TEST_F(PrintModesTest, StandInsThatLeaveALinkOutAreRefusedNamingIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(TPrintModes::TLinks&)> leave_out;
+    } cases[] = {
+        { "show the printer area", [](TPrintModes::TLinks& l) { l.ShowPrintZoom = {}; } },
+        { "the output settings", [](TPrintModes::TLinks& l) { l.OutputSettings = {}; } },
+        { "the print settings", [](TPrintModes::TLinks& l) { l.PrintSettings = {}; } },
+        { "label the print settings", [](TPrintModes::TLinks& l) { l.LabelPrintSettings = {}; } },
+        { "output the image", [](TPrintModes::TLinks& l) { l.OutputImage = {}; } },
+    };
+    for (const auto& c : cases) {
+        TPrintModes::TLinks links = form.PrintModes().Links();
+        c.leave_out(links);
+        EXPECT_THAT(RefusalOf([&] { form.PrintModes().ReplaceLinksForTest(links); }), ::testing::HasSubstr(c.name));
+    }
+    TPrintAbortLinks job_links = form.Printing().JobLinks();
+    job_links.Print = {};
+    EXPECT_THAT(RefusalOf([&] { form.Printing().ReplaceJobLinksForTest(job_links); }),
+                ::testing::HasSubstr("the print job"));
+
+    form.tbtn97Print->Click();
+    ExpectFrameMode(true);
+    form.tbMPbtnPrint->click();
+    EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
+    EXPECT_EQ(ReadFileBytes(folder.File("out.pdf")).rfind("%PDF", 0), 0u);
 }
