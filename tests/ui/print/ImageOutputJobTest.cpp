@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <gmock/gmock.h>
 
 #include <string>
 
@@ -164,20 +163,16 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
 // window's output keeps the links it had.
 TEST_F(ImageOutputJobTest, AnOutputWithoutALinkIsRefusedNamingIt)
 {
-    const struct {
-        const char* name;
-        std::function<void(TImageOutputJob::TLinks&)> leave_out;
-    } cases[] = {
-        { "the output settings", [](TImageOutputJob::TLinks& l) { l.Settings = {}; } },
-        { "the print title", [](TImageOutputJob::TLinks& l) { l.PrintTitle = {}; } },
-        { "the drawing's path", [](TImageOutputJob::TLinks& l) { l.DrawingPath = {}; } },
+    using L = TImageOutputJob::TLinks;
+    const std::initializer_list<TLeftOutLink<L>> cases = {
+        { "the output settings", [](L& l) { l.Settings = {}; } },
+        { "the print title", [](L& l) { l.PrintTitle = {}; } },
+        { "the drawing's path", [](L& l) { l.DrawingPath = {}; } },
     };
-    for (const auto& c : cases) {
-        TImageOutputJob::TLinks links = form.ImageOutput().Links();
-        c.leave_out(links);
-        EXPECT_THAT(RefusalOf([&] { const TImageOutputJob made(form, links); }), ::testing::HasSubstr(c.name));
-        EXPECT_THAT(RefusalOf([&] { form.ImageOutput().ReplaceLinksForTest(links); }), ::testing::HasSubstr(c.name));
-    }
+    ExpectEachLeftOutLinkRefused<L>(form.ImageOutput().Links(), cases,
+                                    [&](const L& links) { const TImageOutputJob made(form, links); });
+    ExpectEachLeftOutLinkRefused<L>(form.ImageOutput().Links(), cases,
+                                    [&](const L& links) { form.ImageOutput().ReplaceLinksForTest(links); });
     dialogs.script->file_names = { InFolder("kept.bmp") };
     form.OutputImage();
     EXPECT_EQ(ReadFileBytes(folder.File("kept.bmp")).substr(0, 2), "BM");

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <boost/make_shared.hpp>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -165,28 +164,21 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
 // the links it had.
 TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
 {
-    const struct {
-        const char* name;
-        std::function<void(TPrintAbortLinks&)> leave_out;
-    } cases[] = {
-        { "the displayed drawing", [](TPrintAbortLinks& l) { l.Displayed = nullptr; } },
-        { "the working copy", [](TPrintAbortLinks& l) { l.WorkingCopy = nullptr; } },
-        { "the job kind", [](TPrintAbortLinks& l) { l.JobKind = nullptr; } },
-        { "the drawing's path", [](TPrintAbortLinks& l) { l.DrawingPath = {}; } },
-        { "the print title", [](TPrintAbortLinks& l) { l.PrintTitle = {}; } },
-        { "the printer's name", [](TPrintAbortLinks& l) { l.Printer.Name = {}; } },
-        { "the printer's port", [](TPrintAbortLinks& l) { l.Printer.Port = {}; } },
-        { "begin the printer's document", [](TPrintAbortLinks& l) { l.Printer.BeginDocument = {}; } },
-        { "end the printer's document", [](TPrintAbortLinks& l) { l.Printer.EndDocument = {}; } },
-        { "the print job", [](TPrintAbortLinks& l) { l.Print = {}; } },
-        { "the image output", [](TPrintAbortLinks& l) { l.Output = {}; } },
-        { "the output's file", [](TPrintAbortLinks& l) { l.OutputFileName = {}; } },
-    };
-    for (const auto& c : cases) {
-        TPrintAbortLinks links = Links();
-        c.leave_out(links);
-        EXPECT_THAT(RefusalOf([&] { dialog.SetLinks(links); }), ::testing::HasSubstr(c.name));
-    }
+    using L = TPrintAbortLinks;
+    ExpectEachLeftOutLinkRefused<L>(Links(), {
+        { "the displayed drawing", [](L& l) { l.Displayed = nullptr; } },
+        { "the working copy", [](L& l) { l.WorkingCopy = nullptr; } },
+        { "the job kind", [](L& l) { l.JobKind = nullptr; } },
+        { "the drawing's path", [](L& l) { l.DrawingPath = {}; } },
+        { "the print title", [](L& l) { l.PrintTitle = {}; } },
+        { "the printer's name", [](L& l) { l.Printer.Name = {}; } },
+        { "the printer's port", [](L& l) { l.Printer.Port = {}; } },
+        { "begin the printer's document", [](L& l) { l.Printer.BeginDocument = {}; } },
+        { "end the printer's document", [](L& l) { l.Printer.EndDocument = {}; } },
+        { "the print job", [](L& l) { l.Print = {}; } },
+        { "the image output", [](L& l) { l.Output = {}; } },
+        { "the output's file", [](L& l) { l.OutputFileName = {}; } },
+    }, [&](const L& links) { dialog.SetLinks(links); });
     // Each job the dialog finishes is one it ran.
     EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
     EXPECT_EQ(job.runs, 1);

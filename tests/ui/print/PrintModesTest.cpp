@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <gmock/gmock.h>
 
 #include <array>
 #include <functional>
@@ -434,25 +433,17 @@ TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)
 // and the window keeps the links it had.
 TEST_F(PrintModesTest, StandInsThatLeaveALinkOutAreRefusedNamingIt)
 {
-    const struct {
-        const char* name;
-        std::function<void(TPrintModes::TLinks&)> leave_out;
-    } cases[] = {
-        { "show the printer area", [](TPrintModes::TLinks& l) { l.ShowPrintZoom = {}; } },
-        { "the output settings", [](TPrintModes::TLinks& l) { l.OutputSettings = {}; } },
-        { "the print settings", [](TPrintModes::TLinks& l) { l.PrintSettings = {}; } },
-        { "label the print settings", [](TPrintModes::TLinks& l) { l.LabelPrintSettings = {}; } },
-        { "output the image", [](TPrintModes::TLinks& l) { l.OutputImage = {}; } },
-    };
-    for (const auto& c : cases) {
-        TPrintModes::TLinks links = form.PrintModes().Links();
-        c.leave_out(links);
-        EXPECT_THAT(RefusalOf([&] { form.PrintModes().ReplaceLinksForTest(links); }), ::testing::HasSubstr(c.name));
-    }
-    TPrintAbortLinks job_links = form.Printing().JobLinks();
-    job_links.Print = {};
-    EXPECT_THAT(RefusalOf([&] { form.Printing().ReplaceJobLinksForTest(job_links); }),
-                ::testing::HasSubstr("the print job"));
+    using L = TPrintModes::TLinks;
+    ExpectEachLeftOutLinkRefused<L>(form.PrintModes().Links(), {
+        { "show the printer area", [](L& l) { l.ShowPrintZoom = {}; } },
+        { "the output settings", [](L& l) { l.OutputSettings = {}; } },
+        { "the print settings", [](L& l) { l.PrintSettings = {}; } },
+        { "label the print settings", [](L& l) { l.LabelPrintSettings = {}; } },
+        { "output the image", [](L& l) { l.OutputImage = {}; } },
+    }, [&](const L& links) { form.PrintModes().ReplaceLinksForTest(links); });
+    ExpectEachLeftOutLinkRefused<TPrintAbortLinks>(form.Printing().JobLinks(),
+        { { "the print job", [](TPrintAbortLinks& l) { l.Print = {}; } } },
+        [&](const TPrintAbortLinks& links) { form.Printing().ReplaceJobLinksForTest(links); });
 
     form.tbtn97Print->Click();
     ExpectFrameMode(true);
