@@ -57,6 +57,17 @@ constexpr int a1_dpi = 300;
 constexpr int every_element = 2;
 constexpr int share_images = 1;
 
+// The output job as no window shows it, writing `file`.
+TImageOutputHost HostWriting(const std::filesystem::path& file)
+{
+    TImageOutputHost host;
+    host.job = WindowlessJobHost();
+    host.choose_file = [file](const std::string&) { return std::optional(file); };
+    host.show_file = [](const std::filesystem::path&) {};
+    host.physical_memory = PhysicalMemoryBytes();
+    return host;
+}
+
 TImageOutputSettings A1At300Dpi(int bits)
 {
     TImageOutputSettings settings;
@@ -96,9 +107,7 @@ int RunMeasuredProcess(int argc, char** argv)
     copy.GetInfoRegPtr().ColorPrint = 1;
 
     const std::filesystem::path file = argv[4];
-    TImageOutputHost host;
-    host.choose_file = [&](const std::string&) { return std::optional(file); };
-    host.physical_memory = PhysicalMemoryBytes();
+    const TImageOutputHost host = HostWriting(file);
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
@@ -175,8 +184,8 @@ void BM_RefuseOversizeImage(benchmark::State& state)
     settings.WidthMm = settings.HeightMm = 2000;
     settings.Dpi = 9600;
     settings.PixelWidth = settings.PixelHeight = 755906;
-    TImageOutputHost host;
-    host.physical_memory = PhysicalMemoryBytes();
+    // Refused before the save dialog is asked.
+    const TImageOutputHost host = HostWriting(bench::BenchFolder() / "oversize.bmp");
     for (auto _ : state) {
         if (OutputContinuation(document, settings, host).result != TImageOutputResult::TooLarge) {
             state.SkipWithError("not refused");
@@ -203,9 +212,7 @@ void BM_ArcSolidAsLargestEmf(benchmark::State& state)
     settings.PixelWidth = settings.PixelHeight = EmfMaxPixels;
     settings.Dpi = static_cast<int>(EmfMaxPixels / (200 / 25.4));
     const std::filesystem::path file = bench::BenchFolder() / "arc_solid.emf";
-    TImageOutputHost host;
-    host.choose_file = [&](const std::string&) { return std::optional(file); };
-    host.physical_memory = PhysicalMemoryBytes();
+    const TImageOutputHost host = HostWriting(file);
     for (auto _ : state) {
         if (OutputContinuation(document, settings, host).result != TImageOutputResult::Written) {
             state.SkipWithError("not written");

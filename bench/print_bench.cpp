@@ -87,7 +87,7 @@ int PrintWithJob(TZhdData& document, const QString& pdf, bool page_per_group)
     TQtPrinterDevice device(printer);
     if (!device.BeginDoc("print_bench"))
         return -1;
-    const TPrintJobResult result = Continuation(document, device, TPrintJobHost {});
+    const TPrintJobResult result = Continuation(document, device, WindowlessJobHost());
     if (!device.EndDoc() || result != TPrintJobResult::Finished)
         return -1;
     return document.GetInfoRegPtr().PagesDone;

@@ -70,8 +70,7 @@ void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettin
     TInfoREG& info = document.GetInfoRegPtr();
     const TZhdHead head = document.GetHead();
     info.PageTotal = 1;
-    if (host.job.process_messages)
-        host.job.process_messages();
+    host.job.process_messages();
     document.SetHead(head);
     document.RefreshLayerStates();
     if (IsRaster(settings) && settings.BitCount == 1)
@@ -102,8 +101,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     const auto finish = [&](TImageOutputResult result) {
         document.SetInfoReg(saved_view);
         document.LimitPlacedBlocks(placed_block_elements_limit);
-        if (host.job.restore_focus)
-            host.job.restore_focus();
+        host.job.restore_focus();
         outcome.result = result;
         return outcome;
     };
@@ -113,15 +111,12 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return finish(TImageOutputResult::TooLarge);
     timer.LogLap(u8"#output ：%.8f秒");
 
-    const std::optional<std::filesystem::path> file = host.choose_file ? host.choose_file(settings.Extension)
-                                                                       : std::nullopt;
+    const std::optional<std::filesystem::path> file = host.choose_file(settings.Extension);
     if (!file)
         return finish(TImageOutputResult::Cancelled);
     outcome.file = *file;
-    if (host.show_file)
-        host.show_file(*file);
-    if (host.job.process_messages)
-        host.job.process_messages();
+    host.show_file(*file);
+    host.job.process_messages();
     const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings);
     if (!image)
         return finish(TImageOutputResult::TooLarge);
@@ -130,19 +125,17 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     info.AbortFlag = 0;
     info.PagesDone = 0;
     document.LimitPlacedBlocks(output_placed_elements);
-    const std::string caption = host.job.caption ? host.job.caption() : std::string();
+    const std::string caption = host.job.caption();
     const TJobOutputArea area { settings.WidthMm, settings.HeightMm, settings.PixelWidth, settings.PixelHeight };
     const int line_width_display = SetUpJobView(document, area, timer, output_lines);
-    if (host.job.set_caption)
-        host.job.set_caption(JobCaption(host.job.window_title, u8" - ファイルに出力中... - ", host.job.drawing_path));
+    host.job.set_caption(JobCaption(host.job.window_title, u8" - ファイルに出力中... - ", host.job.drawing_path));
     DrawFrame(document, *image, settings, host);
     if (info.AbortFlag != 0) {
         info.AbortFlag = 0;
         outcome.aborted = true;
         LogJobLine("Printing Abort!");
     }
-    if (host.job.set_caption)
-        host.job.set_caption(caption);
+    host.job.set_caption(caption);
     EndJobView(document, line_width_display, timer, output_lines);
     return finish(ResultOf(image->Save(*file)));
 }

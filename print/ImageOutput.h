@@ -36,6 +36,7 @@ enum class TImageOutputResult {
     CannotWrite,
 };
 
+// Every callback is called: a host leaves none empty.
 struct TImageOutputHost {
     // Caption, window title and drawing path, the message pump and the focus,
     // as for printing; the displayed document is not touched.

@@ -77,8 +77,7 @@ void ShowPageOnScreen(const TPrintJobHost& host, const TZhdHead& head)
         return;
     host.displayed->SetHead(head);
     host.displayed->RefreshLayerStates();
-    if (host.redraw)
-        host.redraw();
+    host.redraw();
 }
 
 // Draws one page on the device's current page.
@@ -103,8 +102,7 @@ TPrintJobResult PrintPages(TZhdData& document, TPrintDevice& device, const TPrin
     TInfoREG& info = document.GetInfoRegPtr();
     const bool per_page_screen = info.GroupContinuation != 0 || info.LayerContinuation != 0;
     for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
-        if (host.process_messages)
-            host.process_messages();
+        host.process_messages();
         info.ElementsDrawn = 0;
         info.ElementTotal = 0;
         if (p != 0 && !device.NewPage())
@@ -126,10 +124,21 @@ TPrintJobResult PrintPages(TZhdData& document, TPrintDevice& device, const TPrin
 
 } // namespace
 
+TPrintJobHost WindowlessJobHost()
+{
+    TPrintJobHost host;
+    host.redraw = [] {};
+    host.caption = [] { return std::string(); };
+    host.set_caption = [](const std::string&) {};
+    host.process_messages = [] {};
+    host.restore_focus = [] {};
+    return host;
+}
+
 TPrintJobResult Continuation(TZhdData& document, TPrintDevice& device, const TPrintJobHost& host)
 {
     TJobTimer timer;
-    const std::string caption = host.caption ? host.caption() : std::string();
+    const std::string caption = host.caption();
     TInfoREG& info = document.GetInfoRegPtr();
     info.AbortFlag = 0;
     info.ElementsDrawn = 0;
@@ -144,22 +153,19 @@ TPrintJobResult Continuation(TZhdData& document, TPrintDevice& device, const TPr
 
     const std::vector<TZhdHead> pages = PageList(document);
     info.PageTotal = static_cast<int>(pages.size()) - 1;
-    if (host.set_caption)
-        host.set_caption(JobCaption(host.window_title, u8" - 印刷中... - ", host.drawing_path));
+    host.set_caption(JobCaption(host.window_title, u8" - 印刷中... - ", host.drawing_path));
 
     const TPrintJobResult result = PrintPages(document, device, host, pages);
 
     if (host.displayed != nullptr) {
         host.displayed->SetHead(pages.back());
         host.displayed->RefreshLayerStates();
-        if ((info.GroupContinuation != 0 || info.LayerContinuation != 0) && host.redraw)
+        if (info.GroupContinuation != 0 || info.LayerContinuation != 0)
             host.redraw();
     }
-    if (host.set_caption)
-        host.set_caption(caption);
+    host.set_caption(caption);
     EndJobView(document, line_width_display, timer, printer_lines);
-    if (host.restore_focus)
-        host.restore_focus();
+    host.restore_focus();
     return result;
 }
 

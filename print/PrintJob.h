@@ -12,7 +12,9 @@
 // only the header, to show the page being printed, and puts it back.
 //
 // The main window is reached through TPrintJobHost, callbacks the window
-// gives, so that the job needs no window of its own.
+// gives, so that the job needs no window of its own. The job calls every
+// callback it is given: a host leaves none empty, and a job that no window
+// shows is given WindowlessJobHost.
 
 #include "print/PrintDevice.h"
 
@@ -30,7 +32,8 @@ struct TPrintJobHost {
     // header shows the page being printed, and the header it had comes back
     // at the end. Null: the screen is left alone.
     TZhdData* displayed = nullptr;
-    // Redraws the displayed document after its header changed.
+    // Redraws the displayed document after its header changed; called only
+    // with a displayed document.
     std::function<void()> redraw;
     // The main window's caption (Shift-JIS), read at the start and put back
     // at the end; while the job runs it is the window title + " - 印刷中... - "
@@ -45,6 +48,10 @@ struct TPrintJobHost {
     // Gives the focus back to the main window when the job is done.
     std::function<void()> restore_focus;
 };
+
+// The host of a job that no window shows: no caption, no messages to pump,
+// no focus to give back, the screen left alone.
+TPrintJobHost WindowlessJobHost();
 
 // Prints `document` (the working copy) on the begun document of `device`.
 // Afterwards the copy's elements are turned by the negated print angle, its

@@ -17,6 +17,9 @@ ZUVIEW_PACKAGES=(
   # A window manager: the smoke tests check where the main window is framed.
   openbox
   cups printer-driver-cups-pdf poppler-utils
+  # ipptool: the tests that print through CUPS ask the scheduler for their
+  # job's state.
+  cups-ipp-utils
   # An independent reader of the metafile headers the tests write.
   python3-pil
 )

@@ -62,7 +62,13 @@ Printed PrintOnA4(TZhdData& document, const std::string& name, const Route& rout
     // A title of its own per run, so that an earlier run's file is never
     // taken for this one's.
     const std::string title = "zuview-" + kept_name + "-" + std::to_string(::getpid());
+    // The job is this test's: named by its title, sent after the last job
+    // the queue has now.
+    TCupsJobOfTest job { title, 0 };
     if (route.ThroughCups()) {
+        const std::optional<int> last_job = LastCupsJobId(*route.cups);
+        EXPECT_TRUE(last_job) << "the scheduler does not tell the queue's jobs " << route.cups->queue;
+        job.after_id = last_job.value_or(0);
         printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(QString::fromStdString(route.cups->queue)),
                                              QPrinter::HighResolution);
         EXPECT_EQ(printer->printerName().toStdString(), route.cups->queue);
@@ -82,11 +88,12 @@ Printed PrintOnA4(TZhdData& document, const std::string& name, const Route& rout
     printed.printable.Add(area.right(), area.bottom());
     TQtPrinterDevice device(*printer);
     EXPECT_TRUE(device.BeginDoc(title));
-    EXPECT_EQ(Continuation(document, device, TPrintJobHost {}), TPrintJobResult::Finished);
+    EXPECT_EQ(Continuation(document, device, WindowlessJobHost()), TPrintJobResult::Finished);
     EXPECT_TRUE(device.EndDoc());
     printer.reset();
     if (route.ThroughCups()) {
-        EXPECT_TRUE(CollectCupsPdf(*route.cups, title, printed.pdf)) << "no PDF from the queue " << route.cups->queue;
+        const TCupsPdfCollection collected = CollectCupsPdf(*route.cups, job, title, printed.pdf);
+        EXPECT_TRUE(collected.collected) << "no PDF: " << collected.failure;
     }
     return printed;
 }

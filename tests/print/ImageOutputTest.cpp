@@ -155,6 +155,7 @@ protected:
                                                TAngle(), "", "^@BMphoto.bmp,6,3"));
         document.RefreshLayerStates();
 
+        host.job = WindowlessJobHost();
         host.job.caption = [this] { return caption; };
         host.job.set_caption = [this](const std::string& shown) {
             caption = shown;
@@ -168,6 +169,7 @@ protected:
                 return std::nullopt;
             return target.empty() ? temp.File("out." + extension) : target;
         };
+        host.show_file = [](const std::filesystem::path&) {};
         host.physical_memory = PhysicalMemoryBytes();
     }
 

@@ -124,7 +124,7 @@ protected:
     TZhdData document;
     TZhdData displayed;
     TRecordingPrinter printer;
-    TPrintJobHost host;
+    TPrintJobHost host = WindowlessJobHost();
     std::vector<Drawn> drawn;
     std::vector<std::string> screens;
     std::string caption = "Zuview - a.zhd";

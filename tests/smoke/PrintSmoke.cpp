@@ -50,7 +50,6 @@ namespace {
 using namespace smoke;
 
 constexpr auto job_wait = 60s;
-constexpr int pdf_wait_seconds = 60;
 
 constexpr double side = 100;
 constexpr double half = side / 2;
@@ -183,6 +182,11 @@ public:
     // runs in the progress dialog, and the queue writes the PDF.
     int ClickPrints()
     {
+        // The job is this run's: titled with the drawing's file name, sent
+        // after the last job the queue has now.
+        const std::optional<int> last_job = LastCupsJobId(queue_);
+        if (!last_job)
+            return Fail("the scheduler does not tell the jobs of the queue " + queue_.queue);
         const QImage picture = x_.Grab(window_);
         log_.NewLines();
         x_.MovePointer(x_.WindowOrigin(window_) + QPoint(picture.width() / 2, picture.height() / 2));
@@ -194,9 +198,11 @@ public:
         const std::filesystem::path pdf = TestArtefactPath(pdf_artefact);
         // The spooler leaves the "$$$" of the print title out of the file
         // name.
-        if (!CollectCupsPdf(queue_, DrawingFileName(), pdf, pdf_wait_seconds * TimeFactor())) {
+        const TCupsPdfCollection collected =
+            CollectCupsPdf(queue_, { DrawingFileName(), *last_job }, DrawingFileName(), pdf);
+        if (!collected.collected) {
             SaveArtefact(x_.Grab(window_), "zuview_print_no_pdf.png");
-            return Fail("no PDF titled " + DrawingFileName() + " came from the queue " + queue_.queue);
+            return Fail("no PDF titled " + DrawingFileName() + ": " + collected.failure);
         }
         std::printf("printed page: %s\n", pdf.string().c_str());
         return KeepPicture(x_, window_, "zuview_print_printed.png");

@@ -7,6 +7,7 @@
 #include "platform/ShiftJis.h"
 #include "tests/smoke/ProgramLog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TimeFactor.h"
 
 #include <QImage>
 #include <boost/make_shared.hpp>
@@ -34,18 +35,8 @@ int Fail(const std::string& message)
     return 1;
 }
 
-int TimeFactor()
-{
-    static const int factor = [] {
-        const char* text = std::getenv("ZUVIEW_TEST_TIME_FACTOR");
-        const int value = text ? std::atoi(text) : 1;
-        return std::max(value, 1);
-    }();
-    return factor;
-}
-
 TDeadline::TDeadline(Clock::duration allowed)
-    : end_(Clock::now() + allowed * TimeFactor())
+    : end_(Clock::now() + allowed * TestTimeFactor())
 {
 }
 

@@ -44,12 +44,8 @@ constexpr auto poll_step = 100ms;
 // gone again soon.
 constexpr auto log_poll = 20ms;
 
-// How many times its own time a wait may take: the environment's
-// ZUVIEW_TEST_TIME_FACTOR, a whole number of 1 or more (1 when it is not
-// set), the one figure CI raises on a machine that is busy with other work.
-int TimeFactor();
-
-// The end of a wait that allows `allowed` times the time factor.
+// The end of a wait that allows `allowed` times the time factor
+// (TestTimeFactor).
 class TDeadline {
 public:
     explicit TDeadline(Clock::duration allowed);

@@ -1,6 +1,7 @@
 #include "tests/support/PrintedPdf.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/TimeFactor.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -25,9 +27,91 @@ std::optional<std::string> CommandOutput(const std::string& command)
     return ReadFileBytes(output);
 }
 
-bool QueueIsEmpty(const std::string& queue)
+constexpr auto cups_job_wait = std::chrono::seconds(ZUVIEW_CUPS_JOB_WAIT_SECONDS);
+constexpr auto cups_poll = std::chrono::milliseconds(200);
+
+// What the scheduler tells of jobs, through ipptool: IPP requests whose CSV
+// answer is a head line, then a line a job with its number, state and name
+// (in quotes when it holds a comma). The user's own jobs, ended ones too,
+// by Get-Jobs; one job by its number by Get-Job-Attributes. Get-Jobs leaves
+// out the name of a job that has ended, which the other still tells.
+std::string JobRequest(const std::string& operation, const std::string& attributes)
 {
-    return std::system(("lpstat -o '" + queue + "' | grep -q .").c_str()) != 0;
+    return "{\n OPERATION " + operation
+        + "\n GROUP operation-attributes-tag"
+          "\n ATTR charset attributes-charset utf-8"
+          "\n ATTR language attributes-natural-language en"
+          "\n ATTR uri printer-uri $uri"
+          "\n ATTR name requesting-user-name $user\n"
+        + attributes
+        + " ATTR keyword requested-attributes job-id,job-state,job-name"
+          "\n STATUS successful-ok"
+          "\n DISPLAY job-id\n DISPLAY job-state\n DISPLAY job-name\n}\n";
+}
+
+const std::string users_jobs_request =
+    JobRequest("Get-Jobs", " ATTR keyword which-jobs all\n ATTR boolean my-jobs true\n");
+const std::string one_job_request = JobRequest("Get-Job-Attributes", " ATTR integer job-id $job\n");
+
+struct TNamedJob {
+    TCupsJob job;
+    std::string name;
+};
+
+// Nothing when the scheduler does not answer.
+std::optional<std::vector<TNamedJob>> AskForJobs(const TCupsPdfQueue& queue, const std::string& request,
+                                                 int job_id = 0)
+{
+    const TempDir temp;
+    const std::filesystem::path file = temp.Write("request.test", request);
+    const std::optional<std::string> answer = CommandOutput("ipptool -c -T 10 -d job=" + std::to_string(job_id)
+                                                            + " 'ipp://localhost/printers/" + queue.queue + "' '"
+                                                            + file.string() + "'");
+    if (!answer)
+        return std::nullopt;
+    static const std::regex line(R"(^(\d+),([a-z-]+),(.*)$)");
+    std::vector<TNamedJob> jobs;
+    std::istringstream lines(*answer);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch found;
+        if (!std::regex_match(text, found, line))
+            continue;
+        std::string name = found[3];
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+            name = name.substr(1, name.size() - 2);
+        jobs.push_back({ { std::stoi(found[1]), found[2] }, name });
+    }
+    return jobs;
+}
+
+std::optional<TNamedJob> JobNumbered(const TCupsPdfQueue& queue, int id)
+{
+    const std::optional<std::vector<TNamedJob>> jobs = AskForJobs(queue, one_job_request, id);
+    if (!jobs || jobs->size() != 1)
+        return std::nullopt;
+    return jobs->front();
+}
+
+// The test's job among the user's jobs sent after the mark, looked at one
+// by one for their names.
+std::optional<TCupsJob> FindJob(const TCupsPdfQueue& queue, const TCupsJobOfTest& wanted)
+{
+    const std::optional<std::vector<TNamedJob>> jobs = AskForJobs(queue, users_jobs_request);
+    if (!jobs)
+        return std::nullopt;
+    for (const TNamedJob& listed : *jobs) {
+        if (listed.job.id <= wanted.after_id)
+            continue;
+        const std::optional<TNamedJob> named = JobNumbered(queue, listed.job.id);
+        if (named && named->name.ends_with(wanted.name_end))
+            return named->job;
+    }
+    return std::nullopt;
+}
+
+bool HasEnded(const TCupsJob& job)
+{
+    return job.state == "completed" || job.state == "canceled" || job.state == "aborted";
 }
 
 // The PDF of the folder whose name begins with `file_start` and "_".
@@ -133,18 +217,65 @@ std::optional<TCupsPdfQueue> CupsPdfQueueOfEnvironment()
     return TCupsPdfQueue { queue, folder };
 }
 
-bool CollectCupsPdf(const TCupsPdfQueue& queue, const std::string& file_start, const std::filesystem::path& pdf,
-                    int seconds)
+std::optional<int> LastCupsJobId(const TCupsPdfQueue& queue)
 {
-    constexpr auto step = std::chrono::milliseconds(100);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (; std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(step)) {
-        const std::optional<std::filesystem::path> file = FindJobFile(queue.folder, file_start);
-        // The file is complete once the job has left the queue.
-        if (file && QueueIsEmpty(queue.queue))
-            return MoveFile(*file, pdf);
+    const std::optional<std::vector<TNamedJob>> jobs = AskForJobs(queue, users_jobs_request);
+    if (!jobs)
+        return std::nullopt;
+    // Others' jobs are not listed, but a job of the user's is numbered
+    // after them all the same.
+    int last = 0;
+    for (const TNamedJob& listed : *jobs)
+        last = std::max(last, listed.job.id);
+    return last;
+}
+
+std::string TCupsJobWait::Told(const TCupsPdfQueue& queue) const
+{
+    if (!job)
+        return "no job of this test came to the queue " + queue.queue;
+    const std::string named = "job " + queue.queue + "-" + std::to_string(job->id);
+    if (!ended)
+        return named + " had not ended: it is " + job->state;
+    return named + " ended " + job->state;
+}
+
+std::chrono::seconds CupsJobWait()
+{
+    return cups_job_wait * TestTimeFactor();
+}
+
+TCupsJobWait WaitForCupsJob(const TCupsPdfQueue& queue, const TCupsJobOfTest& job, std::chrono::seconds allowed)
+{
+    TCupsJobWait wait;
+    const auto deadline = std::chrono::steady_clock::now() + allowed;
+    for (;; std::this_thread::sleep_for(cups_poll)) {
+        // Found once by its name, the job is followed by its number.
+        if (!wait.job) {
+            wait.job = FindJob(queue, job);
+        } else if (const std::optional<TNamedJob> seen = JobNumbered(queue, wait.job->id)) {
+            wait.job = seen->job;
+        }
+        wait.ended = wait.job && HasEnded(*wait.job);
+        if (wait.ended || std::chrono::steady_clock::now() >= deadline)
+            return wait;
     }
-    return false;
+}
+
+TCupsPdfCollection CollectCupsPdf(const TCupsPdfQueue& queue, const TCupsJobOfTest& job,
+                                  const std::string& file_start, const std::filesystem::path& pdf,
+                                  std::chrono::seconds allowed)
+{
+    const TCupsJobWait wait = WaitForCupsJob(queue, job, allowed);
+    if (!wait.Completed())
+        return { false, wait.Told(queue) };
+    // The printer has written the file by the time its job completed.
+    const std::optional<std::filesystem::path> file = FindJobFile(queue.folder, file_start);
+    if (!file)
+        return { false, wait.Told(queue) + ", but no PDF named " + file_start + "_... is in " + queue.folder.string() };
+    if (!MoveFile(*file, pdf))
+        return { false, wait.Told(queue) + ", but its PDF " + file->string() + " cannot be moved to " + pdf.string() };
+    return { true, {} };
 }
 
 void TPaperBox::Add(double x, double y)

@@ -5,6 +5,7 @@
 // stroked lines of a PDF page in millimetres of the paper, through the SVG
 // that pdftocairo makes of it.
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -22,13 +23,57 @@ struct TCupsPdfQueue {
 // when either is not set.
 std::optional<TCupsPdfQueue> CupsPdfQueueOfEnvironment();
 
-// The PDF the queue's printer wrote for a job, moved to `pdf`, once the
-// queue is empty again. The printer names the file by the job's title,
-// leaving out characters it does not take for file names ("$"), then "_"
-// and more: `file_start` is the title as the file begins. False when no
-// such file came within `seconds`.
-bool CollectCupsPdf(const TCupsPdfQueue& queue, const std::string& file_start, const std::filesystem::path& pdf,
-                    int seconds = 60);
+// A job of the queue as the scheduler tells it: its number and its state
+// ("pending", "pending-held", "processing", "processing-stopped",
+// "canceled", "aborted" or "completed").
+struct TCupsJob {
+    int id = 0;
+    std::string state;
+};
+
+// The number of the newest job the queue has had, 0 for none: a job sent
+// later has a higher one. Nothing when the scheduler does not answer.
+std::optional<int> LastCupsJobId(const TCupsPdfQueue& queue);
+
+// The user's own job sent to the queue after job `after_id`, named
+// (titled) with a name that ends with `name_end`.
+struct TCupsJobOfTest {
+    std::string name_end;
+    int after_id = 0;
+};
+
+// How waiting for a job ended: the job as the scheduler last told it
+// (none: no such job came), and whether it had ended by then, completed or
+// failed (canceled, aborted).
+struct TCupsJobWait {
+    std::optional<TCupsJob> job;
+    bool ended = false;
+    bool Completed() const { return ended && job->state == "completed"; }
+    // What the wait saw, for a failure message.
+    std::string Told(const TCupsPdfQueue& queue) const;
+};
+
+// The time a test waits for its job to end, the time factor applied: jobs
+// of others ahead of it in the queue are printed first.
+std::chrono::seconds CupsJobWait();
+
+// Waits until the scheduler says the job has ended, or `allowed` passed.
+// Other jobs in the queue, ahead or behind, do not count.
+TCupsJobWait WaitForCupsJob(const TCupsPdfQueue& queue, const TCupsJobOfTest& job,
+                            std::chrono::seconds allowed = CupsJobWait());
+
+// The PDF the queue's printer wrote for the job, moved to `pdf`, once the
+// scheduler says the job completed. The printer names the file by the
+// job's title, leaving out characters it does not take for file names
+// ("$"), then "_" and more: `file_start` is the title as the file begins.
+// Collected, or what went wrong: the job's state, or the missing file.
+struct TCupsPdfCollection {
+    bool collected = false;
+    std::string failure;
+};
+TCupsPdfCollection CollectCupsPdf(const TCupsPdfQueue& queue, const TCupsJobOfTest& job,
+                                  const std::string& file_start, const std::filesystem::path& pdf,
+                                  std::chrono::seconds allowed = CupsJobWait());
 
 // A line of the paper in millimetres from its top-left corner.
 struct TPaperSegment {

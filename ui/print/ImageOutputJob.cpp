@@ -16,6 +16,13 @@ constexpr char8_t stopped_output_message[] =
     u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
     u8"不要であればファイルを削除して下さい．";
 
+TImageOutputJob::TLinks RequiredLinks(TImageOutputJob::TLinks links)
+{
+    return { Required(std::move(links.Settings), "the output settings"),
+             Required(std::move(links.PrintTitle), "the print title"),
+             Required(std::move(links.DrawingPath), "the drawing's path") };
+}
+
 } // namespace
 
 QString ImageOutputFilter(const std::string& extension)
@@ -39,34 +46,32 @@ QString WithImageExtension(const QString& name, const std::string& extension)
 
 TImageOutputJob::TImageOutputJob(TMainWindowHost& host, TLinks links)
     : TMainFeature(host)
-    , links_ { Required(std::move(links.Settings), "the output settings"),
-               Required(std::move(links.PrintTitle), "the print title"),
-               Required(std::move(links.DrawingPath), "the drawing's path"), std::move(links.PhysicalMemory) }
+    , links_(RequiredLinks(std::move(links)))
 {
+}
+
+void TImageOutputJob::ReplaceLinksForTest(TLinks links)
+{
+    links_ = RequiredLinks(std::move(links));
 }
 
 void TImageOutputJob::OutputImage(TfmPrintAbort& dialog)
 {
     WriteDebugLog("OutputImage()");
     output_file_.clear();
-    dialog_ = &dialog;
     RunJobInProgressDialog(host_, dialog, { 2, u8"出力中", u8"出力要素" },
                            [this](TJobOutcome) { ShowMessage(&host_.Window(), QtText(stopped_output_message)); });
-    dialog_ = nullptr;
     host_.GiveKeysToSubCommandBar();
 }
 
-TJobResult TImageOutputJob::Run(TZhdData& working_copy)
+TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
 {
     TImageOutputHost job_host;
     QMainWindow& window = host_.Window();
     job_host.job = WindowJobHost(host_, links_.DrawingPath());
     job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
-    job_host.show_file = [this](const std::filesystem::path& file) {
-        if (dialog_)
-            dialog_->ShowOutputFile(PathText(file));
-    };
-    job_host.physical_memory = links_.PhysicalMemory ? links_.PhysicalMemory() : PhysicalMemoryBytes();
+    job_host.show_file = [&dialog](const std::filesystem::path& file) { dialog.ShowOutputFile(PathText(file)); };
+    job_host.physical_memory = PhysicalMemoryBytes();
     const TImageOutputSettings settings = links_.Settings();
     const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);
     if (outcome.result == TImageOutputResult::TooLarge) {

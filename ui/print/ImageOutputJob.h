@@ -21,7 +21,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -44,19 +43,23 @@ public:
         // The print title (Shift-JIS) and the drawing's path (UTF-8).
         std::function<std::string()> PrintTitle;
         std::function<std::string()> DrawingPath;
-        // The memory an image may take half of; the machine's unless set.
-        std::function<std::uint64_t()> PhysicalMemory;
     };
 
+    // Links with one left empty are refused (std::logic_error), named.
     TImageOutputJob(TMainWindowHost& host, TLinks links);
 
-    TLinks& Links() { return links_; }
+    // The links, made once as the window is built.
+    const TLinks& Links() const { return links_; }
+    // Tests give a live window's output stand-ins of theirs (its settings);
+    // links with one left empty are refused as the window's are.
+    void ReplaceLinksForTest(TLinks links);
 
     // The job button in image-output mode: the output runs in `dialog`,
     // linked for it.
     void OutputImage(TfmPrintAbort& dialog);
-    // What the progress dialog runs for an image output.
-    TJobResult Run(TZhdData& working_copy);
+    // What the progress dialog runs for an image output; the chosen file
+    // shows in the dialog.
+    TJobResult Run(TZhdData& working_copy, TfmPrintAbort& dialog);
     // The file of the running output once chosen; empty before.
     QString OutputFileName() const { return output_file_; }
 
@@ -67,7 +70,6 @@ public:
 
 private:
     TLinks links_;
-    TfmPrintAbort* dialog_ = nullptr;
     // The save dialog's file name, and the drawing it was chosen for.
     QString file_name_;
     unsigned file_name_drawing_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/ProgramVersion.h"
+#include "ui/window/MainFeature.h"
 #include "ui/window/PathShortening.h"
 
 #include "ui_PrintAbort.h"
@@ -59,6 +60,20 @@ void ClearProgress(TZhdData& document)
 
 } // namespace
 
+TPrintAbortLinks RequiredJobLinks(TPrintAbortLinks links)
+{
+    links.DrawingPath = Required(std::move(links.DrawingPath), "the drawing's path");
+    links.PrintTitle = Required(std::move(links.PrintTitle), "the print title");
+    links.Printer.Name = Required(std::move(links.Printer.Name), "the printer's name");
+    links.Printer.Port = Required(std::move(links.Printer.Port), "the printer's port");
+    links.Printer.BeginDocument = Required(std::move(links.Printer.BeginDocument), "begin the printer's document");
+    links.Printer.EndDocument = Required(std::move(links.Printer.EndDocument), "end the printer's document");
+    links.Print = Required(std::move(links.Print), "the print job");
+    links.Output = Required(std::move(links.Output), "the image output");
+    links.OutputFileName = Required(std::move(links.OutputFileName), "the output's file");
+    return links;
+}
+
 QString PrinterJobTitle(const std::string& sjis_print_title)
 {
     QString title = FileNamePart(SjisText(sjis_print_title));
@@ -90,7 +105,11 @@ TfmPrintAbort::~TfmPrintAbort() = default;
 
 void TfmPrintAbort::SetLinks(TPrintAbortLinks links)
 {
-    links_ = std::move(links);
+    Required(links.Displayed, "the displayed drawing");
+    Required(links.WorkingCopy, "the working copy");
+    Required(links.JobKind, "the job kind");
+    links_ = RequiredJobLinks(std::move(links));
+    linked_ = true;
 }
 
 QLabel* TfmPrintAbort::Label1() const { return ui_->Label1; }
@@ -143,8 +162,7 @@ void TfmPrintAbort::FormActivate()
 
 void TfmPrintAbort::Timer2Timer()
 {
-    // A dialog not linked to a window has no job to run.
-    if (!armed_ || !links_.JobKind)
+    if (!armed_ || !linked_)
         return;
     const int kind = *links_.JobKind;
     if (kind == 0) {
@@ -189,15 +207,14 @@ void TfmPrintAbort::StartJob(int kind)
 
 void TfmPrintAbort::ShowJobLabels(int kind)
 {
-    const QString file_name =
-        QFileInfo(QString::fromStdString(links_.DrawingPath ? links_.DrawingPath() : std::string())).fileName();
+    const QString file_name = QFileInfo(QString::fromStdString(links_.DrawingPath())).fileName();
     ui_->Label2->setText(file_name);
     if (kind == 1) {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル印刷 -"));
         // A printer that writes a file is named by its path.
-        const QString name = links_.Printer.Name ? links_.Printer.Name() : QString();
-        ui_->Label4->setText(ShortenPathToWidth(name, QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
-        ui_->Label5->setText((links_.Printer.Port ? links_.Printer.Port() : QString()) + QtText(u8" へ出力中"));
+        ui_->Label4->setText(
+            ShortenPathToWidth(links_.Printer.Name(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
+        ui_->Label5->setText(links_.Printer.Port() + QtText(u8" へ出力中"));
     } else {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル出力 -"));
     }
@@ -221,13 +238,10 @@ TJobResult TfmPrintAbort::RunJob(int kind)
     CopyDisplayedDrawing();
     const auto& job = kind == 1 ? links_.Print : links_.Output;
     if (kind == 1) {
-        const QString title = PrinterJobTitle(links_.PrintTitle ? links_.PrintTitle() : std::string());
-        if (links_.Printer.BeginDocument && !links_.Printer.BeginDocument(title))
+        if (!links_.Printer.BeginDocument(PrinterJobTitle(links_.PrintTitle())))
             return TJobResult::PrinterFailed;
         document_started_ = true;
     }
-    if (!job)
-        return TJobResult::Done;
     job_running_ = true;
     const TJobResult result = job(*links_.WorkingCopy);
     job_running_ = false;
@@ -260,7 +274,7 @@ void TfmPrintAbort::Timer1Timer()
 // file of an earlier image output is none of its business.
 void TfmPrintAbort::ShowChosenOutputFile()
 {
-    if (!ui_->Label4->text().isEmpty() || !links_.OutputFileName)
+    if (!ui_->Label4->text().isEmpty())
         return;
     const QString file = links_.OutputFileName();
     if (!file.isEmpty())
@@ -290,7 +304,7 @@ void TfmPrintAbort::btnAbortClick()
 {
     WriteDebugLog("fmPrintAbortCancel()");
     abort_requested_ = true;
-    if (links_.WorkingCopy)
+    if (linked_)
         links_.WorkingCopy->GetInfoRegPtr().AbortFlag = 1;
 }
 
@@ -327,12 +341,12 @@ void TfmPrintAbort::FormCloseQuery()
     finished_ = false;
     abort_requested_ = false;
     running_kind_ = 0;
-    if (links_.Displayed)
+    if (linked_)
         ClearProgress(*links_.Displayed);
     // Also after an abort: the pages drawn so far are printed.
     if (document_started_) {
         document_started_ = false;
-        if (links_.Printer.EndDocument && !links_.Printer.EndDocument())
+        if (!links_.Printer.EndDocument())
             outcome_ = TJobOutcome::PrinterFailed;
     }
     unsetCursor();
@@ -343,6 +357,6 @@ void TfmPrintAbort::FormCloseQuery()
     printer_failed_ = false;
     result_requested_ = false;
     pending_result_ = -1;
-    if (links_.WorkingCopy)
+    if (linked_)
         links_.WorkingCopy->ReleaseDrawing();
 }

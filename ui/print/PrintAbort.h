@@ -18,7 +18,9 @@
 // the job is still using.
 //
 // The dialog knows neither the printer nor the job: the main window hands
-// it both (TPrintAbortLinks), so tests give it a fake job.
+// it both (TPrintAbortLinks), so tests give it a fake job. Every link leads
+// somewhere: links with one left empty are refused as they are given, so a
+// showing never passes for a job it did not run.
 
 #include <QDialog>
 #include <QString>
@@ -42,10 +44,11 @@ class TfmPrintAbort;
 enum class TJobResult { Done, PrinterFailed };
 
 // What the abort button's hint and the caller's message after an abort
-// say: the pages drawn may have reached the printer.
+// say: the pages drawn may have reached the printer, and what the user can
+// do about them is in the system's print queue.
 inline constexpr char8_t AbortedJobMessage[] =
     u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
-    u8"詳しい対処方法は，Windows のヘルプをご覧下さい．";
+    u8"不要であればシステムの印刷キューからジョブを取り消して下さい．";
 
 // How one showing of the dialog ended.
 enum class TJobOutcome { Finished, Aborted, PrinterFailed };
@@ -81,6 +84,11 @@ struct TPrintAbortLinks {
     std::function<QString()> OutputFileName;
 };
 
+// The links with none of the work they call left empty: the first empty
+// one is refused (std::logic_error), named. The drawings and the job kind
+// are the window's of the job about to start; SetLinks requires them too.
+TPrintAbortLinks RequiredJobLinks(TPrintAbortLinks links);
+
 // The printer's title of a document: the file-name part of the print title
 // (Shift-JIS), without control characters, which a spooler shows as they
 // are.
@@ -92,6 +100,8 @@ public:
     explicit TfmPrintAbort(QWidget* parent = nullptr);
     ~TfmPrintAbort() override;
 
+    // Links the dialog for the jobs to come; links with one left empty are
+    // refused (RequiredJobLinks) and the dialog keeps those it had.
     void SetLinks(TPrintAbortLinks links);
     // How the last showing ended; read after exec().
     TJobOutcome Outcome() const { return outcome_; }
@@ -145,6 +155,8 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     TPrintAbortLinks links_;
+    // Not linked yet: there is neither a job nor a drawing to show.
+    bool linked_ = false;
     bool armed_ = false;
     bool started_ = false;
     // The kind of the job this showing started: 1 printing, 2 image output.

@@ -33,6 +33,15 @@ constexpr TToolbarLabels print_mode_labels { u8"印刷実行(L)", u8"印刷を�
 constexpr TToolbarLabels output_mode_labels { u8"出力実行(L)", u8"出力を実行します．|", u8"ファイル設定",
                                               u8"ファイルの設定を開きます．|" };
 
+TPrintModes::TLinks RequiredLinks(TPrintModes::TLinks links)
+{
+    return { Required(std::move(links.ShowPrintZoom), "show the printer area"),
+             Required(std::move(links.OutputSettings), "the output settings"),
+             Required(std::move(links.PrintSettings), "the print settings"),
+             Required(std::move(links.LabelPrintSettings), "label the print settings"),
+             Required(std::move(links.OutputImage), "output the image") };
+}
+
 } // namespace
 
 TOutputChoice CurrentOutputChoice(const TInfoREG& info)
@@ -57,12 +66,13 @@ TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& contr
     : TMainFeature(host)
     , controls_(controls)
     , features_(features)
-    , links_ { Required(std::move(links.ShowPrintZoom), "show the printer area"),
-               Required(std::move(links.OutputSettings), "the output settings"),
-               Required(std::move(links.PrintSettings), "the print settings"),
-               Required(std::move(links.LabelPrintSettings), "label the print settings"),
-               Required(std::move(links.OutputImage), "output the image") }
+    , links_(RequiredLinks(std::move(links)))
 {
+}
+
+void TPrintModes::ReplaceLinksForTest(TLinks links)
+{
+    links_ = RequiredLinks(std::move(links));
 }
 
 void TPrintModes::PrintPush()

@@ -91,10 +91,14 @@ public:
         std::function<void()> OutputImage;
     };
 
+    // Links with one left empty are refused (std::logic_error), named.
     TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features, TLinks links);
 
-    // The links, for the parts that come later to fill in.
-    TLinks& Links() { return links_; }
+    // The links, made once as the window is built.
+    const TLinks& Links() const { return links_; }
+    // Tests route a live window's dialogs and image output to stand-ins of
+    // theirs; links with one left empty are refused as the window's are.
+    void ReplaceLinksForTest(TLinks links);
 
     // Print mode on or off by the print and continuous-print buttons.
     void PrintPush();

@@ -64,20 +64,30 @@ TPrinting::TPrinting(TMainWindowHost& host, const TDrawingOpener& opener, TImage
     , working_copy_(std::make_unique<TZhdData>())
     , device_(std::make_unique<TQtPrinterDevice>(*printer_))
 {
-    job_links_.DrawingPath = [this] { return opener_.CurrentDrawingPath(); };
-    job_links_.PrintTitle = [this] { return opener_.PrintTitle(); };
-    job_links_.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
-    job_links_.Printer.Port = [this] { return PrinterPort(*printer_); };
-    job_links_.Printer.BeginDocument = [this](const QString& title) {
+    TPrintAbortLinks links;
+    links.DrawingPath = [this] { return opener_.CurrentDrawingPath(); };
+    links.PrintTitle = [this] { return opener_.PrintTitle(); };
+    links.Printer.Name = [this] { return PrinterDeviceName(*printer_); };
+    links.Printer.Port = [this] { return PrinterPort(*printer_); };
+    links.Printer.BeginDocument = [this](const QString& title) {
         return device_->BeginDoc(Utf8ToSjis(title.toStdString()));
     };
-    job_links_.Printer.EndDocument = [this] { return device_->EndDoc(); };
-    job_links_.Print = [this](TZhdData& working_copy) { return Print(working_copy); };
-    job_links_.Output = [&image_output](TZhdData& working_copy) { return image_output.Run(working_copy); };
-    job_links_.OutputFileName = [&image_output] { return image_output.OutputFileName(); };
+    links.Printer.EndDocument = [this] { return device_->EndDoc(); };
+    links.Print = [this](TZhdData& working_copy) { return Print(working_copy); };
+    // The output shows its file in the dialog it runs in.
+    links.Output = [this, &image_output](TZhdData& working_copy) {
+        return image_output.Run(working_copy, ProgressDialog());
+    };
+    links.OutputFileName = [&image_output] { return image_output.OutputFileName(); };
+    job_links_ = RequiredJobLinks(std::move(links));
 }
 
 TPrinting::~TPrinting() = default;
+
+void TPrinting::ReplaceJobLinksForTest(TPrintAbortLinks links)
+{
+    job_links_ = RequiredJobLinks(std::move(links));
+}
 
 TfmPrintAbort& TPrinting::ProgressDialog()
 {

@@ -53,8 +53,11 @@ public:
 
     // The printer the frame and the job use.
     QPrinter& Printer() { return *printer_; }
-    // What the progress dialog runs; tests give fakes.
-    TPrintAbortLinks& JobLinks() { return job_links_; }
+    // What the progress dialog runs, made once as the window is built.
+    const TPrintAbortLinks& JobLinks() const { return job_links_; }
+    // Tests run a live window's jobs through stand-ins of theirs; links
+    // with one left empty are refused as the window's are.
+    void ReplaceJobLinksForTest(TPrintAbortLinks links);
     // The progress dialog as the last job left it.
     TfmPrintAbort& ProgressDialog();
     // The progress dialog linked for a job about to start, never while one

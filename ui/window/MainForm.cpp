@@ -632,46 +632,6 @@ void TForm1::ToolWindowLayerResize()
     group_layer_bars_->ToolWindowResize(LayerKind);
 }
 
-void TForm1::tbG0MouseDown(QToolButton* sender, int x, int y)
-{
-    group_layer_bars_->ButtonMouseDown(sender, x, y);
-}
-
-void TForm1::tbG0MouseMove(QToolButton* sender, int x, int y)
-{
-    group_layer_bars_->ButtonMouseMove(sender, x, y);
-}
-
-void TForm1::tbG0MouseUp(QToolButton* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
-{
-    group_layer_bars_->ButtonMouseUp(sender, button, shift, x, y);
-}
-
-void TForm1::tbG0Click()
-{
-    group_layer_bars_->ButtonClick();
-}
-
-void TForm1::tbGAllClick()
-{
-    group_layer_bars_->AllClick(GroupKind);
-}
-
-void TForm1::tbLAllClick()
-{
-    group_layer_bars_->AllClick(LayerKind);
-}
-
-void TForm1::tbGSpClick()
-{
-    group_layer_bars_->FlipClick();
-}
-
-void TForm1::tbLSpClick()
-{
-    group_layer_bars_->GroupWindowClick();
-}
-
 TfmGroupLayer& TForm1::GroupLayerDialog()
 {
     return GivenOrOwnForm(forms_.group_layer, own_group_layer_, this);
@@ -799,11 +759,6 @@ TfmPrintAbort& TForm1::PrintAbortDialog()
 QPrinter& TForm1::Printer()
 {
     return printing_->Printer();
-}
-
-TPrintAbortLinks& TForm1::PrintJobLinks()
-{
-    return printing_->JobLinks();
 }
 
 void TForm1::ConnectPrintModes()

@@ -208,9 +208,6 @@ public:
     TfmPrintAbort& PrintAbortDialog();
     // The printer the frame and the job use.
     QPrinter& Printer();
-    // What the progress dialog runs: the print job and the printer's
-    // document steps, the image output; tests give fakes.
-    TPrintAbortLinks& PrintJobLinks();
     // "プリンタ情報": the printer and data file report in the information
     // window.
     void tbMPbtnPrintInfoClick();
@@ -289,14 +286,6 @@ public:
     int GetButtonSlot(int kind, int tag) const;
     void ToolWindowGroupResize();
     void ToolWindowLayerResize();
-    void tbG0MouseDown(QToolButton* sender, int x, int y);
-    void tbG0MouseMove(QToolButton* sender, int x, int y);
-    void tbG0MouseUp(QToolButton* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void tbG0Click();
-    void tbGAllClick();
-    void tbLAllClick();
-    void tbGSpClick();
-    void tbLSpClick();
     // The overview window set for the groups (p = -1) or the layers of
     // group p, before it is shown.
     void PrepareGroupLayerDialog(int p, const TZhdHead& head);

@@ -6,6 +6,7 @@
 #include "ui/print/ImageOutputJob.h"
 
 #include "platform/FileSystem.h"
+#include "tests/support/Refusal.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/window/DrawingOpener.h"
@@ -30,7 +31,7 @@ protected:
 
     void UseSettings(const TImageOutputSettings& settings)
     {
-        form.ImageOutput().Links().Settings = [settings] { return settings; };
+        UseOutputSettings(form, settings);
     }
 
     QString InFolder(const std::string& name) const { return PathText(folder.File(name)); }
@@ -155,4 +156,24 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
             files.push_back(entry.path().filename().string());
         EXPECT_EQ(files, std::vector<std::string> { "plan.zhd" });
     }
+}
+
+// The output's links are made as the window is built: one left empty is
+// refused then, named, and so is a stand-in that leaves one out. The
+// window's output keeps the links it had.
+TEST_F(ImageOutputJobTest, AnOutputWithoutALinkIsRefusedNamingIt)
+{
+    using L = TImageOutputJob::TLinks;
+    const std::initializer_list<TLeftOutLink<L>> cases = {
+        { "the output settings", [](L& l) { l.Settings = {}; } },
+        { "the print title", [](L& l) { l.PrintTitle = {}; } },
+        { "the drawing's path", [](L& l) { l.DrawingPath = {}; } },
+    };
+    ExpectEachLeftOutLinkRefused<L>(form.ImageOutput().Links(), cases,
+                                    [&](const L& links) { const TImageOutputJob made(form, links); });
+    ExpectEachLeftOutLinkRefused<L>(form.ImageOutput().Links(), cases,
+                                    [&](const L& links) { form.ImageOutput().ReplaceLinksForTest(links); });
+    dialogs.script->file_names = { InFolder("kept.bmp") };
+    form.OutputImage();
+    EXPECT_EQ(ReadFileBytes(folder.File("kept.bmp")).substr(0, 2), "BM");
 }

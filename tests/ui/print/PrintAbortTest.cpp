@@ -4,6 +4,7 @@
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/WidgetShot.h"
 
 #include <QLabel>
@@ -66,6 +67,12 @@ protected:
             line->SetLine(TBPoint(0.0, static_cast<double>(i)), TBPoint(10.0, static_cast<double>(i)));
             displayed.GetElemListPtr().Append(line);
         }
+        dialog.SetLinks(Links());
+    }
+
+    // Every link, both jobs the fake job.
+    TPrintAbortLinks Links()
+    {
         TPrintAbortLinks links;
         links.Displayed = &displayed;
         links.WorkingCopy = &working_copy;
@@ -83,7 +90,9 @@ protected:
             return true;
         };
         links.Print = [this](TZhdData& copy) { return job(copy); };
-        dialog.SetLinks(links);
+        links.Output = [this](TZhdData& copy) { return job(copy); };
+        links.OutputFileName = [] { return QString(); };
+        return links;
     }
 
     // One print job, as the main window starts it.
@@ -111,7 +120,7 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
         int copied_elements = -1;
         bool shown_after_poll = false;
         int ended_during_job = -1;
-        QString caption, file, printer, port;
+        QString caption, file, printer, port, hint;
     } seen;
     job.at_page = [&](int page, TZhdData& copy) {
         if (page != job.pages - 1)
@@ -120,6 +129,7 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
         seen.file = dialog.Label2()->text();
         seen.printer = dialog.Label4()->text();
         seen.port = dialog.Label5()->text();
+        seen.hint = dialog.btnAbort()->toolTip();
         QTest::keyClick(&dialog, Qt::Key_Escape);
         // The poll asks for Cancel meanwhile; the dialog, the document and
         // the working copy stay until the job has returned.
@@ -144,6 +154,37 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
     EXPECT_EQ(seen.file, QStringLiteral("plan.zhd"));
     EXPECT_EQ(seen.printer, QStringLiteral("office"));
     EXPECT_EQ(seen.port, QtText(u8"ipp://printhost/office へ出力中"));
+    // What a user here can do: cancel the job where the system queues it.
+    EXPECT_EQ(seen.hint, QtText(u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
+                                u8"不要であればシステムの印刷キューからジョブを取り消して下さい．"));
+}
+
+// A link left empty is the window's own mistake: refused as it is given,
+// never a showing that passes for a job it did not run. The dialog keeps
+// the links it had.
+TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
+{
+    using L = TPrintAbortLinks;
+    ExpectEachLeftOutLinkRefused<L>(Links(), {
+        { "the displayed drawing", [](L& l) { l.Displayed = nullptr; } },
+        { "the working copy", [](L& l) { l.WorkingCopy = nullptr; } },
+        { "the job kind", [](L& l) { l.JobKind = nullptr; } },
+        { "the drawing's path", [](L& l) { l.DrawingPath = {}; } },
+        { "the print title", [](L& l) { l.PrintTitle = {}; } },
+        { "the printer's name", [](L& l) { l.Printer.Name = {}; } },
+        { "the printer's port", [](L& l) { l.Printer.Port = {}; } },
+        { "begin the printer's document", [](L& l) { l.Printer.BeginDocument = {}; } },
+        { "end the printer's document", [](L& l) { l.Printer.EndDocument = {}; } },
+        { "the print job", [](L& l) { l.Print = {}; } },
+        { "the image output", [](L& l) { l.Output = {}; } },
+        { "the output's file", [](L& l) { l.OutputFileName = {}; } },
+    }, [&](const L& links) { dialog.SetLinks(links); });
+    // Each job the dialog finishes is one it ran.
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    EXPECT_EQ(job.runs, 1);
+    kind = 2;
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(job.runs, 2);
 }
 
 TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
@@ -213,10 +254,7 @@ TEST_F(PrintAbortTest, APrinterFailureIsNeitherFinishedNorAborted)
 
 TEST_F(PrintAbortTest, AnImageOutputShowsItsFolderAndFileOnceChosen)
 {
-    TPrintAbortLinks links;
-    links.Displayed = &displayed;
-    links.WorkingCopy = &working_copy;
-    links.JobKind = &kind;
+    TPrintAbortLinks links = Links();
     QString chosen;
     links.OutputFileName = [&] { return chosen; };
     QString caption, folder, file;
@@ -246,10 +284,7 @@ TEST_F(PrintAbortTest, AnImageOutputShowsItsFolderAndFileOnceChosen)
 // of an earlier image output.
 TEST_F(PrintAbortTest, APrintIsNeverNamedByAnEarlierImageFile)
 {
-    TPrintAbortLinks links;
-    links.Displayed = &displayed;
-    links.WorkingCopy = &working_copy;
-    links.JobKind = &kind;
+    TPrintAbortLinks links = Links();
     links.Printer.Name = [] { return QString(); };
     links.Printer.Port = [] { return QStringLiteral("/home/user/out.pdf"); };
     links.OutputFileName = [] { return QStringLiteral("/home/user/images/plan.bmp"); };

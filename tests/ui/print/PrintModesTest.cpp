@@ -3,6 +3,7 @@
 #include "controls/HistoryComboBox.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/ToolbarButton97.h"
+#include "tests/support/Refusal.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/dialogs/Information.h"
@@ -263,12 +264,14 @@ TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
 TEST_F(PrintModesTest, PrintSettingsOutsidePrintModeOpensTheOutputDialogOrLeavesTheFrameModes)
 {
     int output_dialogs = 0;
-    form.PrintModes().Links().OutputSettings = [&](const TOutputChoice& current) -> std::optional<TOutputChoice> {
+    TPrintModes::TLinks links = form.PrintModes().Links();
+    links.OutputSettings = [&](const TOutputChoice& current) -> std::optional<TOutputChoice> {
         ++output_dialogs;
         TOutputChoice chosen = current;
         chosen.SizeText = "200,100";
         return chosen;
     };
+    form.PrintModes().ReplaceLinksForTest(std::move(links));
     form.tbtn97Output->Click();
     EXPECT_EQ(output_dialogs, 1);
     form.PrintSet->trigger();
@@ -301,11 +304,13 @@ TEST_F(PrintModesTest, TheMenusPrintAfterImageOutputPrintsInsteadOfWritingAnImag
 {
     int images = 0;
     int prints = 0;
-    form.PrintModes().Links().OutputImage = [&] { ++images; };
-    form.PrintJobLinks().Print = [&](TZhdData&) {
+    TPrintModes::TLinks links = form.PrintModes().Links();
+    links.OutputImage = [&] { ++images; };
+    form.PrintModes().ReplaceLinksForTest(std::move(links));
+    UsePrintJob(form, [&](TZhdData&) {
         ++prints;
         return TJobResult::Done;
-    };
+    });
     form.tbtn97Output->Click();
     form.tbMPbtnPrint->click();
     EXPECT_EQ(images, 1);
@@ -334,7 +339,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
     } cases[] = {
         { TJobResult::Done, true,
           u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
-          u8"詳しい対処方法は，Windows のヘルプをご覧下さい．" },
+          u8"不要であればシステムの印刷キューからジョブを取り消して下さい．" },
         // The PDF printer has no name of its own: it is named by its file.
         { TJobResult::PrinterFailed, false, u8" に印刷できません．" },
     };
@@ -343,7 +348,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
     const double scale = form.Document()->GetHeadPtr().GetPrinterArea().GetScale();
     for (const auto& c : cases) {
         dialogs.script->messages.clear();
-        form.PrintJobLinks().Print = [&](TZhdData&) {
+        UsePrintJob(form, [&](TZhdData&) {
             // A page per group shows its header on the screen.
             TZhdHead shown = form.Document()->GetHead();
             TZhdZoomF area = shown.GetPrinterArea();
@@ -355,7 +360,7 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             if (c.abort)
                 form.PrintAbortDialog().btnAbort()->click();
             return c.result;
-        };
+        });
         form.tbMPbtnPrint->click();
         const QString named = c.result == TJobResult::PrinterFailed ? PathText(folder.File("out.pdf")) : QString();
         EXPECT_EQ(dialogs.script->messages, QStringList { named + QtText(c.message) });
@@ -421,4 +426,28 @@ TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)
     EXPECT_EQ(lines[0], form.State().WindowTitle);
     EXPECT_TRUE(lines.contains(QtText(u8"出力解像度幅： 1200dpi"))) << lines.join("|").toStdString();
     information->close();
+}
+
+// The modes' and the print job's links are made as the window is built; a
+// stand-in that leaves one out is refused, named, as the window's would be,
+// and the window keeps the links it had.
+TEST_F(PrintModesTest, StandInsThatLeaveALinkOutAreRefusedNamingIt)
+{
+    using L = TPrintModes::TLinks;
+    ExpectEachLeftOutLinkRefused<L>(form.PrintModes().Links(), {
+        { "show the printer area", [](L& l) { l.ShowPrintZoom = {}; } },
+        { "the output settings", [](L& l) { l.OutputSettings = {}; } },
+        { "the print settings", [](L& l) { l.PrintSettings = {}; } },
+        { "label the print settings", [](L& l) { l.LabelPrintSettings = {}; } },
+        { "output the image", [](L& l) { l.OutputImage = {}; } },
+    }, [&](const L& links) { form.PrintModes().ReplaceLinksForTest(links); });
+    ExpectEachLeftOutLinkRefused<TPrintAbortLinks>(form.Printing().JobLinks(),
+        { { "the print job", [](TPrintAbortLinks& l) { l.Print = {}; } } },
+        [&](const TPrintAbortLinks& links) { form.Printing().ReplaceJobLinksForTest(links); });
+
+    form.tbtn97Print->Click();
+    ExpectFrameMode(true);
+    form.tbMPbtnPrint->click();
+    EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
+    EXPECT_EQ(ReadFileBytes(folder.File("out.pdf")).rfind("%PDF", 0), 0u);
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/QtText.h"
 #include "print/ImageOutputSettings.h"
 #include "tests/support/TempDir.h"
+#include "ui/print/ImageOutputJob.h"
+#include "ui/print/Printing.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/RedrawClock.h"
 #include "ui/window/ViewRedraw.h"
@@ -84,6 +86,24 @@ inline TImageOutputSettings SmallFrame(const std::string& extension)
     settings.PixelHeight = 150;
     settings.Dpi = 254;
     return settings;
+}
+
+// The window's image outputs write with `settings`, whatever the output
+// settings dialog chose.
+inline void UseOutputSettings(TForm1& form, const TImageOutputSettings& settings)
+{
+    TImageOutputJob::TLinks links = form.ImageOutput().Links();
+    links.Settings = [settings] { return settings; };
+    form.ImageOutput().ReplaceLinksForTest(std::move(links));
+}
+
+// The window's print jobs run `print` on the working copy instead of the
+// page loop.
+inline void UsePrintJob(TForm1& form, std::function<TJobResult(TZhdData&)> print)
+{
+    TPrintAbortLinks links = form.Printing().JobLinks();
+    links.Print = std::move(print);
+    form.Printing().ReplaceJobLinksForTest(std::move(links));
 }
 
 // Answers open and save dialogs with the queued names (empty: cancelled),

@@ -93,7 +93,7 @@ TEST_F(ProgramTraceTest, EveryLineIsShiftJisAndTheStatusLineReadsBack)
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
         form.tbtn97Print->Click();
 
-        form.ImageOutput().Links().Settings = [] { return SmallFrame("bmp"); };
+        UseOutputSettings(form, SmallFrame("bmp"));
         dialogs.script->file_names = { PathText(folder.File("out.bmp")) };
         form.OutputImage();
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);

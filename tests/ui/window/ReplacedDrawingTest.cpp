@@ -56,13 +56,15 @@ protected:
         form.show();
         SettleView(form);
         // The jobs' working copy, as each job gets it.
-        for (auto* job : { &form.PrintJobLinks().Print, &form.PrintJobLinks().Output }) {
+        TPrintAbortLinks links = form.Printing().JobLinks();
+        for (auto* job : { &links.Print, &links.Output }) {
             *job = [this, run = *job](TZhdData& working_copy) {
                 copied = working_copy.GetElementArena();
                 ++jobs_run;
                 return run(working_copy);
             };
         }
+        form.Printing().ReplaceJobLinksForTest(std::move(links));
     }
 
     void OpenFirst()
@@ -102,7 +104,7 @@ TEST_F(ReplacedDrawingTest, AfterAPrintOrAnImageOutputTheNextDrawingFreesTheOld)
           } },
         { "image output",
           [this] {
-              form.ImageOutput().Links().Settings = [] { return SmallFrame("bmp"); };
+              UseOutputSettings(form, SmallFrame("bmp"));
               dialogs.script->file_names = { PathText(folder.File("out.bmp")) };
               form.OutputImage();
           } },
