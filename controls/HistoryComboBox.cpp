@@ -73,11 +73,8 @@ THistoryComboBox::THistoryComboBox(QWidget* parent)
 
 THistoryComboBox::~THistoryComboBox()
 {
-    if (!SavesByItself(save_mode_))
-        return;
     try {
-        if (!SaveToRegistry())
-            SaveToFile();
+        SaveNow();
     } catch (const std::exception& error) {
         // TIniWriteError above all: a destructor must not throw, and the
         // user should know the history was not kept.
@@ -97,6 +94,15 @@ void THistoryComboBox::Loaded()
         return;
     if (!LoadFromRegistry())
         LoadFromFile();
+}
+
+void THistoryComboBox::SaveNow()
+{
+    if (saved_ || !SavesByItself(save_mode_))
+        return;
+    saved_ = true;
+    if (!SaveToRegistry())
+        SaveToFile();
 }
 
 bool THistoryComboBox::LoadFromFile()

@@ -2,7 +2,8 @@
 
 // THistoryComboBox: an editable combo box whose list is a history. The form
 // that owns it calls Loaded() once it has set the properties; the box then
-// loads its list, and when it is destroyed it saves the list as it stands,
+// loads its list, and when it is destroyed (unless SaveNow saved it before)
+// it saves the list as it stands,
 // in an INI file or under a registry key (the registry INI file), one
 // section per box:
 //
@@ -48,6 +49,11 @@ public:
     // Loads per SaveMode (hsAuto, hsAutoLoad): from the registry when
     // SaveKeyName is set, else from the file when SaveFileName is set.
     void Loaded();
+    // Saves per SaveMode (hsAuto, hsAutoSave) now instead of when the box
+    // goes, raising TIniWriteError when the file cannot be written; saved
+    // or not, the box does not try again. A form that writes its settings
+    // file once, as it closes, takes its boxes' saves into that write.
+    void SaveNow();
 
     // With SaveFileName / SaveKeyName: false, doing nothing, when it is
     // empty, else the named form and true.
@@ -79,6 +85,8 @@ private:
     QString save_key_name_;
     QString save_file_name_;
     QString save_section_name_;
+    // SaveNow ran: nothing is saved again.
+    bool saved_ = false;
 };
 
 // The rule of the histories the user fills by leaving a box: `text` moves to

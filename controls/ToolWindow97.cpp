@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -547,14 +548,29 @@ bool TCustomToolWindow97::event(QEvent* event)
     return handled;
 }
 
+// Where the user or the program put it floating is where it floats next
+// time. As an X server with a window manager maps a window, though, the
+// window system may report a place the window never took ((0, 0), where the
+// frame it is put into starts): the window shows where it was put, and the
+// toolkit takes it for elsewhere. No one moves a window that is not on the
+// screen yet, so such a report is no move: the window is put back where it
+// floats, which also tells the toolkit its true place again.
 void TCustomToolWindow97::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    // Where the user or the program put it floating is where it floats
-    // next time.
-    if (Floating() && bounds_updating_ == 0)
-        floating_position_ = pos();
+    if (Floating() && bounds_updating_ == 0) {
+        if (event->spontaneous() && !OnScreen() && floating_position_)
+            SetFloatingPosition(*floating_position_);
+        else
+            floating_position_ = pos();
+    }
     emit Moved();
+}
+
+bool TCustomToolWindow97::OnScreen() const
+{
+    const QWindow* handle = windowHandle();
+    return handle != nullptr && handle->isExposed();
 }
 
 void TCustomToolWindow97::AddDockForm(QWidget* form)

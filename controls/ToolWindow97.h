@@ -232,6 +232,8 @@ private:
     struct TDragCandidate;
     std::vector<TDragCandidate> DragCandidates() const;
     void Drop(TDock97* dock, const QRect& outline);
+    // The window shows on the screen (its window is exposed).
+    bool OnScreen() const;
 
     QWidget* client_;
     TDock97* docked_to_ = nullptr;

@@ -33,24 +33,14 @@ QStringList TDialogService::OpenFileNames(QWidget* parent, const QString& captio
 QString TDialogService::SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {
-    // The caller asks about an existing file once it knows the name it will
-    // really write (an extension may still be changed).
+    // ChooseFileToWrite asks about an existing file once it knows the name
+    // that is really written (an extension may still be changed).
     return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 void TDialogService::Beep()
 {
     QApplication::beep();
-}
-
-bool ConfirmOverwrite(QWidget* parent, const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    const QString question = path + QtText(u8" は既に存在します．\n上書きしますか？");
-    return DialogService().Message(parent, QMessageBox::Question, QApplication::applicationDisplayName(), question,
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
 }
 
 bool TDialogService::ChooseColor(QWidget* parent, QColor& color)
@@ -76,6 +66,17 @@ bool TDialogService::PageSetupDialog(QWidget* parent, QPrinter& printer)
 
 namespace {
 
+// True when no file is at the path, or the user agrees to replace it.
+bool ConfirmOverwrite(QWidget* parent, const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString question = path + QtText(u8" は既に存在します．\n上書きしますか？");
+    return DialogService().Message(parent, QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 std::unique_ptr<TDialogService>& InstalledService()
 {
     static std::unique_ptr<TDialogService> service = std::make_unique<TDialogService>();
@@ -94,6 +95,21 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
     std::unique_ptr<TDialogService> replaced = std::move(InstalledService());
     InstalledService() = service ? std::move(service) : std::make_unique<TDialogService>();
     return replaced;
+}
+
+QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
+                          const std::function<QString(const QString&)>& written)
+{
+    QString proposed = proposal;
+    for (;;) {
+        const QString chosen = DialogService().SaveFileName(parent, caption, proposed, filter);
+        if (chosen.isEmpty())
+            return {};
+        const QString file = written ? written(chosen) : chosen;
+        if (ConfirmOverwrite(parent, file))
+            return file;
+        proposed = file;
+    }
 }
 
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)

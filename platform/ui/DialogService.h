@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -29,9 +30,6 @@ public:
     // The chosen files, in the dialog's order; none when cancelled.
     virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                       const QString& filter);
-    // Asks nothing about an existing file: see ConfirmOverwrite.
-    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter);
     // False when cancelled; the colour is then left alone.
     virtual bool ChooseColor(QWidget* parent, QColor& color);
     // The print dialog for the printer: false when cancelled, the printer
@@ -41,6 +39,15 @@ public:
     virtual bool PageSetupDialog(QWidget* parent, QPrinter& printer);
     // The short information sound of the system.
     virtual void Beep();
+
+protected:
+    // The save dialog alone: it asks nothing about an existing file. Every
+    // save goes through ChooseFileToWrite, which asks that of the file that
+    // is really written.
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                 const QString& filter);
+    friend QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal,
+                                     const QString& filter, const std::function<QString(const QString&)>& written);
 };
 
 // The service in use; Qt's dialogs until another is installed.
@@ -48,8 +55,13 @@ TDialogService& DialogService();
 // Installs a service (nullptr restores Qt's); returns the one it replaced.
 std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService> service);
 
-// True when no file is at the path, or the user agrees to replace it.
-bool ConfirmOverwrite(QWidget* parent, const QString& path);
+// The file a save writes, chosen in the save dialog: `written` turns the
+// chosen name into the file's (the extension of its type; none: the name
+// as chosen). An existing file is replaced only when the user agrees;
+// declined, the dialog comes again, proposing that file. Empty when the
+// dialog is cancelled.
+QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
+                          const std::function<QString(const QString&)>& written = {});
 
 // A message with one OK button, the program's caption and the icon.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);

@@ -169,6 +169,40 @@ TEST_F(HistoryComboBoxTest, ModesSayWhatHappensByItself)
     }
 }
 
+// SaveNow saves as the mode says, at once, and the box saves nothing more:
+// neither a second time nor when it goes; a save that failed is not tried
+// again (and told) when it goes either.
+TEST_F(HistoryComboBoxTest, SaveNowSavesOnceAndTheBoxThenLeavesTheFile)
+{
+    for (const THistoryMode mode : { hsAuto, hsManual, hsAutoSave, hsAutoLoad }) {
+        SCOPED_TRACE(mode);
+        const fs::path file = Write("now.ini", "[hcbTest]\nHistoryCount=1\nHistory0=old\n");
+        const std::string saved = mode == hsAuto || mode == hsAutoSave ? "now" : "old";
+        {
+            auto box = MakeBox(QString::fromStdString(file.string()), mode);
+            box->AddText("now");
+            box->SaveNow();
+            EXPECT_EQ(TIniFile(file).ReadString("hcbTest", "History0", ""), saved);
+            box->AddText("later");
+            box->SaveNow();
+        }
+        EXPECT_EQ(TIniFile(file).ReadString("hcbTest", "History0", ""), saved);
+    }
+
+    TRecordedMessages messages;
+    const fs::path folder = temp_.Path() / "locked";
+    fs::create_directories(folder);
+    const bool unwritable = WithFolderUnwritable(folder, [&] {
+        auto box = MakeBox(QString::fromStdString((folder / "h.ini").string()));
+        box->AddText("lost");
+        EXPECT_THROW(box->SaveNow(), TIniWriteError);
+        box.reset();
+    });
+    if (!unwritable)
+        GTEST_SKIP() << "the folder stays writable here";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
+}
+
 TEST_F(HistoryComboBoxTest, ABoxNeverShownKeepsItsHistory)
 {
     const fs::path file = Write("kept.ini", "[hcbTest]\nHistoryCount=2\nHistory0=a\nHistory1=b\n");

@@ -4,6 +4,9 @@
 #include "controls/Dock97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
+#include "controls/ToolbarPositions.h"
+#include "platform/ui/IniFile.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QImage>
@@ -177,6 +180,50 @@ TEST_F(ToolbarDrag, IntoANewRowAndOffToFloat)
     ASSERT_TRUE(bar->Floating());
     EXPECT_EQ(top->height(), 26);
     EXPECT_TRUE(bar->geometry().contains(OnForm(300, 250)));
+}
+
+// A window floated for the first time and never moved is saved where it
+// floats, once it shows, and comes back there: dropped off its dock by a
+// drag, or floated beside its dock by a double click on its handle.
+TEST_F(ToolbarDrag, AWindowFloatedAndNeverMovedIsSavedWhereItFloats)
+{
+    const struct {
+        const char* how;
+        TToolbar97* window;
+        std::function<void()> float_it;
+    } ways[] = {
+        { "dropped", bar,
+          [this] {
+              Drag(bar, QPoint(4, 10), { { Step::Move, OnForm(300, 250) }, { Step::Release, OnForm(300, 250) } });
+          } },
+        { "double-clicked", other,
+          [this] { QTest::mouseDClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(4, 10)); } },
+    };
+    const TempDir folder;
+    const std::filesystem::path file = folder.File("positions.ini");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.float_it();
+        ASSERT_TRUE(way.window->Floating());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(way.window));
+    }
+    IniSaveToolbarPositions(&form, file, QString());
+    const TIniFile saved(file);
+    std::vector<QPoint> left_at;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const std::string section = way.window->objectName().toStdString();
+        left_at.push_back(way.window->pos());
+        EXPECT_NE(left_at.back(), QPoint(0, 0));
+        EXPECT_EQ(QPoint(saved.ReadInteger(section, "FloatLeft", 0), saved.ReadInteger(section, "FloatTop", 0)),
+                  left_at.back());
+        way.window->SetDockedTo(top);
+    }
+    IniLoadToolbarPositions(&form, file, QString());
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        ASSERT_TRUE(ways[i].window->Floating()) << ways[i].how;
+        EXPECT_EQ(ways[i].window->pos(), left_at[i]) << ways[i].how;
+    }
 }
 
 TEST_F(ToolbarDrag, CtrlFloatsEscapeCancelsAndSomeMayNotFloat)

@@ -95,19 +95,13 @@ QString TImageOutputJob::ProposedName(const std::string& extension) const
 
 std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension)
 {
-    QString proposal = ProposedName(extension);
-    for (;;) {
-        const QString chosen =
-            DialogService().SaveFileName(&host_.Window(), QString(), proposal, ImageOutputFilter(extension));
-        if (chosen.isEmpty())
-            return std::nullopt;
-        const QString file = WithImageExtension(chosen, extension);
-        file_name_ = file;
-        file_name_drawing_ = host_.State().DrawingSerial;
-        if (ConfirmOverwrite(&host_.Window(), file)) {
-            output_file_ = file;
-            return PathFromText(file);
-        }
-        proposal = file;
-    }
+    const auto with_extension = [&extension](const QString& chosen) { return WithImageExtension(chosen, extension); };
+    const QString file = ChooseFileToWrite(&host_.Window(), QString(), ProposedName(extension),
+                                           ImageOutputFilter(extension), with_extension);
+    if (file.isEmpty())
+        return std::nullopt;
+    file_name_ = file;
+    file_name_drawing_ = host_.State().DrawingSerial;
+    output_file_ = file;
+    return PathFromText(file);
 }

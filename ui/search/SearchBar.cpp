@@ -603,8 +603,8 @@ int TSearchBar::GetSearchOptions()
 void TSearchBar::SearchHistorySaveClick()
 {
     QComboBox& box = *controls_.cbSearchWord;
-    const QString name = DialogService().SaveFileName(&host_.Window(), QtText(u8"検索文字列リストの保存"), QString(),
-                                                      QtText(u8"テキストファイル(*.txt);;全てのファイル(*.*)"));
+    const QString name = ChooseFileToWrite(&host_.Window(), QtText(u8"検索文字列リストの保存"), QString(),
+                                           QtText(u8"テキストファイル(*.txt);;全てのファイル(*.*)"));
     if (name.isEmpty())
         return;
     QStringList items;

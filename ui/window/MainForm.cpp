@@ -310,11 +310,7 @@ void TForm1::FormShow()
 void TForm1::FormClose()
 {
     WriteDebugLog("<FormClose>");
-    try {
-        SaveSettings(SettingsPath());
-    } catch (const TIniWriteError& error) {
-        ShowMessage(this, QString::fromUtf8(error.what()), QMessageBox::Warning);
-    }
+    SaveSettingsFile();
     view_->Close();
     continuous_list_->Clear();
     closed_ = true;
@@ -322,14 +318,31 @@ void TForm1::FormClose()
     WriteDebugLog("</FormClose>");
 }
 
-void TForm1::FormDestroy()
+// Everything the window keeps in its settings file is written as it closes,
+// while it still shows, in one save of the file: the features' keys, the
+// places of the bars and the histories of its boxes and of its dialogs'. A
+// file that cannot be written is told once, naming it, and nothing tries to
+// write it again afterwards: the bars' places are not written a second time
+// as the window goes, after it has left the screen.
+void TForm1::SaveSettingsFile()
 {
-    WriteDebugLog("<FormDestroy>");
+    const std::filesystem::path path = SettingsPath();
     try {
-        IniSaveToolbarPositions(this, SettingsPath(), QString());
+        TIniFile file(path);
+        file.BeginUpdate();
+        SaveSettings(path);
+        IniSaveToolbarPositions(this, path, QString());
+        for (THistoryComboBox* box : findChildren<THistoryComboBox*>())
+            box->SaveNow();
+        file.EndUpdate();
     } catch (const std::exception& error) {
         ShowMessage(this, QString::fromUtf8(error.what()), QMessageBox::Warning);
     }
+}
+
+void TForm1::FormDestroy()
+{
+    WriteDebugLog("<FormDestroy>");
 }
 
 void TForm1::Exit1Click()

@@ -436,6 +436,7 @@ private:
     // The bar or tool window of a View menu tag.
     QWidget* ViewBar(int tag) const;
     void MakeClientLower(TToolWindow97* window);
+    void SaveSettingsFile();
 
     std::vector<std::string> arguments_;
     std::unique_ptr<TZhdData> document_;

@@ -15,15 +15,14 @@
 void TForm1::Makebat1Click()
 {
     const QString proposed = QDir::current().filePath(QStringLiteral("_zuview.bat"));
-    const QString chosen = DialogService().SaveFileName(this, QtText(u8"外変バッチの作成"), proposed,
-                                                        QStringLiteral("bat (*.bat)"));
-    if (chosen.isEmpty())
-        return;
     // The extension is settled before anything is asked about the file, so
     // the question is about the file that is written.
-    const std::filesystem::path file = BatchFileName(PathFromText(chosen));
-    if (!ConfirmOverwrite(this, PathText(file)))
+    const auto with_extension = [](const QString& name) { return PathText(BatchFileName(PathFromText(name))); };
+    const QString chosen = ChooseFileToWrite(this, QtText(u8"外変バッチの作成"), proposed,
+                                             QStringLiteral("bat (*.bat)"), with_extension);
+    if (chosen.isEmpty())
         return;
+    const std::filesystem::path file = PathFromText(chosen);
     switch (WriteZuhenBatchFile(file, ProgramFolder())) {
     case TBatchWriteResult::Written:
         break;

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -384,6 +385,55 @@ TEST_F(MainFormSettingsTest, AFailedSaveIsReported)
         GTEST_SKIP() << "the settings folder stays writable here";
     ASSERT_EQ(dialogs.script->messages.size(), 1);
     EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(u8"に書き込めません")));
+}
+
+
+// Notes, as each message comes, whether the window shows.
+class TMessagesOverTheWindow : public TScriptedDialogs {
+public:
+    TMessagesOverTheWindow(std::shared_ptr<TScript> script, QWidget& window, std::shared_ptr<QList<bool>> shown)
+        : TScriptedDialogs(std::move(script))
+        , window_(&window)
+        , shown_(std::move(shown))
+    {
+    }
+
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton default_button) override
+    {
+        shown_->append(window_ != nullptr && window_->isVisible());
+        return TScriptedDialogs::Message(parent, icon, caption, text, buttons, default_button);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::shared_ptr<QList<bool>> shown_;
+};
+
+// A settings folder that cannot be written: closing says so once, naming
+// the file, while the window still shows. Nothing tries to write the file
+// after that: the folder is writable again when the window and its dialogs
+// (the output dialog keeps its size history in the file) go, and no file
+// appears.
+TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceWhileTheWindowShows)
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    SettleView(*form);
+    form->OutputSettingDialog();
+    const std::filesystem::path file = TForm1::SettingsPath();
+    std::filesystem::create_directories(file.parent_path());
+    const auto shown = std::make_shared<QList<bool>>();
+    SetDialogService(std::make_unique<TMessagesOverTheWindow>(dialogs.script, *form, shown));
+
+    const bool ran = WithFolderUnwritable(file.parent_path(), [&] { form->close(); });
+    if (!ran)
+        GTEST_SKIP() << "the settings folder stays writable here";
+    form.reset();
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません") });
+    EXPECT_EQ(*shown, QList<bool> { true });
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 
