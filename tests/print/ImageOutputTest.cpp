@@ -229,15 +229,6 @@ protected:
         return OutputContinuation(document, settings, host);
     }
 
-    std::vector<std::string> FilesInFolder() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     TempDir temp;
     TZhdData document;
     TImageOutputHost host;
@@ -537,7 +528,7 @@ TEST_F(ImageOutput, AnImageTooLargeIsRefusedBeforeAnythingIsAskedOrMade)
     EXPECT_EQ(outcome.result, TImageOutputResult::TooLarge);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
     EXPECT_EQ(ImageTooLargeMessage(),
               sj(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"));
     EXPECT_EQ(ImageErrorCaption(), sj(u8"エラー"));
@@ -550,7 +541,7 @@ TEST_F(ImageOutput, ACancelledSaveDialogWritesNothingAndEndsNormally)
     EXPECT_EQ(Output(Settings("bmp", 8)).result, TImageOutputResult::Cancelled);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(captions.empty());
-    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
     EXPECT_EQ(Info().OutputJob, 0);
     EXPECT_EQ(Info().LineWidthDisplay, 0);
 }
@@ -587,7 +578,7 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 {
     target = temp.File("missing") / "out.bmp";
     EXPECT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::CannotWrite);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
 
     target = temp.File("big.bmp");
     rlimit before {};
@@ -600,7 +591,7 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, TImageOutputResult::CannotWrite);
-    EXPECT_EQ(FilesInFolder(), std::vector<std::string> { "photo.bmp" });
+    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
     EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
 }
 

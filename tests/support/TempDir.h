@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh directory under the system's temporary folder, removed with its
 // contents when the object goes.
@@ -16,6 +17,8 @@ public:
     std::filesystem::path File(const std::string& name) const { return path_ / name; }
     // Writes the bytes to a file in the directory and returns its path.
     std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+    // The names of the files in the directory, sorted.
+    std::vector<std::string> FileNames() const;
 
 private:
     std::filesystem::path path_;

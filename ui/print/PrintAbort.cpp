@@ -109,7 +109,6 @@ void TfmPrintAbort::SetLinks(TPrintAbortLinks links)
     Required(links.WorkingCopy, "the working copy");
     Required(links.JobKind, "the job kind");
     links_ = RequiredJobLinks(std::move(links));
-    linked_ = true;
 }
 
 QLabel* TfmPrintAbort::Label1() const { return ui_->Label1; }
@@ -162,7 +161,7 @@ void TfmPrintAbort::FormActivate()
 
 void TfmPrintAbort::Timer2Timer()
 {
-    if (!armed_ || !linked_)
+    if (!armed_ || !Linked())
         return;
     const int kind = *links_.JobKind;
     if (kind == 0) {
@@ -304,7 +303,7 @@ void TfmPrintAbort::btnAbortClick()
 {
     WriteDebugLog("fmPrintAbortCancel()");
     abort_requested_ = true;
-    if (linked_)
+    if (Linked())
         links_.WorkingCopy->GetInfoRegPtr().AbortFlag = 1;
 }
 
@@ -341,7 +340,7 @@ void TfmPrintAbort::FormCloseQuery()
     finished_ = false;
     abort_requested_ = false;
     running_kind_ = 0;
-    if (linked_)
+    if (Linked())
         ClearProgress(*links_.Displayed);
     // Also after an abort: the pages drawn so far are printed.
     if (document_started_) {
@@ -357,6 +356,6 @@ void TfmPrintAbort::FormCloseQuery()
     printer_failed_ = false;
     result_requested_ = false;
     pending_result_ = -1;
-    if (linked_)
+    if (Linked())
         links_.WorkingCopy->ReleaseDrawing();
 }

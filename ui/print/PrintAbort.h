@@ -148,6 +148,10 @@ private:
     TJobResult RunJob(int kind);
     // The output's file, once chosen, unless a file shows already.
     void ShowChosenOutputFile();
+    // Linked once: SetLinks takes only whole links, so the job kind is
+    // set from the first on. Before, there is neither a job nor a drawing
+    // to show.
+    bool Linked() const { return links_.JobKind != nullptr; }
     // Asks for the result once; while the job runs, after it.
     void RequestResult(int result);
 
@@ -155,8 +159,6 @@ private:
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     TPrintAbortLinks links_;
-    // Not linked yet: there is neither a job nor a drawing to show.
-    bool linked_ = false;
     bool armed_ = false;
     bool started_ = false;
     // The kind of the job this showing started: 1 printing, 2 image output.

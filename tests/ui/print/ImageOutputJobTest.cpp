@@ -151,10 +151,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished) << "the job ends normally";
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.State().Busy, 0);
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            files.push_back(entry.path().filename().string());
-        EXPECT_EQ(files, std::vector<std::string> { "plan.zhd" });
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "plan.zhd" });
     }
 }
 

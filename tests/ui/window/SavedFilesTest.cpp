@@ -26,12 +26,8 @@ protected:
     // The names in the folder, the drawing's aside.
     std::vector<std::string> Files() const
     {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-            if (entry.path().filename() != "plan.zhd")
-                files.push_back(entry.path().filename().string());
-        }
-        std::sort(files.begin(), files.end());
+        std::vector<std::string> files = folder.FileNames();
+        std::erase(files, "plan.zhd");
         return files;
     }
 
