@@ -1,0 +1,20 @@
+#include "tests/support/Wait.h"
+
+#include <thread>
+
+std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
+{
+    return own * TestTimeFactor();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own)
+{
+    constexpr std::chrono::milliseconds poll_step { 5 };
+    const auto deadline = std::chrono::steady_clock::now() + WaitBound(own);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        std::this_thread::sleep_for(poll_step);
+    }
+    return true;
+}

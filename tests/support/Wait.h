@@ -1,0 +1,25 @@
+#pragma once
+
+// The one way a test waits: for a condition, never for a fixed time. A wait
+// ends as soon as its condition holds; its bound is only how long a failing
+// test takes to say so, the wait's own time multiplied by the time factor
+// (TestTimeFactor), so that a machine busy with other work fails no test by
+// being slow. A test that needs something to have happened waits for that
+// thing; a pause that hopes it has happened has no place here
+// (tests/layering/TestWaitsTest.cpp refuses one).
+
+#include "tests/support/TimeFactor.h"
+
+#include <chrono>
+#include <functional>
+
+// The own time of a wait that names none: far longer than anything the
+// tests wait for takes on an idle machine.
+inline constexpr std::chrono::milliseconds DefaultWaitTime { 10'000 };
+
+// How long a wait whose own time is `own` may take here.
+std::chrono::milliseconds WaitBound(std::chrono::milliseconds own = DefaultWaitTime);
+
+// Checks `condition` every few milliseconds, without running any event
+// loop, until it holds (true) or the bound passes (false).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime);
