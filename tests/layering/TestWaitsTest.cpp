@@ -3,6 +3,7 @@
 
 #include "tests/layering/BareWaits.h"
 
+#include "tests/layering/CaseFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ TEST(TestWaits, NoTestWaitsBareOrTimesTheCode)
         ADD_FAILURE() << Describe(wait);
 }
 
-struct WaitCase {
-    const char* file;
-    const char* text;
-    bool bare;
-};
-
-// One file per case, each with its text on line 2.
-const WaitCase wait_cases[] = {
+// The bare waits are to be found.
+const std::vector<TCaseFile> wait_cases = {
     { "tests/a/Pause.cpp", "    QTest::qWait(30);", true },
     { "tests/a/QtBound.cpp", "    EXPECT_TRUE(QTest::qWaitFor([] { return true; }, 2000));", true },
     { "tests/a/Exposed.cpp", "    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));", true },
@@ -61,20 +56,14 @@ const WaitCase wait_cases[] = {
 TEST(TestWaits, BareWaitsAreNamedByFileAndLine)
 {
     TempDir root;
-    std::vector<std::string> expected;
-    for (const WaitCase& test : wait_cases) {
-        std::filesystem::create_directories(root.File(test.file).parent_path());
-        root.Write(test.file, std::string("// a file\n") + test.text + "\n// the end */\n");
-        if (test.bare)
-            expected.push_back(std::string(test.file) + ":2");
-    }
+    const std::vector<std::string> expected = WriteCaseFiles(root, wait_cases);
 
     std::vector<std::string> found;
     for (const TBareWait& wait : FindBareWaits(root.Path())) {
         found.push_back(wait.file + ":" + std::to_string(wait.line));
         EXPECT_EQ(Describe(wait).rfind(found.back() + ": " + wait.call + " (", 0), 0u) << Describe(wait);
     }
-    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
 }
 
