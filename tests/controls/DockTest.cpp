@@ -4,6 +4,7 @@
 #include "controls/Dock97.h"
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 
 #include <QApplication>
@@ -177,7 +178,7 @@ TEST(Dock, ToolbarsDockedBeforeTheFormIsShownShowWithIt)
     button->resize(23, 22);
     toolbar->SetDockedTo(dock);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(WaitForExposed(form));
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_TRUE(button->isVisible());
     toolbar->setVisible(false);

@@ -1,5 +1,6 @@
 #include "controls/Control97Registry.h"
 #include "controls/Edit97.h"
+#include "tests/support/QtWait.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -50,7 +51,7 @@ TEST(Edit97Test, HotWhenFocusedOrUnderTheMouseUnlessAnotherFlatControlHasTheFocu
     layout->addWidget(plain);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitForActive(window));
 
     first->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(first->IsHot());

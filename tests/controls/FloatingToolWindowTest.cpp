@@ -6,6 +6,7 @@
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "controls/ToolbarScreens.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 
 #include <QApplication>
@@ -163,7 +164,7 @@ TEST(FloatingToolWindow, FloatedBeforeItsFormIsShownItShowsWithIt)
 
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(WaitForActive(form));
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_EQ(toolbar->pos(), QPoint(120, 80));
 }

@@ -1,4 +1,5 @@
 #include "controls/HookSubscription.h"
+#include "tests/support/QtWait.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -298,7 +299,7 @@ TEST_F(HookSubscriptionTest, AMouseMoveIsDeliveredOnceToTheWidgetThatReceivesIt)
     // delivers the move: start from a point outside the window, above any
     // window another test left open.
     window.raise();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(WaitForExposed(window));
     QCursor::setPos(window.mapToGlobal(QPoint(-40, -40)));
     QCoreApplication::processEvents();
     Calls().clear();

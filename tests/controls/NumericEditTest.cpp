@@ -1,5 +1,6 @@
 #include "controls/FloatEdit.h"
 #include "controls/NumberEdit.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ protected:
         layout->addWidget(other_);
         window_.show();
         window_.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+        EXPECT_TRUE(WaitForActive(window_));
         // Showing the window gave the edit the focus; the tests enter it
         // themselves.
         Leave();

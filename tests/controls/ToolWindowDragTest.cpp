@@ -6,6 +6,7 @@
 #include "controls/ToolbarButton97.h"
 #include "controls/ToolbarPositions.h"
 #include "platform/ui/IniFile.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -76,7 +79,7 @@ protected:
         middle->addStretch();
         outer->addLayout(middle, 1);
         form.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_TRUE(WaitForExposed(form));
         bar = MakeToolbar("bar", 0, 0);
         other = MakeToolbar("other", 0, 200);
         QApplication::processEvents();
@@ -109,6 +112,22 @@ protected:
     TToolbar97* bar = nullptr;
     TToolbar97* other = nullptr;
 };
+
+// As an X server with a window manager maps a window, it may report the
+// window at (0, 0), where the frame it is put into starts, before the window
+// shows. The test platform never does: the test reports that place for the
+// window's native window as the window system would, before it is exposed.
+void ReportAtTheFramesCorner(QWidget& window)
+{
+    QWindow* native = window.windowHandle();
+    ASSERT_NE(native, nullptr);
+    ASSERT_FALSE(native->isExposed());
+    native->setPosition(0, 0);
+    QMoveEvent report(native->position(), window.pos());
+    // Sent as the window system's: notify keeps the event spontaneous.
+    QSpontaneKeyEvent::setSpontaneous(&report);
+    QApplication::instance()->notify(native, &report);
+}
 
 } // namespace
 
@@ -183,7 +202,8 @@ TEST_F(ToolbarDrag, IntoANewRowAndOffToFloat)
 }
 
 // A window floated for the first time and never moved is saved where it
-// floats, once it shows, and comes back there: dropped off its dock by a
+// floats, once it shows, and comes back there, even when the window system
+// reports another place as it maps the window: dropped off its dock by a
 // drag, or floated beside its dock by a double click on its handle.
 TEST_F(ToolbarDrag, AWindowFloatedAndNeverMovedIsSavedWhereItFloats)
 {
@@ -205,7 +225,8 @@ TEST_F(ToolbarDrag, AWindowFloatedAndNeverMovedIsSavedWhereItFloats)
         SCOPED_TRACE(way.how);
         way.float_it();
         ASSERT_TRUE(way.window->Floating());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(way.window));
+        ASSERT_NO_FATAL_FAILURE(ReportAtTheFramesCorner(*way.window));
+        ASSERT_TRUE(WaitForExposed(*way.window));
     }
     IniSaveToolbarPositions(&form, file, QString());
     const TIniFile saved(file);
@@ -292,7 +313,7 @@ TEST_F(ToolbarDrag, OntoTheDockOfAnotherForm)
     layout->addStretch();
     second.move(form.geometry().right() + 50, form.geometry().top());
     second.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    ASSERT_TRUE(WaitForExposed(second));
     const QPoint target = second.mapToGlobal(QPoint(100, 0));
 
     // Not offered until the form is named as one to dock in.

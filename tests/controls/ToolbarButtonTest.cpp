@@ -1,4 +1,5 @@
 #include "controls/ToolbarButton97.h"
+#include "tests/support/QtWait.h"
 
 #include "tests/support/WidgetShot.h"
 
@@ -32,9 +33,9 @@ protected:
     {
         bar_.resize(next_x_ + 20, 30);
         bar_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar_));
+        ASSERT_TRUE(WaitForExposed(bar_));
         bar_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&bar_));
+        ASSERT_TRUE(WaitForActive(bar_));
     }
 
     QWidget bar_;
@@ -156,11 +157,14 @@ TEST_F(ToolbarButtonTest, RepeatsWhileHeldAndNotAfterRelease)
     QSignalSpy clicks(button, &TToolbarButton97::clicked);
     QTest::mousePress(button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
-    QTest::qWait(500);
-    EXPECT_GE(clicks.count(), 3);
+    EXPECT_TRUE(WaitFor([&clicks] { return clicks.count() >= 3; }));
     QTest::mouseRelease(button, Qt::LeftButton);
     const auto after_release = clicks.count();
-    QTest::qWait(300);
+    // Timers fall due in order: once a timer of two intervals started at
+    // the release has run, a repeat still going would have clicked.
+    bool two_intervals_on = false;
+    QTimer::singleShot(2 * button->RepeatInterval(), [&two_intervals_on] { two_intervals_on = true; });
+    ASSERT_TRUE(WaitFor([&two_intervals_on] { return two_intervals_on; }));
     EXPECT_EQ(clicks.count(), after_release);
     EXPECT_NE(button->State(), bsDown);
 }
@@ -191,18 +195,20 @@ TEST_F(ToolbarButtonTest, DropdownMenuOpensOnceAndCloses)
         button->SetDropdownCombo(c.combo);
         bar.resize(100, 30);
         bar.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        ASSERT_TRUE(WaitForExposed(bar));
         int dropdowns = 0;
         button->OnDropdown = [&dropdowns](TToolbarButton97*, bool& show_menu, bool&) {
             ++dropdowns;
             EXPECT_TRUE(show_menu);
         };
         bool seen_open = false;
+        bool timer_ran = false;
         QTimer::singleShot(100, &menu, [&] {
             seen_open = menu.isVisible();
             // A press on the button while its menu is open is dropped.
             QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
             menu.close();
+            timer_ran = true;
         });
         QSignalSpy clicks(button, &TToolbarButton97::clicked);
         const QPoint at = c.on_arrow ? QPoint(button->width() - 4, 10) : QPoint(10, 10);
@@ -213,7 +219,7 @@ TEST_F(ToolbarButtonTest, DropdownMenuOpensOnceAndCloses)
         } else {
             EXPECT_EQ(dropdowns, 0) << c.name;
             // The timer has not run: let it, it clicks the main part once.
-            QTest::qWait(200);
+            ASSERT_TRUE(WaitFor([&timer_ran] { return timer_ran; })) << c.name;
         }
         EXPECT_FALSE(menu.isVisible()) << c.name;
         EXPECT_EQ(clicks.count(), c.menu_shows ? c.clicks : c.clicks + 1) << c.name;

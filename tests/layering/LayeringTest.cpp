@@ -3,6 +3,7 @@
 
 #include "tests/layering/IncludeOrder.h"
 
+#include "tests/layering/CaseFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@ TEST(Layering, NoLibraryIncludesFromAboveIt)
         ADD_FAILURE() << Describe(include);
 }
 
-struct IncludeCase {
-    const char* file;
-    const char* text;
-    bool breaks_order;
-};
-
-// One file per case, each with its include on line 2.
-const IncludeCase include_cases[] = {
+// The includes that break the order are to be found.
+const std::vector<TCaseFile> include_cases = {
     { "core/Up.h", "#include \"ui/window/MainForm.h\"", true },
     { "core/Down.h", "#include \"platform/Bitmap.h\"", false },
     { "core/regex/Up.h", "#  include <render/InfoReg.h>", true },
@@ -63,13 +58,7 @@ const IncludeCase include_cases[] = {
 TEST(Layering, IncludesAboveTheirLibraryAreNamedByFileLineAndInclude)
 {
     TempDir root;
-    std::vector<std::string> expected;
-    for (const IncludeCase& test : include_cases) {
-        std::filesystem::create_directories(root.File(test.file).parent_path());
-        root.Write(test.file, std::string("// a file\n") + test.text + "\n");
-        if (test.breaks_order)
-            expected.push_back(std::string(test.file) + ":2");
-    }
+    const std::vector<std::string> expected = WriteCaseFiles(root, include_cases);
     // The relative include and the one beside its file lead to files.
     root.Write("controls/Dock97.h", "");
     root.Write("elements/Sideways.h", "");
@@ -80,7 +69,6 @@ TEST(Layering, IncludesAboveTheirLibraryAreNamedByFileLineAndInclude)
         EXPECT_NE(Describe(include).find(include.file + ":2: \"" + include.include + "\": "), std::string::npos)
             << Describe(include);
     }
-    std::sort(expected.begin(), expected.end());
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
 }

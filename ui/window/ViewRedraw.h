@@ -113,6 +113,8 @@ public:
 
     // The view was set up for the paint box's present size.
     bool Initialised() const { return initialised_; }
+    // A redraw waits for the gate to open.
+    bool RedrawPutOff() const { return put_off_.has_value(); }
     // When the last full redraw ended.
     std::uint32_t LastRedrawTick() const { return last_redraw_tick_; }
     // The last full drawing of the view, without the overlays.

@@ -2,6 +2,7 @@
 // through closing and starting again, and hand-written files with values
 // that must not reach the program.
 
+#include "tests/support/QtWait.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 
 #include "controls/Dock97.h"
@@ -155,7 +156,7 @@ TEST_F(MainFormSettingsTest, FloatingBarsShowAgainAfterARestart)
     }
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(WaitForActive(form));
     SettleView(form);
     form.Show1Click();
     for (const auto& [window, tag] : floating) {

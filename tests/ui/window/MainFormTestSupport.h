@@ -11,6 +11,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
 #include "print/ImageOutputSettings.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
 #include "ui/print/ImageOutputJob.h"
 #include "ui/print/Printing.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,15 +247,28 @@ private:
     std::shared_ptr<TTime> time_;
 };
 
+// The views whose redraw gate goes by a clock the test moves: a redraw put
+// off there waits for the test, not for the event loop.
+inline std::set<const TViewRedraw*>& ViewsOnTheTestsClock()
+{
+    static std::set<const TViewRedraw*> views;
+    return views;
+}
+
 // Puts a manual clock into the form's view, starting at `start`, and moves
 // it on.
 class TRedrawTime {
 public:
     TRedrawTime(TForm1& form, std::uint32_t start)
+        : view_(form.View())
     {
         time_->now = start;
-        form.View().UseClock(std::make_unique<TManualRedrawClock>(time_));
+        view_.UseClock(std::make_unique<TManualRedrawClock>(time_));
+        ViewsOnTheTestsClock().insert(&view_);
     }
+    ~TRedrawTime() { ViewsOnTheTestsClock().erase(&view_); }
+    TRedrawTime(const TRedrawTime&) = delete;
+    TRedrawTime& operator=(const TRedrawTime&) = delete;
 
     std::uint32_t Now() const { return time_->now; }
     bool CallPending() const { return static_cast<bool>(time_->due); }
@@ -272,6 +287,7 @@ public:
     }
 
 private:
+    TViewRedraw& view_;
     std::shared_ptr<TManualRedrawClock::TTime> time_ = std::make_shared<TManualRedrawClock::TTime>();
 };
 
@@ -285,14 +301,42 @@ inline void TurnWheel(QWidget* widget, int angle_delta)
     QCoreApplication::sendEvent(widget, &wheel);
 }
 
-// Lets the postponed redraws and paints run until the view is set up and
-// nothing is pending.
+// Counts the events the application delivers, but the timers' ticks: a
+// round of the event loop that delivers none has nothing left to do that
+// was posted (a layout, a queued arrangement of a bar, a paint).
+class TDeliveredEvents : public QObject {
+public:
+    TDeliveredEvents() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TDeliveredEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TDeliveredEvents(const TDeliveredEvents&) = delete;
+    TDeliveredEvents& operator=(const TDeliveredEvents&) = delete;
+
+    int Count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+// Lets the posted layouts and paints and the put-off redraws run until the
+// view is set up for its present size, no redraw waits for the gate (but
+// on the test's clock, which the test moves) and a round of the event loop
+// finds nothing posted to deliver.
 inline void SettleView(TForm1& form)
 {
-    for (int round = 0; round < 5; ++round) {
-        QTest::qWait(30);
+    const TDeliveredEvents delivered;
+    const TViewRedraw& view = form.View();
+    const bool on_the_tests_clock = ViewsOnTheTestsClock().contains(&view);
+    EXPECT_TRUE(WaitFor([&view, &delivered, on_the_tests_clock] {
+        const int before = delivered.Count();
         QCoreApplication::processEvents();
-    }
-    EXPECT_TRUE(QTest::qWaitFor([&form] { return form.View().Initialised(); }, 2000));
-    QTest::qWait(30);
+        return delivered.Count() == before && view.Initialised() && (on_the_tests_clock || !view.RedrawPutOff());
+    }));
 }

@@ -4,6 +4,7 @@
 // of the window and the continuous-print list's entry; shown at once, also
 // while the redraw gate puts the picture off.
 
+#include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 
@@ -139,7 +140,7 @@ TEST_F(ViewStatusTest, TheViewsStatusFollowsEveryChangeOfTheView)
               const int width = form.PaintBox1->width();
               form.resize(form.width() + 40, form.height() + 30);
               // Set up again for the paint box's new size.
-              EXPECT_TRUE(QTest::qWaitFor([this, width] {
+              EXPECT_TRUE(WaitFor([this, width] {
                   return form.PaintBox1->width() != width && form.View().Initialised()
                       && Info().GetPixelWidth() == form.PaintBox1->width();
               }));

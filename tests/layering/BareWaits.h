@@ -1,0 +1,27 @@
+#pragma once
+
+// The bare waits of the tests: a test waits for a condition, through the
+// wait of tests/support/Wait.h or QtWait.h, whose bound is its own time
+// times the time factor. A fixed pause, a Qt wait with a bound of its own,
+// a sleep, or a clock read to time something would make the test's outcome
+// depend on how busy the machine is, so none of them may stand in a test.
+//
+// The sources are read as C++: what a comment or a string literal says is
+// no call, so the check can name the calls it refuses.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct TBareWait {
+    std::string file; // path from the repository root
+    int line;
+    std::string call; // the call or clock, as the list below names it
+};
+
+// Every bare wait in the C++ sources under `root`/tests, by file and line,
+// but for the waits of tests/support that every other wait goes through.
+std::vector<TBareWait> FindBareWaits(const std::filesystem::path& root);
+
+// "tests/ui/ATest.cpp:12: qWait( (wait for the condition with ...)".
+std::string Describe(const TBareWait& wait);

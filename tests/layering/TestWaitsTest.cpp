@@ -1,0 +1,70 @@
+// The tests wait only for conditions, within the time factor's bound, and
+// time nothing (tests/layering/BareWaits.h).
+
+#include "tests/layering/BareWaits.h"
+
+#include "tests/layering/CaseFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TestWaits, NoTestWaitsBareOrTimesTheCode)
+{
+    for (const TBareWait& wait : FindBareWaits(ZUVIEW_SOURCE_DIR))
+        ADD_FAILURE() << Describe(wait);
+}
+
+// The bare waits are to be found.
+const std::vector<TCaseFile> wait_cases = {
+    { "tests/a/Pause.cpp", "    QTest::qWait(30);", true },
+    { "tests/a/QtBound.cpp", "    EXPECT_TRUE(QTest::qWaitFor([] { return true; }, 2000));", true },
+    { "tests/a/Exposed.cpp", "    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));", true },
+    { "tests/a/Active.h", "    ASSERT_TRUE(qWaitForWindowActive(&form));", true },
+    { "tests/b/Sleep.cpp", "    std::this_thread::sleep_for(std::chrono::milliseconds(50));", true },
+    { "tests/b/SleepUntil.cpp", "    std::this_thread::sleep_until(due);", true },
+    { "tests/b/Usleep.cpp", "    usleep(1000);", true },
+    { "tests/b/PosixSleep.cpp", "    ::sleep(1);", true },
+    { "tests/b/ThreadSleep.cpp", "    QThread::msleep(20);", true },
+    { "tests/b/QtSleep.cpp", "    QTest::qSleep(20);", true },
+    { "tests/c/Elapsed.cpp", "    QElapsedTimer timer;", true },
+    { "tests/c/Steady.cpp", "    const auto start = std::chrono::steady_clock::now();", true },
+    { "tests/c/System.cpp", "    auto t = std::chrono::system_clock::now();", true },
+    { "tests/c/HighResolution.cpp", "    using Clock = std::chrono::high_resolution_clock;", true },
+    { "tests/c/Deadline.cpp", "    QDeadlineTimer deadline(100);", true },
+    { "tests/d/WaitsForIt.cpp", "    ASSERT_TRUE(WaitFor([&] { return shown; }));", false },
+    { "tests/d/Exposed.cpp", "    ASSERT_TRUE(WaitForExposed(form));", false },
+    { "tests/d/Polled.cpp", "    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::seconds(5)));", false },
+    { "tests/d/OtherName.cpp", "    MySleep(10); myqWait(3); usleep_count = 2;", false },
+    { "tests/d/Commented.cpp", "    Run(); // no QTest::qWait(100) here", false },
+    { "tests/d/BlockCommented.cpp", "    /* sleep_for", false },
+    { "tests/d/Quoted.cpp", "    const char* bad = \"qWait(\"; char c = '\"';", false },
+    { "tests/d/Raw.cpp", "    const char* text = R\"x(usleep(1) \")x\";", false },
+    { "tests/d/Separated.cpp", "    const int n = 10'000; sleepy(n);", false },
+    { "tests/d/Script.sh", "sleep 1", false },
+    { "tests/support/Wait.cpp", "    const auto deadline = std::chrono::steady_clock::now();", false },
+    { "tests/support/QtWait.cpp", "    return QTest::qWaitFor(condition, BoundMs(own));", false },
+    { "tests/support/Other.cpp", "    QTest::qWait(10);", true },
+    { "bench/Timed.cpp", "    const auto start = std::chrono::steady_clock::now();", false },
+};
+
+TEST(TestWaits, BareWaitsAreNamedByFileAndLine)
+{
+    TempDir root;
+    const std::vector<std::string> expected = WriteCaseFiles(root, wait_cases);
+
+    std::vector<std::string> found;
+    for (const TBareWait& wait : FindBareWaits(root.Path())) {
+        found.push_back(wait.file + ":" + std::to_string(wait.line));
+        EXPECT_EQ(Describe(wait).rfind(found.back() + ": " + wait.call + " (", 0), 0u) << Describe(wait);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+}
+
+} // namespace
