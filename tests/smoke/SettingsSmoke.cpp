@@ -19,7 +19,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -38,17 +37,23 @@ bool IsMainWindow(const std::string& title)
 // showing another message.
 int EndsWithoutAnotherMessage(TXConnection& x, TChild& zuview)
 {
-    for (const TDeadline deadline(exit_wait); !deadline.Passed(); std::this_thread::sleep_for(poll_step)) {
-        if (const std::optional<int> status = zuview.WaitStatus()) {
-            if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-                return Fail("zuview ended with " + DescribeStatus(*status));
-            std::printf("zuview ended cleanly after one message\n");
-            return 0;
-        }
-        if (x.FindWindow(TitleIs(message_caption)))
-            return Fail("a second message shows after the first was closed");
-    }
-    return Fail("zuview did not end after its message was closed");
+    std::optional<int> status;
+    bool another_message = false;
+    WaitUntil(
+        [&] {
+            status = zuview.WaitStatus();
+            another_message = !status && x.FindWindow(TitleIs(message_caption));
+            return status || another_message;
+        },
+        exit_wait, poll_step);
+    if (another_message)
+        return Fail("a second message shows after the first was closed");
+    if (!status)
+        return Fail("zuview did not end after its message was closed");
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return Fail("zuview ended with " + DescribeStatus(*status));
+    std::printf("zuview ended cleanly after one message\n");
+    return 0;
 }
 
 int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)
