@@ -13,9 +13,6 @@
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -37,23 +34,9 @@ bool IsMainWindow(const std::string& title)
 // showing another message.
 int EndsWithoutAnotherMessage(TXConnection& x, TChild& zuview)
 {
-    std::optional<int> status;
-    bool another_message = false;
-    WaitUntil(
-        [&] {
-            status = zuview.WaitStatus();
-            another_message = !status && x.FindWindow(TitleIs(message_caption));
-            return status || another_message;
-        },
-        exit_wait, poll_step);
-    if (another_message)
-        return Fail("a second message shows after the first was closed");
-    if (!status)
-        return Fail("zuview did not end after its message was closed");
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return Fail("zuview ended with " + DescribeStatus(*status));
-    std::printf("zuview ended cleanly after one message\n");
-    return 0;
+    return ExpectCleanEnd(
+        zuview, "one message", [&] { return x.FindWindow(TitleIs(message_caption)).has_value(); },
+        "a second message shows after the first was closed");
 }
 
 int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)

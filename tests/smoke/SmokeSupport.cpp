@@ -353,17 +353,32 @@ int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::
     return failed;
 }
 
+int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault,
+                   const std::string& fault_told)
+{
+    std::optional<int> status;
+    bool fault_first = false;
+    ::WaitUntil(
+        [&] {
+            status = zuview.WaitStatus();
+            fault_first = !status && fault && fault();
+            return status || fault_first;
+        },
+        exit_wait, poll_step);
+    if (fault_first)
+        return Fail(fault_told);
+    if (!status)
+        return Fail("zuview did not end after " + after);
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return Fail("zuview ended with " + DescribeStatus(*status));
+    std::printf("zuview ended cleanly after %s\n", after.c_str());
+    return 0;
+}
+
 int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
 {
     x.RequestClose(window);
-    std::optional<int> status;
-    ::WaitUntil([&] { return (status = zuview.WaitStatus()).has_value(); }, exit_wait, poll_step);
-    if (!status)
-        return Fail("zuview did not end after its window was asked to close");
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return Fail("zuview ended with " + DescribeStatus(*status));
-    std::printf("zuview closed cleanly\n");
-    return 0;
+    return ExpectCleanEnd(zuview, "its window was asked to close");
 }
 
 } // namespace smoke

@@ -193,6 +193,11 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps);
 
+// Until zuview ends, which it must do with status 0 (`after`: what it
+// ends after, for the messages); the failure `fault_told` when `fault`
+// holds first.
+int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
+                   const std::string& fault_told = {});
 // Closes the main window as a window manager's close button does; the
 // program must then end with status 0.
 int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window);
