@@ -48,6 +48,20 @@ struct TGlyphImage {
     TGlyphRuns runs;
 };
 
+TTextWork& ThreadWork()
+{
+    thread_local TTextWork work;
+    return work;
+}
+
+// font_engine::Rasterize, its pixels counted.
+TMonoBitmap RasterizeCounted(
+    const TGlyphShape& shape, std::int64_t origin_x, std::int64_t origin_y, const TRectI& window)
+{
+    TMonoBitmap bitmap = font_engine::Rasterize(shape, origin_x, origin_y, window);
+    ThreadWork().pixels_rasterized += std::int64_t { bitmap.width } * bitmap.rows;
+    return bitmap;
+}
 
 // The runs of set pixels of the bitmap, row by row.
 TGlyphRuns RunsOf(const TMonoBitmap& bitmap)
@@ -126,7 +140,7 @@ std::shared_ptr<const TGlyphImage> SharedGlyphImage(const TScaledFont& scaled, u
     const std::int64_t pixels = std::int64_t { bounds.right - bounds.left } * (bounds.bottom - bounds.top);
     if (pixels <= kept_glyph_pixels_limit) {
         glyph->kept = true;
-        glyph->runs = RunsOf(font_engine::Rasterize(shape, 0, 0, bounds));
+        glyph->runs = RunsOf(RasterizeCounted(shape, 0, 0, bounds));
     }
     const std::size_t bytes = GlyphBytes(*glyph);
     return GlyphCache().Keep(key, std::move(glyph), bytes);
@@ -185,7 +199,7 @@ void PaintShape(
         static_cast<int>(std::clamp<std::int64_t>(y + bounds.bottom, 0, pixels.height)) };
     if (window.right <= window.left || window.bottom <= window.top)
         return;
-    Paint(pixels, RunsOf(font_engine::Rasterize(shape, x, y, window)), 0, 0, pixel);
+    Paint(pixels, RunsOf(RasterizeCounted(shape, x, y, window)), 0, 0, pixel);
 }
 
 // Whether anything within `radius` of (x, y) can lie on the buffer.
@@ -231,6 +245,7 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
         return;
 
     const std::uint32_t pixel = canvas_raster::PixelFromColor(font.color);
+    TTextWork& work = ThreadWork();
     double pen = 0;
     ForEachCharacterCode(text, [&](unsigned int code) {
         const double x = first_x + pen * along.x;
@@ -238,6 +253,7 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
         const std::int64_t origin_x = RoundHalfAway(x);
         const std::int64_t origin_y = RoundHalfAway(y);
         const TGlyphImage& glyph = GlyphImage(scaled, code);
+        ++work.characters_placed;
         pen += glyph.advance;
         if (glyph.kept)
             Paint(pixels, glyph.runs, origin_x, origin_y, pixel);
@@ -276,6 +292,11 @@ double TextAdvance(const TScaledFont& scaled, std::string_view text)
     double advance = 0;
     ForEachCharacterCode(text, [&](unsigned int code) { advance += GlyphImage(scaled, code).advance; });
     return advance;
+}
+
+TTextWork ThreadTextWork()
+{
+    return ThreadWork();
 }
 
 } // namespace text_raster

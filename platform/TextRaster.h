@@ -24,6 +24,7 @@
 #include "platform/CanvasRaster.h"
 #include "platform/FontEngine.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace text_raster {
@@ -37,5 +38,15 @@ void DrawText(const canvas_raster::TPixels& pixels, const font_engine::TScaledFo
 // How far DrawText moves along the base line for the whole text: the sum of
 // its characters' advances, in pixels.
 double TextAdvance(const font_engine::TScaledFont& scaled, std::string_view text);
+
+// What DrawText has cost this thread so far: the characters it placed
+// (each a glyph found and painted) and the pixels it rasterized. A text
+// that cannot reach the buffer places none; a glyph too large to keep
+// rasterizes no more than its part on the buffer.
+struct TTextWork {
+    std::int64_t characters_placed = 0;
+    std::int64_t pixels_rasterized = 0;
+};
+TTextWork ThreadTextWork();
 
 } // namespace text_raster

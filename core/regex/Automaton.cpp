@@ -80,12 +80,12 @@ void TbmREDFATable::Clear()
     entry_of_leaf_.clear();
     leaf_marks_.clear();
     mark_ = 0;
-    work_ = 0;
 }
 
 void TbmREDFATable::Build(const TbmRETree& tree, TbmREWchRanges& partition)
 {
     Clear();
+    work_ = 0;
     if (tree.Root() == nullptr)
         return;
     line_head_ = tree.LineHeadAnchored();

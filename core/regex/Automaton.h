@@ -115,6 +115,10 @@ public:
     // lead byte with any trail). The search starts no run at such
     // candidates.
     bool MayStartWith(unsigned char byte) const { return start_bytes_[byte]; }
+    // The units of work the last Build charged against kMaxBuildWork, also
+    // when it refused the pattern: what the construction cost, which no
+    // pattern can drive far past the limit.
+    std::size_t BuildWork() const { return work_; }
 
 private:
     // The state whose leaf set equals `leaves`, or null.
@@ -141,5 +145,6 @@ private:
     std::vector<int> entry_of_leaf_;           // partition entry of each leaf id, or -1
     std::vector<std::uint32_t> leaf_marks_;    // de-duplicates CollectFollowpos
     std::uint32_t mark_ = 0;
+    // Counted by Build; kept after it, also by Clear.
     std::size_t work_ = 0;
 };

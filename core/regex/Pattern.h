@@ -54,6 +54,9 @@ public:
     void SetOption(int index, bool value);
     bool GetOption(int index) const;
     bool IsCompiled() const { return compiled_; }
+    // The automaton's construction work in the last compilation, also in
+    // one that refused the pattern (TbmREDFATable::BuildWork).
+    std::size_t CompileWork() const { return automaton_.BuildWork(); }
 
     // The 1-based byte position of the first match at or after the 1-based
     // `start`, or 0 when there is none (also for a start below 1 or past the

@@ -55,6 +55,7 @@ public:
     {
         runs_.clear();
         runs_.reserve(state_count + 2);
+        steps_ = 0;
         if (marks_.size() < state_count)
             marks_.resize(state_count, 0);
     }
@@ -68,6 +69,7 @@ public:
     void Step(int offset, int code, bool at_line_head, bool at_line_tail, BestMatch& best)
     {
         NextMark();
+        steps_ += runs_.size();
         std::size_t kept = 0;
         for (const Run& run : runs_) {
             if (best.start >= 0 && run.start > best.start)
@@ -88,6 +90,7 @@ public:
     }
 
     bool Empty() const { return runs_.empty(); }
+    std::size_t Steps() const { return steps_; }
     // Whether a run of `start` or an earlier start is still live.
     bool AnyStartingBy(int start) const { return !runs_.empty() && runs_.front().start <= start; }
 
@@ -103,6 +106,7 @@ private:
     std::vector<Run> runs_;  // ascending by start
     std::vector<std::uint32_t> marks_;
     std::uint32_t mark_ = 0;
+    std::size_t steps_ = 0;  // since Prepare
 };
 
 RunSet& SharedRunSet()
@@ -192,4 +196,9 @@ int RegexSearch(const char* text, int byte_length, int start_offset, TbmWchReade
         return -1;
     match_length = best.end - best.start;
     return best.start;
+}
+
+std::size_t LastSearchSteps()
+{
+    return SharedRunSet().Steps();
 }

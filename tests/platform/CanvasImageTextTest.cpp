@@ -2,6 +2,7 @@
 #include "platform/ImageCanvas.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ShiftJis.h"
+#include "platform/TextRaster.h"
 #include "tests/platform/CanvasPictures.h"
 #include "tests/support/TempDir.h"
 
@@ -9,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -315,7 +316,7 @@ TEST(ImageCanvasText, SizesOutOfRangeDrawNothingAndNeverHang)
 TEST(ImageCanvasText, HugeCharactersCostWhatTheyShow)
 {
     // A black square about 37000 pixels wide covers the whole canvas.
-    const auto start = std::chrono::steady_clock::now();
+    const text_raster::TTextWork before = text_raster::ThreadTextWork();
     TImageCanvas canvas(100, 100);
     TFont font = Gothic(50000, 25000);
     canvas.SetFont(font);
@@ -339,8 +340,10 @@ TEST(ImageCanvasText, HugeCharactersCostWhatTheyShow)
     canvas.SetFont(underline);
     canvas.TextOut(-1'000'000, -87139, std::string(1000, ' '));
     EXPECT_EQ(PixelsOf(canvas, blue).size(), 10000U);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    // Each square and the underline rasterize at most their part on the
+    // canvas, not the billion pixels of their boxes.
+    const std::int64_t canvas_pixels = 100 * 100;
+    EXPECT_LE(text_raster::ThreadTextWork().pixels_rasterized - before.pixels_rasterized, 5 * canvas_pixels);
 }
 
 TEST(ImageCanvasText, TextOffTheCanvasCostsLittle)
@@ -348,13 +351,15 @@ TEST(ImageCanvasText, TextOffTheCanvasCostsLittle)
     TImageCanvas canvas(200, 100);
     canvas.SetFont(Gothic(40, 20));
     const std::string text = sj(u8"図面AB");
-    const auto start = std::chrono::steady_clock::now();
+    const text_raster::TTextWork before = text_raster::ThreadTextWork();
     for (int i = 0; i < 100000; ++i) {
         canvas.TextOut(-1000 - i, 50, text);
         canvas.TextOut(50, 300 + i, text);
     }
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    // No glyph is looked up, none painted.
+    const text_raster::TTextWork after = text_raster::ThreadTextWork();
+    EXPECT_EQ(after.characters_placed, before.characters_placed);
+    EXPECT_EQ(after.pixels_rasterized, before.pixels_rasterized);
     EXPECT_TRUE(Ink(canvas).empty());
     // Near the edge, what reaches in is drawn.
     canvas.TextOut(-30, 90, sj(u8"┼┼"));

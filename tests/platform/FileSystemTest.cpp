@@ -2,11 +2,12 @@
 #include "platform/Tick.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <cstdint>
 
 TEST(FileSystem, ExistenceAndFlags)
 {
@@ -74,10 +75,21 @@ TEST(FileSystem, DiskSpace)
 
 TEST(Tick, CountsMilliseconds)
 {
+    // The ticks between two reads lie within a millisecond of the time
+    // between the reads, which lies between the spans measured inside and
+    // around them.
+    using Clock = std::chrono::steady_clock;
+    const auto to_ms = [](Clock::duration span) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+    };
+    const Clock::time_point outer_start = Clock::now();
     const std::uint32_t first = GetTickCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Clock::time_point inner_start = Clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Clock::now() - inner_start >= std::chrono::milliseconds(50); }));
+    const Clock::time_point inner_end = Clock::now();
     const std::uint32_t second = GetTickCount();
-    // Milliseconds: at least the 50 slept, far from a second.
-    EXPECT_GE(static_cast<std::uint32_t>(second - first), 50u);
-    EXPECT_LT(static_cast<std::uint32_t>(second - first), 1000u);
+    const Clock::time_point outer_end = Clock::now();
+    const auto ticks = static_cast<std::int64_t>(static_cast<std::uint32_t>(second - first));
+    EXPECT_GE(ticks, to_ms(inner_end - inner_start) - 1);
+    EXPECT_LE(ticks, to_ms(outer_end - outer_start) + 1);
 }

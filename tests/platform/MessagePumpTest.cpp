@@ -1,16 +1,31 @@
 #include "platform/MessagePump.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 class MessagePumpTest : public testing::Test {
 protected:
     void TearDown() override { SetMessagePumpHook({}); }
 };
+
+// Pumps until `span` has passed: long enough for a hook that is still set
+// to run again.
+void PumpFor(Clock::duration span)
+{
+    const Clock::time_point end = Clock::now() + span;
+    ASSERT_TRUE(WaitUntil([end] {
+        ProcessPendingMessages();
+        return Clock::now() >= end;
+    }));
+}
 
 } // namespace
 
@@ -18,20 +33,28 @@ TEST_F(MessagePumpTest, RunsTheHookAtMostOnceEvery20Milliseconds)
 {
     int runs = 0;
     SetMessagePumpHook([&runs] { ++runs; });
-    const auto start = std::chrono::steady_clock::now();
+    Clock::time_point run_call_start = Clock::now();
     ProcessPendingMessages();
-    ProcessPendingMessages();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(runs, 1);
-    // A machine that stalls between the two calls may rightly run it twice.
-    if (elapsed < std::chrono::milliseconds(20)) {
-        EXPECT_EQ(runs, 1);
-    }
+    EXPECT_EQ(runs, 1);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    const int before = runs;
-    ProcessPendingMessages();
-    EXPECT_EQ(runs, before + 1);
+    // The pump reads its clock within the call that runs the hook, so two
+    // runs are at least 20 ms apart only if the start of the first one's
+    // call and the end of the second one's are; a busy machine only puts
+    // them farther apart. The wait pumps every few milliseconds, far more
+    // often than the hook may run.
+    std::vector<Clock::duration> spans;
+    ASSERT_TRUE(WaitUntil([&] {
+        const int before = runs;
+        const Clock::time_point call_start = Clock::now();
+        ProcessPendingMessages();
+        if (runs != before) {
+            spans.push_back(Clock::now() - run_call_start);
+            run_call_start = call_start;
+        }
+        return runs == 4;
+    }));
+    for (const Clock::duration span : spans)
+        EXPECT_GE(span, 20ms);
 }
 
 TEST_F(MessagePumpTest, ANewHookRunsAtOnceAndAnEmptyOneTurnsThePumpOff)
@@ -46,8 +69,7 @@ TEST_F(MessagePumpTest, ANewHookRunsAtOnceAndAnEmptyOneTurnsThePumpOff)
     EXPECT_EQ(second, 1);
 
     SetMessagePumpHook({});
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ProcessPendingMessages();
+    PumpFor(25ms);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 }

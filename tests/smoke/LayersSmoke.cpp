@@ -46,7 +46,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -385,11 +384,13 @@ private:
     {
         QImage picture;
         QRect frame;
-        for (const TDeadline deadline(change_wait); frame.isEmpty() && !deadline.Passed();
-             std::this_thread::sleep_for(quick_poll)) {
-            picture = x_.Grab(bar);
-            frame = Bounds(picture, qRgb(255, 0, 0));
-        }
+        WaitUntil(
+            [&] {
+                picture = x_.Grab(bar);
+                frame = Bounds(picture, qRgb(255, 0, 0));
+                return !frame.isEmpty();
+            },
+            change_wait, quick_poll);
         SaveArtefact(picture, artefact + ".png");
         if (frame.isEmpty() || frame.width() > cell_width)
             return std::nullopt;
@@ -413,29 +414,31 @@ private:
     }
 
     // Takes pictures of the window until one `shows` what it must, doing
-    // `each_step` before each; keeps the main window's last picture (for
-    // the checks after).
+    // `each_step` a poll before each; keeps the main window's last picture
+    // (for the checks after).
     int WaitForPictureOf(TXConnection::TWindow window, const std::function<bool(const QImage&)>& shows,
                          const std::string& artefact, const std::string& what,
                          const std::function<void(int step)>& each_step = {})
     {
-        const TDeadline deadline(change_wait);
-        for (int step = 0;; ++step) {
+        int step = 0;
+        const auto take_step = [&] {
             if (each_step)
-                each_step(step);
-            std::this_thread::sleep_for(quick_poll);
-            const QImage picture = x_.Grab(window);
+                each_step(step++);
+        };
+        take_step();
+        QImage picture;
+        const auto shown = [&] {
+            picture = x_.Grab(window);
             if (window == window_)
                 picture_ = picture;
             if (!picture.isNull() && shows(picture))
-                return SaveArtefact(picture, artefact + ".png");
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            if (deadline.Passed()) {
-                SaveArtefact(picture, artefact + ".png");
-                return Fail("the picture does not show " + what);
-            }
-        }
+                return true;
+            take_step();
+            return false;
+        };
+        const int failed = WaitUntil(zuview_, shown, "a picture that shows " + what, change_wait, quick_poll);
+        SaveArtefact(picture, artefact + ".png");
+        return failed;
     }
 
     // The same for the main window, the mouse moving over the drawing a

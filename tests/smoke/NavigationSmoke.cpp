@@ -60,7 +60,6 @@
 #include <numbers>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -214,7 +213,7 @@ public:
         std::optional<TLoggedView> logged;
         std::optional<QImage> expected;
         QImage picture;
-        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
+        const auto shown = [&] {
             for (const std::string& line : log_.NewLines()) {
                 if (const std::optional<QSize> size = ParseViewSetUp(line))
                     size_ = *size;
@@ -224,22 +223,23 @@ public:
                         logged = view;
                 }
             }
-            if (logged && !size_.isEmpty()) {
-                view_ = FittedView();
-                expected = fresh_.Draw(size_, view_, cursor_);
-                picture = x_.Grab(window_);
-                if (const std::optional<QPoint> at = Locate(picture, *expected, cursor_)) {
-                    paint_box_ = *at;
-                    break;
-                }
-            }
-            if (const int failed = Ended("the first picture"))
-                return failed;
-            if (deadline.Passed()) {
+            if (!logged || size_.isEmpty())
+                return false;
+            view_ = FittedView();
+            expected = fresh_.Draw(size_, view_, cursor_);
+            picture = x_.Grab(window_);
+            const std::optional<QPoint> at = Locate(picture, *expected, cursor_);
+            if (at)
+                paint_box_ = *at;
+            return at.has_value();
+        };
+        if (const int failed = WaitUntil(zuview_, shown, "the first picture", view_wait, quick_poll)) {
+            if (zuview_.Running()) {
                 Keep(picture, expected.value_or(QImage()), "zuview_navigation_start");
-                return Fail(logged ? "the window does not show the view that fits the paper"
-                                   : "the program logged no first view");
+                Fail(logged ? "the window does not show the view that fits the paper"
+                            : "the program logged no first view");
             }
+            return failed;
         }
         std::printf("paint box: %dx%d at (%d, %d) in the window\n", size_.width(), size_.height(), paint_box_.x(),
                     paint_box_.y());
@@ -400,13 +400,6 @@ private:
 
     QPoint OnScreen(QPoint paint_box_pixel) { return x_.WindowOrigin(window_) + paint_box_ + paint_box_pixel; }
 
-    int Ended(const std::string& what)
-    {
-        if (const std::optional<int> status = zuview_.WaitStatus())
-            return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-        return 0;
-    }
-
     // The input, then the redraw it causes: the program must report
     // `expected` under `label` and show its picture.
     int Step(const std::function<void()>& input, const std::string& label, const TZhdZoom& expected,
@@ -415,16 +408,16 @@ private:
         log_.NewLines();
         input();
         std::optional<TLoggedView> logged;
-        for (const TDeadline deadline(view_wait); !logged; std::this_thread::sleep_for(quick_poll)) {
+        const auto redrawn = [&] {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); !logged && view && view->label == label)
                     logged = view;
             }
-            if (const int failed = Ended("the redraw " + label))
-                return failed;
-            if (!logged && deadline.Passed())
-                return Fail("the program logged no redraw " + label + " for " + artefact);
-        }
+            return logged.has_value();
+        };
+        if (const int failed
+            = WaitUntil(zuview_, redrawn, "the redraw " + label + " for " + artefact, view_wait, quick_poll))
+            return failed;
         view_ = expected;
         logged_ = *logged;
         if (const int failed = ExpectLoggedView(*logged, artefact))
@@ -453,19 +446,20 @@ private:
         const QImage expected = fresh_.Draw(size_, view_, cursor_);
         QImage picture;
         int differences = 0;
-        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
+        const auto shown = [&] {
             picture = x_.Grab(window_);
             differences = CountDifferences(picture, paint_box_, expected, cursor_);
-            if (differences == 0)
-                return Keep(picture, QImage(), artefact);
-            if (const int failed = Ended("the picture of " + artefact))
-                return failed;
-            if (deadline.Passed())
-                break;
+            return differences == 0;
+        };
+        if (const int failed = WaitUntil(zuview_, shown, "the picture of " + artefact, view_wait, quick_poll)) {
+            if (zuview_.Running()) {
+                Keep(picture, expected, artefact);
+                Fail("the picture after " + artefact + " differs from the view's drawing in "
+                     + std::to_string(differences) + " pixels");
+            }
+            return failed;
         }
-        Keep(picture, expected, artefact);
-        return Fail("the picture after " + artefact + " differs from the view's drawing in " +
-                    std::to_string(differences) + " pixels");
+        return Keep(picture, QImage(), artefact);
     }
 
     // Waits until something is drawn over the current view's picture.
@@ -473,27 +467,23 @@ private:
     {
         const QImage view = fresh_.Draw(size_, view_, cursor_);
         QImage picture;
-        for (const TDeadline deadline(view_wait);; std::this_thread::sleep_for(quick_poll)) {
+        const auto drawn_over = [&] {
             picture = x_.Grab(window_);
-            if (CountDifferences(picture, paint_box_, view, cursor_) != 0)
-                return 0;
-            if (const int failed = Ended(what))
-                return failed;
-            if (deadline.Passed())
-                break;
+            return CountDifferences(picture, paint_box_, view, cursor_) != 0;
+        };
+        if (const int failed = WaitUntil(zuview_, drawn_over, what + " for " + artefact, view_wait, quick_poll)) {
+            if (zuview_.Running())
+                Keep(picture, view, artefact);
+            return failed;
         }
-        Keep(picture, view, artefact);
-        return Fail("the window does not show " + what + " for " + artefact);
+        return 0;
     }
 
     int ExpectPointerAt(QPoint paint_box_pixel, const std::string& what)
     {
         const QPoint wanted = OnScreen(paint_box_pixel);
-        for (const TDeadline deadline(view_wait); x_.PointerPosition() != wanted;
-             std::this_thread::sleep_for(quick_poll)) {
-            if (deadline.Passed())
-                return Fail("the mouse was not put on " + what);
-        }
+        if (!WaitUntil([&] { return x_.PointerPosition() == wanted; }, view_wait, quick_poll))
+            return Fail("the mouse was not put on " + what);
         return 0;
     }
 

@@ -51,7 +51,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -386,11 +385,13 @@ private:
     {
         QImage picture;
         std::vector<QPoint> captions;
-        for (const TDeadline deadline(picture_wait); captions.size() < wanted && !deadline.Passed();
-             std::this_thread::sleep_for(poll_step)) {
-            picture = x_.Grab(bar);
-            captions = CaptionCentres(picture);
-        }
+        WaitUntil(
+            [&] {
+                picture = x_.Grab(bar);
+                captions = CaptionCentres(picture);
+                return captions.size() >= wanted;
+            },
+            picture_wait, poll_step);
         SaveArtefact(picture, artefact);
         return captions;
     }

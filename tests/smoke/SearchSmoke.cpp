@@ -43,7 +43,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -267,12 +266,13 @@ public:
                 "the search's redraw", change_wait))
             return failed;
         QImage picture;
-        bool tip = false;
-        for (const TDeadline deadline(change_wait); !tip && !deadline.Passed();
-             std::this_thread::sleep_for(quick_poll)) {
-            picture = x_.Grab(window_);
-            tip = ShowsNewBox(picture, before) && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
-        }
+        const bool tip = WaitUntil(
+            [&] {
+                picture = x_.Grab(window_);
+                return ShowsNewBox(picture, before)
+                    && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
+            },
+            change_wait, quick_poll);
         if (const int failed = SaveArtefact(picture, "zuview_search_docked_count.png"))
             return failed;
         if (!tip)
@@ -298,11 +298,12 @@ private:
         x_.Activate(window);
         QImage picture;
         std::optional<QPoint> field;
-        for (const TDeadline deadline(change_wait); !field && !deadline.Passed();
-             std::this_thread::sleep_for(quick_poll)) {
-            picture = x_.Grab(window);
-            field = InWideWhite(picture);
-        }
+        WaitUntil(
+            [&] {
+                picture = x_.Grab(window);
+                return (field = InWideWhite(picture)).has_value();
+            },
+            change_wait, quick_poll);
         if (const int failed = SaveArtefact(picture, artefact))
             return failed;
         if (!field)
@@ -328,20 +329,21 @@ private:
         const std::string caption = StepCaption(number);
         std::optional<TLoggedView> logged;
         bool captioned = false;
-        for (const TDeadline deadline(change_wait); !(logged && captioned);
-             std::this_thread::sleep_for(quick_poll)) {
+        const auto stepped = [&] {
             for (const std::string& line : log_.NewLines()) {
                 if (std::optional<TLoggedView> view = ParseStatusLine(line); view && view->label == "SearchNext()")
                     logged = view;
             }
             captioned = x_.FindWindow(TitleIs(caption)).has_value();
-            if (const std::optional<int> status = zuview_.WaitStatus())
-                return Fail("zuview ended while the test waited for " + caption + ": " + DescribeStatus(*status));
-            if (deadline.Passed()) {
-                SaveArtefact(x_.Grab(bar_), artefact + "_bar.png");
-                return Fail(captioned ? "the program logged no redraw SearchNext() for " + caption
-                                      : "the search bar's caption never became " + caption);
-            }
+            return logged && captioned;
+        };
+        if (const int failed = WaitUntil(zuview_, stepped, caption + " and the redraw SearchNext()", change_wait,
+                                         quick_poll)) {
+            SaveArtefact(x_.Grab(bar_), artefact + "_bar.png");
+            if (zuview_.Running())
+                Fail(captioned ? "the program logged no redraw SearchNext() for " + caption
+                               : "the search bar's caption never became " + caption);
+            return failed;
         }
         if (const int failed = SaveArtefact(x_.Grab(bar_), artefact + "_bar.png"))
             return failed;
@@ -363,13 +365,14 @@ private:
         QImage picture;
         int groups = 0;
         bool marker = false;
-        for (const TDeadline deadline(change_wait);
-             !(groups == static_cast<int>(std::size(hits)) && marker) && !deadline.Passed();
-             std::this_thread::sleep_for(quick_poll)) {
-            picture = x_.Grab(window_);
-            groups = CountNewRedGroups(picture, start_picture_);
-            marker = ShowsOneMarker(picture, start_picture_);
-        }
+        WaitUntil(
+            [&] {
+                picture = x_.Grab(window_);
+                groups = CountNewRedGroups(picture, start_picture_);
+                marker = ShowsOneMarker(picture, start_picture_);
+                return groups == static_cast<int>(std::size(hits)) && marker;
+            },
+            change_wait, quick_poll);
         if (const int failed = SaveArtefact(picture, artefact + ".png"))
             return failed;
         std::printf("red groups in the picture: %d, marker: %s\n", groups, marker ? "shown" : "missing");

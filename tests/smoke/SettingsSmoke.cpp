@@ -13,13 +13,9 @@
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -38,17 +34,9 @@ bool IsMainWindow(const std::string& title)
 // showing another message.
 int EndsWithoutAnotherMessage(TXConnection& x, TChild& zuview)
 {
-    for (const TDeadline deadline(exit_wait); !deadline.Passed(); std::this_thread::sleep_for(poll_step)) {
-        if (const std::optional<int> status = zuview.WaitStatus()) {
-            if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-                return Fail("zuview ended with " + DescribeStatus(*status));
-            std::printf("zuview ended cleanly after one message\n");
-            return 0;
-        }
-        if (x.FindWindow(TitleIs(message_caption)))
-            return Fail("a second message shows after the first was closed");
-    }
-    return Fail("zuview did not end after its message was closed");
+    return ExpectCleanEnd(
+        zuview, "one message", [&] { return x.FindWindow(TitleIs(message_caption)).has_value(); },
+        "a second message shows after the first was closed");
 }
 
 int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)

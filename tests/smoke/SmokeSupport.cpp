@@ -7,7 +7,6 @@
 #include "platform/ShiftJis.h"
 #include "tests/smoke/ProgramLog.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TimeFactor.h"
 
 #include <QImage>
 #include <boost/make_shared.hpp>
@@ -22,7 +21,6 @@
 #include <cstdlib>
 #include <numbers>
 #include <set>
-#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -33,11 +31,6 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "smoke: %s\n", message.c_str());
     return 1;
-}
-
-TDeadline::TDeadline(Clock::duration allowed)
-    : end_(Clock::now() + allowed * TestTimeFactor())
-{
 }
 
 std::string Utf8(const char8_t* text)
@@ -186,70 +179,51 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
                                                   const std::function<bool(const std::string&)>& matches,
                                                   const std::string& what)
 {
-    for (const TDeadline deadline(window_wait);; std::this_thread::sleep_for(poll_step)) {
-        if (const std::optional<int> status = zuview.WaitStatus()) {
-            Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-            return std::nullopt;
-        }
-        if (deadline.Passed()) {
-            Fail("the time allowed ended while the test waited for " + what);
-            return std::nullopt;
-        }
-        if (std::optional<TXConnection::TFound> window = x.FindWindow(matches))
-            return window;
-    }
+    std::optional<TXConnection::TFound> window;
+    if (WaitUntil(zuview, [&] { return (window = x.FindWindow(matches)).has_value(); }, what))
+        return std::nullopt;
+    return window;
 }
 
 int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string& what)
 {
-    for (const TDeadline deadline(popup_wait); x.ShownPopups().empty() == shown;
-         std::this_thread::sleep_for(log_poll)) {
-        if (const std::optional<int> status = zuview.WaitStatus())
-            return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-        if (deadline.Passed())
-            return Fail("the time allowed ended while the test waited for " + what);
-    }
-    return 0;
+    return WaitUntil(zuview, [&] { return x.ShownPopups().empty() != shown; }, what, popup_wait, log_poll);
 }
 
 int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
-                   const std::string& what, Clock::duration wait)
+                   const std::string& what, std::chrono::milliseconds wait)
 {
-    for (const TDeadline deadline(wait); x.FindWindow(matches); std::this_thread::sleep_for(poll_step)) {
-        if (const std::optional<int> status = zuview.WaitStatus())
-            return Fail("zuview ended while " + what + " showed: " + DescribeStatus(*status));
-        if (deadline.Passed())
-            return Fail(what + " did not go");
-    }
-    return 0;
+    return WaitUntil(zuview, [&] { return !x.FindWindow(matches); }, "the end of " + what, wait);
 }
 
 int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
-                   const std::string& what, Clock::duration wait, const std::function<void()>& each_poll)
+                   const std::string& what, std::chrono::milliseconds wait, const std::function<void()>& each_poll)
 {
-    for (const TDeadline deadline(wait);; std::this_thread::sleep_for(log_poll)) {
+    const auto logged = [&] {
         if (each_poll)
             each_poll();
-        for (const std::string& line : log.NewLines()) {
-            if (wanted(line))
-                return 0;
-        }
-        if (const std::optional<int> status = zuview.WaitStatus())
-            return Fail("zuview ended while the test waited for " + what + ": " + DescribeStatus(*status));
-        if (deadline.Passed())
-            return Fail("the program did not log " + what);
-    }
+        const std::vector<std::string> lines = log.NewLines();
+        return std::any_of(lines.begin(), lines.end(), wanted);
+    };
+    return WaitUntil(zuview, logged, "the program to log " + what, wait, log_poll);
 }
 
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              Clock::duration wait)
+              std::chrono::milliseconds wait, std::chrono::milliseconds poll)
 {
-    for (const TDeadline deadline(wait); !condition(); std::this_thread::sleep_for(poll_step)) {
-        if (const std::optional<int> status = program.WaitStatus())
-            return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*status));
-        if (deadline.Passed())
-            return Fail("the time allowed ended while the test waited for " + what);
-    }
+    std::optional<int> ended;
+    const bool held = ::WaitUntil(
+        [&] {
+            if (condition())
+                return true;
+            ended = program.WaitStatus();
+            return ended.has_value();
+        },
+        wait, poll);
+    if (ended)
+        return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*ended));
+    if (!held)
+        return Fail("the time allowed ended while the test waited for " + what);
     return 0;
 }
 
@@ -315,11 +289,13 @@ int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string
 {
     QImage picture;
     std::size_t colours = 0;
-    for (const TDeadline deadline(picture_wait); colours <= 1 && !deadline.Passed();) {
-        std::this_thread::sleep_for(poll_step * 5);
-        picture = x.Grab(window);
-        colours = CountColours(picture);
-    }
+    ::WaitUntil(
+        [&] {
+            const QImage previous = std::exchange(picture, x.Grab(window));
+            colours = CountColours(picture);
+            return colours > 1 && picture == previous;
+        },
+        picture_wait, poll_step);
     if (const int failed = SaveArtefact(picture, artefact_name))
         return failed;
     std::printf("picture: %dx%d, %zu colours, %s\n", picture.width(), picture.height(), colours,
@@ -377,19 +353,32 @@ int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::
     return failed;
 }
 
+int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault,
+                   const std::string& fault_told)
+{
+    std::optional<int> status;
+    bool fault_first = false;
+    ::WaitUntil(
+        [&] {
+            status = zuview.WaitStatus();
+            fault_first = !status && fault && fault();
+            return status || fault_first;
+        },
+        exit_wait, poll_step);
+    if (fault_first)
+        return Fail(fault_told);
+    if (!status)
+        return Fail("zuview did not end after " + after);
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return Fail("zuview ended with " + DescribeStatus(*status));
+    std::printf("zuview ended cleanly after %s\n", after.c_str());
+    return 0;
+}
+
 int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
 {
     x.RequestClose(window);
-    std::optional<int> status;
-    for (const TDeadline deadline(exit_wait); !status && !deadline.Passed();
-         std::this_thread::sleep_for(poll_step))
-        status = zuview.WaitStatus();
-    if (!status)
-        return Fail("zuview did not end after its window was asked to close");
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return Fail("zuview ended with " + DescribeStatus(*status));
-    std::printf("zuview closed cleanly\n");
-    return 0;
+    return ExpectCleanEnd(zuview, "its window was asked to close");
 }
 
 } // namespace smoke

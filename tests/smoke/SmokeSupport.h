@@ -4,10 +4,12 @@
 // with its own settings and state folders, bounded waits for its windows and
 // its end, the drawing they open, and the pictures they keep as artefacts.
 //
-// Every wait is bounded; a program that does not end in time is killed when
-// its TChild goes.
+// Every wait is one of tests/support/Wait.h: it ends as soon as its
+// condition holds, or after its own time times the time factor; a program
+// that does not end in time is killed when its TChild goes.
 
 #include "tests/smoke/XWindows.h"
+#include "tests/support/Wait.h"
 
 #include <sys/types.h>
 
@@ -29,7 +31,6 @@ class TZhdData;
 
 namespace smoke {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 // The time each wait allows on a machine of its own. A wait ends as soon as
@@ -39,21 +40,12 @@ constexpr auto window_wait = 30s;
 constexpr auto picture_wait = 10s;
 constexpr auto exit_wait = 30s;
 constexpr auto popup_wait = 15s;
+// How often a wait asks the X server or the program: each look costs them
+// a little work.
 constexpr auto poll_step = 100ms;
 // The debug log is read more often: a line may tell of a window that is
 // gone again soon.
 constexpr auto log_poll = 20ms;
-
-// The end of a wait that allows `allowed` times the time factor
-// (TestTimeFactor).
-class TDeadline {
-public:
-    explicit TDeadline(Clock::duration allowed);
-    bool Passed() const { return Clock::now() > end_; }
-
-private:
-    Clock::time_point end_;
-};
 
 // The caption once a drawing is open: the program title, then the path.
 constexpr char8_t caption_prefix[] = u8"Zuview Ver.1.00α4.36 - ";
@@ -144,17 +136,19 @@ int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string
 // While a window whose title `matches` shows; the failure told when the
 // program ends first or it still shows after `wait`.
 int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
-                   const std::string& what, Clock::duration wait);
+                   const std::string& what, std::chrono::milliseconds wait);
 // Until the program logs a line that is `wanted`, reading the log on from
 // where it was, doing `each_poll` meanwhile; the failure told when the
 // program ends first or logs no such line within `wait`.
 int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
-                   const std::string& what, Clock::duration wait, const std::function<void()>& each_poll = {});
+                   const std::string& what, std::chrono::milliseconds wait,
+                   const std::function<void()>& each_poll = {});
 
-// Until `condition` holds, polling; the failure told with `what` when
-// `program` ends first or the condition does not hold within `wait`.
+// Until `condition` holds, looking every `poll`; the failure told with
+// `what` when `program` ends first or the condition does not hold within
+// `wait`.
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              Clock::duration wait = window_wait);
+              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step);
 
 // The window manager (openbox) on the display with the settings folder of
 // ChildEnvironment(folder) (none: its defaults), running until the TChild
@@ -175,8 +169,9 @@ std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder
 std::size_t CountColours(const QImage& picture);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
-// Takes pictures of the window until one has more than a single colour
-// (it is painted after it shows) and keeps the last in the artefacts.
+// Takes pictures of the window until two in a row agree and have more
+// than a single colour (it is painted after it shows) and keeps the last in
+// the artefacts.
 int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string& artefact_name);
 
 // The steps in turn, until one fails: its status, else 0.
@@ -198,6 +193,11 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps);
 
+// Until zuview ends, which it must do with status 0 (`after`: what it
+// ends after, for the messages); the failure `fault_told` when `fault`
+// holds first.
+int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
+                   const std::string& fault_told = {});
 // Closes the main window as a window manager's close button does; the
 // program must then end with status 0.
 int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window);

@@ -1,7 +1,7 @@
 #include "tests/support/PrintedPdf.h"
 
 #include "tests/support/TempDir.h"
-#include "tests/support/TimeFactor.h"
+#include "tests/support/Wait.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <regex>
 #include <sstream>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -242,24 +241,25 @@ std::string TCupsJobWait::Told(const TCupsPdfQueue& queue) const
 
 std::chrono::seconds CupsJobWait()
 {
-    return cups_job_wait * TestTimeFactor();
+    return cups_job_wait;
 }
 
 TCupsJobWait WaitForCupsJob(const TCupsPdfQueue& queue, const TCupsJobOfTest& job, std::chrono::seconds allowed)
 {
     TCupsJobWait wait;
-    const auto deadline = std::chrono::steady_clock::now() + allowed;
-    for (;; std::this_thread::sleep_for(cups_poll)) {
-        // Found once by its name, the job is followed by its number.
-        if (!wait.job) {
-            wait.job = FindJob(queue, job);
-        } else if (const std::optional<TNamedJob> seen = JobNumbered(queue, wait.job->id)) {
-            wait.job = seen->job;
-        }
-        wait.ended = wait.job && HasEnded(*wait.job);
-        if (wait.ended || std::chrono::steady_clock::now() >= deadline)
-            return wait;
-    }
+    WaitUntil(
+        [&] {
+            // Found once by its name, the job is followed by its number.
+            if (!wait.job) {
+                wait.job = FindJob(queue, job);
+            } else if (const std::optional<TNamedJob> seen = JobNumbered(queue, wait.job->id)) {
+                wait.job = seen->job;
+            }
+            wait.ended = wait.job && HasEnded(*wait.job);
+            return wait.ended;
+        },
+        allowed, cups_poll);
+    return wait;
 }
 
 TCupsPdfCollection CollectCupsPdf(const TCupsPdfQueue& queue, const TCupsJobOfTest& job,

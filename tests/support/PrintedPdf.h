@@ -53,12 +53,14 @@ struct TCupsJobWait {
     std::string Told(const TCupsPdfQueue& queue) const;
 };
 
-// The time a test waits for its job to end, the time factor applied: jobs
-// of others ahead of it in the queue are printed first.
+// The time a test waits for its job to end, before the time factor
+// (tests/support/Wait.h): jobs of others ahead of it in the queue are
+// printed first.
 std::chrono::seconds CupsJobWait();
 
-// Waits until the scheduler says the job has ended, or `allowed` passed.
-// Other jobs in the queue, ahead or behind, do not count.
+// Waits until the scheduler says the job has ended, or `allowed` times the
+// time factor passed (0: no waiting). Other jobs in the queue, ahead or
+// behind, do not count.
 TCupsJobWait WaitForCupsJob(const TCupsPdfQueue& queue, const TCupsJobOfTest& job,
                             std::chrono::seconds allowed = CupsJobWait());
 

@@ -7,9 +7,9 @@ std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
     return own * TestTimeFactor();
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own)
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own,
+               std::chrono::milliseconds poll_step)
 {
-    constexpr std::chrono::milliseconds poll_step { 5 };
     const auto deadline = std::chrono::steady_clock::now() + WaitBound(own);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)

@@ -17,9 +17,16 @@
 // tests wait for takes on an idle machine.
 inline constexpr std::chrono::milliseconds DefaultWaitTime { 10'000 };
 
+// How often a wait looks at its condition unless it says otherwise. A
+// condition that asks another process (the print scheduler, the X server
+// for a window's picture) looks less often, so as not to load the machine
+// that is to answer it.
+inline constexpr std::chrono::milliseconds DefaultPollStep { 5 };
+
 // How long a wait whose own time is `own` may take here.
 std::chrono::milliseconds WaitBound(std::chrono::milliseconds own = DefaultWaitTime);
 
-// Checks `condition` every few milliseconds, without running any event
-// loop, until it holds (true) or the bound passes (false).
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime);
+// Checks `condition` every `poll_step`, without running any event loop,
+// until it holds (true) or the bound passes (false).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime,
+               std::chrono::milliseconds poll_step = DefaultPollStep);

@@ -1,5 +1,6 @@
 #include "tests/support/WidgetShot.h"
 
+#include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractButton>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ QString CaptionOf(const QWidget* widget)
 void CheckScreenshot(QWidget& widget, const std::string& name, const QStringList& captions)
 {
     widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ASSERT_TRUE(WaitForExposed(widget));
     const QPixmap shot = widget.grab();
     EXPECT_EQ(shot.size(), widget.size());
     EXPECT_TRUE(shot.save(QString::fromStdString(TestArtefactPath(name + ".png").string()))) << name;

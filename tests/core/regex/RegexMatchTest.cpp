@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstddef>
 
 namespace {
 
@@ -138,14 +138,26 @@ TEST(RegexMatch, InvalidSearchArgumentsAreNoMatch)
 TEST(RegexMatch, LongTextsTakeLinearTime)
 {
     // Every candidate start could scan to the end of the text: a search that
-    // tried them one after another would take n² steps here.
+    // tried them one after another would take n² steps here, one that keeps
+    // a run per state at most the states' count at each character.
     const std::string many_a(200000, 'a');
-    const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(Match("a*b", many_a), (Found { 0, 0 }));
-    EXPECT_EQ(Match("(a|aa)*c|a+$x", many_a), (Found { 0, 0 }));
-    EXPECT_EQ(Match("a*b", many_a + "b"), (Found { 1, 200001 }));
-    EXPECT_EQ(Match("a(a|b)*b", "x" + many_a + "ab"), (Found { 2, 200002 }));
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    const struct {
+        const char* pattern;
+        std::string text;
+        Found expected;
+    } cases[] = {
+        { "a*b", many_a, { 0, 0 } },
+        { "(a|aa)*c|a+$x", many_a, { 0, 0 } },
+        { "a*b", many_a + "b", { 1, 200001 } },
+        { "a(a|b)*b", "x" + many_a + "ab", { 2, 200002 } },
+    };
+    for (const auto& c : cases) {
+        TbmRExp pattern;
+        pattern.SetPattern(c.pattern);
+        EXPECT_EQ(Match(pattern, c.text), c.expected) << c.pattern;
+        const std::size_t steps_allowed = pattern.Compile().StateCount() * (c.text.size() + 1);
+        EXPECT_LE(LastSearchSteps(), steps_allowed) << c.pattern;
+    }
 }
 
 TEST(RegexMatch, OtherCharCodes)

@@ -2,22 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
 
 // The kind of the pattern error that compiling raises, or End when it
 // compiles.
-TbmRETokenKind CompileError(const std::string& pattern_text)
+TbmRETokenKind CompileError(TbmRExp& pattern)
 {
-    TbmRExp pattern;
-    pattern.SetPattern(pattern_text);
     try {
         pattern.Compile();
     } catch (const EbmREToken& error) {
         return error.Token().kind;
     }
     return TbmRETokenKind::End;
+}
+
+TbmRETokenKind CompileError(const std::string& pattern_text)
+{
+    TbmRExp pattern;
+    pattern.SetPattern(pattern_text);
+    return CompileError(pattern);
 }
 
 std::string Repeat(const std::string& piece, int count)
@@ -95,10 +98,12 @@ TEST(RegexPattern, NestingAndSizeAreLimited)
     EXPECT_EQ(CompileError(Repeat("(", 1001) + "a" + Repeat(")", 1001)), TbmRETokenKind::NestedTooDeeply);
     EXPECT_EQ(CompileError(Repeat("(", 100000)), TbmRETokenKind::NestedTooDeeply);
 
-    // 2^n states: refused quickly once past the limit, fine below it.
-    const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(CompileError("(a|b)*a" + Repeat("(a|b)", 30)), TbmRETokenKind::TooComplex);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+    // 2^n states: refused once past the limit, after some half a million
+    // units of work where 2^31 states would take billions; fine below it.
+    TbmRExp blow_up;
+    blow_up.SetPattern("(a|b)*a" + Repeat("(a|b)", 30));
+    EXPECT_EQ(CompileError(blow_up), TbmRETokenKind::TooComplex);
+    EXPECT_LE(blow_up.CompileWork(), 1'000'000u);
     TbmRExp pattern;
     pattern.SetPattern("(a|b)*a" + Repeat("(a|b)", 8));
     int length = 0;

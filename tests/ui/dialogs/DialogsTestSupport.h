@@ -5,10 +5,10 @@
 // window), the deferred modal results run, and message boxes answered
 // without a window (tests/support/RecordingDialogs.h).
 
+#include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
 
 #include <QCoreApplication>
-#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ inline void ShowActive(QWidget& form)
 {
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(WaitForActive(form));
 }
 
 // Runs the queued calls: a modal result set in a handler closes its form

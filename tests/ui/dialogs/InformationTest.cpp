@@ -1,5 +1,6 @@
 #include "ui/dialogs/Information.h"
 
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -40,7 +41,7 @@ TEST(Information, ComesUpCentredOnItsOwner)
     ShowActive(owner);
     auto* information = new TfmInformation(&owner);
     information->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(information));
+    ASSERT_TRUE(WaitForExposed(*information));
     const QPoint offset = information->frameGeometry().center() - owner.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2);
     EXPECT_TRUE(information->isWindow());

@@ -2,6 +2,7 @@
 
 #include "controls/FloatEdit.h"
 #include "controls/NumberEdit.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -149,7 +150,7 @@ TEST_F(InputBoxTest, ModalShowingReturnsTheResult)
     box_.neBox()->SetValue(0);
     QTimer::singleShot(0, &box_, [this] {
         box_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box_));
+        ASSERT_TRUE(WaitForActive(box_));
         Type(QStringLiteral("42"));
         Press(Qt::Key_Return);
         // Closes the box should Enter not have: a failure, not a hang.

@@ -5,6 +5,7 @@
 
 #include "controls/NumberEdit.h"
 #include "render/InfoReg.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -109,7 +110,7 @@ protected:
     {
         form_.show();
         form_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+        ASSERT_TRUE(WaitForActive(form_));
     }
     void ExpectEnabling(bool cache, bool load_time, bool save_size, bool rate)
     {
@@ -246,7 +247,7 @@ TEST_F(RasSolidTest, EnterMovesToTheNextControlAndNeverCloses)
     Fill({ 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0 });
     form_.open();
     form_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    ASSERT_TRUE(WaitForActive(form_));
     auto* edit = Find<TNumberEdit>("neRasLoadTime");
     edit->setFocus(Qt::TabFocusReason);
     edit->selectAll();

@@ -1,6 +1,7 @@
 // The group and layer overview: its labels and protection marks, its
 // clicks, and that its thumbnails leave the displayed drawing alone.
 
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
@@ -74,7 +75,7 @@ protected:
     {
         form.PrepareGroupLayerDialog(p, Document().GetHeadPtr());
         Dialog().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Dialog()));
+        ASSERT_TRUE(WaitForExposed(Dialog()));
         QCoreApplication::processEvents();
     }
     QWidget* Thumbnail(int i) { return Dialog().Panel(i)->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly); }
@@ -114,7 +115,7 @@ TEST_F(GroupLayerTest, ProtectionMarksComeAfterThePaintsAndGoWithAResize)
     EXPECT_FALSE(Dialog().MarksShown(2));
     ASSERT_TRUE(Dialog().Timer1()->isActive()) << "the paints started the timer";
     EXPECT_EQ(Dialog().Timer1()->interval(), 200);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Dialog().MarksShown(2); }, 1000));
+    EXPECT_TRUE(WaitFor([this] { return Dialog().MarksShown(2); }));
     EXPECT_TRUE(Dialog().MarksShown(3));
     EXPECT_FALSE(Dialog().MarksShown(1)) << "no protection, no marks";
     EXPECT_TRUE(HasRed(Dialog().Label(2)->grab().toImage()));
@@ -123,7 +124,7 @@ TEST_F(GroupLayerTest, ProtectionMarksComeAfterThePaintsAndGoWithAResize)
 
     Dialog().resize(Dialog().width() - 40, Dialog().height() - 40);
     EXPECT_FALSE(Dialog().MarksShown(2)) << "a resize relabels";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Dialog().MarksShown(2); }, 1000)) << "until the next paint and 200 ms";
+    EXPECT_TRUE(WaitFor([this] { return Dialog().MarksShown(2); })) << "until the next paint and 200 ms";
 }
 
 TEST_F(GroupLayerTest, ThumbnailsAreDrawnOncePerOpeningAndLeaveTheDisplayedDocumentAlone)
@@ -213,15 +214,17 @@ TEST_F(GroupLayerTest, TheLayerBarsWriteTargetOpensTheLayerOverviewOfItsGroup)
     ASSERT_EQ(form.GroupLayerBars().CurrentGroup(), 10);
     QString caption;
     int mode = 0;
+    bool exposed = false;
     QTimer::singleShot(0, &form, [&] {
         caption = Dialog().windowTitle();
         mode = Dialog().Mode();
         // A right click in the window makes layer 6 the write layer.
-        (void)QTest::qWaitForWindowExposed(&Dialog());
+        exposed = WaitForExposed(Dialog());
         ClickThumbnail(6, Qt::RightButton);
         QTest::keyClick(&Dialog(), Qt::Key_Escape);
     });
     QTest::mouseClick(form.LayerButtons[3], Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(exposed);
     EXPECT_EQ(mode, 2);
     EXPECT_EQ(caption, QtText(u8"レイヤ一覧　　（[A] グループ）"));
     EXPECT_EQ(Document().GetHeadPtr().GetGroup(10).GetWriteLayer(), 6) << "the window's header is taken back";

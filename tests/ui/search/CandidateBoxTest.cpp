@@ -1,6 +1,7 @@
 #include "ui/search/CandidateBox.h"
 
 #include "platform/ShiftJis.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/WidgetShot.h"
 
 #include <QAction>
@@ -42,7 +43,7 @@ protected:
     {
         window_.show();
         window_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(WaitForActive(window_));
     }
     // Down or Up in the edit: the box active, its list focused.
     void EnterList(int index)
@@ -54,7 +55,7 @@ protected:
         QCoreApplication::processEvents();
         selected_index_ = index;
         box_.ActivateList();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box_));
+        ASSERT_TRUE(WaitForActive(box_));
         QCoreApplication::processEvents();
     }
     // The activations the window system queued delivered.
@@ -210,7 +211,7 @@ TEST_F(CandidateBoxTest, SortingByTextIgnoresCaseUntilTheNextRefill)
     // A click on the header, as the user sorts.
     QHeaderView& header = *List().header();
     box_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box_));
+    ASSERT_TRUE(WaitForExposed(box_));
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, QPoint(header.sectionPosition(0) + 10, 5));
     EXPECT_EQ(TfmCandidateBox::SortColumn, 0);
     // Equal texts keep the vector's order, a prefix comes first; "_" sorts
@@ -318,7 +319,7 @@ TEST_F(CandidateBoxTest, DownOnTheLastRowSelectsTheFirstAndLeavesTheKeyToTheList
 TEST_F(CandidateBoxTest, TheRowUnderTheMouseIsTheListsTip)
 {
     box_.ShowAndRefill();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box_));
+    ASSERT_TRUE(WaitForExposed(box_));
     const QRect row = List().visualRect(List().model()->index(2, 1));
     QTest::mouseMove(List().viewport(), row.center());
     EXPECT_EQ(List().toolTip(), QStringLiteral("ずめん"));

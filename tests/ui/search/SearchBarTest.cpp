@@ -10,6 +10,7 @@
 #include "document/TextMatcher.h"
 #include "elements/KMoji.h"
 #include "platform/FileNameComponent.h"
+#include "tests/support/QtWait.h"
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/search/CandidateBox.h"
 #include "ui/search/SearchBar.h"
@@ -560,7 +561,7 @@ TEST_F(SearchBarTest, TheBarSaysWhetherAWordControlHasTheFocus)
         QWidget* control = c.control;
         const std::string name = control->objectName().toStdString();
         control->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([control] { return control->hasFocus(); })) << name;
+        ASSERT_TRUE(WaitFor([control] { return control->hasFocus(); })) << name;
         EXPECT_EQ(Bar().HasWordFocus(), c.word_focus) << name;
         EXPECT_EQ(Bar().HasNarrowingWordFocus(), c.narrowing_word_focus) << name;
     }

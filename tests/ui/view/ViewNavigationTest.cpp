@@ -11,6 +11,7 @@
 #include "core/Constants.h"
 #include "core/DebugLog.h"
 #include "platform/ImageCanvas.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "ui/view/ViewChange.h"
 #include "ui/view/ViewNavigation.h"
@@ -80,7 +81,7 @@ protected:
         form_ = std::make_unique<TForm1>(std::vector<std::string> { WriteCrossDrawing(folder_, "cross.zhd").string() });
         form_->show();
         form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_TRUE(WaitForActive(*form_));
         SettleView(*form_);
         time_ = std::make_unique<TRedrawTime>(*form_, 1000);
         time_->Advance(10);
@@ -391,7 +392,7 @@ TEST_F(ViewNavigationTest, EnterRedrawsOnceAndLeavesTheValueEditsForTheSubComman
             edit->window()->activateWindow();
             // A floating window's handle counts as active with its form's:
             // the application's active window tells.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == edit->window(); })) << what;
+            ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == edit->window(); })) << what;
             edit->setFocus();
             ASSERT_TRUE(FocusIn(edit)) << what;
             ASSERT_EQ(edit->window() != &Form(), floating) << what;
@@ -400,7 +401,7 @@ TEST_F(ViewNavigationTest, EnterRedrawsOnceAndLeavesTheValueEditsForTheSubComman
             log_.str("");
             time_->Advance(20);
             Press(Qt::Key_Enter);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Form().ToolbarSubCommand; }))
+            EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Form().ToolbarSubCommand; }))
                 << what;
             EXPECT_EQ(CountLines(log_.str(), "CanvasDraw()"), 1) << what;
         }

@@ -10,6 +10,7 @@
 #include "controls/NumberEdit.h"
 #include "controls/Toolbar97.h"
 #include "core/DebugLog.h"
+#include "tests/support/QtWait.h"
 #include "ui/view/ViewOptions.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ protected:
     {
         OverDrawingTest::SetUp();
         form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(WaitForActive(form));
         time_ = std::make_unique<TRedrawTime>(form, 1000);
         RedirectDebugLog(&log_);
     }
