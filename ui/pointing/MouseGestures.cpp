@@ -394,6 +394,10 @@ void TMouseGestures::ReleaseOneButton(TMouseRelease& release)
 
 void TMouseGestures::ReleaseClockMenu(TMouseRelease& release)
 {
+    // The command is the menu's, whichever of its buttons was let go last:
+    // a click it hands on to the command mode is one of the button that
+    // opened the menu, as when that button alone was held.
+    release.button = clock_menu_button_ == 0 ? TReleasedButton::Left : TReleasedButton::Right;
     release.mode_click = false;
     measuring_.RunClockCommand(clock_menu_.CurrentClockCommand(), release);
     clock_menu_.DrawClockMenu(0, 0, 0, 0, 0, 0);

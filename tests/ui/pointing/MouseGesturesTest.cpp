@@ -12,6 +12,7 @@
 #include "elements/KCircle.h"
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
+#include "render/RegionFill.h"
 #include "ui/pointing/ClockMenu.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
@@ -25,7 +26,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -481,4 +484,88 @@ TEST_F(MouseGesturesTest, TheReleasedClockMenuRunsItsMeasuringCommandAndALaterCl
     Release(Qt::LeftButton, on_circle);
     EXPECT_EQ(tip(), " " + sj(u8"-45ﾟ 00' 00.0000000\"  "));
     EXPECT_EQ(form.ClockMenu().CurrentClockCommand(), 0);
+}
+
+// The centre point of the right button's menu over a line hands the line's
+// middle on to the click of the command mode. It is the right button's
+// click, as when that button alone is held, also when the left button,
+// pressed to flip the face, is let go before the right or after it: the
+// end-point check marks the middle instead of flooding the area, the
+// following frame is set on the middle instead of at the press point.
+TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverIsLetGoLast)
+{
+    auto line = boost::make_shared<TKLine>();
+    line->SetLine(TBPoint(-50.0, -60.0), TBPoint(50.0, -60.0));
+    Document().GetElemListPtr().Append(line);
+    const TBPoint middle(0.0, -60.0);
+    const QPoint press = PixelOf(25, -57);
+    const QPoint twelve = press + QPoint(0, -40);
+    const QPoint three = press + QPoint(40, 0);
+    const TZhdZoomF area = Document().GetHeadPtr().GetPrinterArea();
+    const QRgb fill = ScreenColour(RegionFillColor);
+    const auto filled_pixels = [&] {
+        int count = 0;
+        for (int y = 0; y < Front().height(); ++y) {
+            for (int x = 0; x < Front().width(); ++x)
+                count += (Front().pixel(x, y) | 0xff000000u) == fill;
+        }
+        return count;
+    };
+    enum class TLetGo { RightAlone, LeftThenRight, RightThenLeft };
+    const struct {
+        const char* name;
+        int mode;
+        int sub_mode;
+    } modes[] = { { "end-point check", EndPointMode, 0 }, { "following frame", FrameMode, FrameFollowsMouse } };
+    for (const auto& mode : modes) {
+        // Where the frame is set down by the right button alone.
+        std::optional<std::pair<double, double>> frame_by_right;
+        for (const TLetGo let_go : { TLetGo::RightAlone, TLetGo::LeftThenRight, TLetGo::RightThenLeft }) {
+            const std::string what = std::string(mode.name) + ", "
+                + (let_go == TLetGo::RightAlone      ? "the right button alone"
+                       : let_go == TLetGo::LeftThenRight ? "left let go, then right"
+                                                         : "right let go, then left");
+            Document().GetHeadPtr().SetPrinterArea(area);
+            form.State().CommandMode = mode.mode;
+            form.State().CommandSubMode = mode.sub_mode;
+            Redraw();
+            Move(press);
+            Press(Qt::RightButton, press);
+            Move(twelve);
+            if (let_go != TLetGo::RightAlone)
+                Press(Qt::LeftButton, twelve);
+            // The centre point is on the AM face: back through the centre
+            // when the menu shows the other.
+            if (Gestures().ClockFace() != 0) {
+                Move(press);
+                Move(twelve);
+            }
+            Move(three);
+            ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CentrePointCommand) << what;
+            if (let_go == TLetGo::LeftThenRight)
+                Release(Qt::LeftButton, three);
+            if (let_go == TLetGo::RightThenLeft) {
+                Release(Qt::RightButton, three);
+                Release(Qt::LeftButton, three);
+            } else {
+                Release(Qt::RightButton, three);
+            }
+            ASSERT_EQ(Gestures().ButtonBits(), 0) << what;
+
+            const TBPoint mouse = Document().GetInfoRegPtr().GetMouseWorld();
+            EXPECT_NEAR(mouse.GetX(), middle.GetX(), 1e-9) << what << ": the mouse point is put on the middle";
+            EXPECT_NEAR(mouse.GetY(), middle.GetY(), 1e-9) << what;
+            EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1) << what;
+            if (mode.mode == EndPointMode) {
+                EXPECT_EQ(filled_pixels(), 0) << what << ": no area flooded";
+            } else {
+                const TZhdZoomF set = Document().GetHeadPtr().GetPrinterArea();
+                EXPECT_EQ(form.State().CommandSubMode, FrameStandsStill) << what;
+                if (!frame_by_right)
+                    frame_by_right = std::make_pair(set.GetX(), set.GetY());
+                EXPECT_EQ(std::make_pair(set.GetX(), set.GetY()), *frame_by_right) << what;
+            }
+        }
+    }
+    Move(QPoint(5, 5));
 }
