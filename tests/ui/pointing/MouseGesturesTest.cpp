@@ -569,3 +569,34 @@ TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverI
     }
     Move(QPoint(5, 5));
 }
+
+// The hook takes over a left press (the first after the search word had
+// the focus) while the right button's menu is open: the two buttons make a
+// gesture, and once both are let go no menu is left for the next press to
+// flip.
+TEST_F(MouseGesturesTest, NoClockMenuOutlivesTheButtonsWhenTheHookTakesOverAPressOverIt)
+{
+    const QPoint press(150, 120);
+    Move(press);
+    Press(Qt::RightButton, press);
+    Move(press + QPoint(40, 0));
+    ASSERT_NE(Gestures().ClockMenuState(), 0);
+    form.State().SearchFocusFlag = true;
+    const QPoint taken = press + QPoint(45, 5);
+    Press(Qt::LeftButton, taken);
+    ASSERT_EQ(LogCount("<PaintBox1MouseUp>"), 1) << "the hook took the press over";
+    Move(taken + QPoint(2, 0));
+    Release(Qt::RightButton, taken + QPoint(2, 0));
+    Release(Qt::LeftButton, taken + QPoint(2, 0));
+    EXPECT_EQ(Gestures().ButtonBits(), 0);
+    EXPECT_EQ(Gestures().ClockMenuState(), 0);
+
+    const int face = Gestures().ClockFace();
+    const QPoint next(60, 60);
+    Move(next);
+    Press(Qt::LeftButton, next);
+    EXPECT_EQ(Gestures().ClockFace(), face) << "a press, not a flip of the face";
+    EXPECT_EQ(form.State().PressPoint, next);
+    Release(Qt::LeftButton, next);
+    Move(QPoint(5, 5));
+}
