@@ -26,6 +26,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -566,6 +567,65 @@ TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverI
                 EXPECT_EQ(std::make_pair(set.GetX(), set.GetY()), *frame_by_right) << what;
             }
         }
+    }
+    Move(QPoint(5, 5));
+}
+
+// A wheel notch or PageUp while the menu is open draws a new picture under
+// it: the next name, shorter than the one before it, has the new picture
+// beside it, not what lay under the longer name in the old one.
+TEST_F(MouseGesturesTest, ARedrawWhileTheClockMenuIsOpenLeavesNoOldPixelsBesideTheNextName)
+{
+    // Lines across the place of the names, which the zoom moves away.
+    for (double y = 30; y <= 60; y += 3) {
+        auto line = boost::make_shared<TKLine>();
+        line->SetLine(TBPoint(-200.0, y), TBPoint(0.0, y));
+        Document().GetElemListPtr().Append(line);
+    }
+    const QPoint press = PixelOf(-120, 80);
+    const QPoint twelve = press + QPoint(0, -40);
+    const QPoint eleven = press + QPoint(-20, -35);
+    const QPoint name_at = press + QPoint(5, TClockMenu::ClockRadius + 5);
+    TFont font;
+    font.height = 12;
+    font.face = sj(u8"ＭＳ Ｐゴシック");
+    const int short_width = TextLabel(sj(u8"線長 取得"), font, 0).Width();
+    const int long_width = TextLabel(sj(u8"キャンセル"), font, 0).Width();
+    ASSERT_LT(short_width, long_width);
+    const QRect beside(name_at + QPoint(short_width, 0), QSize(long_width - short_width, font.height));
+    const struct {
+        const char* what;
+        std::function<void(TRedrawTime&)> redraw;
+    } redraws[] = {
+        { "PageUp", [this](TRedrawTime&) { QTest::keyClick(&form, Qt::Key_PageUp); } },
+        { "a wheel notch",
+          [this](TRedrawTime& time) {
+              TurnWheel(Box(), 120);
+              // The notch's redraw waits for the series to pause.
+              time.Advance(100);
+          } },
+    };
+    for (const auto& redraw : redraws) {
+        UseView(1);
+        // Past the redraw gate's wait after the last picture.
+        TRedrawTime time(form, 100000);
+        Move(press);
+        Press(Qt::RightButton, press);
+        Move(twelve);
+        // The right button's commands are on the PM face.
+        if (Gestures().ClockFace() != 1) {
+            Move(press);
+            Move(twelve);
+        }
+        ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CancelCommand) << redraw.what;
+        const QImage old_picture = form.View().BackBuffer().copy(beside);
+        time.Advance(100);
+        redraw.redraw(time);
+        ASSERT_NE(form.View().BackBuffer().copy(beside), old_picture) << redraw.what << ": a new picture there";
+        Move(eleven);
+        ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), LineLengthCommand) << redraw.what;
+        EXPECT_EQ(DifferingPixels(Front().copy(beside), form.View().BackBuffer().copy(beside)), 0) << redraw.what;
+        Release(Qt::RightButton, eleven);
     }
     Move(QPoint(5, 5));
 }
