@@ -5,6 +5,7 @@
 
 #include "controls/ResizableToolWindow97.h"
 #include "elements/KMoji.h"
+#include "tests/support/QtWait.h"
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/pointing/MouseGestures.h"
 #include "ui/view/ViewChange.h"
@@ -589,6 +590,33 @@ TEST_F(GroupLayerBarsTest, TheWriteTargetsSelectionGoesAtTheNextMoveAlsoAfterAMo
         EXPECT_EQ(SelectedCount(), 0) << what << ": the selection goes with the redraw";
         EXPECT_FALSE(form.State().WriteTargetSelection) << what;
     }
+}
+
+// Tab goes round the window past the bars' buttons: the keyboard cannot
+// press one.
+TEST_F(GroupLayerBarsTest, TabNeverReachesTheBarsButtons)
+{
+    for (TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer })
+        window->SetDockedTo(form.DockTop);
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    form.GiveKeysToSubCommandBar();
+    QWidget* const start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    const auto on_bars = [this](const QWidget* widget) {
+        return form.ToolWindowGroup->isAncestorOf(widget) || form.ToolWindowLayer->isAncestorOf(widget);
+    };
+    QStringList reached;
+    QWidget* focus = start;
+    for (int tab = 0; tab < 500; ++tab) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        if (!focus || focus == start)
+            break;
+        if (on_bars(focus))
+            reached << focus->objectName();
+    }
+    EXPECT_TRUE(reached.isEmpty()) << reached.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
