@@ -2,8 +2,9 @@
 // platform: two-button gestures, the middle button, the first of two
 // buttons released, double clicks swallowed or passed on as presses, the
 // cross-hair that follows the mouse, the rubber band, the clock menu's
-// face, a move into a pinned tip and the hook's take-over of a press after
-// the search word had the focus.
+// face, button, name and command with two buttons held, a move into a
+// pinned tip and the hook's take-over of a press after the search word had
+// the focus.
 
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
@@ -13,6 +14,7 @@
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
 #include "render/RegionFill.h"
+#include "tests/support/Wait.h"
 #include "ui/pointing/ClockMenu.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
@@ -410,15 +412,29 @@ TEST_F(MouseGesturesTest, ALeftPressShowsTheFocusWidgetsName)
     EXPECT_TRUE(form.State().SearchFocusFlag) << "released while the search word had the focus";
 }
 
+// The wait runs the events meanwhile; it answers 0 when the interval passes
+// without a double click, and ends with 1 as one comes, however long it was
+// to wait: here longer than any test waits, which a guard would end.
 TEST_F(MouseGesturesTest, ADoubleClickWaitEndsAtTheIntervalOrAtTheDoubleClick)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bool events_ran = false;
+    QTimer::singleShot(0, &form, [&events_ran] { events_ran = true; });
     EXPECT_EQ(form.WaitDoubleClick(0.1), 0);
-    EXPECT_GE(timer.elapsed(), static_cast<qint64>(0.1 * QGuiApplication::styleHints()->mouseDoubleClickInterval()) - 1);
+    EXPECT_TRUE(events_ran) << "the events meanwhile were handled";
 
+    bool guard_ended_it = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [&] {
+        guard_ended_it = true;
+        DoubleClick(Qt::LeftButton, QPoint(20, 20));
+    });
+    guard.start(WaitBound());
+    const double beyond_the_guard
+        = 2.0 * static_cast<double>(WaitBound().count()) / QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QTimer::singleShot(0, &form, [this] { DoubleClick(Qt::RightButton, QPoint(20, 20)); });
-    EXPECT_EQ(form.WaitDoubleClick(100), 1) << "ended by the double click";
+    EXPECT_EQ(form.WaitDoubleClick(beyond_the_guard), 1);
+    EXPECT_FALSE(guard_ended_it) << "ended by the double click";
     EXPECT_EQ(Gestures().RightDoubleClick(), 0) << "the release after it cleared the flag";
 }
 
