@@ -63,6 +63,21 @@ protected:
     {
         QTest::mouseDClick(form.windowHandle(), button, {}, InWindow(point));
     }
+    // Twelve o'clock on the clock menu around a press point.
+    static QPoint TwelveOf(QPoint press) { return press + QPoint(0, -40); }
+    // The right button's menu opened at the press point, on the face asked
+    // for, the pointer at twelve o'clock: the face the last menu left is
+    // flipped by a move back through the centre.
+    void OpenRightMenu(QPoint press, int face)
+    {
+        Move(press);
+        Press(Qt::RightButton, press);
+        Move(TwelveOf(press));
+        if (Gestures().ClockFace() != face) {
+            Move(press);
+            Move(TwelveOf(press));
+        }
+    }
 
     std::ostringstream log;
 };
@@ -287,7 +302,7 @@ TEST_F(MouseGesturesTest, TheClockMenuGoesWithTheLastOfTwoButtonsAndRunsItsComma
     line->SetLine(TBPoint(-50.0, -60.0), TBPoint(50.0, -60.0));
     Document().GetElemListPtr().Append(line);
     const QPoint press = PixelOf(10, -60);
-    const QPoint twelve = press + QPoint(0, -40);
+    const QPoint twelve = TwelveOf(press);
     const struct {
         QPoint hour;
         // What the command under the pointer shows; none for no command.
@@ -306,14 +321,7 @@ TEST_F(MouseGesturesTest, TheClockMenuGoesWithTheLastOfTwoButtonsAndRunsItsComma
             Redraw();
             Move(at);
             const QImage clean = Front().copy();
-            Move(press);
-            Press(Qt::RightButton, press);
-            Move(twelve);
-            // The face the last menu left: back to AM through the centre.
-            if (Gestures().ClockFace() != 0) {
-                Move(press);
-                Move(twelve);
-            }
+            OpenRightMenu(press, 0);
             Press(Qt::LeftButton, twelve);
             ASSERT_EQ(Gestures().ClockFace(), 1) << what;
             Move(at);
@@ -516,7 +524,6 @@ TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverI
     Document().GetElemListPtr().Append(line);
     const TBPoint middle(0.0, -60.0);
     const QPoint press = PixelOf(25, -57);
-    const QPoint twelve = press + QPoint(0, -40);
     const QPoint three = press + QPoint(40, 0);
     const TZhdZoomF area = Document().GetHeadPtr().GetPrinterArea();
     const QRgb fill = ScreenColour(RegionFillColor);
@@ -546,17 +553,11 @@ TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverI
             form.State().CommandMode = mode.mode;
             form.State().CommandSubMode = mode.sub_mode;
             Redraw();
-            Move(press);
-            Press(Qt::RightButton, press);
-            Move(twelve);
+            // The centre point is on the AM face, to which the left button
+            // flips the menu.
+            OpenRightMenu(press, let_go == TLetGo::RightAlone ? 0 : 1);
             if (let_go != TLetGo::RightAlone)
-                Press(Qt::LeftButton, twelve);
-            // The centre point is on the AM face: back through the centre
-            // when the menu shows the other.
-            if (Gestures().ClockFace() != 0) {
-                Move(press);
-                Move(twelve);
-            }
+                Press(Qt::LeftButton, TwelveOf(press));
             Move(three);
             ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CentrePointCommand) << what;
             if (let_go == TLetGo::LeftThenRight)
@@ -599,7 +600,6 @@ TEST_F(MouseGesturesTest, ARedrawWhileTheClockMenuIsOpenLeavesNoOldPixelsBesideT
         Document().GetElemListPtr().Append(line);
     }
     const QPoint press = PixelOf(-120, 80);
-    const QPoint twelve = press + QPoint(0, -40);
     const QPoint eleven = press + QPoint(-20, -35);
     const QPoint name_at = press + QPoint(5, TClockMenu::ClockRadius + 5);
     TFont font;
@@ -625,14 +625,9 @@ TEST_F(MouseGesturesTest, ARedrawWhileTheClockMenuIsOpenLeavesNoOldPixelsBesideT
         UseView(1);
         // Past the redraw gate's wait after the last picture.
         TRedrawTime time(form, 100000);
-        Move(press);
-        Press(Qt::RightButton, press);
-        Move(twelve);
-        // The right button's commands are on the PM face.
-        if (Gestures().ClockFace() != 1) {
-            Move(press);
-            Move(twelve);
-        }
+        // The right button's commands of no command mode are on the PM
+        // face; none at twelve o'clock.
+        OpenRightMenu(press, 1);
         ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CancelCommand) << redraw.what;
         const QImage old_picture = form.View().BackBuffer().copy(beside);
         time.Advance(100);
