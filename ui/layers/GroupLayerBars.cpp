@@ -429,7 +429,11 @@ void TGroupLayerBars::SelectWriteTarget(int kind, int w, int slot)
         document.GetElemListPtr().DrawSelected(canvas, document);
     }
     paint_box.ShowFront();
+    // The selection goes with the redraw at the next move over the drawing,
+    // also when a move during the wait already made the redraw the press
+    // asked for.
     state.WriteTargetSelection = true;
+    state.GroupLayerRedrawPending = true;
 }
 
 void TGroupLayerBars::AllClick(int kind)

@@ -186,7 +186,7 @@ void TClockMenu::ShowName(QImage& picture, const std::string& name, int x, int y
 
 void TClockMenu::RemoveMenu()
 {
-    under_name_ = QImage();
+    PictureDrawn();
     TPaintBox& paint_box = host_.PaintBox();
     const QImage& back_buffer = view_.BackBuffer();
     if (back_buffer.size() != paint_box.Front().size())

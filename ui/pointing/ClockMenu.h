@@ -85,6 +85,11 @@ public:
 
     const TClockMenuTable& Table() const { return table_; }
 
+    // The view drew a new picture (a wheel notch or a key while the menu is
+    // open): what lay under the name shown is of the old one, and the next
+    // name must not put it back.
+    void PictureDrawn() { under_name_ = QImage(); }
+
 private:
     // The dial's colours and the name's font, from the window's palette.
     TClockDial Dial(int position, int button, int face, int cx, int cy) const;

@@ -351,6 +351,11 @@ void TMouseGestures::PaintBox1MouseUp(TReleasedButton button, int x, int y)
         if (state.DrawingSerial != release.drawing_serial)
             WriteDebugLog("<PaintBox1MouseUp> abandoned: another drawing was opened");
     }
+    // A menu is open only while a button holds it. A two-button gesture
+    // can end over one that no release let go (the hook took a press over
+    // while it was open): the next press must not flip a menu gone.
+    if (button_bits_ == 0)
+        clock_menu_state_ = 0;
     // Also after an abandoned command: the double clicks it waited for were
     // the user's, and their flags must not outlive this release.
     CountDoubleClicks();
@@ -394,6 +399,10 @@ void TMouseGestures::ReleaseOneButton(TMouseRelease& release)
 
 void TMouseGestures::ReleaseClockMenu(TMouseRelease& release)
 {
+    // The command is the menu's, whichever of its buttons was let go last:
+    // a click it hands on to the command mode is one of the button that
+    // opened the menu, as when that button alone was held.
+    release.button = clock_menu_button_ == 0 ? TReleasedButton::Left : TReleasedButton::Right;
     release.mode_click = false;
     measuring_.RunClockCommand(clock_menu_.CurrentClockCommand(), release);
     clock_menu_.DrawClockMenu(0, 0, 0, 0, 0, 0);

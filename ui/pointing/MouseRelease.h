@@ -34,6 +34,8 @@ inline std::optional<TReleasedButton> ReleasedButtonOf(Qt::MouseButton button)
 }
 
 struct TMouseRelease {
+    // The button let go of; once the clock menu is let go, the menu's
+    // button, whichever of two held was let go last.
     TReleasedButton button = TReleasedButton::Left;
     // Where tips are shown and where a mode click acts (paint-box pixels):
     // the release position, which some clock commands replace by the press

@@ -94,9 +94,11 @@ void TForm1::BuildFeatures()
     // anything calls it.
     status_buttons_ = std::make_unique<TStatusButtons>(*this, *this);
     view_options_ = std::make_unique<TViewOptions>(*this, *this);
-    // A new picture has no tip on it.
-    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_,
-                                          [this] { tip_box_->PictureDrawn(); });
+    // A new picture has no tip and no clock menu's name on it.
+    view_ = std::make_unique<TViewRedraw>(*this, *this, *status_buttons_, *view_options_, [this] {
+        tip_box_->PictureDrawn();
+        clock_menu_->PictureDrawn();
+    });
     opener_ = std::make_unique<TDrawingOpener>(
         *this, *this, *status_buttons_,
         TDrawingOpener::TLinks {

@@ -82,6 +82,18 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char8_t* captio
     return Sized(button, height);
 }
 
+// A button of the group and layer bars. The bars' buttons act on the mouse
+// alone, as every toolbar button: no Tab reaches them and no Space presses
+// one past the write target's.
+QToolButton* GroupLayerButton(QWidget* parent, const std::string& name, const QString& caption)
+{
+    auto* button = Named(new QToolButton(parent), name.c_str());
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QCheckBox* CheckBox(QWidget* parent, const char* name, const char8_t* caption, const char8_t* hint)
 {
     auto* box = Named(new QCheckBox(QtText(caption), parent), name);
@@ -522,11 +534,9 @@ void TForm1::BuildGroupLayerWindows()
         static const char hex[] = "0123456789ABCDEF";
         for (int i = 0; i < 16; ++i) {
             const std::string name = std::string("tb") + kind + std::to_string(i);
-            auto* button = Named(new QToolButton(digits), name.c_str());
-            button->setText(QString(QChar::fromLatin1(hex[i])));
+            auto* button = GroupLayerButton(digits, name, QString(QChar::fromLatin1(hex[i])));
             button->setCheckable(true);
             button->setAutoExclusive(true);
-            button->setAutoRaise(true);
             button->setGeometry((i % 8) * 19, (i / 8) * 21, 19, 21);
             button->setProperty("Tag", i);
             buttons.push_back(button);
@@ -534,14 +544,10 @@ void TForm1::BuildGroupLayerWindows()
         buttons[0]->setChecked(true);
         auto* extra = Named(new QWidget(client), bar2);
         extra->setGeometry(152, 0, 24, 46);
-        all = Named(new QToolButton(extra), (std::string("tb") + kind + "All").c_str());
-        all->setText(QStringLiteral("All"));
-        all->setAutoRaise(true);
+        all = GroupLayerButton(extra, std::string("tb") + kind + "All", QStringLiteral("All"));
         all->setGeometry(0, 0, 24, 21);
         all->setProperty("Tag", 21);
-        special = Named(new QToolButton(extra), (std::string("tb") + kind + "Sp").c_str());
-        special->setText(QtText(special_caption));
-        special->setAutoRaise(true);
+        special = GroupLayerButton(extra, std::string("tb") + kind + "Sp", QtText(special_caption));
         special->setGeometry(0, 21, 24, 21);
         special->setProperty("Tag", 31);
         window->SetClientAreaSize(width, 44);

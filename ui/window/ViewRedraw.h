@@ -34,8 +34,8 @@
 // is the same whether the gate put anything off or not.
 //
 // A new picture has nothing over it: the marker of the pointing services is
-// off the screen, and the tip box learns through PictureDrawn that its tip
-// has gone.
+// off the screen, and the tip box and the clock menu learn through
+// PictureDrawn that their tip and name have gone.
 //
 // Whatever changes the view asks for a redraw, so the redraw keeps the
 // view's status (the view panel and the magnification) with the view: every

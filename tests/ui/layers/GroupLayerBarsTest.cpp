@@ -5,6 +5,7 @@
 
 #include "controls/ResizableToolWindow97.h"
 #include "elements/KMoji.h"
+#include "tests/support/QtWait.h"
 #include "ui/layers/GroupLayerBars.h"
 #include "ui/pointing/MouseGestures.h"
 #include "ui/view/ViewChange.h"
@@ -556,6 +557,66 @@ TEST_F(GroupLayerBarsTest, TheLayerBarFollowsTheWriteGroup)
               true);
     EXPECT_EQ(Bars().GlyphStrip().copy(0, 0, 34, 15), glyphs_before.copy(0, 0, 34, 15)) << "All and >< stay";
     EXPECT_NE(Bars().GlyphStrip().copy(34, 0, 17, 15), glyphs_before.copy(34, 0, 17, 15)) << "the digit is A now";
+}
+
+// A move onto the drawing while the click on the write target waits for a
+// double click makes the redraw the press asked for; the selection the
+// click then shows goes at the next move all the same, as without that move.
+TEST_F(GroupLayerBarsTest, TheWriteTargetsSelectionGoesAtTheNextMoveAlsoAfterAMoveDuringTheWait)
+{
+    Head().SetWriteGroup(0);
+    SetGroup(0, LayerWriteTarget);
+    SetLayer(0, 0, LayerWriteTarget);
+    Document().GetElemListPtr().Append(LineIn(0, 0, 0));
+    PaintBars();
+    const auto move_onto_drawing = [this](QPoint at) {
+        QTest::mouseMove(form.windowHandle(), form.PaintBox1->mapTo(&form, at));
+    };
+    for (const bool move_during_wait : { false, true }) {
+        const std::string what = move_during_wait ? "a move during the wait" : "no move during the wait";
+        const int x = move_during_wait ? 60 : 40;
+        bool moved = false;
+        if (move_during_wait) {
+            QTimer::singleShot(0, &form, [&] {
+                move_onto_drawing(QPoint(x, 40));
+                moved = true;
+            });
+        }
+        Click(Button(GroupKind, 0));
+        ASSERT_EQ(moved, move_during_wait) << what;
+        ASSERT_EQ(SelectedCount(), 1) << what;
+        ASSERT_TRUE(form.State().WriteTargetSelection) << what;
+        move_onto_drawing(QPoint(x + 5, 45));
+        EXPECT_EQ(SelectedCount(), 0) << what << ": the selection goes with the redraw";
+        EXPECT_FALSE(form.State().WriteTargetSelection) << what;
+    }
+}
+
+// Tab goes round the window past the bars' buttons: the keyboard cannot
+// press one.
+TEST_F(GroupLayerBarsTest, TabNeverReachesTheBarsButtons)
+{
+    for (TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer })
+        window->SetDockedTo(form.DockTop);
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    form.GiveKeysToSubCommandBar();
+    QWidget* const start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    const auto on_bars = [this](const QWidget* widget) {
+        return form.ToolWindowGroup->isAncestorOf(widget) || form.ToolWindowLayer->isAncestorOf(widget);
+    };
+    QStringList reached;
+    QWidget* focus = start;
+    for (int tab = 0; tab < 500; ++tab) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+        if (!focus || focus == start)
+            break;
+        if (on_bars(focus))
+            reached << focus->objectName();
+    }
+    EXPECT_TRUE(reached.isEmpty()) << reached.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

@@ -241,7 +241,8 @@ TEST_F(ImageColourPickTest, NoImageUnderTheClickOrNoneLoadedShowsTheTipAndNoBox)
         EXPECT_EQ(form.Tips->text(), QtText(u8"　画像がありません！　"));
         EXPECT_EQ(form.State().CommandSubMode, 1) << "the next click points again";
     }
-    QTest::qWait(20);
+    // The box is modal: a click that showed it would have returned only
+    // once the box was answered, and counted.
     EXPECT_EQ(seen.shows, 0);
 }
 

@@ -2,8 +2,9 @@
 // platform: two-button gestures, the middle button, the first of two
 // buttons released, double clicks swallowed or passed on as presses, the
 // cross-hair that follows the mouse, the rubber band, the clock menu's
-// face, a move into a pinned tip and the hook's take-over of a press after
-// the search word had the focus.
+// face, button, name and command with two buttons held, a move into a
+// pinned tip and the hook's take-over of a press after the search word had
+// the focus.
 
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
@@ -12,6 +13,8 @@
 #include "elements/KCircle.h"
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
+#include "render/RegionFill.h"
+#include "tests/support/Wait.h"
 #include "ui/pointing/ClockMenu.h"
 #include "ui/pointing/ModeClicks.h"
 #include "ui/pointing/MouseGestures.h"
@@ -25,7 +28,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +62,21 @@ protected:
     void DoubleClick(Qt::MouseButton button, QPoint point)
     {
         QTest::mouseDClick(form.windowHandle(), button, {}, InWindow(point));
+    }
+    // Twelve o'clock on the clock menu around a press point.
+    static QPoint TwelveOf(QPoint press) { return press + QPoint(0, -40); }
+    // The right button's menu opened at the press point, on the face asked
+    // for, the pointer at twelve o'clock: the face the last menu left is
+    // flipped by a move back through the centre.
+    void OpenRightMenu(QPoint press, int face)
+    {
+        Move(press);
+        Press(Qt::RightButton, press);
+        Move(TwelveOf(press));
+        if (Gestures().ClockFace() != face) {
+            Move(press);
+            Move(TwelveOf(press));
+        }
     }
 
     std::ostringstream log;
@@ -281,7 +302,7 @@ TEST_F(MouseGesturesTest, TheClockMenuGoesWithTheLastOfTwoButtonsAndRunsItsComma
     line->SetLine(TBPoint(-50.0, -60.0), TBPoint(50.0, -60.0));
     Document().GetElemListPtr().Append(line);
     const QPoint press = PixelOf(10, -60);
-    const QPoint twelve = press + QPoint(0, -40);
+    const QPoint twelve = TwelveOf(press);
     const struct {
         QPoint hour;
         // What the command under the pointer shows; none for no command.
@@ -300,14 +321,7 @@ TEST_F(MouseGesturesTest, TheClockMenuGoesWithTheLastOfTwoButtonsAndRunsItsComma
             Redraw();
             Move(at);
             const QImage clean = Front().copy();
-            Move(press);
-            Press(Qt::RightButton, press);
-            Move(twelve);
-            // The face the last menu left: back to AM through the centre.
-            if (Gestures().ClockFace() != 0) {
-                Move(press);
-                Move(twelve);
-            }
+            OpenRightMenu(press, 0);
             Press(Qt::LeftButton, twelve);
             ASSERT_EQ(Gestures().ClockFace(), 1) << what;
             Move(at);
@@ -406,15 +420,29 @@ TEST_F(MouseGesturesTest, ALeftPressShowsTheFocusWidgetsName)
     EXPECT_TRUE(form.State().SearchFocusFlag) << "released while the search word had the focus";
 }
 
+// The wait runs the events meanwhile; it answers 0 when the interval passes
+// without a double click, and ends with 1 as one comes, however long it was
+// to wait: here longer than any test waits, which a guard would end.
 TEST_F(MouseGesturesTest, ADoubleClickWaitEndsAtTheIntervalOrAtTheDoubleClick)
 {
-    QElapsedTimer timer;
-    timer.start();
+    bool events_ran = false;
+    QTimer::singleShot(0, &form, [&events_ran] { events_ran = true; });
     EXPECT_EQ(form.WaitDoubleClick(0.1), 0);
-    EXPECT_GE(timer.elapsed(), static_cast<qint64>(0.1 * QGuiApplication::styleHints()->mouseDoubleClickInterval()) - 1);
+    EXPECT_TRUE(events_ran) << "the events meanwhile were handled";
 
+    bool guard_ended_it = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [&] {
+        guard_ended_it = true;
+        DoubleClick(Qt::LeftButton, QPoint(20, 20));
+    });
+    guard.start(WaitBound());
+    const double beyond_the_guard
+        = 2.0 * static_cast<double>(WaitBound().count()) / QGuiApplication::styleHints()->mouseDoubleClickInterval();
     QTimer::singleShot(0, &form, [this] { DoubleClick(Qt::RightButton, QPoint(20, 20)); });
-    EXPECT_EQ(form.WaitDoubleClick(100), 1) << "ended by the double click";
+    EXPECT_EQ(form.WaitDoubleClick(beyond_the_guard), 1);
+    EXPECT_FALSE(guard_ended_it) << "ended by the double click";
     EXPECT_EQ(Gestures().RightDoubleClick(), 0) << "the release after it cleared the flag";
 }
 
@@ -481,4 +509,165 @@ TEST_F(MouseGesturesTest, TheReleasedClockMenuRunsItsMeasuringCommandAndALaterCl
     Release(Qt::LeftButton, on_circle);
     EXPECT_EQ(tip(), " " + sj(u8"-45ﾟ 00' 00.0000000\"  "));
     EXPECT_EQ(form.ClockMenu().CurrentClockCommand(), 0);
+}
+
+// The centre point of the right button's menu over a line hands the line's
+// middle on to the click of the command mode. It is the right button's
+// click, as when that button alone is held, also when the left button,
+// pressed to flip the face, is let go before the right or after it: the
+// end-point check marks the middle instead of flooding the area, the
+// following frame is set on the middle instead of at the press point.
+TEST_F(MouseGesturesTest, AClockCommandHandsOnTheClickOfTheMenusButtonWhicheverIsLetGoLast)
+{
+    auto line = boost::make_shared<TKLine>();
+    line->SetLine(TBPoint(-50.0, -60.0), TBPoint(50.0, -60.0));
+    Document().GetElemListPtr().Append(line);
+    const TBPoint middle(0.0, -60.0);
+    const QPoint press = PixelOf(25, -57);
+    const QPoint three = press + QPoint(40, 0);
+    const TZhdZoomF area = Document().GetHeadPtr().GetPrinterArea();
+    const QRgb fill = ScreenColour(RegionFillColor);
+    const auto filled_pixels = [&] {
+        int count = 0;
+        for (int y = 0; y < Front().height(); ++y) {
+            for (int x = 0; x < Front().width(); ++x)
+                count += (Front().pixel(x, y) | 0xff000000u) == fill;
+        }
+        return count;
+    };
+    enum class TLetGo { RightAlone, LeftThenRight, RightThenLeft };
+    const struct {
+        const char* name;
+        int mode;
+        int sub_mode;
+    } modes[] = { { "end-point check", EndPointMode, 0 }, { "following frame", FrameMode, FrameFollowsMouse } };
+    for (const auto& mode : modes) {
+        // Where the frame is set down by the right button alone.
+        std::optional<std::pair<double, double>> frame_by_right;
+        for (const TLetGo let_go : { TLetGo::RightAlone, TLetGo::LeftThenRight, TLetGo::RightThenLeft }) {
+            const std::string what = std::string(mode.name) + ", "
+                + (let_go == TLetGo::RightAlone      ? "the right button alone"
+                       : let_go == TLetGo::LeftThenRight ? "left let go, then right"
+                                                         : "right let go, then left");
+            Document().GetHeadPtr().SetPrinterArea(area);
+            form.State().CommandMode = mode.mode;
+            form.State().CommandSubMode = mode.sub_mode;
+            Redraw();
+            // The centre point is on the AM face, to which the left button
+            // flips the menu.
+            OpenRightMenu(press, let_go == TLetGo::RightAlone ? 0 : 1);
+            if (let_go != TLetGo::RightAlone)
+                Press(Qt::LeftButton, TwelveOf(press));
+            Move(three);
+            ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CentrePointCommand) << what;
+            if (let_go == TLetGo::LeftThenRight)
+                Release(Qt::LeftButton, three);
+            if (let_go == TLetGo::RightThenLeft) {
+                Release(Qt::RightButton, three);
+                Release(Qt::LeftButton, three);
+            } else {
+                Release(Qt::RightButton, three);
+            }
+            ASSERT_EQ(Gestures().ButtonBits(), 0) << what;
+
+            const TBPoint mouse = Document().GetInfoRegPtr().GetMouseWorld();
+            EXPECT_NEAR(mouse.GetX(), middle.GetX(), 1e-9) << what << ": the mouse point is put on the middle";
+            EXPECT_NEAR(mouse.GetY(), middle.GetY(), 1e-9) << what;
+            EXPECT_EQ(Document().GetElemListPtr().GetMarkerShown(), 1) << what;
+            if (mode.mode == EndPointMode) {
+                EXPECT_EQ(filled_pixels(), 0) << what << ": no area flooded";
+            } else {
+                const TZhdZoomF set = Document().GetHeadPtr().GetPrinterArea();
+                EXPECT_EQ(form.State().CommandSubMode, FrameStandsStill) << what;
+                if (!frame_by_right)
+                    frame_by_right = std::make_pair(set.GetX(), set.GetY());
+                EXPECT_EQ(std::make_pair(set.GetX(), set.GetY()), *frame_by_right) << what;
+            }
+        }
+    }
+    Move(QPoint(5, 5));
+}
+
+// A wheel notch or PageUp while the menu is open draws a new picture under
+// it: the next name, shorter than the one before it, has the new picture
+// beside it, not what lay under the longer name in the old one.
+TEST_F(MouseGesturesTest, ARedrawWhileTheClockMenuIsOpenLeavesNoOldPixelsBesideTheNextName)
+{
+    // Lines across the place of the names, which the zoom moves away.
+    for (double y = 30; y <= 60; y += 3) {
+        auto line = boost::make_shared<TKLine>();
+        line->SetLine(TBPoint(-200.0, y), TBPoint(0.0, y));
+        Document().GetElemListPtr().Append(line);
+    }
+    const QPoint press = PixelOf(-120, 80);
+    const QPoint eleven = press + QPoint(-20, -35);
+    const QPoint name_at = press + QPoint(5, TClockMenu::ClockRadius + 5);
+    TFont font;
+    font.height = 12;
+    font.face = sj(u8"ＭＳ Ｐゴシック");
+    const int short_width = TextLabel(sj(u8"線長 取得"), font, 0).Width();
+    const int long_width = TextLabel(sj(u8"キャンセル"), font, 0).Width();
+    ASSERT_LT(short_width, long_width);
+    const QRect beside(name_at + QPoint(short_width, 0), QSize(long_width - short_width, font.height));
+    const struct {
+        const char* what;
+        std::function<void(TRedrawTime&)> redraw;
+    } redraws[] = {
+        { "PageUp", [this](TRedrawTime&) { QTest::keyClick(&form, Qt::Key_PageUp); } },
+        { "a wheel notch",
+          [this](TRedrawTime& time) {
+              TurnWheel(Box(), 120);
+              // The notch's redraw waits for the series to pause.
+              time.Advance(100);
+          } },
+    };
+    for (const auto& redraw : redraws) {
+        UseView(1);
+        // Past the redraw gate's wait after the last picture.
+        TRedrawTime time(form, 100000);
+        // The right button's commands of no command mode are on the PM
+        // face; none at twelve o'clock.
+        OpenRightMenu(press, 1);
+        ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), CancelCommand) << redraw.what;
+        const QImage old_picture = form.View().BackBuffer().copy(beside);
+        time.Advance(100);
+        redraw.redraw(time);
+        ASSERT_NE(form.View().BackBuffer().copy(beside), old_picture) << redraw.what << ": a new picture there";
+        Move(eleven);
+        ASSERT_EQ(form.ClockMenu().CurrentClockCommand(), LineLengthCommand) << redraw.what;
+        EXPECT_EQ(DifferingPixels(Front().copy(beside), form.View().BackBuffer().copy(beside)), 0) << redraw.what;
+        Release(Qt::RightButton, eleven);
+    }
+    Move(QPoint(5, 5));
+}
+
+// The hook takes over a left press (the first after the search word had
+// the focus) while the right button's menu is open: the two buttons make a
+// gesture, and once both are let go no menu is left for the next press to
+// flip.
+TEST_F(MouseGesturesTest, NoClockMenuOutlivesTheButtonsWhenTheHookTakesOverAPressOverIt)
+{
+    const QPoint press(150, 120);
+    Move(press);
+    Press(Qt::RightButton, press);
+    Move(press + QPoint(40, 0));
+    ASSERT_NE(Gestures().ClockMenuState(), 0);
+    form.State().SearchFocusFlag = true;
+    const QPoint taken = press + QPoint(45, 5);
+    Press(Qt::LeftButton, taken);
+    ASSERT_EQ(LogCount("<PaintBox1MouseUp>"), 1) << "the hook took the press over";
+    Move(taken + QPoint(2, 0));
+    Release(Qt::RightButton, taken + QPoint(2, 0));
+    Release(Qt::LeftButton, taken + QPoint(2, 0));
+    EXPECT_EQ(Gestures().ButtonBits(), 0);
+    EXPECT_EQ(Gestures().ClockMenuState(), 0);
+
+    const int face = Gestures().ClockFace();
+    const QPoint next(60, 60);
+    Move(next);
+    Press(Qt::LeftButton, next);
+    EXPECT_EQ(Gestures().ClockFace(), face) << "a press, not a flip of the face";
+    EXPECT_EQ(form.State().PressPoint, next);
+    Release(Qt::LeftButton, next);
+    Move(QPoint(5, 5));
 }
