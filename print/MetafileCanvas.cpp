@@ -209,13 +209,14 @@ void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
     writer_->TextOut(point, text);
 }
 
-// The glyphs overlap where their contours do (a winding fill); a metafile's
-// polygon fills by the alternate rule, so the fill is first made one whose
-// edges do not cross, and its rings one polygon, each joined to the first
-// by an edge walked there and back. Cut to the picture and a pixel around
-// it, the fill's points fit any format, and a text reaching far beyond the
-// picture costs only what shows. Text is drawn as a copy, whatever the
-// pen's mode, in the font's colour.
+// The text's glyphs and bands as a printer fills them (by the winding
+// rule), cut to the picture and a pixel around it, so that the points fit
+// any format and a text reaching far beyond the picture costs only what
+// shows; then merged where they overlap, since a metafile's polygon fills by
+// the alternate rule, which would leave a hole where a band crosses a
+// stroke. The rings make one polygon, each joined to the first by an edge
+// walked there and back, which that rule cancels. Text is drawn as a copy
+// in the font's colour, whatever the pen's mode.
 void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
 {
     const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
@@ -229,7 +230,7 @@ void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
     AppendTextBands(glyphs, *scaled, Font(), origin, length);
     QPainterPath picture;
     picture.addRect(QRectF(-1, -1, width_ + 2, height_ + 2));
-    const QPolygonF fill = glyphs.intersected(picture).toFillPolygon();
+    const QPolygonF fill = glyphs.intersected(picture).simplified().toFillPolygon();
     if (fill.size() < 3)
         return;
     std::vector<TPointI> points;

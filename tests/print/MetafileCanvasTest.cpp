@@ -4,6 +4,7 @@
 // (text included: both ends draw the same glyphs). Pillow stands in as a
 // reader that is not ours for the headers.
 
+#include "platform/FontEngine.h"
 #include "platform/ImageCanvas.h"
 #include "platform/Metafile.h"
 #include "platform/MetafileRecords.h"
@@ -288,6 +289,36 @@ TEST_P(MetafileCanvasKinds, TextInAFontTheFormatCannotHoldShowsTheSameInk)
         else
             EXPECT_EQ(PixelsUnlikeAwayFromEdges(direct, replayed), 0);
     }
+}
+
+// A text's glyphs and bands are filled together, overlapping where they
+// cross; a metafile's polygon fills by the alternate rule, which would leave
+// where two cross as a hole. The picture's middle lies where the stroke of a
+// struck-out "L" (315 of 2048 units per em wide) leaves the bottom of the
+// band: to its upper left both, each alone beside, nothing at the lower
+// right.
+TEST(MetafileCanvas, WmfTextTooHighKeepsItsInkWhereGlyphAndBandCross)
+{
+    TFont font = FontOf(u8"ＭＳ ゴシック", 33000);
+    font.color = blue;
+    font.strike_out = true;
+    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(font);
+    ASSERT_TRUE(scaled);
+    const double band_bottom = scaled->StrikeOutShape(0, 1).points[3].y;
+    const Frame frame = [&](TCanvas& canvas) {
+        canvas.SetBrush({ white, TBrushStyle::Solid });
+        canvas.FillRect({ 0, 0, width, height });
+        canvas.SetFont(font);
+        canvas.TextOut(static_cast<int>(width / 2 - 33000 * 315.0 / 2048),
+            static_cast<int>(height / 2 - (scaled->Ascent() - band_bottom)), "L");
+    };
+    const TBitmap direct = DrawnDirectly(frame);
+    const TPointI quarters[] = { { width / 4, height / 4 }, { width * 3 / 4, height / 4 }, { width / 4, height * 3 / 4 },
+        { width * 3 / 4, height * 3 / 4 } };
+    const TColor expected[] = { blue, blue, blue, white };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(direct.GetPixel(quarters[i].x, quarters[i].y), expected[i]) << "quarter " << i;
+    EXPECT_EQ(PixelsUnlikeAwayFromEdges(direct, Replayed(Written(TMetafileKind::Wmf, frame))), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
