@@ -17,15 +17,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
-#include <numbers>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -240,7 +240,7 @@ TEST_P(MetafileCanvasKinds, ObjectsAreCreatedOncePerDistinctPenInABoundedTable)
 // does, an edge at most a pixel apart. Each text lies with the inner
 // corner of its "L" on the picture, the same part of the glyph at every
 // size.
-TEST_P(MetafileCanvasKinds, TextInAFontTheFormatCannotHoldShowsTheSameInk)
+TEST_P(MetafileCanvasKinds, TextInEveryFontTheCanvasDrawsShowsTheSameInk)
 {
     const struct {
         const char* name;
