@@ -122,6 +122,9 @@ public:
         Record<EmfExtCreateFontIndirectW>(params);
     }
 
+    // 32 bits hold every font the canvas draws (FontEngine.h).
+    bool FontFits(const TFont&) const override { return true; }
+
     void Select(int slot) override { Record<EmfSelectObject>(EmfDword { IndexOf(slot) }); }
     void Delete(int slot) override { Record<EmfDeleteObject>(EmfDword { IndexOf(slot) }); }
     void SetTextColor(TColor color) override { Record<EmfSetTextColor>(EmfDword { static_cast<ColorRef>(color) & 0xFFFFFF }); }

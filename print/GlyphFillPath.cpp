@@ -1,5 +1,10 @@
 #include "print/GlyphFillPath.h"
 
+#include "platform/FontEngine.h"
+#include "platform/ShiftJis.h"
+
+#include <QPolygonF>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -90,6 +95,15 @@ private:
     std::optional<QPointF> held_;
 };
 
+void AppendBand(QPainterPath& path, const font_engine::TGlyphShape& band, QPointF origin)
+{
+    QPolygonF polygon;
+    for (const font_engine::TPointD& point : band.points)
+        polygon.append(QPointF(origin.x() + point.x, origin.y() - point.y));
+    path.addPolygon(polygon);
+    path.closeSubpath();
+}
+
 } // namespace
 
 void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
@@ -121,4 +135,25 @@ void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF ori
         }
         writer.End();
     }
+}
+
+double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text)
+{
+    double length = 0;
+    ForEachCharacterCode(text, [&](unsigned int code) {
+        const TGlyphOutline glyph = GlyphOutline(font, code);
+        AppendGlyphFill(path, glyph, origin);
+        origin += QPointF(glyph.advance.x, -glyph.advance.y);
+        length += std::hypot(glyph.advance.x, glyph.advance.y);
+    });
+    return length;
+}
+
+void AppendTextBands(
+    QPainterPath& path, const font_engine::TScaledFont& scaled, const TFont& font, QPointF origin, double length)
+{
+    if (font.underline)
+        AppendBand(path, scaled.UnderlineShape(0, length), origin);
+    if (font.strike_out)
+        AppendBand(path, scaled.StrikeOutShape(0, length), origin);
 }

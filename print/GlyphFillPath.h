@@ -19,6 +19,22 @@
 #include <QPainterPath>
 #include <QPointF>
 
+#include <string_view>
+
+namespace font_engine {
+class TScaledFont;
+}
+
 // Appends the glyph's contours with its origin at `origin` (device pixels,
 // y downward), to be filled by the winding rule.
 void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin);
+
+// The characters of a text (Shift-JIS) in the font as glyph fills, the first
+// one's origin at `origin` and each next one's an advance on; gives the
+// text's length along its base line.
+double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text);
+
+// The underline and strike-out the font asks for, as bands along the base
+// line from `origin` for `length` pixels.
+void AppendTextBands(
+    QPainterPath& path, const font_engine::TScaledFont& scaled, const TFont& font, QPointF origin, double length);

@@ -2,12 +2,18 @@
 
 #include "platform/FontEngine.h"
 #include "platform/ImageCanvas.h"
+#include "print/GlyphFillPath.h"
 #include "print/MetafileObjects.h"
 #include "print/MetafileWriter.h"
 
+#include <QPainterPath>
+#include <QPolygonF>
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,20 +109,20 @@ std::vector<std::uint8_t> TMetafileCanvas::Finish()
     return file;
 }
 
-void TMetafileCanvas::UsePen()
+void TMetafileCanvas::UsePen(const TPen& pen)
 {
-    const TPen pen = DrawnPen(Pen());
-    Carry(*writer_, objects_->Pen(pen), [&](int slot) { writer_->CreatePen(slot, pen); });
-    if (Pen().mode != written_pen_mode_) {
-        writer_->SetPenMode(Pen().mode);
-        written_pen_mode_ = Pen().mode;
+    const TPen drawn = DrawnPen(pen);
+    Carry(*writer_, objects_->Pen(drawn), [&](int slot) { writer_->CreatePen(slot, drawn); });
+    if (pen.mode != written_pen_mode_) {
+        writer_->SetPenMode(pen.mode);
+        written_pen_mode_ = pen.mode;
     }
 }
 
-void TMetafileCanvas::UseBrush()
+void TMetafileCanvas::UseBrush(const TBrush& brush)
 {
-    const TBrush brush = DrawnBrush(Brush());
-    Carry(*writer_, objects_->Brush(brush), [&](int slot) { writer_->CreateBrush(slot, brush); });
+    const TBrush drawn = DrawnBrush(brush);
+    Carry(*writer_, objects_->Brush(drawn), [&](int slot) { writer_->CreateBrush(slot, drawn); });
 }
 
 void TMetafileCanvas::UseFont()
@@ -145,7 +151,7 @@ void TMetafileCanvas::PlayLineTo(TPointI point)
 {
     if (!writer_)
         return;
-    UsePen();
+    UsePen(Pen());
     writer_->LineTo(point);
 }
 
@@ -153,7 +159,7 @@ void TMetafileCanvas::PlayPolyline(std::span<const TPointI> points)
 {
     if (!writer_ || points.empty() || Pen().style == TPenStyle::Clear)
         return;
-    UsePen();
+    UsePen(Pen());
     writer_->Polyline(points);
 }
 
@@ -161,8 +167,8 @@ void TMetafileCanvas::PlayPolygon(std::span<const TPointI> points)
 {
     if (!writer_ || points.empty())
         return;
-    UsePen();
-    UseBrush();
+    UsePen(Pen());
+    UseBrush(Brush());
     writer_->Polygon(points);
 }
 
@@ -170,8 +176,8 @@ void TMetafileCanvas::PlayEllipse(const TRectI& box)
 {
     if (!writer_)
         return;
-    UsePen();
-    UseBrush();
+    UsePen(Pen());
+    UseBrush(Brush());
     writer_->Ellipse(box);
 }
 
@@ -181,7 +187,7 @@ void TMetafileCanvas::PlayFillRect(const TRectI& rect)
     const TRectI inside = Intersection(rect, { 0, 0, width_, height_ });
     if (!writer_ || IsEmpty(inside) || Brush().style == TBrushStyle::Clear)
         return;
-    UseBrush();
+    UseBrush(Brush());
     writer_->FillRect(inside);
 }
 
@@ -195,8 +201,45 @@ void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
     if (!writer_ || text.empty() || FontDrawsNothing(Font()))
         return;
+    if (!writer_->FontFits(Font())) {
+        DrawTextOutlines(point, text);
+        return;
+    }
     UseFont();
     writer_->TextOut(point, text);
+}
+
+// The text's glyphs and bands as a printer fills them (by the winding
+// rule), cut to the picture and a pixel around it, so that the points fit
+// any format and a text reaching far beyond the picture costs only what
+// shows; then merged where they overlap, since a metafile's polygon fills by
+// the alternate rule, which would leave a hole where a band crosses a
+// stroke. The rings make one polygon, each joined to the first by an edge
+// walked there and back, which that rule cancels. Text is drawn as a copy
+// in the font's colour, whatever the pen's mode.
+void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
+{
+    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
+    if (!scaled)
+        return;
+    const TOutlinePoint start = TextOrigin(Font(), point.x, point.y);
+    const QPointF origin(start.x, start.y);
+    QPainterPath glyphs;
+    glyphs.setFillRule(Qt::WindingFill);
+    const double length = AppendTextFill(glyphs, Font(), origin, text);
+    AppendTextBands(glyphs, *scaled, Font(), origin, length);
+    QPainterPath picture;
+    picture.addRect(QRectF(-1, -1, width_ + 2, height_ + 2));
+    const QPolygonF fill = glyphs.intersected(picture).simplified().toFillPolygon();
+    if (fill.size() < 3)
+        return;
+    std::vector<TPointI> points;
+    points.reserve(static_cast<std::size_t>(fill.size()));
+    for (const QPointF& at : fill)
+        points.push_back({ static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())) });
+    UsePen({ 0, 1, TPenStyle::Clear, TPenMode::Copy });
+    UseBrush({ Font().color, TBrushStyle::Solid });
+    writer_->Polygon(points);
 }
 
 void TMetafileCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)

@@ -15,7 +15,11 @@
 // - a bitmap drawn with a transparent colour is resampled to the picture's
 //   pixels as the canvas stretches it, and only its other pixels are
 //   written, as runs of rows; so is an opaque one whose place a WMF cannot
-//   hold in 16 bits.
+//   hold in 16 bits;
+// - text in a font the format cannot hold (a WMF keeps a font's height in
+//   16 bits, the canvas draws fonts up to 100 000 pixels high) is the fill
+//   of its characters' outlines, as a printer is given them, cut to the
+//   picture: the same glyphs, their points on whole pixels.
 // The formats' own limits are told in print/MetafileWriter.h.
 
 #include "platform/Canvas.h"
@@ -67,9 +71,10 @@ protected:
 private:
     // Selects what the next figure is drawn with, creating it first when
     // the file has no such object yet.
-    void UsePen();
-    void UseBrush();
+    void UsePen(const TPen& pen);
+    void UseBrush(const TBrush& brush);
     void UseFont();
+    void DrawTextOutlines(TPointI point, std::string_view text);
     void DrawResampled(const TRectI& dest, const TBitmap& bitmap, TColor key);
     // The band's pixels other than the key (all for NoColor), its top-left
     // corner at `at` on the picture.

@@ -15,7 +15,9 @@
 // their slope, and clamps other coordinates (CoordinatesFit says which
 // operations need no clamping). Nothing is ever wrapped; the output job
 // refuses pictures of more than 32 767 pixels a side, so what is clipped or
-// clamped lies off the picture.
+// clamped lies off the picture. A font's height and width do not lie off
+// the picture: a font the format cannot hold (FontFits) is never given to
+// the writer, the canvas draws its text as the outlines of its characters.
 
 #include "platform/Bitmap.h"
 #include "platform/CanvasTypes.h"
@@ -34,6 +36,8 @@ public:
     virtual void CreateBrush(int slot, const TBrush& brush) = 0;
     // The font's colour is the text colour, set on its own.
     virtual void CreateFont(int slot, const TFont& font) = 0;
+    // Whether the format holds the font's height and width as they are.
+    virtual bool FontFits(const TFont& font) const = 0;
     virtual void Select(int slot) = 0;
     virtual void Delete(int slot) = 0;
     virtual void SetTextColor(TColor color) = 0;

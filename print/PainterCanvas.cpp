@@ -100,17 +100,6 @@ void AppendEllipse(QPainterPath& path, const QRectF& box, double shift)
     path.closeSubpath();
 }
 
-// An underline or strike-out band (straight sides, y upward) from the first
-// character's origin.
-void AppendBand(QPainterPath& path, const font_engine::TGlyphShape& band, QPointF origin)
-{
-    QPolygonF polygon;
-    for (const font_engine::TPointD& point : band.points)
-        polygon.append(QPointF(origin.x() + point.x, origin.y() - point.y));
-    path.addPolygon(polygon);
-    path.closeSubpath();
-}
-
 } // namespace
 
 // A printer cannot print beyond its printable area, the canvas; a PDF can,
@@ -329,10 +318,7 @@ void TPainterCanvas::PlayTextOut(TPointI point, std::string_view text)
     if (!Font().underline && !Font().strike_out)
         return;
     QPainterPath bands;
-    if (Font().underline)
-        AppendBand(bands, scaled->UnderlineShape(0, length), origin);
-    if (Font().strike_out)
-        AppendBand(bands, scaled->StrikeOutShape(0, length), origin);
+    AppendTextBands(bands, *scaled, Font(), origin, length);
     TextPainter(TReadied::GlyphFill).drawPath(bands);
 }
 
@@ -371,13 +357,7 @@ double TPainterCanvas::FillGlyphOutlines(QPointF origin, std::string_view text)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    double length = 0;
-    ForEachCharacterCode(text, [&](unsigned int code) {
-        const TGlyphOutline glyph = GlyphOutline(Font(), code);
-        AppendGlyphFill(path, glyph, origin);
-        origin += QPointF(glyph.advance.x, -glyph.advance.y);
-        length += std::hypot(glyph.advance.x, glyph.advance.y);
-    });
+    const double length = AppendTextFill(path, Font(), origin, text);
     TextPainter(TReadied::GlyphFill).drawPath(path);
     return length;
 }

@@ -6,7 +6,8 @@
 //
 // Lines, polylines and polygons that reach beyond 16 bits are clipped to the
 // 16-bit range, so that what shows on the picture keeps its slope; other
-// coordinates are clamped (MetafileWriter.h). A polyline of more than
+// coordinates are clamped (MetafileWriter.h). A font's height and width
+// are 16 bits too: text in a higher or wider font comes as outlines. A polyline of more than
 // 32 767 points goes out in pieces that share their end points; a polygon
 // that many points long as a polygon set of one ring (up to 65 535 points; a
 // longer one is left out).
@@ -175,6 +176,8 @@ public:
         std::copy_n(font.face.begin(), std::min(font.face.size(), face.size()), face.begin());
         Record<WmfCreateFontIndirect>(params, std::span<const std::uint8_t>(face));
     }
+
+    bool FontFits(const TFont& font) const override { return Fits16(font.height) && Fits16(font.width); }
 
     // The table's lowest free entry is the slot the canvas chose.
     void Select(int slot) override { Record<WmfSelectObject>(WmfWord { static_cast<std::uint16_t>(slot) }); }

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
@@ -60,6 +61,32 @@ inline bool SameImage(TImageCanvas& a, TImageCanvas& b)
     const QImage& y = b.Image();
     return x.size() == y.size() && x.sizeInBytes() == y.sizeInBytes()
         && std::memcmp(x.constBits(), y.constBits(), static_cast<std::size_t>(x.sizeInBytes())) == 0;
+}
+
+// How many pixels of `actual` differ from `expected` away from the edges of
+// `expected`'s figures: a pixel counts when it and its eight neighbours are
+// one colour in `expected`. A figure drawn another way (a glyph filled as
+// its outline on whole pixels instead of rasterized) may move an edge by a
+// pixel, no more.
+inline int PixelsUnlikeAwayFromEdges(const TBitmap& expected, const TBitmap& actual)
+{
+    const auto on_edge = [&expected](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = std::clamp(x + dx, 0, expected.Width() - 1);
+                const int ny = std::clamp(y + dy, 0, expected.Height() - 1);
+                if (expected.GetPixel(nx, ny) != expected.GetPixel(x, y))
+                    return true;
+            }
+        }
+        return false;
+    };
+    int count = 0;
+    for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x)
+            count += actual.GetPixel(x, y) != expected.GetPixel(x, y) && !on_edge(x, y) ? 1 : 0;
+    }
+    return count;
 }
 
 // What a pen draws through points: the line from the first point to the

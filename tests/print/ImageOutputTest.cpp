@@ -5,6 +5,7 @@
 // the chosen quality, the size checks, the log lines, and the failures:
 // cancel, abort and a write that fails.
 
+#include "tests/platform/CanvasPictures.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
@@ -44,11 +45,6 @@
 
 namespace {
 
-constexpr TColor white = PackColor(255, 255, 255);
-constexpr TColor black = PackColor(0, 0, 0);
-constexpr TColor red = PackColor(255, 0, 0);
-constexpr TColor green = PackColor(0, 255, 0);
-constexpr TColor blue = PackColor(0, 0, 255);
 constexpr int width = 200;
 constexpr int height = 150;
 // 254 dpi: ten pixels a millimetre, 10 000 pixels a metre.
@@ -175,13 +171,12 @@ protected:
 
     TInfoREG& Info() { return document.GetInfoRegPtr(); }
 
-    // The frame holding only a green text of 3 mm characters, turned by the
-    // angle about its start.
-    void OnlyText(const std::string& bytes, double degrees)
+    // The frame holding only a green text of characters `size` mm high and
+    // wide, turned by the angle about its start.
+    void OnlyText(const std::string& bytes, double degrees, double size = 3, TBPoint start = TBPoint(-3.0, -3.0))
     {
         const TAngle angle(degrees * std::numbers::pi / 180);
-        const TBPoint start(-3.0, -3.0);
-        auto text = boost::make_shared<TKMoji>(start, start, TZhdaMoji(3, 3, 0, 1), 4, angle, "", bytes);
+        auto text = boost::make_shared<TKMoji>(start, start, TZhdaMoji(size, size, 0, 1), 4, angle, "", bytes);
         TBPoint end;
         start.PolarOffset(text->GetTextWidth(), angle, end);
         text->SetEnd(end);
@@ -359,6 +354,29 @@ TEST_F(ImageOutput, ATextTurnedPastSixteenBitsShowsInTheMetafilesAsInTheBitmap)
         SCOPED_TRACE(degrees);
         OnlyText("AB", degrees);
         EXPECT_EQ(MetafilePixelsUnlikeTheBitmap(), (std::vector<int> { 0, 0 })) << "emf, wmf";
+    }
+}
+
+// A text 3 000 mm high at ten pixels a millimetre is drawn in a font 33 000
+// pixels high, more than a WMF's 16 bits say: both metafiles ink where the
+// bitmap inks and leave white what it leaves white, an edge at most a pixel
+// apart. The frame shows the inner corner of the text's "L".
+TEST_F(ImageOutput, ATextTooHighForSixteenBitsShowsInTheMetafilesAsInTheBitmap)
+{
+    OnlyText("L", 0, 3000, TBPoint(-432.6, -677.8));
+    ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+    const TBmpResult bitmap = ReadBmpFile(temp.File("out.bmp"));
+    ASSERT_EQ(bitmap.status, TBmpStatus::Loaded);
+    int ink = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            ink += bitmap.bitmap.GetPixel(x, y) != white ? 1 : 0;
+    }
+    ASSERT_GE(ink, width * height / 10) << "the frame shows the character";
+    ASSERT_GE(width * height - ink, width * height / 10) << "and what lies beside it";
+    for (const char* extension : { "emf", "wmf" }) {
+        SCOPED_TRACE(extension);
+        EXPECT_EQ(PixelsUnlikeAwayFromEdges(bitmap.bitmap, PlayedMetafile(extension)), 0);
     }
 }
 

@@ -4,6 +4,7 @@
 // (text included: both ends draw the same glyphs). Pillow stands in as a
 // reader that is not ours for the headers.
 
+#include "platform/FontEngine.h"
 #include "platform/ImageCanvas.h"
 #include "platform/Metafile.h"
 #include "platform/MetafileRecords.h"
@@ -16,12 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -144,11 +148,16 @@ struct KindCase {
     std::uint32_t create_pen;
     std::uint32_t delete_object;
     std::uint32_t select_object;
+    std::uint32_t text_out;
+    // The largest font height and width the format holds.
+    int largest_font;
 };
 
 const KindCase kinds[] = {
-    { "Emf", TMetafileKind::Emf, "emf", metafile::EmfCreatePen, metafile::EmfDeleteObject, metafile::EmfSelectObject },
-    { "Wmf", TMetafileKind::Wmf, "wmf", metafile::WmfCreatePenIndirect, metafile::WmfDeleteObject, metafile::WmfSelectObject },
+    { "Emf", TMetafileKind::Emf, "emf", metafile::EmfCreatePen, metafile::EmfDeleteObject, metafile::EmfSelectObject,
+        metafile::EmfExtTextOutW, std::numeric_limits<int>::max() },
+    { "Wmf", TMetafileKind::Wmf, "wmf", metafile::WmfCreatePenIndirect, metafile::WmfDeleteObject, metafile::WmfSelectObject,
+        metafile::WmfTextOut, std::numeric_limits<std::int16_t>::max() },
 };
 
 class MetafileCanvasKinds : public testing::TestWithParam<KindCase> {};
@@ -222,6 +231,94 @@ TEST_P(MetafileCanvasKinds, ObjectsAreCreatedOncePerDistinctPenInABoundedTable)
     // header offset 48 after the record head (index 0 is the file's own).
     const std::size_t table = emf ? metafile::EmfRecordHeadSize + 48 : metafile::SizeOf<metafile::WmfPlaceableHeader>() + 10;
     EXPECT_EQ(file[table] | (file[table + 1] << 8), shelf + (emf ? 1 : 0));
+}
+
+// The canvas draws fonts up to 100 000 pixels high and wide; a WMF keeps a
+// font's height and width in 16 bits. Text in a font the format holds is a
+// text record and plays back pixel for pixel; in a larger one it is the
+// fill of its characters' outlines and shows their ink where the raster
+// does, an edge at most a pixel apart. Each text lies with the inner
+// corner of its "L" on the picture, the same part of the glyph at every
+// size.
+TEST_P(MetafileCanvasKinds, TextInEveryFontTheCanvasDrawsShowsTheSameInk)
+{
+    const struct {
+        const char* name;
+        int font_height;
+        int font_width;
+        int escapement = 0;
+    } cases[] = {
+        { "ordinary", 40, 0 },
+        { "the highest 16 bits hold", 32767, 0 },
+        { "a pixel higher", 32768, 0 },
+        { "33 000 pixels high", 33000, 0 },
+        { "the highest the canvas draws", 100000, 0 },
+        { "wider than 16 bits hold", 3000, 40000 },
+        { "turned", 33000, 0, 900 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Frame frame = [&c](TCanvas& canvas) {
+            canvas.SetBrush({ white, TBrushStyle::Solid });
+            canvas.FillRect({ 0, 0, width, height });
+            TFont font = FontOf(u8"ＭＳ ゴシック", c.font_height, c.font_width, c.escapement);
+            font.color = blue;
+            canvas.SetFont(font);
+            // The face's "L" has its inner corner 315 of its 2048 units per
+            // em along the base line (a half-width cell is 1024) and 268
+            // above it, which lies 0.88 of the height below the cell's top.
+            const double along = (c.font_width == 0 ? c.font_height / 2.0 : c.font_width) * 315 / 1024;
+            const double down = c.font_height * (0.88 - 268.0 / 2048);
+            const double turn = c.escapement * std::numbers::pi / 1800;
+            canvas.TextOut(static_cast<int>(width / 2 - along * std::cos(turn) - down * std::sin(turn)),
+                static_cast<int>(height / 2 + along * std::sin(turn) - down * std::cos(turn)), "L");
+        };
+        const TBitmap direct = DrawnDirectly(frame);
+        const std::vector<std::uint8_t> file = Written(GetParam().kind, frame);
+        const TBitmap replayed = Replayed(file);
+        int ink = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ink += direct.GetPixel(x, y) == blue ? 1 : 0;
+        ASSERT_GE(ink, 100) << "the picture shows the glyph";
+        ASSERT_GE(width * height - ink, 100) << "and what lies beside it";
+        const bool fits = c.font_height <= GetParam().largest_font && c.font_width <= GetParam().largest_font;
+        EXPECT_EQ(RecordCounts(file, GetParam().kind)[GetParam().text_out], fits ? 1 : 0);
+        if (fits)
+            EXPECT_EQ(DifferentPixels(direct, replayed), 0);
+        else
+            EXPECT_EQ(PixelsUnlikeAwayFromEdges(direct, replayed), 0);
+    }
+}
+
+// A text's glyphs and bands are filled together, overlapping where they
+// cross; a metafile's polygon fills by the alternate rule, which would leave
+// where two cross as a hole. The picture's middle lies where the stroke of a
+// struck-out "L" (315 of 2048 units per em wide) leaves the bottom of the
+// band: to its upper left both, each alone beside, nothing at the lower
+// right.
+TEST(MetafileCanvas, WmfTextTooHighKeepsItsInkWhereGlyphAndBandCross)
+{
+    TFont font = FontOf(u8"ＭＳ ゴシック", 33000);
+    font.color = blue;
+    font.strike_out = true;
+    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(font);
+    ASSERT_TRUE(scaled);
+    const double band_bottom = scaled->StrikeOutShape(0, 1).points[3].y;
+    const Frame frame = [&](TCanvas& canvas) {
+        canvas.SetBrush({ white, TBrushStyle::Solid });
+        canvas.FillRect({ 0, 0, width, height });
+        canvas.SetFont(font);
+        canvas.TextOut(static_cast<int>(width / 2 - 33000 * 315.0 / 2048),
+            static_cast<int>(height / 2 - (scaled->Ascent() - band_bottom)), "L");
+    };
+    const TBitmap direct = DrawnDirectly(frame);
+    const TPointI quarters[] = { { width / 4, height / 4 }, { width * 3 / 4, height / 4 }, { width / 4, height * 3 / 4 },
+        { width * 3 / 4, height * 3 / 4 } };
+    const TColor expected[] = { blue, blue, blue, white };
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(direct.GetPixel(quarters[i].x, quarters[i].y), expected[i]) << "quarter " << i;
+    EXPECT_EQ(PixelsUnlikeAwayFromEdges(direct, Replayed(Written(TMetafileKind::Wmf, frame))), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
