@@ -24,13 +24,16 @@ class TPlacedBlock;
 struct TBlockPlacementKey {
     std::uint64_t generation = 0;
     std::uint32_t number = 0;
-    // The placement's numbers, bit for bit: x, y, x scale, y scale and the
+    // The placement's numbers, bit for bit: x, y, x scale, y scale (the
+    // fractions of their products beside their binary exponents) and the
     // angle in its own unit.
     double x = 0;
     double y = 0;
     double scale_x = 0;
     double scale_y = 0;
     double angle = 0;
+    int scale_x_exponent = 0;
+    int scale_y_exponent = 0;
     int angle_kind = 0;
     std::uint16_t group = 0;
     std::uint16_t layer = 0;
@@ -42,7 +45,8 @@ struct TBlockPlacementKey {
     {
         return generation == other.generation && number == other.number && SameBits(x, other.x)
             && SameBits(y, other.y) && SameBits(scale_x, other.scale_x) && SameBits(scale_y, other.scale_y)
-            && SameBits(angle, other.angle) && angle_kind == other.angle_kind && group == other.group
+            && SameBits(angle, other.angle) && scale_x_exponent == other.scale_x_exponent
+            && scale_y_exponent == other.scale_y_exponent && angle_kind == other.angle_kind && group == other.group
             && layer == other.layer && takes_layer == other.takes_layer && selected == other.selected
             && block_draw == other.block_draw;
     }
@@ -58,6 +62,10 @@ struct TBlockPlacementKeyHash {
             std::uint64_t bits = 0;
             std::memcpy(&bits, &value, sizeof bits);
             hash = (hash ^ bits) * 0xBF58476D1CE4E5B9ull;
+            hash ^= hash >> 31;
+        }
+        for (const int exponent : { key.scale_x_exponent, key.scale_y_exponent }) {
+            hash = (hash ^ static_cast<std::uint32_t>(exponent)) * 0xBF58476D1CE4E5B9ull;
             hash ^= hash >> 31;
         }
         const std::uint64_t small = static_cast<std::uint64_t>(key.angle_kind) << 40

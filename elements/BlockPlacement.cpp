@@ -32,8 +32,10 @@ TBlockPlacementKey KeyOf(const TKBlock& block, const TZhdData& document, TPlacem
     key.number = static_cast<std::uint32_t>(block.GetBlockNumber());
     key.x = block.GetPos().GetX();
     key.y = block.GetPos().GetY();
-    key.scale_x = block.GetScaleX();
-    key.scale_y = block.GetScaleY();
+    key.scale_x = block.GetWideScaleX().Fraction();
+    key.scale_y = block.GetWideScaleY().Fraction();
+    key.scale_x_exponent = block.GetWideScaleX().Exponent();
+    key.scale_y_exponent = block.GetWideScaleY().Exponent();
     key.angle = AngleValue(block.GetAngle());
     key.angle_kind = block.GetAngle().GetKind();
     key.takes_layer = use == TPlacementUse::Measuring || block.GetPenStyle() == 1;
@@ -47,7 +49,8 @@ TBlockPlacementKey KeyOf(const TKBlock& block, const TZhdData& document, TPlacem
 }
 
 // Copies the definition's unselected elements and places each copy: layer,
-// then scale, turn and move (TZhdElem::Transform), then the selection mark.
+// then scale, turn and move (TZhdElem::Transform; a nested reference's
+// scales multiply by the placement's in full), then the selection mark.
 std::shared_ptr<TPlacedBlock> Place(const TKBlockDefine& define, const TBlockPlacementKey& key, const TKBlock& block,
                                     const TZhdData& document)
 {
@@ -60,7 +63,10 @@ std::shared_ptr<TPlacedBlock> Place(const TKBlockDefine& define, const TBlockPla
             copy.SetGLayer(key.group);
             copy.SetLayer(key.layer);
         }
-        copy.TransformTo(document, block.GetPos(), block.GetAngle(), block.GetScaleX(), block.GetScaleY());
+        if (copy.GetTypeCode() == TZhdElem::BlockCode)
+            static_cast<TKBlock&>(copy).PlaceWithin(block, document);
+        else
+            copy.TransformTo(document, block.GetPos(), block.GetAngle(), block.GetScaleX(), block.GetScaleY());
         if (key.selected)
             copy.GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
     }

@@ -4,6 +4,7 @@
 #include "document/BlockExpansion.h"
 #include "document/KBlockDefine.h"
 #include "document/ZhdData.h"
+#include "elements/BlockScale.h"
 #include "elements/KBlock.h"
 #include "elements/KCircle.h"
 #include "elements/KLine.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -23,19 +25,25 @@ constexpr double rounding_margin = 1e-9;
 
 // The larger of a placement's two scales, by size: no placed distance grows
 // by more.
-double LargerScale(const TKBlock& block)
+TWideNumber LargerScale(const TKBlock& block)
 {
-    return std::max(std::fabs(TZhdElem::AppliedScale(block.GetScaleX())),
-                    std::fabs(TZhdElem::AppliedScale(block.GetScaleY())));
+    return std::max(AppliedBlockScale(block.GetWideScaleX()).Magnitude(),
+                    AppliedBlockScale(block.GetWideScaleY()).Magnitude());
 }
+
+// How far a point placed at the nearest double of a scale below a double's
+// normal range may lie from where the scale itself puts it, for every
+// millimetre of its distance from the insertion point: the smallest scale,
+// and as much again for the rounding of the placement's arithmetic there.
+constexpr double below_range_margin = 2 * std::numeric_limits<double>::denorm_min();
 
 } // namespace
 
-double TBlockReach::TSummary::RadiusAboutOrigin() const
+TWideNumber TBlockReach::TSummary::RadiusAboutOrigin() const
 {
     const double x = std::max(std::fabs(min_x), std::fabs(max_x));
     const double y = std::max(std::fabs(min_y), std::fabs(max_y));
-    return std::hypot(x, y) + beyond;
+    return TWideNumber(std::hypot(x, y)) + beyond;
 }
 
 std::optional<std::pair<TBPoint, TBPoint>> TBlockReach::BoxOf(const TKBlock& block)
@@ -64,9 +72,12 @@ std::optional<std::pair<TBPoint, TBPoint>> TBlockReach::BoxOf(const TKBlock& blo
             max_y = std::max(max_y, placed_y);
         }
     }
-    const double larger = LargerScale(block);
-    const double size = std::max(std::fabs(at.GetX()), std::fabs(at.GetY())) + larger * summary->RadiusAboutOrigin();
-    const double widen = larger * summary->beyond + rounding_margin * size;
+    const TWideNumber larger = LargerScale(block);
+    const double size
+        = (TWideNumber(std::max(std::fabs(at.GetX()), std::fabs(at.GetY()))) + larger * summary->RadiusAboutOrigin())
+              .Nearest();
+    const double widen
+        = (larger * summary->beyond).Nearest() + rounding_margin * size + below_range_margin * summary->unscaled;
     if (!AllFinite({ min_x, min_y, max_x, max_y, widen }))
         return std::nullopt;
     return std::pair { TBPoint(min_x - widen, min_y - widen), TBPoint(max_x + widen, max_y + widen) };
@@ -87,14 +98,15 @@ std::optional<TBlockReach::TSummary> TBlockReach::Summarise(const TKBlockDefine&
     const TBlockExpansion guard(document_, define.GetNumber());
     if (!guard.Entered())
         return std::nullopt;
-    TSummary summary { HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, 0 };
+    TSummary summary { HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, TWideNumber(), 0 };
     bool any = false;
     const TZhdElemList& elements = define.GetElemListRef();
     for (auto it = elements.Begin(); it != elements.End(); ++it) {
         if (!Add(**it, summary, any))
             return std::nullopt;
     }
-    if (!any || !AllFinite({ summary.min_x, summary.min_y, summary.max_x, summary.max_y, summary.beyond }))
+    if (!any || !summary.beyond.IsFinite()
+        || !AllFinite({ summary.min_x, summary.min_y, summary.max_x, summary.max_y, summary.unscaled }))
         return std::nullopt;
     return summary;
 }
@@ -103,24 +115,31 @@ std::optional<TBlockReach::TSummary> TBlockReach::Summarise(const TKBlockDefine&
 // false when its placed extent does not follow them.
 bool TBlockReach::Add(const TZhdElem& elem, TSummary& summary, bool& any)
 {
-    const auto take = [&](const TBPoint& point, double beyond) {
+    // A point, how far its extent reaches beyond it, and the distances of
+    // the levels below it at scale 1 (a millimetre a level for the
+    // rounding of placing it).
+    const auto take = [&](const TBPoint& point, TWideNumber beyond, double unscaled_below) {
         summary.min_x = std::min(summary.min_x, point.GetX());
         summary.min_y = std::min(summary.min_y, point.GetY());
         summary.max_x = std::max(summary.max_x, point.GetX());
         summary.max_y = std::max(summary.max_y, point.GetY());
         summary.beyond = std::max(summary.beyond, beyond);
+        summary.unscaled = std::max(summary.unscaled, std::hypot(point.GetX(), point.GetY()) + 1 + unscaled_below);
         any = true;
-        return AllFinite({ point.GetX(), point.GetY(), beyond });
+        return AllFinite({ point.GetX(), point.GetY() }) && beyond.IsFinite();
+    };
+    const auto take_plain = [&](const TBPoint& point, double beyond) {
+        return take(point, TWideNumber(beyond), beyond);
     };
     // By the class, not the type code: only these classes are known to
     // follow their points.
     if (const auto* line = dynamic_cast<const TKLine*>(&elem))
-        return take(line->GetStart(), 0) && take(line->GetEnd(), 0);
+        return take_plain(line->GetStart(), 0) && take_plain(line->GetEnd(), 0);
     if (const auto* arc = dynamic_cast<const TKCircle*>(&elem)) {
         // Its extent is the box of its radius; a scaled circle's radius is
         // its image's longer axis, at most the larger scale times its own
         // longer one.
-        return take(arc->GetCenter(), std::fabs(arc->GetRadius()) * std::max(1.0, std::fabs(arc->GetFlatness())));
+        return take_plain(arc->GetCenter(), std::fabs(arc->GetRadius()) * std::max(1.0, std::fabs(arc->GetFlatness())));
     }
     if (const auto* text = dynamic_cast<const TKMoji*>(&elem)) {
         // A scaled text keeps its box centre where the scaling takes it, its
@@ -136,13 +155,13 @@ bool TBlockReach::Add(const TZhdElem& elem, TSummary& summary, bool& any)
         text->GetExtent(low, high, document_, 0);
         const double off_centre = std::hypot((low.GetX() + high.GetX()) / 2 - centre.GetX(),
                                              (low.GetY() + high.GetY()) / 2 - centre.GetY());
-        return take(centre, off_centre + std::hypot(text->GetTextWidth(), text->GetCharHeight()) / 2);
+        return take_plain(centre, off_centre + std::hypot(text->GetTextWidth(), text->GetCharHeight()) / 2);
     }
     if (const auto* point = dynamic_cast<const TKPoint*>(&elem))
-        return !point->IsMarker() && take(point->GetPos(), 0);
+        return !point->IsMarker() && take_plain(point->GetPos(), 0);
     if (const auto* solid = dynamic_cast<const TKSolid*>(&elem)) {
-        return !solid->IsArcSolid() && take(solid->GetPoint1(), 0) && take(solid->GetPoint2(), 0)
-            && take(solid->GetPoint3(), 0) && take(solid->GetPoint4(), 0);
+        return !solid->IsArcSolid() && take_plain(solid->GetPoint1(), 0) && take_plain(solid->GetPoint2(), 0)
+            && take_plain(solid->GetPoint3(), 0) && take_plain(solid->GetPoint4(), 0);
     }
     if (const auto* block = dynamic_cast<const TKBlock*>(&elem)) {
         // A nested reference is placed anew by the outer placement: its
@@ -152,7 +171,7 @@ bool TBlockReach::Add(const TZhdElem& elem, TSummary& summary, bool& any)
         if (define == nullptr)
             return false;
         const std::optional<TSummary>& inner = SummaryOf(*define);
-        return inner && take(block->GetPos(), LargerScale(*block) * inner->RadiusAboutOrigin());
+        return inner && take(block->GetPos(), LargerScale(*block) * inner->RadiusAboutOrigin(), inner->unscaled);
     }
     return false;
 }

@@ -19,6 +19,16 @@
 // of the points and every extent lies within its scaled distance of its
 // placed point.
 //
+// Nested references multiply their distances by their scales from the
+// innermost out, the other way round from placing: the distances are kept
+// with an exponent of their own (core/WideNumber.h), so that a product on
+// the way that no double holds neither becomes 0 nor an infinity. A
+// placement whose product of scales lies below a double's normal range
+// places its points at the nearest double scale, or the smallest one,
+// off by at most that smallest scale for every millimetre of their
+// distance from the insertion point: the box is widened by that much for
+// the distances of every level added up.
+//
 // Refused (the caller measures the placed contents instead): elements
 // whose placed extent follows no such rule (marker points, which keep their
 // own marker scale in a block, image texts, whose box comes from the text,
@@ -29,6 +39,7 @@
 // The answers are kept for the walker's life: one drawing of a list.
 
 #include "core/BPoint.h"
+#include "core/WideNumber.h"
 
 #include <optional>
 #include <unordered_map>
@@ -53,11 +64,16 @@ private:
     // beyond them its extents reach at scale 1.
     struct TSummary {
         double min_x, min_y, max_x, max_y;
-        double beyond;
+        TWideNumber beyond;
+        // The largest sum, over the levels down to one of its elements, of
+        // the distances from each level's insertion point at scale 1 on
+        // every level: how many of the smallest scale its placed points
+        // may lie off.
+        double unscaled;
         // The largest distance of its box's corners from the origin, plus
         // `beyond`: where its placed contents lie around the insertion point
         // at scale 1, whatever the turn.
-        double RadiusAboutOrigin() const;
+        TWideNumber RadiusAboutOrigin() const;
     };
 
     const std::optional<TSummary>& SummaryOf(const TKBlockDefine& define);

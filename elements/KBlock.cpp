@@ -1,6 +1,7 @@
 #include "elements/KBlock.h"
 
 #include "document/ZhdData.h"
+#include "elements/BlockScale.h"
 #include "elements/BodyFields.h"
 
 TKBlock& TKBlock::operator=(const TKBlock& other)
@@ -16,8 +17,11 @@ void TKBlock::ReadBody(TStream& stream, const TZhdData& document)
 {
     GetStatusPtr().Read(stream, document.GetVersion());
     ReadPointField(stream, position_);
-    ReadField(stream, scale_x_);
-    ReadField(stream, scale_y_);
+    double scale_x = 0, scale_y = 0;
+    ReadField(stream, scale_x);
+    ReadField(stream, scale_y);
+    scale_x_ = TWideNumber(scale_x);
+    scale_y_ = TWideNumber(scale_y);
     ReadRadiansField(stream, angle_);
     ReadField(stream, block_number_);
 }
@@ -26,8 +30,8 @@ void TKBlock::WriteBody(TStream& stream, const TZhdData& document) const
 {
     GetStatusPtr().Write(stream, document.GetVersion());
     WritePointField(stream, position_);
-    WriteField(stream, scale_x_);
-    WriteField(stream, scale_y_);
+    WriteField(stream, GetScaleX());
+    WriteField(stream, GetScaleY());
     WriteRadiansField(stream, angle_);
     WriteField(stream, block_number_);
 }
@@ -39,15 +43,42 @@ int TKBlock::GetBodySize(const TZhdData& document) const
 
 TKBlock& TKBlock::AssignBlock(const TKBlock& other)
 {
-    return SetBlock(other.position_, other.scale_x_, other.scale_y_, other.angle_, other.block_number_);
+    position_ = other.position_;
+    scale_x_ = other.scale_x_;
+    scale_y_ = other.scale_y_;
+    angle_ = other.angle_;
+    block_number_ = other.block_number_;
+    return *this;
 }
 
 TKBlock& TKBlock::SetBlock(TBPoint position, double scale_x, double scale_y, TAngle angle, int block_number)
 {
     position_ = position;
-    scale_x_ = scale_x;
-    scale_y_ = scale_y;
+    scale_x_ = TWideNumber(scale_x);
+    scale_y_ = TWideNumber(scale_y);
     angle_ = angle;
     block_number_ = block_number;
     return *this;
+}
+
+double TKBlock::GetScaleX() const
+{
+    return BlockScaleDouble(scale_x_);
+}
+
+double TKBlock::SetScaleX(double scale)
+{
+    scale_x_ = TWideNumber(scale);
+    return scale;
+}
+
+double TKBlock::GetScaleY() const
+{
+    return BlockScaleDouble(scale_y_);
+}
+
+double TKBlock::SetScaleY(double scale)
+{
+    scale_y_ = TWideNumber(scale);
+    return scale;
 }

@@ -11,6 +11,7 @@
 
 #include "core/Angle.h"
 #include "core/BPoint.h"
+#include "core/WideNumber.h"
 #include "elements/ZhdElem.h"
 
 class TKBlock final : public TZhdElem {
@@ -63,6 +64,11 @@ public:
     void Rotate(TAngle angle, const TZhdData& document) override;
     // Both scales and the insertion point, about the origin.
     void Scale(double sx, double sy, const TZhdData& document) override;
+    // A copy of a reference that a definition holds, placed by the outer
+    // reference that places the definition: its point goes where the outer
+    // placement takes every point, its turn adds to the outer one and its
+    // scales are the products of both, kept beyond a double's range.
+    void PlaceWithin(const TKBlock& outer, const TZhdData& document);
 
     // Drawing (KBlockDraw.cpp): the placed contents through the element-list
     // drawing, on the block's layer for pen style 1, selected with the
@@ -71,10 +77,15 @@ public:
 
     TBPoint GetPos() const { return position_; }
     TBPoint SetPos(TBPoint position) { return position_ = position; }
-    double GetScaleX() const { return scale_x_; }
-    double SetScaleX(double scale) { return scale_x_ = scale; }
-    double GetScaleY() const { return scale_y_; }
-    double SetScaleY(double scale) { return scale_y_ = scale; }
+    // The scales a double holds, as the file stores them and as the
+    // contents are placed (elements/BlockScale.h).
+    double GetScaleX() const;
+    double SetScaleX(double scale);
+    double GetScaleY() const;
+    double SetScaleY(double scale);
+    // The scales as nested placements compose them.
+    TWideNumber GetWideScaleX() const { return scale_x_; }
+    TWideNumber GetWideScaleY() const { return scale_y_; }
     TAngle GetAngle() const { return angle_; }
     TAngle SetAngle(TAngle angle) { return angle_ = angle; }
     int GetBlockNumber() const { return block_number_; }
@@ -86,8 +97,8 @@ public:
 
 private:
     TBPoint position_;
-    double scale_x_ = 0.0;
-    double scale_y_ = 0.0;
+    TWideNumber scale_x_;
+    TWideNumber scale_y_;
     TAngle angle_;
     int block_number_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "elements/KBlock.h"
 
 #include "elements/BlockPlacement.h"
+#include "elements/BlockScale.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -91,23 +91,35 @@ void TKBlock::Rotate(TAngle angle, const TZhdData&)
 namespace {
 
 // A stored scale of 0 places at scale 1: scaling such a block must start
-// from 1, or a default block would never grow. A product of two scales too
-// small for a double is still a scale, not that unset 0: it keeps the
-// smallest size of its sign, so that the contents shrink onto the insertion
-// point as the block's reach says they do, instead of coming back full size.
-double ScaledFactor(double stored, double factor)
+// from 1, or a default block would never grow. A factor of 0 leaves it
+// unset.
+TWideNumber ScaledFactor(const TWideNumber& stored, const TWideNumber& factor)
 {
-    const double product = (stored == 0 ? 1.0 : stored) * factor;
-    if (product == 0 && factor != 0)
-        return std::copysign(std::numeric_limits<double>::denorm_min(), product);
-    return product;
+    return AppliedBlockScale(stored) * factor;
 }
 
 } // namespace
 
 void TKBlock::Scale(double sx, double sy, const TZhdData&)
 {
-    scale_x_ = ScaledFactor(scale_x_, sx);
-    scale_y_ = ScaledFactor(scale_y_, sy);
+    scale_x_ = ScaledFactor(scale_x_, TWideNumber(sx));
+    scale_y_ = ScaledFactor(scale_y_, TWideNumber(sy));
     position_.SetXY(position_.GetX() * sx, position_.GetY() * sy);
+}
+
+void TKBlock::PlaceWithin(const TKBlock& outer, const TZhdData& document)
+{
+    // Scaled as TKBlock::Scale does, but by the outer scales in full rather
+    // than the doubles nearest them, which lose what lies beyond a double's
+    // range: 1e-200 · 1e-200 · 1e200 · 1e200 is 1, and the insertion point
+    // at 1e200 · 1e200 · 1e-300 is no infinity times 1e-300.
+    const TWideNumber outer_x = AppliedBlockScale(outer.scale_x_), outer_y = AppliedBlockScale(outer.scale_y_);
+    if (outer_x.Nearest() != 1 || outer_y.Nearest() != 1) {
+        scale_x_ = ScaledFactor(scale_x_, outer_x);
+        scale_y_ = ScaledFactor(scale_y_, outer_y);
+        position_.SetXY((TWideNumber(position_.GetX()) * outer_x).Nearest(),
+                        (TWideNumber(position_.GetY()) * outer_y).Nearest());
+    }
+    // Turned and moved as every placed element.
+    TransformTo(document, outer.GetPos(), outer.GetAngle(), 1, 1);
 }

@@ -8,6 +8,7 @@
 // file must show it as the whole one does, at every banded depth.
 
 #include "tests/elements/BlockFixture.h"
+#include "tests/print/BandedImage.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -16,8 +17,6 @@
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/TextDrawing.h"
 #include "document/ZhdData.h"
-#include "platform/FileSystem.h"
-#include "print/JobView.h"
 #include "print/OutputImage.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +28,9 @@
 
 namespace {
 
-// 100 x 60 mm of the drawing at 300 dpi.
-constexpr double frame_width_mm = 100;
-constexpr double frame_height_mm = 60;
-constexpr int pixel_width = 1181;
-constexpr int pixel_height = 709;
-// Bands of 40 rows.
-constexpr std::uint64_t narrow_band_bytes = std::uint64_t { 4 } * pixel_width * 40;
+// 100 x 60 mm of the drawing at 300 dpi, in bands of 40 rows.
+constexpr TBandedFrame frame { 100, 60, 1181, 709 };
+constexpr std::uint64_t narrow_band_bytes = frame.BandBytesOfRows(40);
 
 // Every element kind of the mix on its grid of 1000 columns, a row a
 // millimetre, the colours 1 to 8 in turn.
@@ -99,49 +94,17 @@ void UsePens(TZhdData& document, const TPenSet& set)
     document.GetInfoRegPtr().ColorPrint = 1;
 }
 
-TImageOutputSettings Bitmap(int bits)
-{
-    TImageOutputSettings settings;
-    settings.Extension = "bmp";
-    settings.WidthMm = frame_width_mm;
-    settings.HeightMm = frame_height_mm;
-    settings.PixelWidth = pixel_width;
-    settings.PixelHeight = pixel_height;
-    settings.Dpi = 300;
-    settings.BitCount = bits;
-    return settings;
-}
-
-std::vector<std::uint8_t> DrawnFile(TZhdData& document, int bits, std::uint64_t band_bytes, const TempDir& folder)
-{
-    const auto image = MakeOutputImage(Bitmap(bits), band_bytes);
-    EXPECT_TRUE(image);
-    if (!image)
-        return {};
-    image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
-    const std::filesystem::path file = folder.File("bands.bmp");
-    EXPECT_EQ(image->Save(file), TImageSaveStatus::Saved);
-    return ReadWholeFile(file).bytes;
-}
-
 // The drawing with the pens, its frame at the generated centre, drawn at
 // each banded depth in narrow bands and in one.
 void ExpectBandsGiveTheWholeFile(const TGenerated& generated, const TPenSet& pens, const TempDir& folder)
 {
     const std::unique_ptr<TZhdData> document = generated.make();
     UsePens(*document, pens);
-    TZhdZoomF frame;
-    frame.SetXY(generated.centre.GetX(), generated.centre.GetY());
-    frame.SetScale(1.0);
-    document->GetHeadPtr().SetPrinterArea(frame);
-    document->RefreshLayerStates();
-    TJobTimer timer;
-    SetUpJobView(*document, { frame_width_mm, frame_height_mm, pixel_width, pixel_height }, timer,
-                 { "", u8"", u8"", u8"", u8"", "" });
+    ShowFrame(*document, generated.centre, frame);
     for (const int bits : { 1, 4, 8, 16 }) {
         SCOPED_TRACE(bits);
-        const std::vector<std::uint8_t> whole = DrawnFile(*document, bits, BandBytes, folder);
-        const std::vector<std::uint8_t> banded = DrawnFile(*document, bits, narrow_band_bytes, folder);
+        const std::vector<std::uint8_t> whole = DrawnFile(*document, frame, bits, BandBytes, folder);
+        const std::vector<std::uint8_t> banded = DrawnFile(*document, frame, bits, narrow_band_bytes, folder);
         ASSERT_EQ(banded.size(), whole.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.size(); ++i)
