@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace {
 // The calls and clocks that wait or time on their own. A name counts when
 // no letter, digit or underscore stands right before it, so "usleep(" is
 // not also "sleep(", nor "WaitFor(" "qWaitFor(".
-constexpr std::array<std::string_view, 16> bare_waits { {
+constexpr std::array<std::string_view, 13> bare_waits { {
     "qWait(",
     "qWaitFor(",
     "qWaitForWindowExposed(",
@@ -27,10 +28,16 @@ constexpr std::array<std::string_view, 16> bare_waits { {
     "nanosleep(",
     "QElapsedTimer",
     "QDeadlineTimer",
-    "steady_clock",
-    "system_clock",
-    "high_resolution_clock",
 } };
+
+// The clocks: a test that reads one times something.
+constexpr std::array<std::string_view, 3> clocks { "steady_clock", "system_clock", "high_resolution_clock" };
+
+// The tests of the program's own clocks (the message pump's interval, the
+// tick count) hold them against the clock; they assert only spans that a
+// busy machine can widen and never shorten, and wait through the one wait.
+constexpr std::array<std::string_view, 2> clock_tests { "tests/platform/MessagePumpTest.cpp",
+    "tests/platform/FileSystemTest.cpp" };
 
 // The one wait (without an event loop) and the widget tests' waits built
 // on it: they are where a condition is polled and the bound is taken, so
@@ -129,16 +136,31 @@ private:
     std::vector<std::string> lines_;
 };
 
-// The first bare wait the line calls, if any.
-std::string_view BareWaitIn(const std::string& line)
+template <std::size_t N>
+std::string_view FirstNamedIn(const std::string& line, const std::array<std::string_view, N>& names)
 {
-    for (const std::string_view call : bare_waits) {
-        for (std::size_t at = line.find(call); at != std::string::npos; at = line.find(call, at + 1)) {
+    for (const std::string_view name : names) {
+        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
             if (at == 0 || !IsNamePart(line[at - 1]))
-                return call;
+                return name;
         }
     }
     return {};
+}
+
+// The first bare wait the line calls, or clock it reads where the file may
+// not, if any.
+std::string_view BareWaitIn(const std::string& line, bool reads_clocks)
+{
+    const std::string_view call = FirstNamedIn(line, bare_waits);
+    if (!call.empty() || reads_clocks)
+        return call;
+    return FirstNamedIn(line, clocks);
+}
+
+bool Contains(std::span<const std::string_view> names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool IsRead(const fs::path& file, const fs::path& root)
@@ -146,7 +168,7 @@ bool IsRead(const fs::path& file, const fs::path& root)
     const std::string extension = file.extension().string();
     const std::string name = file.lexically_relative(root).generic_string();
     return std::find(read_extensions.begin(), read_extensions.end(), extension) != read_extensions.end()
-        && std::find(the_waits.begin(), the_waits.end(), name) == the_waits.end();
+        && !Contains(the_waits, name);
 }
 
 } // namespace
@@ -165,8 +187,9 @@ std::vector<TBareWait> FindBareWaits(const fs::path& root)
     std::vector<TBareWait> found;
     for (const fs::path& file : files) {
         const TCodeLines code(root / file);
+        const bool reads_clocks = Contains(clock_tests, file.generic_string());
         for (std::size_t i = 0; i < code.Lines().size(); ++i) {
-            const std::string_view call = BareWaitIn(code.Lines()[i]);
+            const std::string_view call = BareWaitIn(code.Lines()[i], reads_clocks);
             if (!call.empty())
                 found.push_back({ file.generic_string(), static_cast<int>(i + 1), std::string(call) });
         }

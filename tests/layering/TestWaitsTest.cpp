@@ -50,6 +50,8 @@ const std::vector<TCaseFile> wait_cases = {
     { "tests/support/Wait.cpp", "    const auto deadline = std::chrono::steady_clock::now();", false },
     { "tests/support/QtWait.cpp", "    return QTest::qWaitFor(condition, BoundMs(own));", false },
     { "tests/support/Other.cpp", "    QTest::qWait(10);", true },
+    { "tests/platform/MessagePumpTest.cpp", "    const auto start = std::chrono::steady_clock::now();", false },
+    { "tests/platform/FileSystemTest.cpp", "    std::this_thread::sleep_for(span);", true },
     { "bench/Timed.cpp", "    const auto start = std::chrono::steady_clock::now();", false },
 };
 
