@@ -3,6 +3,7 @@
 #include "controls/HistoryComboBox.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/ToolbarButton97.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/window/MainFormTestSupport.h"
@@ -164,7 +165,7 @@ TEST_F(PrintModesTest, TheOutputDialogChoosesTheOutputOrLeavesTheModeOff)
     QTimer::singleShot(0, &dialog, [&] {
         ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(WaitForActive(dialog));
         QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
         dialog.hcbOutputSize()->setFocus();
         edit->setText(QStringLiteral("200..100"));
@@ -199,7 +200,7 @@ TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
     };
     const auto type_size = [&dialog](const QString& size) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(WaitForActive(dialog));
         dialog.hcbOutputSize()->setFocus();
         dialog.hcbOutputSize()->lineEdit()->setText(size);
         QTest::keyClick(dialog.hcbOutputSize()->lineEdit(), Qt::Key_Return);
@@ -356,7 +357,6 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             shown.SetPrinterArea(area);
             form.Document()->SetHead(shown);
             form.setWindowTitle(caption + QtText(u8" - 印刷中... - "));
-            QTest::qWait(60);
             if (c.abort)
                 form.PrintAbortDialog().btnAbort()->click();
             return c.result;
