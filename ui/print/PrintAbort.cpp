@@ -48,6 +48,15 @@ void ShowBar(QProgressBar* bar, int done, int total)
     bar->setValue(total > 0 ? done : 0);
 }
 
+// "<where> へ出力中" on one line of the label: a long path is shortened to
+// what the label leaves beside the words.
+void ShowOutputLine(QLabel* label, const QString& where)
+{
+    const QString words = QtText(u8" へ出力中");
+    const QFontMetrics metrics(label->font());
+    label->setText(ShortenPathToWidth(where, metrics, label->width() - metrics.horizontalAdvance(words)) + words);
+}
+
 void ClearProgress(TZhdData& document)
 {
     TInfoREG& info = document.GetInfoRegPtr();
@@ -213,7 +222,7 @@ void TfmPrintAbort::ShowJobLabels(int kind)
         // A printer that writes a file is named by its path.
         ui_->Label4->setText(
             ShortenPathToWidth(links_.Printer.Name(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
-        ui_->Label5->setText(links_.Printer.Port() + QtText(u8" へ出力中"));
+        ShowOutputLine(ui_->Label5, links_.Printer.Port());
     } else {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル出力 -"));
     }
@@ -284,7 +293,7 @@ void TfmPrintAbort::ShowOutputFile(const QString& file)
 {
     const QFileInfo info(file);
     ui_->Label4->setText(ShortenPathToWidth(info.path(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
-    ui_->Label5->setText(info.fileName() + QtText(u8" へ出力中"));
+    ShowOutputLine(ui_->Label5, info.fileName());
 }
 
 void TfmPrintAbort::RequestResult(int result)

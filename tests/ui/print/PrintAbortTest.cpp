@@ -227,6 +227,25 @@ TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
     EXPECT_EQ(job.runs, 2);
 }
 
+// The output line keeps to its label: a long path gives way at its folders,
+// the file and the words stay.
+TEST_F(PrintAbortTest, APrintersLongFileIsShortenedToTheOutputLine)
+{
+    const QString pdf =
+        QStringLiteral("/home/user/") + QStringLiteral("drawings of the year/").repeated(6) + QStringLiteral("print.pdf");
+    TPrintAbortLinks links = Links();
+    links.Printer.Name = [pdf] { return pdf; };
+    links.Printer.Port = [pdf] { return pdf; };
+    dialog.SetLinks(links);
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    for (const QLabel* label : { dialog.Label4(), dialog.Label5() }) {
+        const QString line = label->text();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("/.../"))) << line.toStdString();
+    }
+    EXPECT_TRUE(dialog.Label5()->text().endsWith(QtText(u8"/print.pdf へ出力中")));
+}
+
 TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
 {
     QString elements;

@@ -407,11 +407,11 @@ TEST_F(PrintModesTest, TheProgressDialogNamesThePrintersFile)
     ExpectFrameMode(true);
     form.tbMPbtnPrint->click();
     EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
-    const QString pdf = PathText(folder.File("out.pdf"));
     // The path, shortened to the label's width as paths are.
     const QString name = form.PrintAbortDialog().Label4()->text();
     EXPECT_TRUE(name.endsWith(QStringLiteral("/out.pdf"))) << name.toStdString();
-    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), pdf + QtText(u8" へ出力中"));
+    const QString line = form.PrintAbortDialog().Label5()->text();
+    EXPECT_TRUE(line.endsWith(QtText(u8"/out.pdf へ出力中"))) << line.toStdString();
 }
 
 TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)
