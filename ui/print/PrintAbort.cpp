@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -168,17 +169,22 @@ void TfmPrintAbort::FormActivate()
     armed_ = true;
 }
 
+int TfmPrintAbort::exec()
+{
+    if (!Linked())
+        throw std::logic_error("the progress dialog was shown without its links");
+    if (*links_.JobKind == 0)
+        throw std::logic_error("the progress dialog was shown without a job kind to run");
+    return QDialog::exec();
+}
+
 void TfmPrintAbort::Timer2Timer()
 {
-    if (!armed_ || !Linked())
+    // Without a job kind there is no job to start (exec refuses that
+    // showing).
+    if (!armed_ || !Linked() || *links_.JobKind == 0 || started_)
         return;
     const int kind = *links_.JobKind;
-    if (kind == 0) {
-        finished_ = true;
-        return;
-    }
-    if (started_)
-        return;
     WriteDebugLog("Timer2Timer()");
     started_ = true;
     StartJob(kind);
@@ -258,9 +264,7 @@ TJobResult TfmPrintAbort::RunJob(int kind)
 
 void TfmPrintAbort::Timer1Timer()
 {
-    // Without a job kind there is nothing to start, and the dialog closes
-    // as finished.
-    if (!started_ && !finished_)
+    if (!started_)
         return;
     if (running_kind_ == 2)
         ShowChosenOutputFile();

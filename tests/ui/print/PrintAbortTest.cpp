@@ -227,6 +227,41 @@ TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
     EXPECT_EQ(job.runs, 2);
 }
 
+// One showing is one job: shown without one, the dialog would close as
+// finished for a job it never ran. It is refused before it shows, naming
+// what it lacks, and the next job runs as ever.
+TEST_F(PrintAbortTest, AShowingWithoutAJobIsRefusedNamingWhatItLacks)
+{
+    TfmPrintAbort unlinked;
+    const struct {
+        const char* name;
+        TfmPrintAbort& shown;
+        const char* lacking;
+    } cases[] = {
+        { "no job kind", dialog, "without a job kind" },
+        { "never linked", unlinked, "without its links" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kind = 0;
+        // Shown all the same, it is closed at once: no test waits for a job
+        // that never comes.
+        QTimer close_if_shown;
+        close_if_shown.setSingleShot(true);
+        QObject::connect(&close_if_shown, &QTimer::timeout, &c.shown, [&c] { c.shown.done(QDialog::Rejected); });
+        close_if_shown.start(0);
+        const std::string refusal = RefusalOf([&c] { c.shown.exec(); });
+        close_if_shown.stop();
+        EXPECT_NE(refusal.find(c.lacking), std::string::npos) << "\"" << refusal << "\"";
+        EXPECT_FALSE(c.shown.isVisible());
+        EXPECT_EQ(job.runs, 0);
+        EXPECT_EQ(documents_ended, 0);
+    }
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+    EXPECT_EQ(job.runs, 1);
+}
+
 // The output line keeps to its label: a long path gives way at its folders,
 // the file and the words stay.
 TEST_F(PrintAbortTest, APrintersLongFileIsShortenedToTheOutputLine)
