@@ -50,3 +50,7 @@ enum class [[nodiscard]] TSaveStatus {
     // before is left as it was only when it could not be opened at all.
     CannotCreate,
 };
+
+// What the user is told of a file that could not be written, after the
+// file's name ("%s に書き込めません．"): one text for every save.
+inline constexpr char8_t CannotWriteText[] = u8" に書き込めません．";

@@ -152,5 +152,5 @@ std::string ImageErrorCaption()
 
 std::string CannotWriteImageMessage(const std::string& file_name)
 {
-    return SjPrintf(u8"%s に書き込めません", file_name.c_str());
+    return file_name + sj(CannotWriteText);
 }

@@ -8,6 +8,8 @@ ZUVIEW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev
+  # Qt's own dialogs in Japanese (qtbase_ja).
+  qt6-translations-l10n
   poppler-utils
   libjpeg-dev libboost-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

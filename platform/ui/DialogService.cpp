@@ -66,7 +66,14 @@ bool TDialogService::PageSetupDialog(QWidget* parent, QPrinter& printer)
 
 namespace {
 
-// True when no file is at the path, or the user agrees to replace it.
+std::unique_ptr<TDialogService>& InstalledService()
+{
+    static std::unique_ptr<TDialogService> service = std::make_unique<TDialogService>();
+    return service;
+}
+
+} // namespace
+
 bool ConfirmOverwrite(QWidget* parent, const QString& path)
 {
     if (!QFileInfo::exists(path))
@@ -76,14 +83,6 @@ bool ConfirmOverwrite(QWidget* parent, const QString& path)
                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
-
-std::unique_ptr<TDialogService>& InstalledService()
-{
-    static std::unique_ptr<TDialogService> service = std::make_unique<TDialogService>();
-    return service;
-}
-
-} // namespace
 
 TDialogService& DialogService()
 {

@@ -63,5 +63,9 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
                           const std::function<QString(const QString&)>& written = {});
 
+// True when no file is at the path, or the user agrees to replace it: the
+// question every save asks before it replaces a file.
+bool ConfirmOverwrite(QWidget* parent, const QString& path);
+
 // A message with one OK button, the program's caption and the icon.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);

@@ -1,6 +1,7 @@
 #include "platform/ui/IniFile.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/LoadResult.h"
 
 #include <cerrno>
 #include <charconv>
@@ -18,7 +19,7 @@
 namespace fs = std::filesystem;
 
 TIniWriteError::TIniWriteError(const fs::path& path)
-    : std::runtime_error(path.string() + " に書き込めません")
+    : std::runtime_error(path.string() + reinterpret_cast<const char*>(CannotWriteText))
 {
 }
 

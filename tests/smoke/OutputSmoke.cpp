@@ -110,10 +110,10 @@ constexpr std::size_t output_caption_index = 4;
 // Columns of ink closer than this belong to one caption.
 constexpr int caption_gap = 8;
 
-// The Qt file dialog's title, untranslated or in the program's language.
+// The image output's save dialog: the job's name is its title.
 bool IsSaveDialog(const std::string& title)
 {
-    return title == "Save As" || title == Utf8(u8"名前を付けて保存");
+    return title == Utf8(u8"ファイル出力");
 }
 
 std::filesystem::path WriteSquareDrawing(const TempDir& folder)

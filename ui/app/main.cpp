@@ -4,6 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "platform/ui/IniFile.h"
+#include "ui/app/QtTranslation.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
 #include "ui/dialogs/Information.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.
     QApplication::setApplicationName(QStringLiteral("Zuview"));
+    const std::unique_ptr<QTranslator> qt_translation = InstallQtTranslation();
     OpenProgramLog();
     const QStringList arguments = QApplication::arguments();
     std::vector<std::string> drawing_arguments;

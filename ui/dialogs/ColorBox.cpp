@@ -109,7 +109,7 @@ void TfmColorBox::Button3Click()
     rgb_.SetColor(SwatchColor());
     const std::filesystem::path image = PathFromText(full_path_);
     if (WriteColourFile(image, rgb_.GetColor()) != TSaveStatus::Saved)
-        ShowMessage(this, QStringLiteral("%1 に書き込めません").arg(PathText(ColourFileBeside(image))),
+        ShowMessage(this, PathText(ColourFileBeside(image)) + QtText(CannotWriteText),
                     QMessageBox::Warning);
 }
 

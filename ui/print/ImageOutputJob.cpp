@@ -96,7 +96,7 @@ QString TImageOutputJob::ProposedName(const std::string& extension) const
 std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension)
 {
     const auto with_extension = [&extension](const QString& chosen) { return WithImageExtension(chosen, extension); };
-    const QString file = ChooseFileToWrite(&host_.Window(), QString(), ProposedName(extension),
+    const QString file = ChooseFileToWrite(&host_.Window(), QtText(u8"ファイル出力"), ProposedName(extension),
                                            ImageOutputFilter(extension), with_extension);
     if (file.isEmpty())
         return std::nullopt;

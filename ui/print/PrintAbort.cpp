@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -46,6 +47,15 @@ void ShowBar(QProgressBar* bar, int done, int total)
 {
     bar->setRange(0, std::max(total, 1));
     bar->setValue(total > 0 ? done : 0);
+}
+
+// "<where> へ出力中" on one line of the label: a long path is shortened to
+// what the label leaves beside the words.
+void ShowOutputLine(QLabel* label, const QString& where)
+{
+    const QString words = QtText(u8" へ出力中");
+    const QFontMetrics metrics(label->font());
+    label->setText(ShortenPathToWidth(where, metrics, label->width() - metrics.horizontalAdvance(words)) + words);
 }
 
 void ClearProgress(TZhdData& document)
@@ -159,17 +169,22 @@ void TfmPrintAbort::FormActivate()
     armed_ = true;
 }
 
+int TfmPrintAbort::exec()
+{
+    if (!Linked())
+        throw std::logic_error("the progress dialog was shown without its links");
+    if (*links_.JobKind == 0)
+        throw std::logic_error("the progress dialog was shown without a job kind to run");
+    return QDialog::exec();
+}
+
 void TfmPrintAbort::Timer2Timer()
 {
-    if (!armed_ || !Linked())
+    // Without a job kind there is no job to start (exec refuses that
+    // showing).
+    if (!armed_ || !Linked() || *links_.JobKind == 0 || started_)
         return;
     const int kind = *links_.JobKind;
-    if (kind == 0) {
-        finished_ = true;
-        return;
-    }
-    if (started_)
-        return;
     WriteDebugLog("Timer2Timer()");
     started_ = true;
     StartJob(kind);
@@ -213,7 +228,7 @@ void TfmPrintAbort::ShowJobLabels(int kind)
         // A printer that writes a file is named by its path.
         ui_->Label4->setText(
             ShortenPathToWidth(links_.Printer.Name(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
-        ui_->Label5->setText(links_.Printer.Port() + QtText(u8" へ出力中"));
+        ShowOutputLine(ui_->Label5, links_.Printer.Port());
     } else {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル出力 -"));
     }
@@ -249,9 +264,7 @@ TJobResult TfmPrintAbort::RunJob(int kind)
 
 void TfmPrintAbort::Timer1Timer()
 {
-    // Without a job kind there is nothing to start, and the dialog closes
-    // as finished.
-    if (!started_ && !finished_)
+    if (!started_)
         return;
     if (running_kind_ == 2)
         ShowChosenOutputFile();
@@ -284,7 +297,7 @@ void TfmPrintAbort::ShowOutputFile(const QString& file)
 {
     const QFileInfo info(file);
     ui_->Label4->setText(ShortenPathToWidth(info.path(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
-    ui_->Label5->setText(info.fileName() + QtText(u8" へ出力中"));
+    ShowOutputLine(ui_->Label5, info.fileName());
 }
 
 void TfmPrintAbort::RequestResult(int result)

@@ -132,6 +132,10 @@ public:
     void btnAbortClick();
     void FormCloseQuery();
 
+    // Shows the dialog modally for the job of the linked job kind. Shown
+    // unlinked, or with no job kind, it would close as finished for a job
+    // it never ran: refused (std::logic_error), named, before it shows.
+    int exec() override;
     // Closes through FormCloseQuery; a result asked for while the job runs
     // is kept until it has returned.
     void done(int result) override;

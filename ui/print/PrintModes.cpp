@@ -13,9 +13,12 @@
 #include "ui/view/ViewOptions.h"
 #include "ui/window/CommandModes.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -80,10 +83,10 @@ void TPrintModes::PrintPush()
     TCommandModes& modes = features_.command_modes;
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
     const bool print_on = modes.PrintDown() || modes.ContinuousPrintDown();
+    const bool printer_chosen = print_on && ChoosePrinter();
     // With a frame mode on already, a cancelled dialog keeps the printer as
     // it was and print mode is set up with it.
-    if (print_on && !DialogService().PrintDialog(&host_.Window(), features_.printing.Printer())
-        && info.PrintPreview != 1) {
+    if (print_on && !printer_chosen && info.PrintPreview != 1) {
         modes.SetPrintDown(false);
         return;
     }
@@ -93,6 +96,19 @@ void TPrintModes::PrintPush()
         LeaveFrameMode();
     controls_.tbMainPrint->setVisible(host_.State().CommandMode == FrameMode);
     FinishModeChange("PrintPush()");
+}
+
+// The print dialog asks before it accepts a file that exists (Qt's does):
+// the first print after it replaces that file without asking again. A
+// file that appears later is asked about.
+bool TPrintModes::ChoosePrinter()
+{
+    QPrinter& printer = features_.printing.Printer();
+    if (!DialogService().PrintDialog(&host_.Window(), printer))
+        return false;
+    const QString file = printer.outputFileName();
+    agreed_file_ = QFileInfo::exists(file) ? file : QString();
+    return true;
 }
 
 void TPrintModes::EnterPrintMode()
@@ -263,9 +279,20 @@ void TPrintModes::EnableJobButton(bool enabled)
         controls_.tbMPbtnPrint->setEnabled(enabled);
 }
 
+// A printer that prints to a file replaces it, so every print asks first,
+// as every save does, unless the print dialog has just asked.
+bool TPrintModes::MayReplacePrintersFile()
+{
+    const QString file = features_.printing.Printer().outputFileName();
+    const bool agreed = !file.isEmpty() && file == std::exchange(agreed_file_, QString());
+    return agreed || ConfirmOverwrite(&host_.Window(), file);
+}
+
 void TPrintModes::RunPrintJob()
 {
     TPrinting& printing = features_.printing;
+    if (!MayReplacePrintersFile())
+        return;
     const auto tell = [this, &printing](TJobOutcome outcome) {
         if (outcome == TJobOutcome::Aborted) {
             ShowMessage(&host_.Window(), QtText(AbortedJobMessage));

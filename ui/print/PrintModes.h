@@ -22,6 +22,8 @@
 
 #include "ui/window/MainFeature.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,6 +120,8 @@ public:
     void EnableJobButton(bool enabled);
 
 private:
+    // The print dialog: false when cancelled.
+    bool ChoosePrinter();
     bool ChooseOutputSettings(TInfoREG& info);
     void EnterPrintMode();
     void EnterOutputMode();
@@ -128,9 +132,14 @@ private:
     void TakePaperFromPrinter();
     void ShowPrinterArea();
     void FinishModeChange(const std::string& label);
+    // False when the printer's file exists and the user keeps it.
+    bool MayReplacePrintersFile();
     void RunPrintJob();
 
     TPrintModesControls controls_;
     TFeatures features_;
     TLinks links_;
+    // The printer's file as the print dialog accepted it, when it existed
+    // then: the dialog asked about it. Spent by the next print.
+    QString agreed_file_;
 };

@@ -44,7 +44,8 @@ protected:
 
 } // namespace
 
-// One output after another: what each proposes, what it writes.
+// One output after another: what each proposes, what it writes. The save
+// dialog is titled as the job is named.
 TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtension)
 {
     const struct {
@@ -77,11 +78,13 @@ TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtensio
         SCOPED_TRACE(s.step);
         s.before();
         UseSettings(SmallFrame(s.extension));
+        dialogs.script->file_titles.clear();
         dialogs.script->proposals.clear();
         dialogs.script->filters.clear();
         dialogs.script->file_names = { s.typed };
         const QString caption = form.windowTitle();
         form.OutputImage();
+        EXPECT_EQ(dialogs.script->file_titles, QStringList { QtText(u8"ファイル出力") });
         EXPECT_EQ(dialogs.script->proposals, QStringList { s.proposed });
         EXPECT_EQ(dialogs.script->filters, QStringList { s.filter });
         EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
@@ -129,7 +132,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
           QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), 0 },
         { "a folder that is not there", SmallFrame("bmp"), InFolder("missing/out.bmp"),
-          InFolder("missing/out.bmp") + QtText(u8" に書き込めません"), 1 },
+          InFolder("missing/out.bmp") + QtText(u8" に書き込めません．"), 1 },
         { "cancelled", SmallFrame("bmp"), "", "", 1 },
     };
     for (const auto& c : cases) {

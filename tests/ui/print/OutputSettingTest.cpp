@@ -7,6 +7,7 @@
 
 #include "controls/HistoryComboBox.h"
 #include "platform/ui/IniFile.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
@@ -346,8 +347,7 @@ TEST_F(OutputSettingTest, CancelGivesBackWhatTheDialogHeld)
         });
         EXPECT_FALSE(dialog_.Run(current).has_value());
         // The closed dialog loses the focus when the window system says so.
-        static_cast<void>(
-            QTest::qWaitFor([this] { return !dialog_.hcbOutputSize()->lineEdit()->hasFocus(); }, 1000));
+        EXPECT_TRUE(WaitFor([this] { return !dialog_.hcbOutputSize()->lineEdit()->hasFocus(); }));
         EXPECT_EQ(held(), before);
     }
 }

@@ -4,6 +4,7 @@
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/support/WidgetShot.h"
 
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -20,13 +22,48 @@
 
 namespace {
 
-// Long enough for the 50 ms progress poll to tick at least once.
-constexpr int poll_wait_ms = 120;
+// The dialog's progress poll (Timer1) ticks every 50 ms.
+constexpr int progress_poll_ms = 50;
+
+// Counts the ticks of the dialog's progress poll, so that a test waits for
+// the next tick itself.
+class TPollTicks {
+public:
+    explicit TPollTicks(TfmPrintAbort& dialog)
+    {
+        for (QTimer* timer : dialog.findChildren<QTimer*>()) {
+            if (timer->interval() == progress_poll_ms)
+                ticked_.push_back(QObject::connect(timer, &QTimer::timeout, [this] { ++ticks_; }));
+        }
+    }
+    ~TPollTicks()
+    {
+        for (const QMetaObject::Connection& connection : ticked_)
+            QObject::disconnect(connection);
+    }
+    TPollTicks(const TPollTicks&) = delete;
+    TPollTicks& operator=(const TPollTicks&) = delete;
+
+    bool Found() const { return ticked_.size() == 1; }
+    // Runs the events until the poll has ticked once more.
+    bool WaitForNext()
+    {
+        const int seen = ticks_;
+        return WaitFor([&] { return ticks_ > seen; });
+    }
+
+private:
+    std::vector<QMetaObject::Connection> ticked_;
+    int ticks_ = 0;
+};
 
 // A job of `pages` pages of 10 elements each that lets the dialog's events
-// run at the start of each page, as the page loop does, and stops after the
-// page on which it finds the abort flag.
+// run at the start of each page, as the page loop does, until the progress
+// poll has ticked, and stops after the page on which it finds the abort
+// flag.
 struct TFakeJob {
+    // The events until the next tick of the poll.
+    std::function<void()> wait_for_poll;
     int pages = 3;
     // Runs inside the job's pump at the start of the page (0-based).
     std::function<void(int page, TZhdData& copy)> at_page;
@@ -43,7 +80,7 @@ struct TFakeJob {
         for (int page = 0; page < pages; ++page) {
             info.ElementsDrawn = 0;
             info.ElementTotal = 10;
-            QTest::qWait(poll_wait_ms);
+            wait_for_poll();
             if (at_page)
                 at_page(page, copy);
             info.ElementsDrawn = 10;
@@ -68,6 +105,8 @@ protected:
             displayed.GetElemListPtr().Append(line);
         }
         dialog.SetLinks(Links());
+        ASSERT_TRUE(poll.Found());
+        job.wait_for_poll = [this] { EXPECT_TRUE(poll.WaitForNext()); };
     }
 
     // Every link, both jobs the fake job.
@@ -110,6 +149,7 @@ protected:
     int documents_ended = 0;
     TFakeJob job;
     TfmPrintAbort dialog;
+    TPollTicks poll { dialog };
 };
 
 } // namespace
@@ -133,7 +173,7 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
         QTest::keyClick(&dialog, Qt::Key_Escape);
         // The poll asks for Cancel meanwhile; the dialog, the document and
         // the working copy stay until the job has returned.
-        QTest::qWait(poll_wait_ms);
+        EXPECT_TRUE(poll.WaitForNext());
         seen.copied_elements = copy.GetElemListPtr().Size();
         seen.shown_after_poll = dialog.isVisible();
         seen.ended_during_job = documents_ended;
@@ -187,6 +227,60 @@ TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
     EXPECT_EQ(job.runs, 2);
 }
 
+// One showing is one job: shown without one, the dialog would close as
+// finished for a job it never ran. It is refused before it shows, naming
+// what it lacks, and the next job runs as ever.
+TEST_F(PrintAbortTest, AShowingWithoutAJobIsRefusedNamingWhatItLacks)
+{
+    TfmPrintAbort unlinked;
+    const struct {
+        const char* name;
+        TfmPrintAbort& shown;
+        const char* lacking;
+    } cases[] = {
+        { "no job kind", dialog, "without a job kind" },
+        { "never linked", unlinked, "without its links" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kind = 0;
+        // Shown all the same, it is closed at once: no test waits for a job
+        // that never comes.
+        QTimer close_if_shown;
+        close_if_shown.setSingleShot(true);
+        QObject::connect(&close_if_shown, &QTimer::timeout, &c.shown, [&c] { c.shown.done(QDialog::Rejected); });
+        close_if_shown.start(0);
+        const std::string refusal = RefusalOf([&c] { c.shown.exec(); });
+        close_if_shown.stop();
+        EXPECT_NE(refusal.find(c.lacking), std::string::npos) << "\"" << refusal << "\"";
+        EXPECT_FALSE(c.shown.isVisible());
+        EXPECT_EQ(job.runs, 0);
+        EXPECT_EQ(documents_ended, 0);
+    }
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+    EXPECT_EQ(job.runs, 1);
+}
+
+// The output line keeps to its label: a long path gives way at its folders,
+// the file and the words stay.
+TEST_F(PrintAbortTest, APrintersLongFileIsShortenedToTheOutputLine)
+{
+    const QString pdf =
+        QStringLiteral("/home/user/") + QStringLiteral("drawings of the year/").repeated(6) + QStringLiteral("print.pdf");
+    TPrintAbortLinks links = Links();
+    links.Printer.Name = [pdf] { return pdf; };
+    links.Printer.Port = [pdf] { return pdf; };
+    dialog.SetLinks(links);
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    for (const QLabel* label : { dialog.Label4(), dialog.Label5() }) {
+        const QString line = label->text();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->width()) << line.toStdString();
+        EXPECT_TRUE(line.startsWith(QStringLiteral("/.../"))) << line.toStdString();
+    }
+    EXPECT_TRUE(dialog.Label5()->text().endsWith(QtText(u8"/print.pdf へ出力中")));
+}
+
 TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
 {
     QString elements;
@@ -198,7 +292,7 @@ TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
         info.ElementTotal = 10;
         info.PagesDone = 3;
         info.PageTotal = 2;
-        QTest::qWait(poll_wait_ms);
+        EXPECT_TRUE(poll.WaitForNext());
         elements = dialog.Label6()->text();
         pages = dialog.Label7()->text();
         EXPECT_EQ(dialog.ProgressBar1()->value(), dialog.ProgressBar1()->maximum());
@@ -259,11 +353,11 @@ TEST_F(PrintAbortTest, AnImageOutputShowsItsFolderAndFileOnceChosen)
     links.OutputFileName = [&] { return chosen; };
     QString caption, folder, file;
     links.Output = [&](TZhdData&) {
-        QTest::qWait(poll_wait_ms);
+        EXPECT_TRUE(poll.WaitForNext());
         // The save dialog is still open: nothing to show yet.
         EXPECT_TRUE(dialog.Label4()->text().isEmpty());
         chosen = QStringLiteral("/home/user/images/plan.bmp");
-        QTest::qWait(poll_wait_ms);
+        EXPECT_TRUE(poll.WaitForNext());
         caption = dialog.windowTitle();
         folder = dialog.Label4()->text();
         file = dialog.Label5()->text();
@@ -290,7 +384,7 @@ TEST_F(PrintAbortTest, APrintIsNeverNamedByAnEarlierImageFile)
     links.OutputFileName = [] { return QStringLiteral("/home/user/images/plan.bmp"); };
     QString folder, file;
     links.Print = [&](TZhdData&) {
-        QTest::qWait(poll_wait_ms);
+        EXPECT_TRUE(poll.WaitForNext());
         folder = dialog.Label4()->text();
         file = dialog.Label5()->text();
         return TJobResult::Done;

@@ -5,6 +5,7 @@
 // the one a full redraw gives.
 
 #include "tests/elements/BlockFixture.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
@@ -254,7 +255,7 @@ TEST_F(PrintFrameTest, TheAngleHistoryKeepsTenByTheExitRule)
 TEST_F(PrintFrameTest, LeavingTheAngleBoxTakesItsText)
 {
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(WaitForActive(form));
     form.hcbPrintAngle->setFocus();
     form.hcbPrintAngle->setEditText(QStringLiteral("30"));
     form.ToolbarSubCommand->setFocus();
@@ -381,7 +382,7 @@ TEST_F(PrintFrameClickTest, AStandingFramePrintsOnALeftClickUnlessItTakesTheFocu
 {
     form.cbSearch->setChecked(true);
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(WaitForActive(form));
     for (const bool narrowing : { true, false }) {
         form.cbSearchNarrow->setChecked(narrowing);
         QWidget* word = narrowing ? static_cast<QWidget*>(form.ebSearchWord) : form.cbSearchWord;

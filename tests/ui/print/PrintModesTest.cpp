@@ -3,6 +3,8 @@
 #include "controls/HistoryComboBox.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/ToolbarButton97.h"
+#include "platform/FileSystem.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/ui/window/MainFormTestSupport.h"
@@ -25,6 +27,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -164,7 +167,7 @@ TEST_F(PrintModesTest, TheOutputDialogChoosesTheOutputOrLeavesTheModeOff)
     QTimer::singleShot(0, &dialog, [&] {
         ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(WaitForActive(dialog));
         QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
         dialog.hcbOutputSize()->setFocus();
         edit->setText(QStringLiteral("200..100"));
@@ -199,7 +202,7 @@ TEST_F(PrintModesTest, ACancelledOutputDialogLeavesTheFileToTheFrameShown)
     };
     const auto type_size = [&dialog](const QString& size) {
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(WaitForActive(dialog));
         dialog.hcbOutputSize()->setFocus();
         dialog.hcbOutputSize()->lineEdit()->setText(size);
         QTest::keyClick(dialog.hcbOutputSize()->lineEdit(), Qt::Key_Return);
@@ -347,6 +350,9 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
     const QString caption = form.windowTitle();
     const double scale = form.Document()->GetHeadPtr().GetPrinterArea().GetScale();
     for (const auto& c : cases) {
+        // Each print writes a new file: the question before an existing one
+        // is replaced is not this test's.
+        std::filesystem::remove(folder.File("out.pdf"));
         dialogs.script->messages.clear();
         UsePrintJob(form, [&](TZhdData&) {
             // A page per group shows its header on the screen.
@@ -356,7 +362,6 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
             shown.SetPrinterArea(area);
             form.Document()->SetHead(shown);
             form.setWindowTitle(caption + QtText(u8" - 印刷中... - "));
-            QTest::qWait(60);
             if (c.abort)
                 form.PrintAbortDialog().btnAbort()->click();
             return c.result;
@@ -407,11 +412,57 @@ TEST_F(PrintModesTest, TheProgressDialogNamesThePrintersFile)
     ExpectFrameMode(true);
     form.tbMPbtnPrint->click();
     EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
-    const QString pdf = PathText(folder.File("out.pdf"));
     // The path, shortened to the label's width as paths are.
     const QString name = form.PrintAbortDialog().Label4()->text();
     EXPECT_TRUE(name.endsWith(QStringLiteral("/out.pdf"))) << name.toStdString();
-    EXPECT_EQ(form.PrintAbortDialog().Label5()->text(), pdf + QtText(u8" へ出力中"));
+    const QString line = form.PrintAbortDialog().Label5()->text();
+    EXPECT_TRUE(line.endsWith(QtText(u8"/out.pdf へ出力中"))) << line.toStdString();
+}
+
+// A print to a file replaces it: each print asks first, as every save does,
+// but for the first after the print dialog, which asked as the file was
+// chosen. Declined, the file keeps its bytes and nothing is printed.
+TEST_F(PrintModesTest, APrintToAnExistingFileAsksBeforeReplacingIt)
+{
+    const std::filesystem::path pdf = folder.File("out.pdf");
+    const QString question = PathText(pdf) + QtText(u8" は既に存在します．\n上書きしますか？");
+    int jobs = 0;
+    UsePrintJob(form, [&jobs, print = form.Printing().JobLinks().Print](TZhdData& copy) {
+        ++jobs;
+        return print(copy);
+    });
+    const struct {
+        const char* step;
+        std::function<void()> before;
+        std::deque<QMessageBox::StandardButton> answers;
+        QStringList questions;
+        int jobs;
+        const char* begins;
+    } steps[] = {
+        { "the first print, no file there", [&] { form.tbtn97Print->Click(); }, {}, {}, 1, "%PDF" },
+        { "the file that is there kept", [&] { ASSERT_EQ(WriteWholeFile(pdf, std::string_view("kept")), TSaveStatus::Saved); },
+          { QMessageBox::No }, { question }, 1, "kept" },
+        { "and replaced", [] {}, { QMessageBox::Yes }, { question }, 2, "%PDF" },
+        { "the first print after the print dialog chose the file there",
+          [&] {
+              form.tbtn97None->Click();
+              form.tbtn97Print->Click();
+          },
+          {}, {}, 3, "%PDF" },
+        { "and the next kept", [] {}, { QMessageBox::No }, { question }, 3, "%PDF" },
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.before();
+        ExpectFrameMode(true);
+        dialogs.script->messages.clear();
+        dialogs.script->answers = s.answers;
+        form.tbMPbtnPrint->click();
+        EXPECT_EQ(dialogs.script->messages, s.questions);
+        EXPECT_EQ(jobs, s.jobs);
+        EXPECT_EQ(ReadFileBytes(pdf).rfind(s.begins, 0), 0u);
+        EXPECT_EQ(form.State().Busy, 0);
+    }
 }
 
 TEST_F(PrintModesTest, ThePrinterInformationButtonShowsTheReport)

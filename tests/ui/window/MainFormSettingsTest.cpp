@@ -12,6 +12,7 @@
 #include "controls/Toolbar97.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
@@ -385,7 +386,7 @@ TEST_F(MainFormSettingsTest, AFailedSaveIsReported)
     if (!ran)
         GTEST_SKIP() << "the settings folder stays writable here";
     ASSERT_EQ(dialogs.script->messages.size(), 1);
-    EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(u8"に書き込めません")));
+    EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" に書き込めません．")));
 }
 
 
@@ -432,7 +433,7 @@ TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceWhileTheWindowShows)
     if (!ran)
         GTEST_SKIP() << "the settings folder stays writable here";
     form.reset();
-    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません") });
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません．") });
     EXPECT_EQ(*shown, QList<bool> { true });
     EXPECT_FALSE(std::filesystem::exists(file));
 }

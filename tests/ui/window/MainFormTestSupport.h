@@ -123,9 +123,11 @@ public:
         // Whether the busy cursor showed with each message (kept when the
         // texts are cleared: the last is the last message's).
         QList<bool> busy;
-        // The captions of the message boxes, and the names the file
-        // dialogs proposed.
+        // The captions of the message boxes.
         QStringList captions;
+        // The titles of the dialogs that open or save one file, and the
+        // names the file dialogs proposed.
+        QStringList file_titles;
         QStringList proposals;
         QStringList filters;
         // Dialogs that open several files: their answers and their titles.
@@ -155,13 +157,13 @@ public:
         script_->answers.pop_front();
         return answer;
     }
-    QString OpenFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
+    QString OpenFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
     {
-        return Next(folder, filter);
+        return Next(caption, folder, filter);
     }
-    QString SaveFileName(QWidget*, const QString&, const QString& folder, const QString& filter) override
+    QString SaveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
     {
-        return Next(folder, filter);
+        return Next(caption, folder, filter);
     }
     QStringList OpenFileNames(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
     {
@@ -196,8 +198,9 @@ public:
     }
 
 private:
-    QString Next(const QString& folder, const QString& filter)
+    QString Next(const QString& caption, const QString& folder, const QString& filter)
     {
+        script_->file_titles.append(caption);
         script_->proposals.append(folder);
         script_->filters.append(filter);
         if (script_->file_names.empty())
