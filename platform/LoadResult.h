@@ -52,5 +52,7 @@ enum class [[nodiscard]] TSaveStatus {
 };
 
 // What the user is told of a file that could not be written, after the
-// file's name ("%s に書き込めません．"): one text for every save.
-inline constexpr char8_t CannotWriteText[] = u8" に書き込めません．";
+// file's name ("%s に書き込めません"): one text for every save. It is the
+// class library's own error as the settings file has always raised it,
+// without the closing "．" of the program's own messages.
+inline constexpr char8_t CannotWriteText[] = u8" に書き込めません";

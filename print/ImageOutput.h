@@ -64,5 +64,5 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
 // The refusal's text and caption (Shift-JIS).
 std::string ImageTooLargeMessage();
 std::string ImageErrorCaption();
-// "%s に書き込めません．" with the file's name (Shift-JIS).
+// "%s に書き込めません" with the file's name (Shift-JIS).
 std::string CannotWriteImageMessage(const std::string& file_name);

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-// "%s に書き込めません．" with the file's path.
+// "%s に書き込めません" with the file's path.
 class TIniWriteError : public std::runtime_error {
 public:
     explicit TIniWriteError(const std::filesystem::path& path);

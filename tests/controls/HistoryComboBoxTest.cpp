@@ -301,7 +301,7 @@ TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsToldWhenDestroyed)
     if (!unwritable)
         GTEST_SKIP() << "the folder stays writable here";
     ASSERT_TRUE(ran);
-    EXPECT_EQ(messages.Texts(), QStringList { QString::fromStdString(file.string() + " に書き込めません．") });
+    EXPECT_EQ(messages.Texts(), QStringList { QString::fromStdString(file.string() + " に書き込めません") });
 }
 
 } // namespace

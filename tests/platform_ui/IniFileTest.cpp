@@ -105,7 +105,7 @@ TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)
             ini.WriteInteger("S", "a", 2);
             ADD_FAILURE() << "the write was reported as done";
         } catch (const TIniWriteError& error) {
-            EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません．");
+            EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
         }
     });
     if (!ran)

@@ -610,7 +610,7 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
     std::signal(SIGXFSZ, old_handler);
     EXPECT_EQ(result, TImageOutputResult::CannotWrite);
     EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
-    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません．"));
+    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
 }
 
 // The lines of a 1-bit output of a turned frame, in the order they come,

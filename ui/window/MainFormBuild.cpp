@@ -71,27 +71,25 @@ TToolbarButton97* BarButton(QWidget* client, const char* name, const char8_t* ca
     return button;
 }
 
-QToolButton* ToolButton(QWidget* parent, const char* name, const char8_t* caption, const char8_t* hint,
-                        int height = 21)
+// A flat button of a bar. The bars' buttons act on the mouse alone, as
+// every toolbar button: no Tab reaches them, so no Space presses one while
+// the keys belong to the sub-command bar or the search box.
+QToolButton* BarToolButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = Named(new QToolButton(parent), name);
-    button->setText(QtText(caption));
-    button->setAutoRaise(true);
-    if (hint)
-        ApplyHint(button, QtText(hint));
-    return Sized(button, height);
-}
-
-// A button of the group and layer bars. The bars' buttons act on the mouse
-// alone, as every toolbar button: no Tab reaches them and no Space presses
-// one past the write target's.
-QToolButton* GroupLayerButton(QWidget* parent, const std::string& name, const QString& caption)
-{
-    auto* button = Named(new QToolButton(parent), name.c_str());
     button->setText(caption);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const char8_t* caption, const char8_t* hint,
+                        int height = 21)
+{
+    auto* button = BarToolButton(parent, name, QtText(caption));
+    if (hint)
+        ApplyHint(button, QtText(hint));
+    return Sized(button, height);
 }
 
 QCheckBox* CheckBox(QWidget* parent, const char* name, const char8_t* caption, const char8_t* hint)
@@ -470,9 +468,7 @@ void TForm1::BuildStatusPanels()
     };
     int left = 230;
     for (const StatusButton& entry : buttons) {
-        auto* button = Named(new QToolButton(Panel3), entry.name);
-        button->setText(QtText(entry.caption));
-        button->setAutoRaise(true);
+        auto* button = BarToolButton(Panel3, entry.name, QtText(entry.caption));
         button->setGeometry(left, 0, 56, 22);
         left += 56;
         *entry.button = button;
@@ -534,7 +530,7 @@ void TForm1::BuildGroupLayerWindows()
         static const char hex[] = "0123456789ABCDEF";
         for (int i = 0; i < 16; ++i) {
             const std::string name = std::string("tb") + kind + std::to_string(i);
-            auto* button = GroupLayerButton(digits, name, QString(QChar::fromLatin1(hex[i])));
+            auto* button = BarToolButton(digits, name.c_str(), QString(QChar::fromLatin1(hex[i])));
             button->setCheckable(true);
             button->setAutoExclusive(true);
             button->setGeometry((i % 8) * 19, (i / 8) * 21, 19, 21);
@@ -544,10 +540,10 @@ void TForm1::BuildGroupLayerWindows()
         buttons[0]->setChecked(true);
         auto* extra = Named(new QWidget(client), bar2);
         extra->setGeometry(152, 0, 24, 46);
-        all = GroupLayerButton(extra, std::string("tb") + kind + "All", QStringLiteral("All"));
+        all = BarToolButton(extra, (std::string("tb") + kind + "All").c_str(), QStringLiteral("All"));
         all->setGeometry(0, 0, 24, 21);
         all->setProperty("Tag", 21);
-        special = GroupLayerButton(extra, std::string("tb") + kind + "Sp", QtText(special_caption));
+        special = BarToolButton(extra, (std::string("tb") + kind + "Sp").c_str(), QtText(special_caption));
         special->setGeometry(0, 21, 24, 21);
         special->setProperty("Tag", 31);
         window->SetClientAreaSize(width, 44);

@@ -199,7 +199,7 @@ TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReported)
     form_.show();
     QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
     EXPECT_EQ(log_.messages, 1);
-    EXPECT_TRUE(log_.last_message.endsWith("plan.bmp.col に書き込めません．")) << log_.last_message.toStdString();
+    EXPECT_TRUE(log_.last_message.endsWith("plan.bmp.col に書き込めません")) << log_.last_message.toStdString();
     EXPECT_TRUE(form_.isVisible());
 }
 

@@ -594,7 +594,7 @@ TEST_F(GroupLayerBarsTest, TheWriteTargetsSelectionGoesAtTheNextMoveAlsoAfterAMo
 
 // Tab goes round the window past the bars' buttons: the keyboard cannot
 // press one.
-TEST_F(GroupLayerBarsTest, TabNeverReachesTheBarsButtons)
+TEST_F(GroupLayerBarsTest, TabNeverReachesAButtonOfTheBars)
 {
     for (TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer })
         window->SetDockedTo(form.DockTop);
@@ -603,8 +603,10 @@ TEST_F(GroupLayerBarsTest, TabNeverReachesTheBarsButtons)
     form.GiveKeysToSubCommandBar();
     QWidget* const start = QApplication::focusWidget();
     ASSERT_NE(start, nullptr);
-    const auto on_bars = [this](const QWidget* widget) {
-        return form.ToolWindowGroup->isAncestorOf(widget) || form.ToolWindowLayer->isAncestorOf(widget);
+    // Every flat button of the window's bars: the group and layer digits,
+    // the view and search bars' buttons, the status bar's.
+    const auto on_bars = [](const QWidget* widget) {
+        return qobject_cast<const QToolButton*>(widget) || qobject_cast<const TToolbarButton97*>(widget);
     };
     QStringList reached;
     QWidget* focus = start;

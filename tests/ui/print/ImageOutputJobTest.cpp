@@ -132,7 +132,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
           QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), 0 },
         { "a folder that is not there", SmallFrame("bmp"), InFolder("missing/out.bmp"),
-          InFolder("missing/out.bmp") + QtText(u8" に書き込めません．"), 1 },
+          InFolder("missing/out.bmp") + QtText(u8" に書き込めません"), 1 },
         { "cancelled", SmallFrame("bmp"), "", "", 1 },
     };
     for (const auto& c : cases) {

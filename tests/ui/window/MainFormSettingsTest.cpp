@@ -386,7 +386,7 @@ TEST_F(MainFormSettingsTest, AFailedSaveIsReported)
     if (!ran)
         GTEST_SKIP() << "the settings folder stays writable here";
     ASSERT_EQ(dialogs.script->messages.size(), 1);
-    EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" に書き込めません．")));
+    EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" に書き込めません")));
 }
 
 
@@ -433,7 +433,7 @@ TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceWhileTheWindowShows)
     if (!ran)
         GTEST_SKIP() << "the settings folder stays writable here";
     form.reset();
-    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません．") });
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません") });
     EXPECT_EQ(*shown, QList<bool> { true });
     EXPECT_FALSE(std::filesystem::exists(file));
 }
