@@ -4,6 +4,7 @@
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
 #include "controls/ResizableToolWindow97.h"
+#include "controls/ToolbarButton97.h"
 #include "elements/KMoji.h"
 #include "tests/support/QtWait.h"
 #include "ui/layers/GroupLayerBars.h"
