@@ -197,6 +197,13 @@ std::vector<TBareWait> FindBareWaits(const fs::path& root)
     return found;
 }
 
+std::vector<std::string> RefusedNames()
+{
+    std::vector<std::string> names(bare_waits.begin(), bare_waits.end());
+    names.insert(names.end(), clocks.begin(), clocks.end());
+    return names;
+}
+
 std::string Describe(const TBareWait& wait)
 {
     return wait.file + ":" + std::to_string(wait.line) + ": " + wait.call

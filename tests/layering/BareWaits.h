@@ -23,5 +23,8 @@ struct TBareWait {
 // but for the waits of tests/support that every other wait goes through.
 std::vector<TBareWait> FindBareWaits(const std::filesystem::path& root);
 
+// Every call and clock the check refuses, as it names them.
+std::vector<std::string> RefusedNames();
+
 // "tests/ui/ATest.cpp:12: qWait( (wait for the condition with ...)".
 std::string Describe(const TBareWait& wait);

@@ -11,8 +11,8 @@
 #include <vector>
 
 struct TCaseFile {
-    const char* file; // path from the tree's root
-    const char* text;
+    std::string file; // path from the tree's root
+    std::string text;
     bool found; // the check is to name the file's line 2
 };
 
@@ -23,9 +23,9 @@ inline std::vector<std::string> WriteCaseFiles(const TempDir& root, const std::v
     std::vector<std::string> expected;
     for (const TCaseFile& test : cases) {
         std::filesystem::create_directories(root.File(test.file).parent_path());
-        root.Write(test.file, std::string("// a file\n") + test.text + "\n// the end */\n");
+        root.Write(test.file, "// a file\n" + test.text + "\n// the end */\n");
         if (test.found)
-            expected.push_back(std::string(test.file) + ":2");
+            expected.push_back(test.file + ":2");
     }
     std::sort(expected.begin(), expected.end());
     return expected;

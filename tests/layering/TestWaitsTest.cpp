@@ -22,8 +22,6 @@ TEST(TestWaits, NoTestWaitsBareOrTimesTheCode)
 
 // The bare waits are to be found.
 const std::vector<TCaseFile> wait_cases = {
-    { "tests/a/Pause.cpp", "    QTest::qWait(30);", true },
-    { "tests/a/QtBound.cpp", "    EXPECT_TRUE(QTest::qWaitFor([] { return true; }, 2000));", true },
     { "tests/a/Exposed.cpp", "    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));", true },
     { "tests/a/Active.h", "    ASSERT_TRUE(qWaitForWindowActive(&form));", true },
     { "tests/b/Sleep.cpp", "    std::this_thread::sleep_for(std::chrono::milliseconds(50));", true },
@@ -40,8 +38,6 @@ const std::vector<TCaseFile> wait_cases = {
     { "tests/d/WaitsForIt.cpp", "    ASSERT_TRUE(WaitFor([&] { return shown; }));", false },
     { "tests/d/Exposed.cpp", "    ASSERT_TRUE(WaitForExposed(form));", false },
     { "tests/d/Polled.cpp", "    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::seconds(5)));", false },
-    { "tests/d/OtherName.cpp", "    MySleep(10); myqWait(3); usleep_count = 2;", false },
-    { "tests/d/Commented.cpp", "    Run(); // no QTest::qWait(100) here", false },
     { "tests/d/BlockCommented.cpp", "    /* sleep_for", false },
     { "tests/d/Quoted.cpp", "    const char* bad = \"qWait(\"; char c = '\"';", false },
     { "tests/d/Raw.cpp", "    const char* text = R\"x(usleep(1) \")x\";", false },
@@ -49,16 +45,36 @@ const std::vector<TCaseFile> wait_cases = {
     { "tests/d/Script.sh", "sleep 1", false },
     { "tests/support/Wait.cpp", "    const auto deadline = std::chrono::steady_clock::now();", false },
     { "tests/support/QtWait.cpp", "    return QTest::qWaitFor(condition, BoundMs(own));", false },
-    { "tests/support/Other.cpp", "    QTest::qWait(10);", true },
+    { "tests/support/Other.cpp", "    QThread::msleep(pause);", true },
     { "tests/platform/MessagePumpTest.cpp", "    const auto start = std::chrono::steady_clock::now();", false },
     { "tests/platform/FileSystemTest.cpp", "    std::this_thread::sleep_for(span);", true },
     { "bench/Timed.cpp", "    const auto start = std::chrono::steady_clock::now();", false },
 };
 
+// Each call and clock the check refuses is named where the code calls or
+// reads it, not where a comment or a string says it, nor as the end of a
+// longer name.
+std::vector<TCaseFile> NameCases()
+{
+    std::vector<TCaseFile> cases;
+    int index = 0;
+    for (const std::string& name : RefusedNames()) {
+        const std::string folder = "tests/names/" + std::to_string(index++) + "/";
+        cases.push_back({ folder + "Code.cpp", "    ns::" + name, true });
+        cases.push_back({ folder + "Comment.cpp", "    Run(); // " + name, false });
+        cases.push_back({ folder + "Quoted.cpp", "    text = \"" + name + "\";", false });
+        cases.push_back({ folder + "Longer.cpp", "    my" + name, false });
+    }
+    return cases;
+}
+
 TEST(TestWaits, BareWaitsAreNamedByFileAndLine)
 {
+    std::vector<TCaseFile> cases = wait_cases;
+    for (TCaseFile& name_case : NameCases())
+        cases.push_back(std::move(name_case));
     TempDir root;
-    const std::vector<std::string> expected = WriteCaseFiles(root, wait_cases);
+    const std::vector<std::string> expected = WriteCaseFiles(root, cases);
 
     std::vector<std::string> found;
     for (const TBareWait& wait : FindBareWaits(root.Path())) {
