@@ -20,29 +20,14 @@ TEST(TestWaits, NoTestWaitsBareOrTimesTheCode)
         ADD_FAILURE() << Describe(wait);
 }
 
-// The bare waits are to be found.
+// Where the check reads and where it lets a wait or a clock be. Each name
+// it refuses is tried on its own below (NameCases).
 const std::vector<TCaseFile> wait_cases = {
-    { "tests/a/Exposed.cpp", "    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));", true },
-    { "tests/a/Active.h", "    ASSERT_TRUE(qWaitForWindowActive(&form));", true },
-    { "tests/b/Sleep.cpp", "    std::this_thread::sleep_for(std::chrono::milliseconds(50));", true },
-    { "tests/b/SleepUntil.cpp", "    std::this_thread::sleep_until(due);", true },
-    { "tests/b/Usleep.cpp", "    usleep(1000);", true },
-    { "tests/b/PosixSleep.cpp", "    ::sleep(1);", true },
-    { "tests/b/ThreadSleep.cpp", "    QThread::msleep(20);", true },
-    { "tests/b/QtSleep.cpp", "    QTest::qSleep(20);", true },
-    { "tests/c/Elapsed.cpp", "    QElapsedTimer timer;", true },
-    { "tests/c/Steady.cpp", "    const auto start = std::chrono::steady_clock::now();", true },
-    { "tests/c/System.cpp", "    auto t = std::chrono::system_clock::now();", true },
-    { "tests/c/HighResolution.cpp", "    using Clock = std::chrono::high_resolution_clock;", true },
-    { "tests/c/Deadline.cpp", "    QDeadlineTimer deadline(100);", true },
     { "tests/d/WaitsForIt.cpp", "    ASSERT_TRUE(WaitFor([&] { return shown; }));", false },
     { "tests/d/Exposed.cpp", "    ASSERT_TRUE(WaitForExposed(form));", false },
-    { "tests/d/Polled.cpp", "    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, std::chrono::seconds(5)));", false },
-    { "tests/d/BlockCommented.cpp", "    /* sleep_for", false },
-    { "tests/d/Quoted.cpp", "    const char* bad = \"qWait(\"; char c = '\"';", false },
-    { "tests/d/Raw.cpp", "    const char* text = R\"x(usleep(1) \")x\";", false },
+    { "tests/d/Polled.cpp", "    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, own));", false },
     { "tests/d/Separated.cpp", "    const int n = 10'000; sleepy(n);", false },
-    { "tests/d/Script.sh", "sleep 1", false },
+    { "tests/d/Script.sh", "sleep pause", false },
     { "tests/support/Wait.cpp", "    const auto deadline = std::chrono::steady_clock::now();", false },
     { "tests/support/QtWait.cpp", "    return QTest::qWaitFor(condition, BoundMs(own));", false },
     { "tests/support/Other.cpp", "    QThread::msleep(pause);", true },
@@ -52,8 +37,8 @@ const std::vector<TCaseFile> wait_cases = {
 };
 
 // Each call and clock the check refuses is named where the code calls or
-// reads it, not where a comment or a string says it, nor as the end of a
-// longer name.
+// reads it, not where a comment or a string (raw or not) says it, nor as
+// the end of a longer name.
 std::vector<TCaseFile> NameCases()
 {
     std::vector<TCaseFile> cases;
@@ -61,7 +46,10 @@ std::vector<TCaseFile> NameCases()
     for (const std::string& name : RefusedNames()) {
         const std::string folder = "tests/names/" + std::to_string(index++) + "/";
         cases.push_back({ folder + "Code.cpp", "    ns::" + name, true });
+        cases.push_back({ folder + "AfterACharQuote.cpp", "    char c = '\"'; ns::" + name, true });
         cases.push_back({ folder + "Comment.cpp", "    Run(); // " + name, false });
+        cases.push_back({ folder + "BlockComment.cpp", "    /* " + name, false });
+        cases.push_back({ folder + "Raw.cpp", "    text = R\"x(" + name + " \")x\";", false });
         cases.push_back({ folder + "Quoted.cpp", "    text = \"" + name + "\";", false });
         cases.push_back({ folder + "Longer.cpp", "    my" + name, false });
     }
