@@ -7,10 +7,10 @@
 // Lines, polylines and polygons that reach beyond 16 bits are clipped to the
 // 16-bit range, so that what shows on the picture keeps its slope; other
 // coordinates are clamped (MetafileWriter.h). A font's height and width
-// are 16 bits too: text in a higher or wider font comes as outlines. A polyline of more than
-// 32 767 points goes out in pieces that share their end points; a polygon
-// that many points long as a polygon set of one ring (up to 65 535 points; a
-// longer one is left out).
+// are 16 bits too: text in a higher or wider font comes as outlines. A
+// polyline of more than 32 767 points goes out in pieces that share their
+// end points; a polygon that many points long as a polygon set of one ring
+// (up to 65 535 points; a longer one is left out).
 
 #include "print/MetafileWriter.h"
 
