@@ -285,23 +285,48 @@ int SaveArtefact(const QImage& picture, const std::string& artefact_name)
     return 0;
 }
 
+namespace {
+
+// What no window of the program draws: where a picture shows it, the
+// window has not drawn itself yet.
+constexpr QRgb undrawn_colour = qRgb(0x13, 0x57, 0x9b);
+
+bool Shows(const QImage& picture, QRgb colour)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (std::find(line, line + picture.width(), colour) != line + picture.width())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The window's picture once it has drawn itself whole and holds still: a
+// window just shown shows what lay beneath it until its first paint, which
+// a file dialog filling its list may take long over.
 int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string& artefact_name)
 {
     QImage picture;
     std::size_t colours = 0;
+    x.MarkUndrawn(window, undrawn_colour);
     ::WaitUntil(
         [&] {
             const QImage previous = std::exchange(picture, x.Grab(window));
             colours = CountColours(picture);
-            return colours > 1 && picture == previous;
+            return colours > 1 && picture == previous && !Shows(picture, undrawn_colour);
         },
         picture_wait, poll_step);
+    x.UnmarkUndrawn(window);
     if (const int failed = SaveArtefact(picture, artefact_name))
         return failed;
     std::printf("picture: %dx%d, %zu colours, %s\n", picture.width(), picture.height(), colours,
                 TestArtefactPath(artefact_name).string().c_str());
     if (colours <= 1)
         return Fail("the picture of " + artefact_name + " is blank");
+    if (Shows(picture, undrawn_colour))
+        return Fail("the window of " + artefact_name + " did not draw itself");
     return 0;
 }
 

@@ -255,6 +255,26 @@ QImage TXConnection::Grab(TWindow window)
     return picture;
 }
 
+void TXConnection::MarkUndrawn(TWindow window, QRgb colour)
+{
+    XColor exact {};
+    exact.red = static_cast<unsigned short>(qRed(colour) * 257);
+    exact.green = static_cast<unsigned short>(qGreen(colour) * 257);
+    exact.blue = static_cast<unsigned short>(qBlue(colour) * 257);
+    exact.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(display_, DefaultColormap(display_, DefaultScreen(display_)), &exact))
+        return;
+    XSetWindowBackground(display_, window, exact.pixel);
+    XClearArea(display_, window, 0, 0, 0, 0, True);
+    XFlush(display_);
+}
+
+void TXConnection::UnmarkUndrawn(TWindow window)
+{
+    XSetWindowBackgroundPixmap(display_, window, None);
+    XFlush(display_);
+}
+
 void TXConnection::Activate(TWindow window)
 {
     XRaiseWindow(display_, window);

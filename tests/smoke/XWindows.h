@@ -52,6 +52,12 @@ public:
     // The part of the window that is on the screen, or a null image when
     // the server refuses it (the window went away).
     QImage Grab(TWindow window);
+    // Fills what the window has not drawn of itself with `colour` and has
+    // it draw itself anew (an expose): until its own drawing has come, its
+    // picture shows the colour where it would show whatever lay on the
+    // screen before it. UnmarkUndrawn gives it back no background.
+    void MarkUndrawn(TWindow window, QRgb colour);
+    void UnmarkUndrawn(TWindow window);
 
     // Raises the window and gives it the keyboard focus, as a window
     // manager does for the window the user clicks: the application becomes
