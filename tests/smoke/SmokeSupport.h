@@ -37,7 +37,9 @@ using namespace std::chrono_literals;
 // its condition holds; on a busy machine it may take longer, up to its time
 // multiplied by the time factor.
 constexpr auto window_wait = 30s;
-constexpr auto picture_wait = 10s;
+// A window just shown draws itself before its picture is kept: a file dialog
+// fills its list first.
+constexpr auto picture_wait = 30s;
 constexpr auto exit_wait = 30s;
 constexpr auto popup_wait = 15s;
 // How often a wait asks the X server or the program: each look costs them
