@@ -1,6 +1,7 @@
 #include "core/WideNumber.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -8,6 +9,21 @@ namespace {
 // product held here comes back into a double's range only after some
 // thousand further levels of the largest scales, more than any nest has.
 constexpr long exponent_bound = 1L << 20;
+
+// Fractions between 0.5 and 1 multiply to between 0.25 and 1; with an
+// exponent in this span the product lies where a double is subnormal, or
+// just above, or rounds to 0.
+constexpr long subnormal_first = std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits - 2;
+constexpr long subnormal_last = std::numeric_limits<double>::min_exponent;
+
+// The product of two fractions times 2^exponent rounded once, as the
+// machine rounds a product into the subnormal range: the exponent split
+// between the factors keeps each of them normal and exact.
+double SubnormalProduct(double fraction, double other, long exponent)
+{
+    const long half = exponent / 2;
+    return std::ldexp(fraction, static_cast<int>(half)) * std::ldexp(other, static_cast<int>(exponent - half));
+}
 
 } // namespace
 
@@ -31,7 +47,15 @@ TWideNumber TWideNumber::Made(double fraction, long exponent)
 
 TWideNumber TWideNumber::operator*(const TWideNumber& other) const
 {
-    return Made(fraction_ * other.fraction_, static_cast<long>(exponent_) + other.exponent_);
+    const long exponent = static_cast<long>(exponent_) + other.exponent_;
+    if (exponent >= subnormal_first && exponent <= subnormal_last && IsFinite() && other.IsFinite()) {
+        // A product a double rounds to 0 keeps its full fraction instead,
+        // so that it still counts at further levels.
+        const double product = SubnormalProduct(fraction_, other.fraction_, exponent);
+        if (product != 0)
+            return Made(product, 0);
+    }
+    return Made(fraction_ * other.fraction_, exponent);
 }
 
 TWideNumber TWideNumber::operator+(const TWideNumber& other) const

@@ -10,9 +10,12 @@
 // that no double holds, though the whole product does (1). Kept in this
 // form, a product loses no range at any step, and is rounded to a double
 // only where a point is placed. A product whose whole value a double holds
-// comes out bit for bit as the double product, because the fraction
-// rounds as the double would and the exponent is exact; a 32-level nest
-// reaches farther than a long double's exponent, so the exponent is an int.
+// comes out bit for bit as the double product, because it is rounded once,
+// where the double would round it: to 53 bits with an exact exponent, or,
+// where the double would be subnormal, straight to the bits a subnormal
+// keeps (rounding to 53 bits first and then again to fewer can land one
+// unit away). A 32-level nest reaches farther than a long double's
+// exponent, so the exponent is an int.
 
 #include <cmath>
 

@@ -36,7 +36,7 @@ TEST(WideNumber, GivesTheDoublesOwnProductsAndSumsWhereADoubleHoldsThem)
         const double a = RandomDouble(random), b = RandomDouble(random);
         SCOPED_TRACE(testing::Message() << a << ", " << b);
         EXPECT_EQ(std::bit_cast<std::uint64_t>(TWideNumber(a).Nearest()), std::bit_cast<std::uint64_t>(a));
-        if (IsNormalOrZero(a * b) && std::isfinite(a * b)) {
+        if (std::isfinite(a * b)) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>((TWideNumber(a) * TWideNumber(b)).Nearest()),
                       std::bit_cast<std::uint64_t>(a * b));
             ++compared;
@@ -45,6 +45,26 @@ TEST(WideNumber, GivesTheDoublesOwnProductsAndSumsWhereADoubleHoldsThem)
             EXPECT_EQ((TWideNumber(a) + TWideNumber(b)).Nearest(), a + b);
     }
     EXPECT_GT(compared, 2000);
+}
+
+// Products that land where a double is subnormal, or round to 0 or to the
+// smallest normal double: the bits a subnormal keeps are rounded once, as
+// the machine's own product rounds them, ties and all.
+TEST(WideNumber, GivesTheDoublesOwnSubnormalProducts)
+{
+    TRandom random(0x5AB1u);
+    int subnormal = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const int exponent = random.Below(900) - 450;
+        const double a = std::ldexp(random.Between(-1, 1), exponent);
+        const double b = std::ldexp(random.Between(-1, 1), -1022 - exponent - random.Below(56));
+        const double product = a * b;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>((TWideNumber(a) * TWideNumber(b)).Nearest()),
+                  std::bit_cast<std::uint64_t>(product))
+            << std::hexfloat << a << " * " << b;
+        subnormal += std::fpclassify(product) == FP_SUBNORMAL;
+    }
+    EXPECT_GT(subnormal, 40000);
 }
 
 TEST(WideNumber, KeepsTheRangeOfTheStepsOnTheWay)
