@@ -1,4 +1,5 @@
 #include "controls/FileView.h"
+#include "platform/FileSystem.h"
 #include "platform/ui/QtText.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetShot.h"
@@ -100,9 +101,11 @@ TEST_F(FileViewTest, SizeIsKilobytesRoundedUpGroupedInTenCharacters)
 
 TEST_F(FileViewTest, ColumnsAndDate)
 {
-    const QDateTime before = QDateTime::currentDateTime();
     MakeFile("new.txt", 1);
-    const QDateTime after = QDateTime::currentDateTime();
+    // The file's date as the file system keeps it: its birth, which no test
+    // can set, where the file system keeps one.
+    TFolderEntry entry;
+    ASSERT_TRUE(QueryFolderEntry(dir_.File("new.txt"), entry));
     TFileView view;
     Load(view);
 
@@ -116,9 +119,9 @@ TEST_F(FileViewTest, ColumnsAndDate)
     EXPECT_EQ(view.columnWidth(3), 96);
 
     ASSERT_NE(Row(view, "new.txt"), nullptr);
-    // Hours without a leading zero, minutes with one.
-    const QString date = Row(view, "new.txt")->text(TFileViewItem::DateColumn);
-    EXPECT_TRUE(date == before.toString("yyyy/MM/dd H:mm") || date == after.toString("yyyy/MM/dd H:mm")) << date.toStdString();
+    // In local time; hours without a leading zero, minutes with one.
+    EXPECT_EQ(Row(view, "new.txt")->text(TFileViewItem::DateColumn),
+              QDateTime::fromSecsSinceEpoch(entry.time).toString("yyyy/MM/dd H:mm"));
     EXPECT_FALSE(Row(view, "new.txt")->text(TFileViewItem::TypeColumn).isEmpty());
 }
 

@@ -91,16 +91,13 @@ TEST_F(TextVariables, FileNamesAndFileDates)
 {
     const TempDir folder;
     const auto drawing = folder.Write(reinterpret_cast<const char*>(u8"\u56f3\u9762\u4e00.zhd"), "x"); // three double-byte characters
-    std::filesystem::last_write_time(drawing, std::filesystem::file_time_type::clock::now());
+    ASSERT_TRUE(SetModificationTime(drawing, LocalMoment(2021, 3, 4, 5, 6, 7)));
     const std::string path = SjisPath(drawing);
     document.GetHeadPtr().SetFileName(path);
     EXPECT_EQ(Value("$F"), path);
     EXPECT_EQ(Value("$f"), sj(u8"図面一"));
     EXPECT_EQ(Value("$f3"), sj(u8"図")) << "never half a character";
     EXPECT_EQ(Value("$f4"), sj(u8"図面"));
-    const std::string stamp = Value("_F");
-    ASSERT_EQ(stamp.size(), 19u) << stamp;
-    EXPECT_EQ(stamp[4], '/');
-    EXPECT_EQ(stamp[13], ':');
-    EXPECT_EQ(Value("_f"), stamp.substr(0, 10));
+    EXPECT_EQ(Value("_F"), "2021/03/04 05:06:07");
+    EXPECT_EQ(Value("_f"), "2021/03/04");
 }

@@ -1,5 +1,7 @@
 #include "tests/layering/BareWaits.h"
 
+#include "tests/layering/CodeText.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -11,27 +13,82 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The calls and clocks that wait or time on their own. A name counts when
-// no letter, digit or underscore stands right before it, so "usleep(" is
-// not also "sleep(", nor "WaitFor(" "qWaitFor(".
-constexpr std::array<std::string_view, 13> bare_waits { {
-    "qWait(",
-    "qWaitFor(",
-    "qWaitForWindowExposed(",
-    "qWaitForWindowActive(",
-    "qSleep(",
-    "sleep_for",
-    "sleep_until",
-    "sleep(",
-    "usleep(",
-    "msleep(",
-    "nanosleep(",
-    "QElapsedTimer",
-    "QDeadlineTimer",
-} };
+// How a refused name is told in the code. A name is a whole name: "usleep"
+// is not also "sleep", nor "WaitFor" "qWaitFor". It counts wherever it
+// stands as code, called or not: with a space before its bracket, taken as
+// an address, in a macro.
+enum class TUse {
+    Name, // the name itself
+    Prefix, // any name that begins with it
+    Member, // a member of whatever class: after "::", or called after "." or "->"
+            // (a field of that name is no call)
+    CFunction, // qualified ("std::time"), or called where no declaration or member stands before it
+    LoopType, // the name but for "::" and a capitalised name after it (QEventLoop::AllEvents)
+};
 
-// The clocks: a test that reads one times something.
-constexpr std::array<std::string_view, 3> clocks { "steady_clock", "system_clock", "high_resolution_clock" };
+struct TRefused {
+    std::string_view name;
+    TUse use;
+    bool clock; // read by the tests of the program's own clocks
+};
+
+constexpr auto refused = std::to_array<TRefused>({
+    // Qt's pauses and its waits with bounds of their own, its blocking
+    // waits, and its measures of time.
+    { "qWait", TUse::Name, false },
+    { "qWaitFor", TUse::Name, false },
+    { "qWaitForWindowExposed", TUse::Name, false },
+    { "qWaitForWindowActive", TUse::Name, false },
+    { "qWaitForWindowFocused", TUse::Name, false },
+    { "qSleep", TUse::Name, false },
+    { "QTRY_", TUse::Prefix, false },
+    { "waitForStarted", TUse::Name, false },
+    { "waitForFinished", TUse::Name, false },
+    { "waitForReadyRead", TUse::Name, false },
+    { "waitForBytesWritten", TUse::Name, false },
+    { "waitForConnected", TUse::Name, false },
+    { "waitForDisconnected", TUse::Name, false },
+    { "waitForNewConnection", TUse::Name, false },
+    { "waitForDone", TUse::Name, false },
+    { "QElapsedTimer", TUse::Name, false },
+    { "QDeadlineTimer", TUse::Name, false },
+    // A signal spy's wait has a bound of its own; a thread's or a
+    // condition's wait stands outside the helpers.
+    { "wait", TUse::Member, false },
+    { "wait_for", TUse::Name, false },
+    { "wait_until", TUse::Name, false },
+    // An event loop of the test's own, left by a timer or a signal, is a
+    // pause or a wait with a bound of its own; its flags are no loop.
+    { "QEventLoop", TUse::LoopType, false },
+    // Sleeps.
+    { "sleep_for", TUse::Name, false },
+    { "sleep_until", TUse::Name, false },
+    { "sleep", TUse::Name, false },
+    { "usleep", TUse::Name, false },
+    { "msleep", TUse::Name, false },
+    { "nanosleep", TUse::Name, false },
+    // The clocks: a test that reads one times something.
+    { "steady_clock", TUse::Name, true },
+    { "system_clock", TUse::Name, true },
+    { "high_resolution_clock", TUse::Name, true },
+    { "file_clock", TUse::Name, true },
+    { "utc_clock", TUse::Name, true },
+    { "now", TUse::Member, true },
+    { "currentMSecsSinceEpoch", TUse::Name, true },
+    { "currentSecsSinceEpoch", TUse::Name, true },
+    { "currentDateTime", TUse::Name, true },
+    { "currentDateTimeUtc", TUse::Name, true },
+    { "currentTime", TUse::Name, true },
+    { "currentDate", TUse::Name, true },
+    { "time", TUse::CFunction, true },
+    { "clock", TUse::CFunction, true },
+    { "gettimeofday", TUse::Name, true },
+    { "clock_gettime", TUse::Name, true },
+});
+
+// The names that may stand before a called function and declare nothing.
+constexpr std::array<std::string_view, 7> keywords_before_a_call { "return", "co_return", "co_yield", "co_await",
+    "throw", "else", "do" };
 
 // The tests of the program's own clocks (the message pump's interval, the
 // tick count) hold them against the clock; they assert only spans that a
@@ -44,131 +101,79 @@ constexpr std::array<std::string_view, 2> clock_tests { "tests/platform/MessageP
 // they call the clock and Qt's waits themselves.
 constexpr std::array<std::string_view, 2> the_waits { "tests/support/Wait.cpp", "tests/support/QtWait.cpp" };
 
-constexpr std::array<std::string_view, 3> read_extensions { ".h", ".cpp", ".inc" };
-
-bool IsNamePart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The file's lines with comments and the insides of string and character
-// literals blanked out; raw strings included.
-class TCodeLines {
-public:
-    explicit TCodeLines(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        Blank(text.str());
-    }
-
-    const std::vector<std::string>& Lines() const { return lines_; }
-
-private:
-    enum class TIn { Code, LineComment, BlockComment, Literal, RawLiteral };
-
-    void Blank(const std::string& text)
-    {
-        std::string line;
-        TIn in = TIn::Code;
-        char quote = 0;
-        std::string raw_end;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '\n') {
-                lines_.push_back(std::move(line));
-                line.clear();
-                if (in == TIn::LineComment)
-                    in = TIn::Code;
-                continue;
-            }
-            const std::string_view rest(text.data() + i, text.size() - i);
-            switch (in) {
-            case TIn::Code:
-                if (rest.starts_with("//")) {
-                    in = TIn::LineComment;
-                } else if (rest.starts_with("/*")) {
-                    in = TIn::BlockComment;
-                    ++i;
-                } else if (rest.starts_with("R\"") && (i == 0 || !IsNamePart(text[i - 1]))
-                           && rest.find('(') != std::string_view::npos) {
-                    const std::size_t open = rest.find('(');
-                    raw_end = ")" + std::string(rest.substr(2, open - 2)) + "\"";
-                    in = TIn::RawLiteral;
-                    i += open;
-                } else if (c == '"' || (c == '\'' && (i == 0 || !IsNamePart(text[i - 1])))) {
-                    // A quote after a digit separates digits (10'000).
-                    quote = c;
-                    in = TIn::Literal;
-                }
-                line += in == TIn::Code ? c : ' ';
-                break;
-            case TIn::BlockComment:
-                if (rest.starts_with("*/")) {
-                    in = TIn::Code;
-                    ++i;
-                }
-                line += ' ';
-                break;
-            case TIn::Literal:
-                if (c == '\\')
-                    ++i;
-                else if (c == quote)
-                    in = TIn::Code;
-                line += ' ';
-                break;
-            case TIn::RawLiteral:
-                if (rest.starts_with(raw_end)) {
-                    in = TIn::Code;
-                    i += raw_end.size() - 1;
-                }
-                line += ' ';
-                break;
-            case TIn::LineComment:
-                line += ' ';
-                break;
-            }
-        }
-        lines_.push_back(std::move(line));
-    }
-
-    std::vector<std::string> lines_;
-};
-
-template <std::size_t N>
-std::string_view FirstNamedIn(const std::string& line, const std::array<std::string_view, N>& names)
-{
-    for (const std::string_view name : names) {
-        for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1)) {
-            if (at == 0 || !IsNamePart(line[at - 1]))
-                return name;
-        }
-    }
-    return {};
-}
-
-// The first bare wait the line calls, or clock it reads where the file may
-// not, if any.
-std::string_view BareWaitIn(const std::string& line, bool reads_clocks)
-{
-    const std::string_view call = FirstNamedIn(line, bare_waits);
-    if (!call.empty() || reads_clocks)
-        return call;
-    return FirstNamedIn(line, clocks);
-}
+constexpr std::array<std::string_view, 9> read_extensions { ".h", ".hpp", ".hh", ".hxx", ".inc", ".cpp", ".cc",
+    ".cxx", ".c" };
 
 bool Contains(std::span<const std::string_view> names, std::string_view name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool IsName(std::string_view token)
+{
+    return !token.empty() && IsNamePart(token[0]) && !(token[0] >= '0' && token[0] <= '9');
+}
+
+// Whether the token at `at` is the refused name, as its use tells it.
+bool IsUse(const TRefused& name, const std::vector<TCodeToken>& tokens, std::size_t at)
+{
+    const std::string_view token = tokens[at].text;
+    const std::string_view before = at > 0 ? std::string_view(tokens[at - 1].text) : std::string_view();
+    const auto after = [&tokens, at](std::size_t n) {
+        return at + n < tokens.size() ? std::string_view(tokens[at + n].text) : std::string_view();
+    };
+    if (name.use == TUse::Prefix)
+        return token.starts_with(name.name);
+    if (token != name.name)
+        return false;
+    switch (name.use) {
+    case TUse::Member:
+        return before == "::" || ((before == "." || before == "->") && after(1) == "(");
+    case TUse::CFunction:
+        // "TRedrawTime time(form, 10)" declares a variable; "file.time()"
+        // is a member; "std::time(nullptr)" and "x = time(nullptr)" read
+        // the clock.
+        return before == "::"
+            || (after(1) == "(" && before != "." && before != "->" && before != ">"
+                && !(IsName(before) && !Contains(keywords_before_a_call, before)));
+    case TUse::LoopType:
+        return !(after(1) == "::" && IsName(after(2)) && after(2)[0] >= 'A' && after(2)[0] <= 'Z');
+    default:
+        return true;
+    }
+}
+
 bool IsRead(const fs::path& file, const fs::path& root)
 {
-    const std::string extension = file.extension().string();
     const std::string name = file.lexically_relative(root).generic_string();
-    return std::find(read_extensions.begin(), read_extensions.end(), extension) != read_extensions.end()
-        && !Contains(the_waits, name);
+    return Contains(read_extensions, file.extension().string()) && !Contains(the_waits, name);
+}
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The first refused name on each line that has one.
+std::vector<TBareWait> BareWaitsIn(const fs::path& file, const std::string& text)
+{
+    const bool reads_clocks = Contains(clock_tests, file.generic_string());
+    const std::vector<TCodeToken> tokens = CodeTokens(CodeLines(text));
+    std::vector<TBareWait> found;
+    for (std::size_t at = 0; at < tokens.size(); ++at) {
+        if (!found.empty() && found.back().line == tokens[at].line)
+            continue;
+        for (const TRefused& name : refused) {
+            if ((!name.clock || !reads_clocks) && IsUse(name, tokens, at)) {
+                found.push_back({ file.generic_string(), tokens[at].line, tokens[at].text });
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -186,21 +191,17 @@ std::vector<TBareWait> FindBareWaits(const fs::path& root)
 
     std::vector<TBareWait> found;
     for (const fs::path& file : files) {
-        const TCodeLines code(root / file);
-        const bool reads_clocks = Contains(clock_tests, file.generic_string());
-        for (std::size_t i = 0; i < code.Lines().size(); ++i) {
-            const std::string_view call = BareWaitIn(code.Lines()[i], reads_clocks);
-            if (!call.empty())
-                found.push_back({ file.generic_string(), static_cast<int>(i + 1), std::string(call) });
-        }
+        for (TBareWait& wait : BareWaitsIn(file, ReadText(root / file)))
+            found.push_back(std::move(wait));
     }
     return found;
 }
 
 std::vector<std::string> RefusedNames()
 {
-    std::vector<std::string> names(bare_waits.begin(), bare_waits.end());
-    names.insert(names.end(), clocks.begin(), clocks.end());
+    std::vector<std::string> names;
+    for (const TRefused& name : refused)
+        names.push_back(std::string(name.name) + (name.use == TUse::Prefix ? "COMPARE" : ""));
     return names;
 }
 

@@ -6,8 +6,10 @@
 // a sleep, or a clock read to time something would make the test's outcome
 // depend on how busy the machine is, so none of them may stand in a test.
 //
-// The sources are read as C++: what a comment or a string literal says is
-// no call, so the check can name the calls it refuses.
+// The sources are read as C++ (tests/layering/CodeText.h): what a comment
+// or a literal says is no call, and a name counts wherever it stands as
+// code, so the check can name the calls and clocks it refuses however they
+// are spelled.
 
 #include <filesystem>
 #include <string>
@@ -16,15 +18,16 @@
 struct TBareWait {
     std::string file; // path from the repository root
     int line;
-    std::string call; // the call or clock, as the list below names it
+    std::string call; // the name of the call or clock, as the code writes it
 };
 
 // Every bare wait in the C++ sources under `root`/tests, by file and line,
 // but for the waits of tests/support that every other wait goes through.
 std::vector<TBareWait> FindBareWaits(const std::filesystem::path& root);
 
-// Every call and clock the check refuses, as it names them.
+// Every call and clock the check refuses, each as code may write it
+// (a name of the QTRY_ macros for all of them).
 std::vector<std::string> RefusedNames();
 
-// "tests/ui/ATest.cpp:12: qWait( (wait for the condition with ...)".
+// "tests/ui/ATest.cpp:12: qWait (wait for the condition with ...)".
 std::string Describe(const TBareWait& wait);
