@@ -10,6 +10,9 @@ ZUVIEW_PACKAGES=(
   qt6-base-dev qt6-svg-dev
   # Qt's own dialogs in Japanese (qtbase_ja).
   qt6-translations-l10n
+  # lrelease and CMake's Qt6LinguistTools: the program's own translation of
+  # the texts qtbase_ja leaves in English.
+  qt6-l10n-tools qt6-tools-dev
   poppler-utils
   libjpeg-dev libboost-dev libfreetype-dev libfontconfig-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho

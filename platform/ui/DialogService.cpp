@@ -1,4 +1,5 @@
 #include "platform/ui/DialogService.h"
+#include "platform/ui/FileTypeNames.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -18,16 +19,37 @@ QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+namespace {
+
+// Qt's file dialog as its static functions show it, with the type column in
+// the program's language; the chosen files, none when cancelled.
+QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                        QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options)
+{
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setOptions(options);
+    dialog.setFileMode(mode);
+    dialog.setAcceptMode(accept);
+    // The dialog takes the proxy as its child.
+    dialog.setProxyModel(new TFileTypeNames(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace
+
 QString TDialogService::OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    return ChooseFiles(parent, caption, folder, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen, {})
+        .value(0);
 }
 
 QStringList TDialogService::OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                           const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    return ChooseFiles(parent, caption, folder, filter, QFileDialog::ExistingFiles, QFileDialog::AcceptOpen, {});
 }
 
 QString TDialogService::SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
@@ -35,7 +57,9 @@ QString TDialogService::SaveFileName(QWidget* parent, const QString& caption, co
 {
     // ChooseFileToWrite asks about an existing file once it knows the name
     // that is really written (an extension may still be changed).
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+    return ChooseFiles(parent, caption, folder, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave,
+                       QFileDialog::DontConfirmOverwrite)
+        .value(0);
 }
 
 void TDialogService::Beep()

@@ -1,5 +1,9 @@
 // The main of the widget tests: the offscreen platform unless one is given,
-// one application object for the whole run, then the tests.
+// one application object for the whole run, Qt's windows translated as the
+// program translates them (its own translation found beside the test
+// program, as the program's is beside it), then the tests.
+
+#include "ui/app/QtTranslation.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    const TQtTranslations translations = InstallQtTranslation();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

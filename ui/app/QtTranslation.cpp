@@ -1,13 +1,47 @@
 #include "ui/app/QtTranslation.h"
 
+#include "core/DebugLog.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 
-std::unique_ptr<QTranslator> InstallQtTranslation()
+#include <string>
+
+namespace {
+
+const QString qt_translation = QStringLiteral("qtbase_ja");
+const QString own_translation = QStringLiteral("zuview_ja");
+
+// The translation installed from the first folder that holds it; none when
+// no folder does.
+std::unique_ptr<QTranslator> InstallFirstFound(const QString& name, const QStringList& folders)
 {
-    auto translation = std::make_unique<QTranslator>();
-    if (!translation->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        || !QCoreApplication::installTranslator(translation.get()))
-        return nullptr;
-    return translation;
+    for (const QString& folder : folders) {
+        auto translation = std::make_unique<QTranslator>();
+        if (translation->load(name, folder) && QCoreApplication::installTranslator(translation.get()))
+            return translation;
+    }
+    std::string where;
+    for (const QString& folder : folders)
+        where += (where.empty() ? " " : ", ") + QDir::toNativeSeparators(folder).toStdString();
+    WriteDebugLog("InstallQtTranslation: " + name.toStdString() + ".qm not found in" + where
+                  + "; Qt's windows keep their English texts");
+    return nullptr;
+}
+
+} // namespace
+
+TTranslationFolders ProgramTranslationFolders()
+{
+    const QString qt_folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    return { qt_folder, { QCoreApplication::applicationDirPath(), qt_folder } };
+}
+
+TQtTranslations InstallQtTranslation(const TTranslationFolders& folders)
+{
+    TQtTranslations translations;
+    translations.qt = InstallFirstFound(qt_translation, { folders.qt });
+    translations.own = InstallFirstFound(own_translation, folders.own);
+    return translations;
 }

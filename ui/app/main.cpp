@@ -22,7 +22,6 @@
 #include <QApplication>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,9 @@ int main(int argc, char** argv)
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.
     QApplication::setApplicationName(QStringLiteral("Zuview"));
-    const std::unique_ptr<QTranslator> qt_translation = InstallQtTranslation();
     OpenProgramLog();
+    // After the log: a translation that is missing is written there.
+    const TQtTranslations qt_translations = InstallQtTranslation();
     const QStringList arguments = QApplication::arguments();
     std::vector<std::string> drawing_arguments;
     for (qsizetype i = 1; i < arguments.size(); ++i)

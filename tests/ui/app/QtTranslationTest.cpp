@@ -1,15 +1,33 @@
 // Qt's own windows speak Japanese once the program has loaded Qt's
-// translation, as it does at start.
+// translation and its own, as it does at start (the tests' main loads them
+// as the program does).
 
 #include "ui/app/QtTranslation.h"
 
+#include "core/DebugLog.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/QtText.h"
+#include "tests/support/QtWait.h"
+#include "tests/support/TempDir.h"
+
+#include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -22,12 +40,41 @@ bool IsJapanese(const QString& text)
     });
 }
 
+// The modal dialog of the class the program has just opened, other than
+// `opener`; none when it does not come.
+template <typename Dialog> Dialog* WaitForModal(const QWidget* opener = nullptr)
+{
+    Dialog* dialog = nullptr;
+    WaitFor([&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        dialog = modal != opener ? qobject_cast<Dialog*>(modal) : nullptr;
+        return dialog != nullptr;
+    });
+    return dialog;
+}
+
+// The type column's text of each entry the file dialog's list shows.
+std::map<QString, QString> ShownTypes(const QFileDialog& dialog)
+{
+    std::map<QString, QString> types;
+    const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return types;
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+        types[model.index(row, 0, view->rootIndex()).data().toString()]
+            = model.index(row, 2, view->rootIndex()).data().toString();
+    }
+    return types;
+}
+
 } // namespace
 
 TEST(QtTranslation, QtsFileAndPrintDialogsSpeakJapanese)
 {
-    const std::unique_ptr<QTranslator> translation = InstallQtTranslation();
-    ASSERT_NE(translation, nullptr) << "Qt's Japanese translation is not installed";
+    const TQtTranslations translations = InstallQtTranslation();
+    ASSERT_NE(translations.qt, nullptr) << "Qt's Japanese translation is not installed";
+    EXPECT_NE(translations.own, nullptr) << "the program's translation is not beside the program";
 
     // Qt's own file dialog, the one the program shows without a desktop's.
     QFileDialog files(nullptr, QString(), QString(), QString());
@@ -49,4 +96,97 @@ TEST(QtTranslation, QtsFileAndPrintDialogsSpeakJapanese)
     QPrinter printer;
     QPrintDialog print(&printer);
     EXPECT_TRUE(IsJapanese(print.windowTitle())) << print.windowTitle().toStdString();
+}
+
+// The open dialog's type column: a folder, and a drawing, which the
+// system's file types do not know.
+TEST(QtTranslation, FileDialogsTypeColumnSpeaksJapanese)
+{
+    TempDir folder;
+    std::filesystem::create_directory(folder.File("drawings"));
+    // Binary, as a drawing is: text would be named as text.
+    folder.Write("plan.zhd", std::string("\0\x01\x02\xff", 4));
+    std::map<QString, QString> types;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = WaitForModal<QFileDialog>();
+        ASSERT_NE(dialog, nullptr);
+        // The dialog lists the folder in the background.
+        WaitFor([&] {
+            types = ShownTypes(*dialog);
+            return types.size() == 2 && std::all_of(types.begin(), types.end(), [](const auto& entry) {
+                       return !entry.second.isEmpty();
+                   });
+        });
+        dialog->reject();
+    });
+    TDialogService qt_dialogs;
+    qt_dialogs.OpenFileName(nullptr, QtText(u8"開く"), PathText(folder.Path()), QStringLiteral("Drawings (*.zhd)"));
+    EXPECT_EQ(types[QStringLiteral("drawings")].toStdString(), "フォルダー");
+    EXPECT_EQ(types[QStringLiteral("plan.zhd")].toStdString(), "不明");
+}
+
+// The print dialog's page range and double-sided printing, and the tabs of
+// its printer properties.
+TEST(QtTranslation, PrintDialogAndItsPropertiesSpeakJapanese)
+{
+    TempDir folder;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(PathText(folder.File("print.pdf")));
+    std::map<std::string, QString> texts;
+    std::vector<QString> tabs;
+    QString advanced;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = WaitForModal<QPrintDialog>();
+        ASSERT_NE(dialog, nullptr);
+        for (const char* name : { "pagesRadioButton", "noDuplex", "duplexLong", "duplexShort" }) {
+            if (const auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+                texts[name] = button->text();
+        }
+        if (const auto* duplex = dialog->findChild<QGroupBox*>(QStringLiteral("duplex")))
+            texts["duplex"] = duplex->title();
+        QTimer::singleShot(0, [&] {
+            auto* properties = WaitForModal<QDialog>(dialog);
+            ASSERT_NE(properties, nullptr);
+            if (const auto* tab_widget = properties->findChild<QTabWidget*>(QStringLiteral("tabs"))) {
+                for (int i = 0; i < tab_widget->count(); ++i)
+                    tabs.push_back(tab_widget->tabText(i));
+                advanced = tab_widget->tabText(
+                    tab_widget->indexOf(tab_widget->findChild<QWidget*>(QStringLiteral("cupsPropertiesPage"))));
+            }
+            properties->reject();
+        });
+        if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("properties")))
+            button->click();
+        dialog->reject();
+    });
+    TDialogService qt_dialogs;
+    EXPECT_FALSE(qt_dialogs.PrintDialog(nullptr, printer));
+    const std::map<std::string, std::string> expected {
+        { "pagesRadioButton", "ページ指定" }, { "duplex", "両面印刷" }, { "noDuplex", "なし" },
+        { "duplexLong", "長辺綴じ" },        { "duplexShort", "短辺綴じ" },
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(texts[name].toStdString(), text) << name;
+    EXPECT_EQ(advanced.toStdString(), "詳細設定");
+    ASSERT_FALSE(tabs.empty());
+    for (const QString& tab : tabs)
+        EXPECT_TRUE(IsJapanese(tab)) << tab.toStdString();
+}
+
+// Without the translations the program runs on in Qt's English and says
+// so in its log.
+TEST(QtTranslation, MissingTranslationsAreLogged)
+{
+    TempDir empty;
+    const QString folder = PathText(empty.Path());
+    std::ostringstream log;
+    RedirectDebugLog(&log);
+    const TQtTranslations translations = InstallQtTranslation({ folder, { folder } });
+    RedirectDebugLog(nullptr);
+    EXPECT_EQ(translations.qt, nullptr);
+    EXPECT_EQ(translations.own, nullptr);
+    const std::string where = QDir::toNativeSeparators(folder).toStdString();
+    EXPECT_NE(log.str().find("qtbase_ja.qm not found in " + where), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("zuview_ja.qm not found in " + where), std::string::npos) << log.str();
 }
