@@ -241,8 +241,9 @@ void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
     writer_->TextOut(point, text);
 }
 
-// The text's glyphs and bands as a printer fills them (by the winding
-// rule), cut to the picture and a pixel around it, so that the points fit
+// The text's glyphs and bands as their exact outlines, which the raster
+// canvas fills (by the winding rule), cut to the picture and a pixel
+// around it, so that the points fit
 // any format and a text reaching far beyond the picture costs only what
 // shows; then split into pieces that do not overlap (WindingFill.h), since
 // a metafile's polygon fills by the alternate rule, which would leave a hole
@@ -259,7 +260,7 @@ void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
     const TOutlinePoint start = TextOrigin(Font(), point.x, point.y);
     const QPointF origin(start.x, start.y);
     QPainterPath glyphs;
-    const double length = AppendTextFill(glyphs, Font(), origin, text);
+    const double length = AppendTextFill(glyphs, Font(), origin, text, TFillPoints::Exact);
     AppendTextBands(glyphs, *scaled, Font(), origin, length);
     const TClipBox picture { -1, -1, static_cast<double>(width_) + 1, static_cast<double>(height_) + 1 };
     std::vector<std::vector<TPlanePoint>> contours;

@@ -6,7 +6,7 @@
 namespace {
 
 // How far a chord may leave the curve it follows, in pixels.
-constexpr double chord_tolerance = 0.25;
+constexpr double chord_tolerance = 0.1;
 // No curve is followed by more chords than this, however large it is.
 constexpr int most_chords = 4096;
 

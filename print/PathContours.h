@@ -2,7 +2,7 @@
 
 // A painter path's closed contours as polygons, for PolygonClip.h and
 // WindingFill.h: each curve is followed by chords that leave it by at most
-// a quarter of a pixel, except a curve that lies wholly outside the box
+// a tenth of a pixel, except a curve that lies wholly outside the box
 // the caller looks at, which is its one chord. The region between a curve
 // and its chord lies within the curve's control points, so outside the box
 // nothing of the winding changes, and a glyph a hundred thousand pixels
