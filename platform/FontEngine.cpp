@@ -528,8 +528,12 @@ TMonoBitmap Rasterize(const TGlyphShape& shape, std::int64_t origin_x, std::int6
     bitmap.pitch = (bitmap.width + 7) / 8;
     bitmap.bits.assign(static_cast<std::size_t>(bitmap.pitch) * static_cast<std::size_t>(bitmap.rows), 0);
     const std::size_t points = shape.points.size();
-    if (points == 0 || points > FT_OUTLINE_POINTS_MAX || shape.contour_ends.size() > FT_OUTLINE_CONTOURS_MAX)
+    if (points == 0)
         return bitmap;
+    if (points > FT_OUTLINE_POINTS_MAX || shape.contour_ends.size() > FT_OUTLINE_CONTOURS_MAX) {
+        bitmap.refused = true;
+        return bitmap;
+    }
 
     // FreeType's coordinates: 26.6 fixed point, y upward from the window's
     // bottom edge.
@@ -544,8 +548,10 @@ TMonoBitmap Rasterize(const TGlyphShape& shape, std::int64_t origin_x, std::int6
     }
     std::vector<short> ends;
     for (const int end : shape.contour_ends) {
-        if (end < 0 || static_cast<std::size_t>(end) >= points)
+        if (end < 0 || static_cast<std::size_t>(end) >= points) {
+            bitmap.refused = true;
             return bitmap;
+        }
         ends.push_back(static_cast<short>(end));
     }
 
@@ -567,8 +573,11 @@ TMonoBitmap Rasterize(const TGlyphShape& shape, std::int64_t origin_x, std::int6
 
     const std::shared_ptr<TLibrary> library = Library();
     const std::lock_guard lock(library->lock);
-    if (library->library != nullptr)
-        FT_Outline_Get_Bitmap(library->library, &outline, &target);
+    if (library->library == nullptr || FT_Outline_Get_Bitmap(library->library, &outline, &target) != 0) {
+        // What FreeType may have set before it gave up is no picture of the shape.
+        std::fill(bitmap.bits.begin(), bitmap.bits.end(), std::uint8_t { 0 });
+        bitmap.refused = true;
+    }
     return bitmap;
 }
 

@@ -79,6 +79,10 @@ struct TMonoBitmap {
     int rows = 0;
     int pitch = 0;
     std::vector<std::uint8_t> bits;
+    // The rasterizer refused the shape (more points than it takes,
+    // coordinates beyond its range, a contour out of order): the bits are
+    // blank although the shape may cover some of them.
+    bool refused = false;
 };
 
 class TFace;
@@ -236,7 +240,9 @@ private:
 // (origin_x, origin_y), inside `window` (screen pixels, right and bottom
 // outside): a pixel is set when its centre is inside the shape (non-zero
 // winding), or when a stroke thinner than a pixel would otherwise break up.
-// The bitmap covers the whole window.
+// The bitmap covers the whole window. FreeType takes coordinates within
+// 2^18 pixels of the window's bottom left corner (2^24 in its 26.6 fixed
+// point): a shape reaching farther is refused, and so said.
 TMonoBitmap Rasterize(const TGlyphShape& shape, std::int64_t origin_x, std::int64_t origin_y, const TRectI& window);
 
 // The smallest rectangle of screen pixels (right and bottom outside) that

@@ -60,6 +60,7 @@ TMonoBitmap RasterizeCounted(
 {
     TMonoBitmap bitmap = font_engine::Rasterize(shape, origin_x, origin_y, window);
     ThreadWork().pixels_rasterized += std::int64_t { bitmap.width } * bitmap.rows;
+    ThreadWork().shapes_refused += bitmap.refused ? 1 : 0;
     return bitmap;
 }
 
@@ -264,7 +265,11 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
     if (!font.underline && !font.strike_out)
         return;
     // Only the part of the lines that can reach the buffer: a long text of
-    // huge characters would give coordinates beyond the rasterizer's.
+    // huge characters would give coordinates beyond the rasterizer's. A
+    // band's cross-section stands square to the base line, so the part of
+    // it over the buffer lies along the line between the buffer's nearest
+    // and farthest corners; a pixel more on each side keeps the rounding
+    // and the dropout control at the ends as they are.
     const std::int64_t line_x = std::llround(first_x);
     const std::int64_t line_y = std::llround(first_y);
     double nearest = INFINITY;
@@ -277,8 +282,9 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
             farthest = std::max(farthest, along_line);
         }
     }
-    const double from = std::max(0.0, nearest - scaled.InkRadius());
-    const double to = std::min(pen, farthest + scaled.InkRadius());
+    constexpr double band_margin = 2;
+    const double from = std::max(0.0, nearest - band_margin);
+    const double to = std::min(pen, farthest + band_margin);
     if (from >= to)
         return;
     if (font.underline)

@@ -42,10 +42,12 @@ double TextAdvance(const font_engine::TScaledFont& scaled, std::string_view text
 // What DrawText has cost this thread so far: the characters it placed
 // (each a glyph found and painted) and the pixels it rasterized. A text
 // that cannot reach the buffer places none; a glyph too large to keep
-// rasterizes no more than its part on the buffer.
+// rasterizes no more than its part on the buffer. Shapes the rasterizer
+// refused (font_engine::Rasterize) are counted too: they painted nothing.
 struct TTextWork {
     std::int64_t characters_placed = 0;
     std::int64_t pixels_rasterized = 0;
+    std::int64_t shapes_refused = 0;
 };
 TTextWork ThreadTextWork();
 

@@ -32,7 +32,7 @@ bool GoesOn(QPointF first, QPointF second)
 // the contour's end, whether it only closes the contour.
 class TContourWriter {
 public:
-    explicit TContourWriter(QPainterPath& path) : path_(path) {}
+    TContourWriter(QPainterPath& path, TFillPoints points) : path_(path), exact_(points == TFillPoints::Exact) {}
 
     void Start(QPointF point)
     {
@@ -62,7 +62,7 @@ public:
         const QPointF bend = from - 2 * control + to;
         const double deviation = std::hypot(bend.x(), bend.y()) / 4;
         const int chords = std::max(1, static_cast<int>(std::ceil(std::sqrt(deviation / chord_tolerance))));
-        if (chords > most_chords) {
+        if (exact_ || chords > most_chords) {
             Release();
             path_.quadTo(control, to);
             return;
@@ -91,6 +91,7 @@ private:
     }
 
     QPainterPath& path_;
+    bool exact_;
     QPointF start_;
     std::optional<QPointF> held_;
 };
@@ -106,12 +107,13 @@ void AppendBand(QPainterPath& path, const font_engine::TGlyphShape& band, QPoint
 
 } // namespace
 
-void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin)
+void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin, TFillPoints points)
 {
     const auto at = [&](const TOutlinePoint& point) {
-        return WholePixel(QPointF(origin.x() + point.x, origin.y() - point.y));
+        const QPointF on_page(origin.x() + point.x, origin.y() - point.y);
+        return points == TFillPoints::Exact ? on_page : WholePixel(on_page);
     };
-    TContourWriter writer(path);
+    TContourWriter writer(path, points);
     for (const TOutlineContour& contour : glyph.contours) {
         writer.Start(at(contour.start));
         for (const TOutlineRecord& record : contour.records) {
@@ -137,12 +139,12 @@ void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF ori
     }
 }
 
-double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text)
+double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text, TFillPoints points)
 {
     double length = 0;
     ForEachCharacterCode(text, [&](unsigned int code) {
         const TGlyphOutline glyph = GlyphOutline(font, code);
-        AppendGlyphFill(path, glyph, origin);
+        AppendGlyphFill(path, glyph, points == TFillPoints::Exact ? WholePixel(origin) : origin, points);
         origin += QPointF(glyph.advance.x, -glyph.advance.y);
         length += std::hypot(glyph.advance.x, glyph.advance.y);
     });

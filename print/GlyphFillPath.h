@@ -25,14 +25,23 @@ namespace font_engine {
 class TScaledFont;
 }
 
+// Whole pixels, as above, for a printer; or the outline as it is, every
+// point where the glyph has it and every piece a curve, for a fill that
+// must show the pixels the raster canvas sets (the outline's own, each
+// glyph's origin on the pixel corner nearest to it, as TextRaster.h puts
+// it).
+enum class TFillPoints { WholePixels, Exact };
+
 // Appends the glyph's contours with its origin at `origin` (device pixels,
 // y downward), to be filled by the winding rule.
-void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin);
+void AppendGlyphFill(QPainterPath& path, const TGlyphOutline& glyph, QPointF origin,
+    TFillPoints points = TFillPoints::WholePixels);
 
 // The characters of a text (Shift-JIS) in the font as glyph fills, the first
 // one's origin at `origin` and each next one's an advance on; gives the
 // text's length along its base line.
-double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text);
+double AppendTextFill(QPainterPath& path, const TFont& font, QPointF origin, std::string_view text,
+    TFillPoints points = TFillPoints::WholePixels);
 
 // The underline and strike-out the font asks for, as bands along the base
 // line from `origin` for `length` pixels.

@@ -5,12 +5,15 @@
 #include "print/GlyphFillPath.h"
 #include "print/MetafileObjects.h"
 #include "print/MetafileWriter.h"
+#include "print/PathContours.h"
+#include "print/PolygonClip.h"
+#include "print/WindingFill.h"
 
 #include <QPainterPath>
-#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -19,6 +22,9 @@ namespace {
 
 // The pixels of one band of a resampled bitmap: 16 MB of 32-bit pixels.
 constexpr int BandPixels = 1 << 22;
+
+// The points of a polygon that one record holds in every format.
+constexpr std::size_t MostPolygonPoints = 32767;
 
 // The pen as it draws: every width up to 1 is the one-pixel pen, a clear
 // pen has no colour, and the mode is the picture's drawing mode, set apart.
@@ -85,6 +91,32 @@ void Carry(TMetafileWriter& writer, const TMetafileObjects::TStep& step, Create 
         create(step.slot);
     if (step.select)
         writer.Select(step.slot);
+}
+
+// The piece's corners on the nearest whole pixels, without a point that
+// repeats the one before or lies on the line through its neighbours.
+std::vector<TPointI> OnWholePixels(const TFillPiece& piece)
+{
+    std::vector<TPointI> ring;
+    ring.reserve(piece.size());
+    const auto straight = [](TPointI a, TPointI b, TPointI c) {
+        return std::int64_t { b.x - a.x } * (c.y - b.y) == std::int64_t { b.y - a.y } * (c.x - b.x);
+    };
+    for (const TPlanePoint& corner : piece) {
+        const TPointI at { static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)) };
+        if (!ring.empty() && ring.back() == at)
+            continue;
+        if (ring.size() >= 2 && straight(ring[ring.size() - 2], ring.back(), at))
+            ring.pop_back();
+        ring.push_back(at);
+    }
+    while (ring.size() >= 2 && ring.back() == ring.front())
+        ring.pop_back();
+    while (ring.size() >= 3 && straight(ring[ring.size() - 2], ring.back(), ring.front()))
+        ring.pop_back();
+    while (ring.size() >= 3 && straight(ring.back(), ring[0], ring[1]))
+        ring.erase(ring.begin());
+    return ring;
 }
 
 } // namespace
@@ -209,14 +241,17 @@ void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
     writer_->TextOut(point, text);
 }
 
-// The text's glyphs and bands as a printer fills them (by the winding
-// rule), cut to the picture and a pixel around it, so that the points fit
+// The text's glyphs and bands as their exact outlines, which the raster
+// canvas fills (by the winding rule), cut to the picture and a pixel
+// around it, so that the points fit
 // any format and a text reaching far beyond the picture costs only what
-// shows; then merged where they overlap, since a metafile's polygon fills by
-// the alternate rule, which would leave a hole where a band crosses a
-// stroke. The rings make one polygon, each joined to the first by an edge
-// walked there and back, which that rule cancels. Text is drawn as a copy
-// in the font's colour, whatever the pen's mode.
+// shows; then split into pieces that do not overlap (WindingFill.h), since
+// a metafile's polygon fills by the alternate rule, which would leave a hole
+// where a band crosses a stroke. The pieces, on whole pixels, make
+// polygons of at most what one record holds: each piece joined to the
+// polygon's first by an edge walked there and back, which that rule
+// cancels, as it cancels the sides two pieces share. Text is drawn as a
+// copy in the font's colour, whatever the pen's mode.
 void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
 {
     const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Font());
@@ -225,21 +260,38 @@ void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
     const TOutlinePoint start = TextOrigin(Font(), point.x, point.y);
     const QPointF origin(start.x, start.y);
     QPainterPath glyphs;
-    glyphs.setFillRule(Qt::WindingFill);
-    const double length = AppendTextFill(glyphs, Font(), origin, text);
+    const double length = AppendTextFill(glyphs, Font(), origin, text, TFillPoints::Exact);
     AppendTextBands(glyphs, *scaled, Font(), origin, length);
-    QPainterPath picture;
-    picture.addRect(QRectF(-1, -1, width_ + 2, height_ + 2));
-    const QPolygonF fill = glyphs.intersected(picture).simplified().toFillPolygon();
-    if (fill.size() < 3)
-        return;
-    std::vector<TPointI> points;
-    points.reserve(static_cast<std::size_t>(fill.size()));
-    for (const QPointF& at : fill)
-        points.push_back({ static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())) });
-    UsePen({ 0, 1, TPenStyle::Clear, TPenMode::Copy });
-    UseBrush({ Font().color, TBrushStyle::Solid });
-    writer_->Polygon(points);
+    const TClipBox picture { -1, -1, static_cast<double>(width_) + 1, static_cast<double>(height_) + 1 };
+    std::vector<std::vector<TPlanePoint>> contours;
+    for (const std::vector<TPlanePoint>& contour : PathContours(glyphs, picture)) {
+        std::vector<TPlanePoint> within = PolygonWithinBox(contour, picture);
+        if (within.size() >= 3)
+            contours.push_back(std::move(within));
+    }
+    // A piece and the edge to it and back cost at most two points more.
+    const std::vector<TFillPiece> pieces = WindingFillPieces(contours, MostPolygonPoints / 2);
+    std::vector<TPointI> polygon;
+    const auto write = [&]() {
+        if (polygon.size() >= 3) {
+            UsePen({ 0, 1, TPenStyle::Clear, TPenMode::Copy });
+            UseBrush({ Font().color, TBrushStyle::Solid });
+            writer_->Polygon(polygon);
+        }
+        polygon.clear();
+    };
+    for (const TFillPiece& piece : pieces) {
+        const std::vector<TPointI> ring = OnWholePixels(piece);
+        if (ring.size() < 3)
+            continue;
+        if (polygon.size() + ring.size() + 2 > MostPolygonPoints)
+            write();
+        const TPointI anchor = polygon.empty() ? ring.front() : polygon.front();
+        polygon.insert(polygon.end(), ring.begin(), ring.end());
+        polygon.push_back(ring.front());
+        polygon.push_back(anchor);
+    }
+    write();
 }
 
 void TMetafileCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)

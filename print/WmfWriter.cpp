@@ -17,6 +17,7 @@
 #include "platform/MetafilePlayer.h"
 #include "platform/MetafileRecordTable.h"
 #include "platform/Stream.h"
+#include "print/PolygonClip.h"
 #include "render/DeviceClip.h"
 
 #include <algorithm>
@@ -76,47 +77,16 @@ bool ClipTo16(TPointI a, TPointI b, TPointI& clipped_a, TPointI& clipped_b)
     return true;
 }
 
-// A polygon cut to the 16-bit range one side at a time; its fill within the
-// range is the polygon's.
+// A polygon cut to the 16-bit range; its fill within the range is the
+// polygon's.
 std::vector<TPointI> PolygonWithin16(std::span<const TPointI> points)
 {
-    struct TSide {
-        bool x_axis;
-        double bound;
-        bool keep_below;
-    };
-    const TSide sides[] = { { true, Range16.min_x, false }, { true, Range16.max_x, true },
-        { false, Range16.min_y, false }, { false, Range16.max_y, true } };
-    struct TPointD {
-        double x, y;
-    };
-    std::vector<TPointD> ring;
+    std::vector<TPlanePoint> ring;
     ring.reserve(points.size());
     for (const TPointI point : points)
         ring.push_back({ static_cast<double>(point.x), static_cast<double>(point.y) });
-    for (const TSide& side : sides) {
-        const auto inside = [&](const TPointD& p) {
-            const double v = side.x_axis ? p.x : p.y;
-            return side.keep_below ? v <= side.bound : v >= side.bound;
-        };
-        std::vector<TPointD> cut;
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const TPointD& from = ring[i];
-            const TPointD& to = ring[(i + 1) % ring.size()];
-            if (inside(from))
-                cut.push_back(from);
-            if (inside(from) != inside(to)) {
-                const double f = side.x_axis ? from.x : from.y;
-                const double t = side.x_axis ? to.x : to.y;
-                const double s = (side.bound - f) / (t - f);
-                cut.push_back({ from.x + s * (to.x - from.x), from.y + s * (to.y - from.y) });
-            }
-        }
-        ring = std::move(cut);
-    }
     std::vector<TPointI> within;
-    within.reserve(ring.size());
-    for (const TPointD& p : ring)
+    for (const TPlanePoint& p : PolygonWithinBox(ring, Range16))
         within.push_back(RoundedPoint(p.x, p.y));
     return within;
 }

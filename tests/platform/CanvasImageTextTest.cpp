@@ -223,6 +223,68 @@ TEST(ImageCanvasText, BoldItalicUnderlineAndStrikeOut)
     EXPECT_GE(struck.bottom - struck.top, 1);
 }
 
+// A text's underline and strike-out show across the canvas in every width
+// the canvas draws. A face whose box is wide for its width (DejaVu Sans
+// reaches 3.7 widths from a character's origin) is where coordinates beyond
+// the rasterizer's range would begin when a long text's lines are cut that
+// far around the canvas: only the part of a band that can reach the canvas
+// is rasterized, nothing is refused. Each band's middle
+// row lies on the canvas's middle row, the canvas in the middle of the
+// text.
+TEST(ImageCanvasText, UnderlineAndStrikeOutShowInEveryWidth)
+{
+    constexpr int canvas_width = 64;
+    constexpr int canvas_height = 40;
+    const std::string text(40, ' ');
+    for (const int font_width : { 40000, 70000, 80000, 100000 }) {
+        for (const bool strike_out : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "width " << font_width << (strike_out ? " strike-out" : " underline"));
+            TFont font = FontOf(u8"DejaVu Sans", 400, font_width);
+            font.underline = !strike_out;
+            font.strike_out = strike_out;
+            font.color = blue;
+            const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(font);
+            ASSERT_TRUE(scaled);
+            const font_engine::TGlyphShape band
+                = strike_out ? scaled->StrikeOutShape(0, 1) : scaled->UnderlineShape(0, 1);
+            const double band_middle = (band.points[0].y + band.points[2].y) / 2;
+            const double band_thickness = std::abs(band.points[0].y - band.points[2].y);
+            ASSERT_GE(band_thickness, 5);
+            const double length = text_raster::TextAdvance(*scaled, text);
+            ASSERT_GT(length / 2, scaled->InkRadius()) << "the lines reach farther than any glyph each way";
+            const text_raster::TTextWork before = text_raster::ThreadTextWork();
+            TImageCanvas canvas(canvas_width, canvas_height);
+            canvas.SetFont(font);
+            canvas.TextOut(static_cast<int>(std::lround(canvas_width / 2 - length / 2)),
+                static_cast<int>(std::lround(canvas_height / 2 - scaled->Ascent() + band_middle)), text);
+            EXPECT_EQ(text_raster::ThreadTextWork().shapes_refused, before.shapes_refused);
+            // Whole rows, as many as the band is thick.
+            const TPixelSet ink = Ink(canvas);
+            const TRectI box = InkBox(ink);
+            EXPECT_EQ(ink.size(), static_cast<std::size_t>(canvas_width * (box.bottom - box.top)));
+            EXPECT_NEAR(box.bottom - box.top, band_thickness, 1.5);
+            EXPECT_TRUE(ink.contains({ 0, canvas_height / 2 }));
+        }
+    }
+}
+
+// A shape the rasterizer refuses is said to be refused, its bitmap blank:
+// FreeType takes no coordinate 2^18 pixels or more from the window's
+// corner. The same band within its range is drawn.
+TEST(ImageCanvasText, AShapeTheRasterizerRefusesIsReported)
+{
+    const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(Gothic(400, 200));
+    ASSERT_TRUE(scaled);
+    const TRectI window { 0, 0, 16, 400 };
+    for (const double reach : { 1000.0, 100000.0, 300000.0, 1e7 }) {
+        SCOPED_TRACE(reach);
+        const font_engine::TMonoBitmap bitmap = font_engine::Rasterize(scaled->UnderlineShape(-reach, reach), 0, 300, window);
+        const bool refused = reach >= (1 << 18);
+        EXPECT_EQ(bitmap.refused, refused);
+        EXPECT_EQ(std::any_of(bitmap.bits.begin(), bitmap.bits.end(), [](std::uint8_t bits) { return bits != 0; }), !refused);
+    }
+}
+
 // Turned text stays inside its turned cell: the rectangle from the
 // reference point along the base line by the advances and down the cell by
 // the height (a pixel's slack for the rounding of positions).

@@ -67,8 +67,10 @@ inline bool SameImage(TImageCanvas& a, TImageCanvas& b)
 // `expected`'s figures: a pixel counts when it and its eight neighbours are
 // one colour in `expected`. A figure drawn another way (a glyph filled as
 // its outline on whole pixels instead of rasterized) may move an edge by a
-// pixel, no more.
-inline int PixelsUnlikeAwayFromEdges(const TBitmap& expected, const TBitmap& actual)
+// pixel, no more. With a `border`, `expected` shows that many pixels more
+// on every side than `actual`, so that an edge just beyond the picture's
+// side is seen as one too.
+inline int PixelsUnlikeAwayFromEdges(const TBitmap& expected, const TBitmap& actual, int border = 0)
 {
     const auto on_edge = [&expected](int x, int y) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -82,9 +84,12 @@ inline int PixelsUnlikeAwayFromEdges(const TBitmap& expected, const TBitmap& act
         return false;
     };
     int count = 0;
-    for (int y = 0; y < expected.Height(); ++y) {
-        for (int x = 0; x < expected.Width(); ++x)
-            count += actual.GetPixel(x, y) != expected.GetPixel(x, y) && !on_edge(x, y) ? 1 : 0;
+    for (int y = 0; y < actual.Height(); ++y) {
+        for (int x = 0; x < actual.Width(); ++x) {
+            const int ex = x + border;
+            const int ey = y + border;
+            count += actual.GetPixel(x, y) != expected.GetPixel(ex, ey) && !on_edge(ex, ey) ? 1 : 0;
+        }
     }
     return count;
 }

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -103,25 +104,25 @@ void DrawMixedFrame(TCanvas& canvas)
     canvas.StretchDrawTransparent({ 86, 56, 110, 80 }, Sprite(), key); // partly off the picture
 }
 
-std::vector<std::uint8_t> Written(TMetafileKind kind, const Frame& frame)
+std::vector<std::uint8_t> Written(TMetafileKind kind, const Frame& frame, int picture_width = width, int picture_height = height)
 {
-    TMetafileCanvas canvas(kind, width, height);
+    TMetafileCanvas canvas(kind, picture_width, picture_height);
     frame(canvas);
     return canvas.Finish();
 }
 
-TBitmap Replayed(const std::vector<std::uint8_t>& file)
+TBitmap Replayed(const std::vector<std::uint8_t>& file, int picture_width = width, int picture_height = height)
 {
     TMetafile metafile;
     EXPECT_EQ(metafile.LoadFromBytes(file).status, TLoadStatus::Loaded);
-    TImageCanvas image(width, height, PackColor(1, 2, 3));
-    metafile.Play(image, { 0, 0, width, height });
+    TImageCanvas image(picture_width, picture_height, PackColor(1, 2, 3));
+    metafile.Play(image, { 0, 0, picture_width, picture_height });
     return image.Bitmap();
 }
 
-TBitmap DrawnDirectly(const Frame& frame)
+TBitmap DrawnDirectly(const Frame& frame, int picture_width = width, int picture_height = height)
 {
-    TImageCanvas image(width, height, PackColor(1, 2, 3));
+    TImageCanvas image(picture_width, picture_height, PackColor(1, 2, 3));
     frame(image);
     return image.Bitmap();
 }
@@ -319,6 +320,136 @@ TEST(MetafileCanvas, WmfTextTooHighKeepsItsInkWhereGlyphAndBandCross)
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(direct.GetPixel(quarters[i].x, quarters[i].y), expected[i]) << "quarter " << i;
     EXPECT_EQ(PixelsUnlikeAwayFromEdges(direct, Replayed(Written(TMetafileKind::Wmf, frame))), 0);
+}
+
+namespace {
+
+// A glyph 40 000 pixels high that a WMF holds only as outlines, and the
+// text that draws it.
+struct HugeGlyphCase {
+    const char* name;
+    const char8_t* face;
+    const char8_t* text;
+};
+
+// Whether the glyph's outline (its control polygons, near enough) lies
+// above, below, left and right of the point in the cell.
+template<typename InCell>
+bool Enclosed(const font_engine::TGlyphShape& shape, const InCell& in_cell, font_engine::TPointD at)
+{
+    bool left = false, right = false, above = false, below = false;
+    int first = 0;
+    for (const int last : shape.contour_ends) {
+        for (int i = first; i <= last; ++i) {
+            const font_engine::TPointD a = in_cell(shape.points[static_cast<std::size_t>(i)]);
+            const font_engine::TPointD b = in_cell(shape.points[static_cast<std::size_t>(i == last ? first : i + 1)]);
+            if ((a.y <= at.y) != (b.y <= at.y)) {
+                const double x = a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                (x < at.x ? left : right) = true;
+            }
+            if ((a.x <= at.x) != (b.x <= at.x)) {
+                const double y = a.y + (at.x - a.x) * (b.y - a.y) / (b.x - a.x);
+                (y < at.y ? above : below) = true;
+            }
+        }
+        first = last + 1;
+    }
+    return left && right && above && below;
+}
+
+} // namespace
+
+// A picture framed anywhere against a glyph 40 000 pixels high shows in its
+// WMF what the bitmap shows, an edge at most a pixel apart: inside a
+// letter's hole, across its edges, wholly inside its ink, and beside it.
+// The placements are generated: half of them anywhere over the glyph's box,
+// half around a point on its outline; the pictures from 8 to 64 pixels a
+// side. Each kind of placement is met often enough in each face.
+TEST(MetafileCanvas, WmfOfAHugeGlyphShowsWhatTheBitmapShowsWhereverThePictureLies)
+{
+    const HugeGlyphCase cases[] = {
+        { "a Gothic O", u8"ＭＳ ゴシック", u8"O" },
+        { "a Mincho O", u8"ＭＳ 明朝", u8"O" },
+        { "a missing character's box", u8"DejaVu Sans", u8"図" },
+    };
+    constexpr int glyph_height = 40000;
+    constexpr int placements = 300;
+    for (const HugeGlyphCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFont font = FontOf(c.face, glyph_height);
+        font.color = blue;
+        const std::string text = sj(c.text);
+        const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(font);
+        ASSERT_TRUE(scaled);
+        unsigned int code = 0;
+        ForEachCharacterCode(text, [&code](unsigned int each) { code = each; });
+        const font_engine::TGlyphShape shape = scaled->Shape(code);
+        ASSERT_FALSE(shape.points.empty());
+        // The glyph's box and outline in the cell of a text drawn at (0, 0).
+        const TRectI box = font_engine::ShapeBounds(shape);
+        const auto in_cell = [&](const font_engine::TPointD& point) {
+            return font_engine::TPointD { point.x, scaled->Ascent() - point.y };
+        };
+        std::mt19937 random(glyph_height + static_cast<unsigned int>(code));
+        std::uniform_int_distribution<int> side(8, 64);
+        std::uniform_real_distribution<double> unit(0, 1);
+        std::vector<font_engine::TPointD> on_outline;
+        for (std::size_t i = 0; i < shape.points.size(); ++i) {
+            if (shape.on_curve[i] != 0)
+                on_outline.push_back(shape.points[i]);
+        }
+        ASSERT_FALSE(on_outline.empty());
+        std::uniform_int_distribution<std::size_t> outline_point(0, on_outline.size() - 1);
+        int empty = 0;
+        int holes = 0;
+        int full = 0;
+        int mixed = 0;
+        int failed = 0;
+        for (int i = 0; i < placements; ++i) {
+            const int picture_width = side(random);
+            const int picture_height = side(random);
+            // The picture's middle in the cell.
+            font_engine::TPointD middle;
+            if (i % 2 == 0) {
+                middle = { box.left + unit(random) * (box.right - box.left),
+                    scaled->Ascent() + box.top + unit(random) * (box.bottom - box.top) };
+            } else {
+                const font_engine::TPointD on = in_cell(on_outline[outline_point(random)]);
+                middle = { on.x + (unit(random) - 0.5) * picture_width, on.y + (unit(random) - 0.5) * picture_height };
+            }
+            const TPointI text_at { static_cast<int>(std::lround(picture_width / 2.0 - middle.x)),
+                static_cast<int>(std::lround(picture_height / 2.0 - middle.y)) };
+            // The bitmap shows a pixel more on every side, where an edge
+            // just off the picture lies.
+            const auto frame_moved = [&](int by) {
+                return [&, by](TCanvas& canvas) {
+                    canvas.SetBrush({ white, TBrushStyle::Solid });
+                    canvas.FillRect({ 0, 0, picture_width + 2 * by, picture_height + 2 * by });
+                    canvas.SetFont(font);
+                    canvas.TextOut(text_at.x + by, text_at.y + by, text);
+                };
+            };
+            const TBitmap direct = DrawnDirectly(frame_moved(1), picture_width + 2, picture_height + 2);
+            const TBitmap replayed = Replayed(
+                Written(TMetafileKind::Wmf, frame_moved(0), picture_width, picture_height), picture_width, picture_height);
+            int ink = 0;
+            for (int y = 1; y <= picture_height; ++y)
+                for (int x = 1; x <= picture_width; ++x)
+                    ink += direct.GetPixel(x, y) == blue ? 1 : 0;
+            (ink == 0 ? empty : ink == picture_width * picture_height ? full : mixed) += 1;
+            holes += ink == 0 && Enclosed(shape, in_cell, middle) ? 1 : 0;
+            const int unlike = PixelsUnlikeAwayFromEdges(direct, replayed, 1);
+            if (unlike != 0 && ++failed <= 3) {
+                ADD_FAILURE() << unlike << " pixels unlike on a picture of " << picture_width << " x " << picture_height
+                              << " with the text at " << text_at.x << ", " << text_at.y << " (" << ink << " of ink)";
+            }
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_GE(empty, 20) << "beside the glyph or inside its hole";
+        EXPECT_GE(holes, 10) << "inside its hole";
+        EXPECT_GE(full, 20) << "inside its ink";
+        EXPECT_GE(mixed, 40) << "across its edges";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MetafileCanvasKinds, testing::ValuesIn(kinds),
