@@ -17,7 +17,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -49,13 +48,19 @@ void ShowBar(QProgressBar* bar, int done, int total)
     bar->setValue(total > 0 ? done : 0);
 }
 
-// "<where> へ出力中" on one line of the label: a long path is shortened to
-// what the label leaves beside the words.
+// A path on one line of its label, before `words` when there are any: a
+// path too long for what the words leave gives way, folders first, then
+// with "…" in a name; the words stay.
+void ShowPathLine(QLabel* label, const QString& path, const QString& words = QString())
+{
+    const QFontMetrics metrics(label->font());
+    label->setText(FitPathToWidth(path, metrics, label->width() - metrics.horizontalAdvance(words)) + words);
+}
+
+// "<where> へ出力中".
 void ShowOutputLine(QLabel* label, const QString& where)
 {
-    const QString words = QtText(u8" へ出力中");
-    const QFontMetrics metrics(label->font());
-    label->setText(ShortenPathToWidth(where, metrics, label->width() - metrics.horizontalAdvance(words)) + words);
+    ShowPathLine(label, where, QtText(u8" へ出力中"));
 }
 
 void ClearProgress(TZhdData& document)
@@ -169,19 +174,47 @@ void TfmPrintAbort::FormActivate()
     armed_ = true;
 }
 
-int TfmPrintAbort::exec()
+const char* TfmPrintAbort::WhyRefused() const
 {
     if (!Linked())
-        throw std::logic_error("the progress dialog was shown without its links");
+        return "the progress dialog was shown without its links";
     if (*links_.JobKind == 0)
-        throw std::logic_error("the progress dialog was shown without a job kind to run");
+        return "the progress dialog was shown without a job kind to run";
+    return nullptr;
+}
+
+bool TfmPrintAbort::RefuseShowing()
+{
+    const char* why = WhyRefused();
+    if (why == nullptr)
+        return false;
+    WriteDebugLog(why);
+    outcome_ = TJobOutcome::Refused;
+    return true;
+}
+
+// Refused before Qt's loop starts: a showing refused inside it would leave
+// the loop waiting for a dialog that never shows.
+int TfmPrintAbort::exec()
+{
+    if (RefuseShowing())
+        return QDialog::Rejected;
     return QDialog::exec();
+}
+
+// show(), open() and exec() all come here; a dialog already shown stays
+// as it is, also once its job has run and the job kind is back at 0.
+void TfmPrintAbort::setVisible(bool visible)
+{
+    if (visible && !isVisible() && RefuseShowing())
+        return;
+    QDialog::setVisible(visible);
 }
 
 void TfmPrintAbort::Timer2Timer()
 {
-    // Without a job kind there is no job to start (exec refuses that
-    // showing).
+    // Without a job kind there is no job to start (a showing without one
+    // is refused).
     if (!armed_ || !Linked() || *links_.JobKind == 0 || started_)
         return;
     const int kind = *links_.JobKind;
@@ -222,12 +255,11 @@ void TfmPrintAbort::StartJob(int kind)
 void TfmPrintAbort::ShowJobLabels(int kind)
 {
     const QString file_name = QFileInfo(QString::fromStdString(links_.DrawingPath())).fileName();
-    ui_->Label2->setText(file_name);
+    ShowPathLine(ui_->Label2, file_name);
     if (kind == 1) {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル印刷 -"));
         // A printer that writes a file is named by its path.
-        ui_->Label4->setText(
-            ShortenPathToWidth(links_.Printer.Name(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
+        ShowPathLine(ui_->Label4, links_.Printer.Name());
         ShowOutputLine(ui_->Label5, links_.Printer.Port());
     } else {
         setWindowTitle(QtText(ApplicationTitle) + QtText(u8"  - ファイル出力 -"));
@@ -296,7 +328,7 @@ void TfmPrintAbort::ShowChosenOutputFile()
 void TfmPrintAbort::ShowOutputFile(const QString& file)
 {
     const QFileInfo info(file);
-    ui_->Label4->setText(ShortenPathToWidth(info.path(), QFontMetrics(ui_->Label4->font()), ui_->Label4->width()));
+    ShowPathLine(ui_->Label4, info.path());
     ShowOutputLine(ui_->Label5, info.fileName());
 }
 

@@ -50,8 +50,10 @@ inline constexpr char8_t AbortedJobMessage[] =
     u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
     u8"不要であればシステムの印刷キューからジョブを取り消して下さい．";
 
-// How one showing of the dialog ended.
-enum class TJobOutcome { Finished, Aborted, PrinterFailed };
+// How one showing of the dialog ended. Refused: it was never shown, for
+// want of its links or of a job kind; no job ran and the debug log says
+// why.
+enum class TJobOutcome { Finished, Aborted, PrinterFailed, Refused };
 
 // The printer a print job goes to.
 struct TJobPrinter {
@@ -103,7 +105,8 @@ public:
     // Links the dialog for the jobs to come; links with one left empty are
     // refused (RequiredJobLinks) and the dialog keeps those it had.
     void SetLinks(TPrintAbortLinks links);
-    // How the last showing ended; read after exec().
+    // How the last showing ended; read after exec(), or after show(),
+    // open() or setVisible(true) were refused.
     TJobOutcome Outcome() const { return outcome_; }
 
     QLabel* Label1() const;
@@ -134,8 +137,11 @@ public:
 
     // Shows the dialog modally for the job of the linked job kind. Shown
     // unlinked, or with no job kind, it would close as finished for a job
-    // it never ran: refused (std::logic_error), named, before it shows.
+    // it never ran: every way of showing it is refused before it shows,
+    // the outcome Refused (exec() returns Rejected), and the debug log
+    // names what it lacks.
     int exec() override;
+    void setVisible(bool visible) override;
     // Closes through FormCloseQuery; a result asked for while the job runs
     // is kept until it has returned.
     void done(int result) override;
@@ -156,6 +162,11 @@ private:
     // set from the first on. Before, there is neither a job nor a drawing
     // to show.
     bool Linked() const { return links_.JobKind != nullptr; }
+    // What a showing now would lack, as the debug log says it; nullptr when
+    // it may show.
+    const char* WhyRefused() const;
+    // True, logged and the outcome Refused, when a showing now is refused.
+    bool RefuseShowing();
     // Asks for the result once; while the job runs, after it.
     void RequestResult(int result);
 

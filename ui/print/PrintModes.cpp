@@ -100,9 +100,12 @@ void TPrintModes::PrintPush()
 
 // The print dialog asks before it accepts a file that exists (Qt's does):
 // the first print after it replaces that file without asking again. A
-// file that appears later is asked about.
+// file that appears later is asked about. Each dialog ends what an earlier
+// one agreed to, also when it is cancelled: the agreement holds for the
+// one print that follows the dialog that gave it.
 bool TPrintModes::ChoosePrinter()
 {
+    agreed_file_.clear();
     QPrinter& printer = features_.printing.Printer();
     if (!DialogService().PrintDialog(&host_.Window(), printer))
         return false;
@@ -130,6 +133,8 @@ void TPrintModes::EnterPrintMode()
 void TPrintModes::LeaveFrameMode()
 {
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
+    // Print mode ends before the print that would have followed the dialog.
+    agreed_file_.clear();
     features_.continuous_list.ShowWindow(false);
     info.PrintPreview = 0;
     info.LineWidthDisplay = features_.view_options.WidthView() ? 1 : 0;
@@ -179,6 +184,8 @@ bool TPrintModes::ChooseOutputSettings(TInfoREG& info)
 void TPrintModes::EnterOutputMode()
 {
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
+    // The job that follows is an image, not the print the dialog agreed to.
+    agreed_file_.clear();
     controls_.tbMPbtnPrint->setEnabled(true);
     info.PrintPreview = 1;
     info.LineWidthDisplay = 1;

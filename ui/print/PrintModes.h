@@ -140,6 +140,7 @@ private:
     TFeatures features_;
     TLinks links_;
     // The printer's file as the print dialog accepted it, when it existed
-    // then: the dialog asked about it. Spent by the next print.
+    // then: the dialog asked about it. Spent by the next print, the next
+    // print dialog (cancelled too) and leaving print mode.
     QString agreed_file_;
 };

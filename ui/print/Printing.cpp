@@ -32,9 +32,12 @@ TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog,
     dialog.PrepareLabels(QtText(job.state), QtText(job.elements));
     dialog.exec();
     const TJobOutcome outcome = dialog.Outcome();
-    // What a page-per-group job showed on the screen goes.
+    // What a page-per-group job showed on the screen goes. A refused
+    // showing ran nothing that the user could be told of; the debug log
+    // says why.
     if (outcome != TJobOutcome::Finished) {
-        tell_unfinished(outcome);
+        if (outcome != TJobOutcome::Refused)
+            tell_unfinished(outcome);
         host.Window().setWindowTitle(caption);
         document.SetHead(head);
     }

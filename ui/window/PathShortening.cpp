@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace {
 
 bool IsSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
@@ -96,6 +98,14 @@ QString ShortenPathToWidth(const QString& path, const QFontMetrics& metrics, int
         result = drive + folder_part + file_name;
     }
     return result;
+}
+
+QString FitPathToWidth(const QString& path, const QFontMetrics& metrics, int width)
+{
+    const QString shortened = ShortenPathToWidth(path, metrics, width);
+    if (metrics.horizontalAdvance(shortened) <= width)
+        return shortened;
+    return metrics.elidedText(shortened, Qt::ElideMiddle, std::max(width, 0));
 }
 
 std::string ShortenPathToWidth(const std::string& path, const QFontMetrics& metrics, int width)

@@ -24,6 +24,11 @@ QString ShortenPathToWidth(const QString& path, const QFontMetrics& metrics, int
 // byte.
 std::string ShortenPathToWidth(const std::string& path, const QFontMetrics& metrics, int width);
 
+// The path shortened as above, and when even that is too wide (a name longer
+// than the width), elided in its middle with "…" to the width: a label shows
+// all of what it is given, never a text cut at its edge.
+QString FitPathToWidth(const QString& path, const QFontMetrics& metrics, int width);
+
 // Removes the first folder of a folder part (a path without its file name,
 // ending in a separator) and marks the removal with "..." and the separator:
 // "/a/b/" becomes "/.../b/", "/.../b/" becomes "/.../", "/.../" becomes "/"

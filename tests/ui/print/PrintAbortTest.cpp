@@ -1,5 +1,6 @@
 #include "ui/print/PrintAbort.h"
 
+#include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "elements/KLine.h"
 #include "platform/ShiftJis.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -228,34 +230,54 @@ TEST_F(PrintAbortTest, LinksWithOneLeftEmptyAreRefusedNamingIt)
 }
 
 // One showing is one job: shown without one, the dialog would close as
-// finished for a job it never ran. It is refused before it shows, naming
-// what it lacks, and the next job runs as ever.
+// finished for a job it never ran. Every way of showing it is refused
+// before it shows, without an exception through Qt: the outcome says so,
+// the debug log names what it lacks, and the next job runs as ever.
 TEST_F(PrintAbortTest, AShowingWithoutAJobIsRefusedNamingWhatItLacks)
 {
     TfmPrintAbort unlinked;
     const struct {
         const char* name;
         TfmPrintAbort& shown;
-        const char* lacking;
-    } cases[] = {
-        { "no job kind", dialog, "without a job kind" },
-        { "never linked", unlinked, "without its links" },
+        const char* logged;
+    } lacks[] = {
+        { "no job kind", dialog, "the progress dialog was shown without a job kind to run" },
+        { "never linked", unlinked, "the progress dialog was shown without its links" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        kind = 0;
-        // Shown all the same, it is closed at once: no test waits for a job
-        // that never comes.
-        QTimer close_if_shown;
-        close_if_shown.setSingleShot(true);
-        QObject::connect(&close_if_shown, &QTimer::timeout, &c.shown, [&c] { c.shown.done(QDialog::Rejected); });
-        close_if_shown.start(0);
-        const std::string refusal = RefusalOf([&c] { c.shown.exec(); });
-        close_if_shown.stop();
-        EXPECT_NE(refusal.find(c.lacking), std::string::npos) << "\"" << refusal << "\"";
-        EXPECT_FALSE(c.shown.isVisible());
-        EXPECT_EQ(job.runs, 0);
-        EXPECT_EQ(documents_ended, 0);
+    const struct {
+        const char* name;
+        std::function<void(TfmPrintAbort&)> show;
+    } ways[] = {
+        { "exec", [](TfmPrintAbort& d) { EXPECT_EQ(d.exec(), QDialog::Rejected); } },
+        { "show", [](TfmPrintAbort& d) { d.show(); } },
+        { "open", [](TfmPrintAbort& d) { d.open(); } },
+        { "setVisible", [](TfmPrintAbort& d) { d.setVisible(true); } },
+    };
+    for (const auto& lack : lacks) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(lack.name) + ", " + way.name);
+            kind = 0;
+            // Shown all the same, it is closed at once: no test waits for a
+            // job that never comes.
+            QTimer close_if_shown;
+            close_if_shown.setSingleShot(true);
+            QObject::connect(&close_if_shown, &QTimer::timeout, &lack.shown,
+                             [&lack] { lack.shown.done(QDialog::Rejected); });
+            close_if_shown.start(0);
+            std::ostringstream log;
+            RedirectDebugLog(&log);
+            EXPECT_NO_THROW(way.show(lack.shown));
+            RedirectDebugLog(nullptr);
+            close_if_shown.stop();
+            const bool shown = lack.shown.isVisible();
+            EXPECT_FALSE(shown);
+            if (shown)
+                lack.shown.done(QDialog::Rejected);
+            EXPECT_EQ(lack.shown.Outcome(), TJobOutcome::Refused);
+            EXPECT_EQ(log.str(), std::string(lack.logged) + "\n");
+            EXPECT_EQ(job.runs, 0);
+            EXPECT_EQ(documents_ended, 0);
+        }
     }
     EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
     EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
@@ -279,6 +301,54 @@ TEST_F(PrintAbortTest, APrintersLongFileIsShortenedToTheOutputLine)
         EXPECT_TRUE(line.startsWith(QStringLiteral("/.../"))) << line.toStdString();
     }
     EXPECT_TRUE(dialog.Label5()->text().endsWith(QtText(u8"/print.pdf へ出力中")));
+}
+
+// A path longer than its line, in deep folders and with names longer than
+// the line: every line that shows a path or a file keeps to its label, and
+// what it leaves out of a name is marked with "…".
+TEST_F(PrintAbortTest, EveryPathLineKeepsToItsLabelMarkingWhatItLeavesOut)
+{
+    const auto long_path = [](const char* extension) {
+        QString path = QStringLiteral("/home/user/") + QStringLiteral("level01/").repeated(14)
+            + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdef/ground_floor_plan_of_the_east_wing_revision_12")
+            + QLatin1String(extension);
+        EXPECT_EQ(path.size(), 207);
+        return path;
+    };
+    const QString drawing = long_path(".zhd");
+    const QString pdf = long_path(".pdf");
+    const QString image = long_path(".bmp");
+    TPrintAbortLinks links = Links();
+    links.DrawingPath = [drawing] { return drawing.toStdString(); };
+    links.Printer.Name = [pdf] { return pdf; };
+    links.Printer.Port = [pdf] { return pdf; };
+    links.OutputFileName = [image] { return image; };
+    dialog.SetLinks(links);
+    const struct {
+        const char* job;
+        int kind;
+    } jobs[] = { { "print", 1 }, { "image output", 2 } };
+    for (const auto& j : jobs) {
+        SCOPED_TRACE(j.job);
+        dialog.PrepareLabels(QStringLiteral("state"), QStringLiteral("elements"));
+        kind = j.kind;
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        const struct {
+            const char* line;
+            const QLabel* label;
+        } lines[] = {
+            { "drawing", dialog.Label2() },
+            { "printer or folder", dialog.Label4() },
+            { "output", dialog.Label5() },
+        };
+        for (const auto& l : lines) {
+            const QString text = l.label->text();
+            SCOPED_TRACE(std::string(l.line) + ": " + text.toStdString());
+            EXPECT_LE(l.label->fontMetrics().horizontalAdvance(text), l.label->width());
+            EXPECT_TRUE(text.contains(QChar(0x2026)));
+        }
+        EXPECT_TRUE(dialog.Label5()->text().endsWith(QtText(u8" へ出力中")));
+    }
 }
 
 TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
@@ -411,11 +481,17 @@ TEST(PrintAbort, TheJobTitleIsTheFileNameWithoutControlCharacters)
         EXPECT_EQ(PrinterJobTitle(c.print_title), QtText(c.title)) << c.print_title;
 }
 
-TEST(PrintAbort, Screenshot)
+// The dialog shows only with a job: it is taken as a print shows it.
+TEST_F(PrintAbortTest, Screenshot)
 {
-    TfmPrintAbort dialog;
     EXPECT_EQ(dialog.size(), QSize(292, 229));
-    CheckScreenshot(dialog, "PrintAbort",
-                    { "fmPrintAbort", "印刷中", "ファイル名", "を", "プリンタ名", "ポート名：へ出力中", "印刷要素",
-                      "ペ ー ジ", "印刷中止" });
+    dialog.PrepareLabels(QtText(u8"印刷中"), QtText(u8"印刷要素"));
+    job.at_page = [&](int page, TZhdData&) {
+        if (page == 0)
+            CheckScreenshot(dialog, "PrintAbort",
+                            { QtText(u8"Zuviewα版  - ファイル印刷 -"), QtText(u8"印刷中"), "plan.zhd", QtText(u8"を"),
+                              "office", QtText(u8"ipp://printhost/office へ出力中"), QtText(u8"印刷要素"),
+                              QtText(u8"ペ ー ジ"), QtText(u8"印刷中止") });
+    };
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
 }

@@ -29,9 +29,11 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -462,6 +464,69 @@ TEST_F(PrintModesTest, APrintToAnExistingFileAsksBeforeReplacingIt)
         EXPECT_EQ(jobs, s.jobs);
         EXPECT_EQ(ReadFileBytes(pdf).rfind(s.begins, 0), 0u);
         EXPECT_EQ(form.State().Busy, 0);
+    }
+}
+
+// The print dialog's agreement to replace the file holds for the one print
+// that follows it: a later dialog, cancelled too, or a print spends it, and
+// the print after asks as every save does.
+TEST_F(PrintModesTest, AnAgreementToReplaceTheFileHoldsForTheOnePrintAfterTheDialog)
+{
+    const std::filesystem::path pdf = folder.File("out.pdf");
+    const QString question = PathText(pdf) + QtText(u8" は既に存在します．\n上書きしますか？");
+    int jobs = 0;
+    UsePrintJob(form, [&jobs, print = form.Printing().JobLinks().Print](TZhdData& copy) {
+        ++jobs;
+        return print(copy);
+    });
+    TPrintModes::TLinks links = form.PrintModes().Links();
+    links.OutputSettings = [](const TOutputChoice& current) { return std::optional(current); };
+    form.PrintModes().ReplaceLinksForTest(std::move(links));
+    enum TStep { Agree, Cancel, Output, Print };
+    const auto take = [&](TStep step) {
+        if (step == Agree || step == Cancel) {
+            dialogs.script->print_answers = { step == Agree };
+            form.tbtn97Print->Click();
+            ExpectFrameMode(true);
+        } else if (step == Output) {
+            form.tbtn97Output->Click();
+            ExpectFrameMode(false);
+        }
+    };
+    const struct {
+        const char* name;
+        std::vector<TStep> steps;
+        // For each print, in turn: whether it asked first.
+        std::vector<bool> asked;
+    } cases[] = {
+        { "a cancelled dialog after the agreeing one", { Agree, Cancel, Print }, { true } },
+        { "the print after the agreeing dialog, and the next", { Agree, Print, Print }, { false, true } },
+        { "an agreeing dialog after a cancelled one", { Agree, Cancel, Agree, Print }, { false } },
+        { "image output between, back by a cancelled dialog", { Agree, Output, Cancel, Print }, { true } },
+        { "a cancelled dialog after the agreed print", { Agree, Print, Cancel, Print }, { false, true } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.tbtn97None->Click();
+        ExpectNoFrameMode();
+        ASSERT_EQ(WriteWholeFile(pdf, std::string_view("kept")), TSaveStatus::Saved);
+        std::vector<bool> asked;
+        for (const TStep step : c.steps) {
+            if (step != Print) {
+                take(step);
+                continue;
+            }
+            const int jobs_before = jobs;
+            dialogs.script->messages.clear();
+            dialogs.script->answers = { QMessageBox::Yes };
+            form.tbMPbtnPrint->click();
+            asked.push_back(dialogs.script->messages == QStringList { question });
+            EXPECT_TRUE(dialogs.script->messages.isEmpty() || asked.back())
+                << dialogs.script->messages.join("|").toStdString();
+            EXPECT_EQ(jobs, jobs_before + 1);
+            EXPECT_EQ(ReadFileBytes(pdf).rfind("%PDF", 0), 0u);
+        }
+        EXPECT_EQ(asked, c.asked);
     }
 }
 
