@@ -1,7 +1,8 @@
 // The main window destroyed while it shows, the focus in one of the edits
-// whose leaving acts (the number edits of the view bar, the print bar's
-// rotation box, the search word): the window goes without running the
-// edit's exit into a part of itself that is gone.
+// of its bars (the number edits of the view bar, whose leaving acts, the
+// print bar's rotation box, the search word and the narrowing word): the
+// window goes without a handler of the edit running into a part of the
+// window that is gone already.
 
 #include "tests/ui/window/MainFormTestSupport.h"
 
@@ -47,6 +48,11 @@ const TFocusedEdit focused_edits[] = {
           return form.hcbPrintAngle;
       } },
     { "the search word", [](TForm1& form, const TempDir&) -> QWidget* { return form.cbSearchWord; } },
+    { "the narrowing word",
+      [](TForm1& form, const TempDir&) -> QWidget* {
+          form.cbSearchNarrow->setChecked(true);
+          return form.ebSearchWord;
+      } },
 };
 
 TEST_F(MainFormDestructionTest, DestroyingTheShownWindowWithTheFocusInAnEditIsSafe)
