@@ -156,10 +156,14 @@ bool TPrintFrame::AngleHasFocus() const
 bool TPrintFrame::eventFilter(QObject* watched, QEvent* event)
 {
     THistoryComboBox& box = *controls_.hcbPrintAngle;
-    // Leaving the box for its own list is not leaving it.
-    if (event->type() == QEvent::FocusOut && (watched == &box || watched == box.lineEdit())
-        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !box.hasFocus())
-        AngleExit();
+    if (event->type() != QEvent::FocusOut || (watched != &box && watched != box.lineEdit()) || box.hasFocus())
+        return false;
+    // Leaving the box for its own list is not leaving it. Tab takes the keys
+    // on to the next control, where they stay.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    const bool tabbed = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (reason != Qt::PopupFocusReason)
+        AngleExit(tabbed ? TKeysAfterExit::StayWithFocus : TKeysAfterExit::ToSubCommandBar);
     return false;
 }
 
@@ -257,7 +261,7 @@ bool TPrintFrame::AskFreeScale(double& scale)
     return true;
 }
 
-void TPrintFrame::AngleExit()
+void TPrintFrame::AngleExit(TKeysAfterExit keys)
 {
     if (leaving_angle_box_ || !host_.Document())
         return;
@@ -274,7 +278,8 @@ void TPrintFrame::AngleExit()
     box.setCurrentIndex(0);
     box.setEditText(box.itemText(0));
     ApplyAngleText();
-    host_.GiveKeysToSubCommandBar();
+    if (keys == TKeysAfterExit::ToSubCommandBar)
+        host_.GiveKeysToSubCommandBar();
     leaving_angle_box_ = false;
     host_.Redraw("hcbPrintAngleExit()");
 }

@@ -119,8 +119,10 @@ public:
     // A scale item was chosen: a preset, or a free percentage asked for.
     void ScaleChange();
     // The angle box's text becomes the print angle and the top of the
-    // history.
-    void AngleExit();
+    // history; then the keys go back to the sub-command bar, but after Tab,
+    // which took them on to the next control.
+    enum class TKeysAfterExit { ToSubCommandBar, StayWithFocus };
+    void AngleExit(TKeysAfterExit keys = TKeysAfterExit::ToSubCommandBar);
     // A history item was chosen.
     void AngleClick(int index);
     void ColorPrintClick();

@@ -79,8 +79,23 @@ TForm1::TForm1(std::vector<std::string> arguments, QWidget* parent)
     FormCreate();
 }
 
+// The form's members, its features among them, go before its widgets, which
+// are its children, and a widget may still call a handler as it goes: the
+// edit with the focus is left as the window leaves the screen, and leaving
+// an edit acts. The widgets are cut from the form's handlers first, in one
+// place, so that no handler runs into a feature that went before, whatever
+// order the parts go in. Keeping the features until the widgets went would
+// not do: a handler would then run into the widgets gone before it. The
+// features' own event filters go with the features.
 TForm1::~TForm1()
 {
+    for (QObject* part : findChildren<QObject*>())
+        disconnect(part, nullptr, this, nullptr);
+    PaintBox1->OnPaint = nullptr;
+    PaintBox1->OnResize = nullptr;
+    PaintBox1->OnMouseDown = nullptr;
+    PaintBox1->OnMouseMove = nullptr;
+    PaintBox1->OnMouseUp = nullptr;
     FormDestroy();
 }
 

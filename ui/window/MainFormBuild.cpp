@@ -162,6 +162,21 @@ void AddSeparatorToRow(QWidget* row)
 
 const TDockableTo TopOrBottom = DockableBit(dpTop) | DockableBit(dpBottom);
 
+// A value the program sets into an edit of the window shows from its start,
+// the sign first, where the edit is narrower than the text: Qt leaves the
+// cursor at the end of a text set, and a line edit scrolls to keep its
+// cursor in sight, with the focus or without it. What the user types, in
+// the edit with the focus, keeps Qt's cursor.
+void ShowSetTextsFromStart(const QWidget* root)
+{
+    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit] {
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        });
+    }
+}
+
 } // namespace
 
 void TForm1::BuildControls()
@@ -210,6 +225,7 @@ void TForm1::BuildControls()
     BuildGroupLayerWindows();
     BuildContinuousPrintWindow();
     BuildDocks();
+    ShowSetTextsFromStart(this);
 }
 
 void TForm1::BuildMenus()
@@ -369,7 +385,11 @@ void TForm1::BuildSubCommandBar()
     // to ten entries, and a longer history file loads whole.
     hcbPrintAngle->setInsertPolicy(QComboBox::NoInsert);
     ApplyHint(hcbPrintAngle, QtText(u8"度-分-秒 or 度.分秒|印刷角度を入力します．|"));
-    hcbPrintAngle->setMinimumWidth(90);
+    // Wide enough for every angle the line-angle command puts in, the
+    // longest as long as "-89-59-59.99": its text, the edit's margins and
+    // the box's arrow and frame.
+    const int longest_angle = hcbPrintAngle->fontMetrics().horizontalAdvance(QStringLiteral("-89-59-59.99"));
+    hcbPrintAngle->setMinimumWidth(longest_angle + 28);
     hcbPrintAngle->Loaded();
     tbMPbtnPrintSet = ToolButton(tbMainPrint, "tbMPbtnPrintSet", u8"プリンタ設定", u8"プリンタのプロパティを開きます．|");
     cbColorPrint = CheckBox(tbMainPrint, "cbColorPrint", u8"カラー印刷", u8"カラー印刷します．|");

@@ -9,6 +9,9 @@ TPageScroller::TPageScroller(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    // The strip draws no focus of its own: Tab passes it for the controls
+    // of the row it shows.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void TPageScroller::SetControl(QWidget* control)

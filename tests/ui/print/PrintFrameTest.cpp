@@ -263,6 +263,28 @@ TEST_F(PrintFrameTest, LeavingTheAngleBoxTakesItsText)
     EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 6, 1e-12);
 }
 
+// The line-angle command puts its angle into the box, which then shows it
+// from its start, the sign first, and whole: the box is wide enough for the
+// angles the command gives (-90 to 90 degrees).
+TEST_F(PrintFrameTest, TheAngleBoxShowsAnAngleSetIntoItFromItsStart)
+{
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    for (const QString& angle : { QStringLiteral("-19-47-30.40"), QStringLiteral("-89-59-59.99"),
+                                  QStringLiteral("89-59-59.99"), QStringLiteral("-0-0-0.01"),
+                                  QStringLiteral("-45-0-0.00"), QStringLiteral("5-0-0.00") }) {
+        const std::string what = angle.toStdString();
+        form.PrintFrame().SetAngleText(angle);
+        form.hcbPrintAngleExit();
+        ASSERT_EQ(edit.text(), angle) << what;
+        EXPECT_EQ(edit.cursorPosition(), 0) << what << ": the text shows from its start";
+        // QLineEdit keeps a margin of 2 pixels on each side of its text.
+        const QMargins margins = edit.textMargins();
+        EXPECT_LE(edit.fontMetrics().horizontalAdvance(angle) + 4,
+                  edit.contentsRect().width() - margins.left() - margins.right())
+            << what << ": the box shows the angle whole";
+    }
+}
+
 TEST_F(PrintFrameTest, AHistoryFileLongerThanTenLoadsWhole)
 {
     TempDir folder;
