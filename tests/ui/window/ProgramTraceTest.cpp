@@ -99,8 +99,17 @@ TEST_F(ProgramTraceTest, EveryLineIsShiftJisAndTheStatusLineReadsBack)
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
         EXPECT_TRUE(std::filesystem::exists(folder.File("out.bmp")));
 
-        form.View().CanvasDraw(*form.Document(), "Search()");
+        // The progress dialog's end leaves paints of the window behind. Each
+        // redraws the view under its own label, and one that comes after
+        // the test's redraw writes the status line again, or, while the gate
+        // puts the test's redraw off, takes its place. They run first; the
+        // test's redraw then passes the gate, open on the test's clock, and
+        // the status line is read as it wrote it, before the event loop can
+        // deliver another paint.
         SettleView(form);
+        TRedrawTime time(form, 1000);
+        time.Advance(100);
+        form.View().CanvasDraw(*form.Document(), "Search()");
         status_line = form.Panel2->text();
         EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
     }
