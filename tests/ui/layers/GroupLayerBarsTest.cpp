@@ -610,12 +610,7 @@ TEST_F(GroupLayerBarsTest, TabNeverReachesAButtonOfTheBars)
         return qobject_cast<const QToolButton*>(widget) || qobject_cast<const TToolbarButton97*>(widget);
     };
     QStringList reached;
-    QWidget* focus = start;
-    for (int tab = 0; tab < 500; ++tab) {
-        QTest::keyClick(focus, Qt::Key_Tab);
-        focus = QApplication::focusWidget();
-        if (!focus || focus == start)
-            break;
+    for (QWidget* focus : TabRound(start, 500)) {
         if (on_bars(focus))
             reached << focus->objectName();
     }

@@ -64,6 +64,21 @@ protected:
         EXPECT_EQ(Info().FileOutput, print_mode ? 0 : 1);
     }
 
+    // The print jobs run through the real page loop, counted.
+    void CountPrintJobs(int& jobs)
+    {
+        UsePrintJob(form, [&jobs, print = form.Printing().JobLinks().Print](TZhdData& copy) {
+            ++jobs;
+            return print(copy);
+        });
+    }
+
+    // The saves' question before a file is replaced.
+    static QString ReplaceQuestion(const std::filesystem::path& file)
+    {
+        return PathText(file) + QtText(u8" は既に存在します．\n上書きしますか？");
+    }
+
     void ExpectNoFrameMode()
     {
         EXPECT_EQ(form.State().CommandMode, NoCommandMode);
@@ -427,12 +442,9 @@ TEST_F(PrintModesTest, TheProgressDialogNamesThePrintersFile)
 TEST_F(PrintModesTest, APrintToAnExistingFileAsksBeforeReplacingIt)
 {
     const std::filesystem::path pdf = folder.File("out.pdf");
-    const QString question = PathText(pdf) + QtText(u8" は既に存在します．\n上書きしますか？");
+    const QString question = ReplaceQuestion(pdf);
     int jobs = 0;
-    UsePrintJob(form, [&jobs, print = form.Printing().JobLinks().Print](TZhdData& copy) {
-        ++jobs;
-        return print(copy);
-    });
+    CountPrintJobs(jobs);
     const struct {
         const char* step;
         std::function<void()> before;
@@ -473,12 +485,9 @@ TEST_F(PrintModesTest, APrintToAnExistingFileAsksBeforeReplacingIt)
 TEST_F(PrintModesTest, AnAgreementToReplaceTheFileHoldsForTheOnePrintAfterTheDialog)
 {
     const std::filesystem::path pdf = folder.File("out.pdf");
-    const QString question = PathText(pdf) + QtText(u8" は既に存在します．\n上書きしますか？");
+    const QString question = ReplaceQuestion(pdf);
     int jobs = 0;
-    UsePrintJob(form, [&jobs, print = form.Printing().JobLinks().Print](TZhdData& copy) {
-        ++jobs;
-        return print(copy);
-    });
+    CountPrintJobs(jobs);
     TPrintModes::TLinks links = form.PrintModes().Links();
     links.OutputSettings = [](const TOutputChoice& current) { return std::optional(current); };
     form.PrintModes().ReplaceLinksForTest(std::move(links));

@@ -75,22 +75,6 @@ protected:
         return edits;
     }
 
-    // The focus widgets from `start` once round by Tab, `start` first; the
-    // round is cut off after 200 stops.
-    QList<QWidget*> TabRound(QWidget* start)
-    {
-        QList<QWidget*> stops { start };
-        QWidget* focus = start;
-        for (int tab = 0; tab < 200; ++tab) {
-            QTest::keyClick(focus, Qt::Key_Tab);
-            focus = QApplication::focusWidget();
-            if (!focus || focus == start)
-                break;
-            stops << focus;
-        }
-        return stops;
-    }
-
     void ExpectTabGoesRoundEveryEdit(const std::string& mode)
     {
         form.activateWindow();
@@ -99,7 +83,7 @@ protected:
         ASSERT_FALSE(edits.isEmpty()) << mode;
         edits.front()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(WaitFor([&edits] { return QApplication::focusWidget() == edits.front(); })) << mode;
-        const QList<QWidget*> stops = TabRound(edits.front());
+        const QList<QWidget*> stops = TabRound(edits.front(), 200);
         QStringList names;
         for (const QWidget* stop : stops)
             names << Name(stop);
