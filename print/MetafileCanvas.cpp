@@ -243,9 +243,8 @@ void TMetafileCanvas::PlayTextOut(TPointI point, std::string_view text)
 
 // The text's glyphs and bands as their exact outlines, which the raster
 // canvas fills (by the winding rule), cut to the picture and a pixel
-// around it, so that the points fit
-// any format and a text reaching far beyond the picture costs only what
-// shows; then split into pieces that do not overlap (WindingFill.h), since
+// around it, so that the points fit any format and a text reaching far
+// beyond the picture costs only what shows; then split into pieces that do not overlap (WindingFill.h), since
 // a metafile's polygon fills by the alternate rule, which would leave a hole
 // where a band crosses a stroke. The pieces, on whole pixels, make
 // polygons of at most what one record holds: each piece joined to the

@@ -1,6 +1,7 @@
 #include "ui/app/QtTranslation.h"
 
 #include "core/DebugLog.h"
+#include "platform/ShiftJis.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,8 +26,9 @@ std::unique_ptr<QTranslator> InstallFirstFound(const QString& name, const QStrin
     std::string where;
     for (const QString& folder : folders)
         where += (where.empty() ? " " : ", ") + QDir::toNativeSeparators(folder).toStdString();
-    WriteDebugLog("InstallQtTranslation: " + name.toStdString() + ".qm not found in" + where
-                  + "; Qt's windows keep their English texts");
+    // The trace is Shift-JIS, as a folder's name may not be.
+    WriteDebugLog(Utf8ToSjis("InstallQtTranslation: " + name.toStdString() + ".qm not found in" + where
+                             + "; Qt's windows keep their English texts"));
     return nullptr;
 }
 
