@@ -28,13 +28,13 @@ const std::vector<TCaseFile> wait_cases = {
     { "tests/d/Exposed.cpp", "    ASSERT_TRUE(WaitForExposed(form));", false },
     { "tests/d/Polled.cpp", "    EXPECT_TRUE(WaitUntil([&] { return done.load(); }, own));", false },
     { "tests/d/Separated.cpp", "    const int n = 10'000; sleepy(n);", false },
-    { "tests/d/Numbers.cpp", "    const double d = 1e+5 + 0x1'F + 1'0.5; QTest::qWait(1);", true },
+    { "tests/d/Numbers.cpp", "    const double d = 1e+5 + 0x1'F + 1'0.5; QTest::qWait(pause);", true },
     { "tests/d/Script.sh", "sleep pause", false },
-    { "tests/d/Header.hpp", "    QTest::qWait(1);", true },
-    { "tests/d/Header.hh", "    QTest::qWait(1);", true },
-    { "tests/d/Header.hxx", "    QTest::qWait(1);", true },
-    { "tests/d/Source.cc", "    QTest::qWait(1);", true },
-    { "tests/d/Source.cxx", "    QTest::qWait(1);", true },
+    { "tests/d/Header.hpp", "    QTest::qWait(pause);", true },
+    { "tests/d/Header.hh", "    QTest::qWait(pause);", true },
+    { "tests/d/Header.hxx", "    QTest::qWait(pause);", true },
+    { "tests/d/Source.cc", "    QTest::qWait(pause);", true },
+    { "tests/d/Source.cxx", "    QTest::qWait(pause);", true },
     { "tests/d/Retried.cpp", "    QTRY_VERIFY_WITH_TIMEOUT(done, 100);", true },
     // A signal spy's wait, any other member wait, and a clock's now; a wait
     // or a now that is no member, or a field, is a name of the test's own.
@@ -104,11 +104,11 @@ std::vector<TCaseFile> LiteralCases()
     std::vector<TCaseFile> cases;
     for (const Prefix& p : prefixes) {
         const std::string folder = "tests/literals/" + p.folder + "/";
-        cases.push_back({ folder + "Char.cpp", "    auto c = " + p.prefix + "'\"'; QTest::qWait(1);", true });
-        cases.push_back({ folder + "String.cpp", "    auto s = " + p.prefix + "\"'\"; QTest::qWait(1);", true });
-        cases.push_back({ folder + "Raw.cpp", "    auto r = " + p.prefix + "R\"x(\")x\"; QTest::qWait(1);", true });
-        cases.push_back({ folder + "InString.cpp", "    auto s = " + p.prefix + "\"QTest::qWait(1)\";", false });
-        cases.push_back({ folder + "InRaw.cpp", "    auto r = " + p.prefix + "R\"x(\" QTest::qWait(1) \")x\";", false });
+        cases.push_back({ folder + "Char.cpp", "    auto c = " + p.prefix + "'\"'; QTest::qWait(pause);", true });
+        cases.push_back({ folder + "String.cpp", "    auto s = " + p.prefix + "\"'\"; QTest::qWait(pause);", true });
+        cases.push_back({ folder + "Raw.cpp", "    auto r = " + p.prefix + "R\"x(\")x\"; QTest::qWait(pause);", true });
+        cases.push_back({ folder + "InString.cpp", "    auto s = " + p.prefix + "\"QTest::qWait(pause)\";", false });
+        cases.push_back({ folder + "InRaw.cpp", "    auto r = " + p.prefix + "R\"x(\" QTest::qWait(pause) \")x\";", false });
     }
     return cases;
 }
