@@ -26,6 +26,14 @@ struct TPointI {
     bool operator==(const TPointI&) const = default;
 };
 
+// A point between whole pixels: on a glyph's outline, on a band, where an
+// outline is cut or filled.
+struct TPointD {
+    double x = 0;
+    double y = 0;
+    bool operator==(const TPointD&) const = default;
+};
+
 // Left and top inside, right and bottom outside, as the platform's
 // rectangles were.
 struct TRectI {

@@ -50,12 +50,6 @@ namespace font_engine {
 
 inline constexpr int max_font_pixels = 100000;
 
-struct TPointD {
-    double x = 0;
-    double y = 0;
-    bool operator==(const TPointD&) const = default;
-};
-
 // A glyph in TrueType form, in pixels, y upward, relative to the character
 // origin on the base line and already turned: closed contours of points on
 // the curve and quadratic control points off it (two control points in a

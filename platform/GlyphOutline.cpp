@@ -23,7 +23,7 @@ using font_engine::TGlyphShape;
 
 constexpr std::size_t outline_cache_limit = 4096;
 
-TOutlinePoint PointOf(const font_engine::TPointD& point)
+TOutlinePoint PointOf(const TPointD& point)
 {
     return { point.x, point.y };
 }
@@ -80,7 +80,7 @@ TOutlineContour ContourOf(const TGlyphShape& shape, std::size_t first, std::size
 TGlyphOutline OutlineOf(const TGlyphShape& shape, const font_engine::TScaledFont& scaled)
 {
     TGlyphOutline outline;
-    const font_engine::TPointD along = scaled.Along();
+    const TPointD along = scaled.Along();
     // Along() is in screen coordinates (y downward); outlines point y up.
     outline.advance = { shape.advance * along.x, -shape.advance * along.y };
     std::size_t first = 0;
@@ -116,7 +116,7 @@ TOutlinePoint TextOrigin(const TFont& font, int x, int y)
     const std::shared_ptr<const font_engine::TScaledFont> scaled = font_engine::ScaledFont(font);
     if (!scaled)
         return { static_cast<double>(x), static_cast<double>(y) };
-    const font_engine::TPointD down = scaled->Down();
+    const TPointD down = scaled->Down();
     return { std::round(x + scaled->Ascent() * down.x), std::round(y + scaled->Ascent() * down.y) };
 }
 

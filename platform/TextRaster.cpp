@@ -234,8 +234,8 @@ void DrawText(const canvas_raster::TPixels& pixels, const TScaledFont& scaled, c
 {
     if (pixels.bits == nullptr || text.empty())
         return;
-    const font_engine::TPointD along = scaled.Along();
-    const font_engine::TPointD down = scaled.Down();
+    const TPointD along = scaled.Along();
+    const TPointD down = scaled.Down();
     const double first_x = point.x + scaled.Ascent() * down.x;
     const double first_y = point.y + scaled.Ascent() * down.y;
 

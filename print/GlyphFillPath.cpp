@@ -99,7 +99,7 @@ private:
 void AppendBand(QPainterPath& path, const font_engine::TGlyphShape& band, QPointF origin)
 {
     QPolygonF polygon;
-    for (const font_engine::TPointD& point : band.points)
+    for (const TPointD& point : band.points)
         polygon.append(QPointF(origin.x() + point.x, origin.y() - point.y));
     path.addPolygon(polygon);
     path.closeSubpath();

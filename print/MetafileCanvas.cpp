@@ -102,7 +102,7 @@ std::vector<TPointI> OnWholePixels(const TFillPiece& piece)
     const auto straight = [](TPointI a, TPointI b, TPointI c) {
         return std::int64_t { b.x - a.x } * (c.y - b.y) == std::int64_t { b.y - a.y } * (c.x - b.x);
     };
-    for (const TPlanePoint& corner : piece) {
+    for (const TPointD& corner : piece) {
         const TPointI at { static_cast<int>(std::lround(corner.x)), static_cast<int>(std::lround(corner.y)) };
         if (!ring.empty() && ring.back() == at)
             continue;
@@ -262,9 +262,9 @@ void TMetafileCanvas::DrawTextOutlines(TPointI point, std::string_view text)
     const double length = AppendTextFill(glyphs, Font(), origin, text, TFillPoints::Exact);
     AppendTextBands(glyphs, *scaled, Font(), origin, length);
     const TClipBox picture { -1, -1, static_cast<double>(width_) + 1, static_cast<double>(height_) + 1 };
-    std::vector<std::vector<TPlanePoint>> contours;
-    for (const std::vector<TPlanePoint>& contour : PathContours(glyphs, picture)) {
-        std::vector<TPlanePoint> within = PolygonWithinBox(contour, picture);
+    std::vector<std::vector<TPointD>> contours;
+    for (const std::vector<TPointD>& contour : PathContours(glyphs, picture)) {
+        std::vector<TPointD> within = PolygonWithinBox(contour, picture);
         if (within.size() >= 3)
             contours.push_back(std::move(within));
     }

@@ -10,7 +10,7 @@ constexpr double chord_tolerance = 0.1;
 // No curve is followed by more chords than this, however large it is.
 constexpr int most_chords = 4096;
 
-bool MissesBox(const TPlanePoint (&points)[4], const TClipBox& box)
+bool MissesBox(const TPointD (&points)[4], const TClipBox& box)
 {
     const auto [min_x, max_x] = std::minmax({ points[0].x, points[1].x, points[2].x, points[3].x });
     const auto [min_y, max_y] = std::minmax({ points[0].y, points[1].y, points[2].y, points[3].y });
@@ -21,7 +21,7 @@ bool MissesBox(const TPlanePoint (&points)[4], const TClipBox& box)
 // steps, without its first point. n chords leave a cubic by at most
 // 3/4 · M / n², M the larger length of its control points' second
 // differences.
-void AppendCubic(std::vector<TPlanePoint>& contour, const TPlanePoint (&points)[4], const TClipBox& box)
+void AppendCubic(std::vector<TPointD>& contour, const TPointD (&points)[4], const TClipBox& box)
 {
     if (MissesBox(points, box)) {
         contour.push_back(points[3]);
@@ -49,16 +49,16 @@ void AppendCubic(std::vector<TPlanePoint>& contour, const TPlanePoint (&points)[
 
 } // namespace
 
-std::vector<std::vector<TPlanePoint>> PathContours(const QPainterPath& path, const TClipBox& box)
+std::vector<std::vector<TPointD>> PathContours(const QPainterPath& path, const TClipBox& box)
 {
-    std::vector<std::vector<TPlanePoint>> contours;
+    std::vector<std::vector<TPointD>> contours;
     const auto finish = [&contours]() {
         if (!contours.empty() && contours.back().size() < 3)
             contours.pop_back();
     };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element element = path.elementAt(i);
-        const TPlanePoint point { element.x, element.y };
+        const TPointD point { element.x, element.y };
         switch (element.type) {
         case QPainterPath::MoveToElement:
             finish();
@@ -74,7 +74,7 @@ std::vector<std::vector<TPlanePoint>> PathContours(const QPainterPath& path, con
                 break;
             const QPainterPath::Element second = path.elementAt(i + 1);
             const QPainterPath::Element end = path.elementAt(i + 2);
-            const TPlanePoint cubic[4] = { contours.back().back(), point, { second.x, second.y }, { end.x, end.y } };
+            const TPointD cubic[4] = { contours.back().back(), point, { second.x, second.y }, { end.x, end.y } };
             AppendCubic(contours.back(), cubic, box);
             i += 2;
             break;

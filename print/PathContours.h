@@ -16,4 +16,4 @@
 
 // Every subpath of the path as a closed polygon (the line back to its start
 // implied), in the path's order.
-std::vector<std::vector<TPlanePoint>> PathContours(const QPainterPath& path, const TClipBox& box);
+std::vector<std::vector<TPointD>> PathContours(const QPainterPath& path, const TClipBox& box);

@@ -7,17 +7,12 @@
 // runs along the box's side instead, there and back where it left twice.
 // Costs four passes over the points; the result has at most twice as many.
 
+#include "platform/CanvasTypes.h"
 #include "render/DeviceClip.h"
 
 #include <span>
 #include <vector>
 
-struct TPlanePoint {
-    double x = 0;
-    double y = 0;
-    bool operator==(const TPlanePoint&) const = default;
-};
-
 // The polygon (closed: its last point joins its first) within `box`; empty
 // when nothing of it is inside.
-std::vector<TPlanePoint> PolygonWithinBox(std::span<const TPlanePoint> polygon, const TClipBox& box);
+std::vector<TPointD> PolygonWithinBox(std::span<const TPointD> polygon, const TClipBox& box);

@@ -35,8 +35,8 @@ namespace {
 // An edge from its top to its bottom (y grows downward), with +1 when the
 // polygon runs down it and -1 when up.
 struct TEdge {
-    TPlanePoint top;
-    TPlanePoint bottom;
+    TPointD top;
+    TPointD bottom;
     int direction = 0;
 };
 
@@ -104,8 +104,8 @@ public:
 
 private:
     struct TOpenPiece {
-        std::vector<TPlanePoint> left;  // top down
-        std::vector<TPlanePoint> right; // top down
+        std::vector<TPointD> left;  // top down
+        std::vector<TPointD> right; // top down
         double bottom_left = 0;
         double bottom_right = 0;
     };
@@ -130,17 +130,17 @@ private:
     std::vector<TFillPiece> pieces_;
 };
 
-std::vector<TEdge> EdgesOf(std::span<const std::vector<TPlanePoint>> polygons)
+std::vector<TEdge> EdgesOf(std::span<const std::vector<TPointD>> polygons)
 {
     std::vector<TEdge> edges;
-    for (const std::vector<TPlanePoint>& polygon : polygons) {
+    for (const std::vector<TPointD>& polygon : polygons) {
         const bool finite = std::all_of(polygon.begin(), polygon.end(),
-            [](const TPlanePoint& point) { return std::isfinite(point.x) && std::isfinite(point.y); });
+            [](const TPointD& point) { return std::isfinite(point.x) && std::isfinite(point.y); });
         if (!finite)
             continue;
         for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const TPlanePoint& from = polygon[i];
-            const TPlanePoint& to = polygon[(i + 1) % polygon.size()];
+            const TPointD& from = polygon[i];
+            const TPointD& to = polygon[(i + 1) % polygon.size()];
             if (from.y < to.y)
                 edges.push_back({ from, to, 1 });
             else if (from.y > to.y)
@@ -211,7 +211,7 @@ std::vector<TSpan> SpansOf(const std::vector<const TEdge*>& edges, double top, d
 
 } // namespace
 
-std::vector<TFillPiece> WindingFillPieces(std::span<const std::vector<TPlanePoint>> polygons, std::size_t most_points)
+std::vector<TFillPiece> WindingFillPieces(std::span<const std::vector<TPointD>> polygons, std::size_t most_points)
 {
     const std::vector<TEdge> edges = EdgesOf(polygons);
     std::vector<double> stops;

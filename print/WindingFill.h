@@ -15,8 +15,8 @@
 // A piece: a simple polygon, closed (its last point joins its first), that
 // every horizontal line crosses at most once, down its left side and back up
 // its right side; pieces meet at most along their outlines.
-using TFillPiece = std::vector<TPlanePoint>;
+using TFillPiece = std::vector<TPointD>;
 
 // The pieces of the polygons' non-zero winding fill, none of more than
 // `most_points` points (at least 4; fewer is taken as 4).
-std::vector<TFillPiece> WindingFillPieces(std::span<const std::vector<TPlanePoint>> polygons, std::size_t most_points);
+std::vector<TFillPiece> WindingFillPieces(std::span<const std::vector<TPointD>> polygons, std::size_t most_points);

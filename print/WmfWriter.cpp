@@ -81,12 +81,12 @@ bool ClipTo16(TPointI a, TPointI b, TPointI& clipped_a, TPointI& clipped_b)
 // polygon's.
 std::vector<TPointI> PolygonWithin16(std::span<const TPointI> points)
 {
-    std::vector<TPlanePoint> ring;
+    std::vector<TPointD> ring;
     ring.reserve(points.size());
     for (const TPointI point : points)
         ring.push_back({ static_cast<double>(point.x), static_cast<double>(point.y) });
     std::vector<TPointI> within;
-    for (const TPlanePoint& p : PolygonWithinBox(ring, Range16))
+    for (const TPointD& p : PolygonWithinBox(ring, Range16))
         within.push_back(RoundedPoint(p.x, p.y));
     return within;
 }

@@ -10,8 +10,6 @@
 
 #include <QIdentityProxyModel>
 
-class QFileDialog;
-
 class TFileTypeNames : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;

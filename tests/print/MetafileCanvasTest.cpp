@@ -335,14 +335,14 @@ struct HugeGlyphCase {
 // Whether the glyph's outline (its control polygons, near enough) lies
 // above, below, left and right of the point in the cell.
 template<typename InCell>
-bool Enclosed(const font_engine::TGlyphShape& shape, const InCell& in_cell, font_engine::TPointD at)
+bool Enclosed(const font_engine::TGlyphShape& shape, const InCell& in_cell, TPointD at)
 {
     bool left = false, right = false, above = false, below = false;
     int first = 0;
     for (const int last : shape.contour_ends) {
         for (int i = first; i <= last; ++i) {
-            const font_engine::TPointD a = in_cell(shape.points[static_cast<std::size_t>(i)]);
-            const font_engine::TPointD b = in_cell(shape.points[static_cast<std::size_t>(i == last ? first : i + 1)]);
+            const TPointD a = in_cell(shape.points[static_cast<std::size_t>(i)]);
+            const TPointD b = in_cell(shape.points[static_cast<std::size_t>(i == last ? first : i + 1)]);
             if ((a.y <= at.y) != (b.y <= at.y)) {
                 const double x = a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y);
                 (x < at.x ? left : right) = true;
@@ -387,13 +387,13 @@ TEST(MetafileCanvas, WmfOfAHugeGlyphShowsWhatTheBitmapShowsWhereverThePictureLie
         ASSERT_FALSE(shape.points.empty());
         // The glyph's box and outline in the cell of a text drawn at (0, 0).
         const TRectI box = font_engine::ShapeBounds(shape);
-        const auto in_cell = [&](const font_engine::TPointD& point) {
-            return font_engine::TPointD { point.x, scaled->Ascent() - point.y };
+        const auto in_cell = [&](const TPointD& point) {
+            return TPointD { point.x, scaled->Ascent() - point.y };
         };
         std::mt19937 random(glyph_height + static_cast<unsigned int>(code));
         std::uniform_int_distribution<int> side(8, 64);
         std::uniform_real_distribution<double> unit(0, 1);
-        std::vector<font_engine::TPointD> on_outline;
+        std::vector<TPointD> on_outline;
         for (std::size_t i = 0; i < shape.points.size(); ++i) {
             if (shape.on_curve[i] != 0)
                 on_outline.push_back(shape.points[i]);
@@ -409,12 +409,12 @@ TEST(MetafileCanvas, WmfOfAHugeGlyphShowsWhatTheBitmapShowsWhereverThePictureLie
             const int picture_width = side(random);
             const int picture_height = side(random);
             // The picture's middle in the cell.
-            font_engine::TPointD middle;
+            TPointD middle;
             if (i % 2 == 0) {
                 middle = { box.left + unit(random) * (box.right - box.left),
                     scaled->Ascent() + box.top + unit(random) * (box.bottom - box.top) };
             } else {
-                const font_engine::TPointD on = in_cell(on_outline[outline_point(random)]);
+                const TPointD on = in_cell(on_outline[outline_point(random)]);
                 middle = { on.x + (unit(random) - 0.5) * picture_width, on.y + (unit(random) - 0.5) * picture_height };
             }
             const TPointI text_at { static_cast<int>(std::lround(picture_width / 2.0 - middle.x)),

@@ -17,17 +17,17 @@
 
 namespace {
 
-using TPolygon = std::vector<TPlanePoint>;
+using TPolygon = std::vector<TPointD>;
 
 // The oracle: how often the polygons wind around the point, counted as
 // signed crossings of the ray to the right of it.
-int WindingNumberOracle(std::span<const TPolygon> polygons, TPlanePoint at)
+int WindingNumberOracle(std::span<const TPolygon> polygons, TPointD at)
 {
     int winding = 0;
     for (const TPolygon& polygon : polygons) {
         for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const TPlanePoint& a = polygon[i];
-            const TPlanePoint& b = polygon[(i + 1) % polygon.size()];
+            const TPointD& a = polygon[i];
+            const TPointD& b = polygon[(i + 1) % polygon.size()];
             if ((a.y <= at.y) == (b.y <= at.y))
                 continue;
             const double x = a.x + (at.y - a.y) * (b.x - a.x) / (b.y - a.y);
@@ -38,7 +38,7 @@ int WindingNumberOracle(std::span<const TPolygon> polygons, TPlanePoint at)
     return winding;
 }
 
-double DistanceToSegment(TPlanePoint p, TPlanePoint a, TPlanePoint b)
+double DistanceToSegment(TPointD p, TPointD a, TPointD b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -47,7 +47,7 @@ double DistanceToSegment(TPlanePoint p, TPlanePoint a, TPlanePoint b)
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
-bool NearAnEdge(std::span<const TPolygon> polygons, TPlanePoint at, double distance)
+bool NearAnEdge(std::span<const TPolygon> polygons, TPointD at, double distance)
 {
     for (const TPolygon& polygon : polygons) {
         for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -97,7 +97,7 @@ TEST(WindingFill, PiecesCoverWhatThePolygonsWindAroundOnceAgainstTheOracle)
         for (const TFillPiece& piece : pieces)
             ASSERT_LE(piece.size(), budget) << "round " << round;
         for (int i = 0; i < 200; ++i) {
-            const TPlanePoint at { sample(random), sample(random) };
+            const TPointD at { sample(random), sample(random) };
             if (NearAnEdge(polygons, at, 1e-6) || NearAnEdge(pieces, at, 1e-6))
                 continue;
             const bool wound = WindingNumberOracle(polygons, at) != 0;
@@ -145,7 +145,7 @@ TEST(PolygonClip, TheCutPolygonWindsAsThePolygonInsideTheBoxAgainstTheOracle)
         for (const TPolygon& polygon : polygons)
             cut.push_back(PolygonWithinBox(polygon, box));
         for (int i = 0; i < 200; ++i) {
-            const TPlanePoint at { sample(random), sample(random) };
+            const TPointD at { sample(random), sample(random) };
             if (NearAnEdge(polygons, at, 1e-6) || NearAnEdge(cut, at, 1e-6))
                 continue;
             const bool in_box = at.x > box.min_x && at.x < box.max_x && at.y > box.min_y && at.y < box.max_y;

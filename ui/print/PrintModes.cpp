@@ -133,8 +133,6 @@ void TPrintModes::EnterPrintMode()
 void TPrintModes::LeaveFrameMode()
 {
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    // Print mode ends before the print that would have followed the dialog.
-    agreed_file_.clear();
     features_.continuous_list.ShowWindow(false);
     info.PrintPreview = 0;
     info.LineWidthDisplay = features_.view_options.WidthView() ? 1 : 0;
@@ -184,8 +182,6 @@ bool TPrintModes::ChooseOutputSettings(TInfoREG& info)
 void TPrintModes::EnterOutputMode()
 {
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
-    // The job that follows is an image, not the print the dialog agreed to.
-    agreed_file_.clear();
     controls_.tbMPbtnPrint->setEnabled(true);
     info.PrintPreview = 1;
     info.LineWidthDisplay = 1;

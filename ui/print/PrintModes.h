@@ -140,7 +140,8 @@ private:
     TFeatures features_;
     TLinks links_;
     // The printer's file as the print dialog accepted it, when it existed
-    // then: the dialog asked about it. Spent by the next print, the next
-    // print dialog (cancelled too) and leaving print mode.
+    // then: the dialog asked about it. Spent by the next print; the next
+    // print dialog, cancelled too, ends it first, and every way into print
+    // mode goes through that dialog.
     QString agreed_file_;
 };
