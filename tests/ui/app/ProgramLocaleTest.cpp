@@ -23,12 +23,14 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <locale.h>
+#include <map>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
