@@ -55,10 +55,11 @@ zuview_install_packages() {
 ZUVIEW_TEST_LOCALES=(ja_JP.UTF-8 en_US.UTF-8 de_DE.UTF-8)
 
 # Whether the C library has the locale ("de_DE.UTF-8" is listed as
-# "de_DE.utf8").
+# "de_DE.utf8"). grep reads the whole list: one that stopped at the first
+# match could end the listing early, which pipefail takes for a failure.
 zuview_has_locale() {
   local listed="${1%%.*}.utf8"
-  locale -a 2>/dev/null | grep -qix -- "$listed"
+  locale -a 2>/dev/null | grep -ix -- "$listed" >/dev/null
 }
 
 # Generates the test locales the machine lacks from the sources the
