@@ -130,7 +130,7 @@ bool TryTextToFloat(std::string_view text, double& value)
     const auto [end, error] = std::from_chars(first, last, magnitude, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow does not convert.
-        if (std::strtod(std::string(first, last).c_str(), nullptr) != 0.0)
+        if (strtod_l(std::string(first, last).c_str(), nullptr, ClassicLocale()) != 0.0)
             return false;
         magnitude = 0;
     } else if (error != std::errc() || end != last) {

@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileSystem.h"
 #include "platform/MessagePump.h"
+#include "platform/Numbers.h"
 #include "platform/Tick.h"
 #include "render/DeviceClip.h"
 #include "render/InfoReg.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -74,7 +74,7 @@ std::optional<int> ParseColourFile(std::string_view text)
     const std::size_t length = DecimalNumberLength(line);
     if (length == 0)
         return 0;
-    const double value = std::strtod(std::string(line.substr(0, length)).c_str(), nullptr);
+    const double value = LeadingFloat(std::string(line.substr(0, length)));
     return static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 

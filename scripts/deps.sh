@@ -49,6 +49,34 @@ zuview_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The locales the locale tests run under besides C. A machine without them
+# still runs those tests (the program must work whatever the machine has),
+# but only with them does a German LANG give the C library a decimal comma.
+ZUVIEW_TEST_LOCALES=(ja_JP.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+
+# Whether the C library has the locale ("de_DE.UTF-8" is listed as
+# "de_DE.utf8"). grep reads the whole list: one that stopped at the first
+# match could end the listing early, which pipefail takes for a failure.
+zuview_has_locale() {
+  local listed="${1%%.*}.utf8"
+  locale -a 2>/dev/null | grep -ix -- "$listed" >/dev/null
+}
+
+# Generates the test locales the machine lacks from the sources the
+# `locales` package installs, as locale-gen does; one that cannot be made is
+# told and left out.
+zuview_generate_locales() {
+  local name sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  for name in "${ZUVIEW_TEST_LOCALES[@]}"; do
+    zuview_has_locale "$name" && continue
+    echo "Generating the locale $name"
+    "${sudo[@]}" localedef -i "${name%%.*}" -c -f UTF-8 -A /usr/share/locale/locale.alias "$name" \
+      || echo "The locale $name cannot be generated here; the tests run without it" >&2
+  done
+}
+
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   zuview_install_packages
+  zuview_generate_locales
 fi

@@ -1,5 +1,5 @@
 #include "platform/ui/DialogService.h"
-#include "platform/ui/FileTypeNames.h"
+#include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -21,17 +21,18 @@ QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox
 
 namespace {
 
-// Qt's file dialog as its static functions show it, with the type column in
-// the program's language; the chosen files, none when cancelled.
+// Qt's own file dialog, never the desktop's, which speaks the machine's
+// language; with the size and date columns in the program's locale. The
+// chosen files, none when cancelled.
 QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                         QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options)
 {
     QFileDialog dialog(parent, caption, folder, filter);
-    dialog.setOptions(options);
+    dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
     // The dialog takes the proxy as its child.
-    dialog.setProxyModel(new TFileTypeNames(&dialog));
+    dialog.setProxyModel(new TFileDialogColumns(&dialog));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
@@ -69,7 +70,8 @@ void TDialogService::Beep()
 
 bool TDialogService::ChooseColor(QWidget* parent, QColor& color)
 {
-    const QColor chosen = QColorDialog::getColor(color, parent);
+    // Qt's own, as the file dialogs are.
+    const QColor chosen = QColorDialog::getColor(color, parent, QString(), QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid())
         return false;
     color = chosen;

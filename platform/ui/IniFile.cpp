@@ -2,6 +2,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/LoadResult.h"
+#include "platform/Numbers.h"
 
 #include <cerrno>
 #include <charconv>
@@ -438,9 +439,8 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 
 void TIniFile::WriteFloat(const std::string& section, const std::string& key, double value)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    WriteString(section, key, text);
+    // With a decimal point whatever the process's locale, as ReadFloat reads.
+    WriteString(section, key, StringPrintf("%.15g", value));
 }
 
 void TIniFile::EraseSection(const std::string& section)

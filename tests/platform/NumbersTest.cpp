@@ -129,6 +129,9 @@ TEST(Numbers, FormattingIgnoresTheProcessLocale)
     const std::string formatted = StringPrintf("%.1f|%s", 1.5, FloatToStrGeneral(2.25).c_str());
     double parsed = 0;
     const bool parsed_ok = TryTextToFloat("3.75", parsed);
+    // Below the smallest double: zero, not a number out of range.
+    double tiny = 1;
+    const bool tiny_ok = TryTextToFloat("1.5e-400", tiny);
     const double leading = LeadingFloat("420.5 , 297");
     uselocale(previous);
     freelocale(comma);
@@ -136,6 +139,8 @@ TEST(Numbers, FormattingIgnoresTheProcessLocale)
     EXPECT_EQ(formatted, "1.5|2.25");
     EXPECT_TRUE(parsed_ok);
     EXPECT_EQ(parsed, 3.75);
+    EXPECT_TRUE(tiny_ok);
+    EXPECT_EQ(tiny, 0);
     EXPECT_EQ(leading, 420.5);
 }
 

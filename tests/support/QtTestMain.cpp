@@ -3,6 +3,7 @@
 // program translates them (its own translation found beside the test
 // program, as the program's is beside it), then the tests.
 
+#include "ui/app/ProgramLocale.h"
 #include "ui/app/QtTranslation.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    UseProgramLocale();
     const TQtTranslations translations = InstallQtTranslation();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

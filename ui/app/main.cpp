@@ -4,6 +4,7 @@
 
 #include "core/DebugLog.h"
 #include "platform/ui/IniFile.h"
+#include "ui/app/ProgramLocale.h"
 #include "ui/app/QtTranslation.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.
     QApplication::setApplicationName(QStringLiteral("Zuview"));
+    UseProgramLocale();
     OpenProgramLog();
     // After the log: a translation that is missing is written there.
     const TQtTranslations qt_translations = InstallQtTranslation();

@@ -10,6 +10,7 @@
 #include "document/ZhdData.h"
 #include "platform/Errors.h"
 #include "platform/ImageCanvas.h"
+#include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
@@ -34,7 +35,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -98,9 +98,8 @@ double PresetPrintScale(int item)
 QString FreePrintScaleText(double scale)
 {
     // The shortest text of the percentage, up to 15 significant digits.
-    char percent[64];
-    std::snprintf(percent, sizeof percent, "%.15g", scale * 100);
-    return QtText(u8"任意倍率 (") + QString::fromLatin1(percent) + QStringLiteral(" %)");
+    const std::string percent = StringPrintf("%.15g", scale * 100);
+    return QtText(u8"任意倍率 (") + QString::fromStdString(percent) + QStringLiteral(" %)");
 }
 
 bool IsUsablePrintScale(double scale)

@@ -7,19 +7,17 @@
 #include "core/DebugLog.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
-#include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/app/QtDialogsTestSupport.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,34 +36,6 @@ bool IsJapanese(const QString& text)
         const char16_t unit = c.unicode();
         return (unit >= 0x3040 && unit <= 0x30ff) || (unit >= 0x4e00 && unit <= 0x9fff);
     });
-}
-
-// The modal dialog of the class the program has just opened, other than
-// `opener`; none when it does not come.
-template <typename Dialog> Dialog* WaitForModal(const QWidget* opener = nullptr)
-{
-    Dialog* dialog = nullptr;
-    WaitFor([&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        dialog = modal != opener ? qobject_cast<Dialog*>(modal) : nullptr;
-        return dialog != nullptr;
-    });
-    return dialog;
-}
-
-// The type column's text of each entry the file dialog's list shows.
-std::map<QString, QString> ShownTypes(const QFileDialog& dialog)
-{
-    std::map<QString, QString> types;
-    const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (view == nullptr)
-        return types;
-    const QAbstractItemModel& model = *view->model();
-    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
-        types[model.index(row, 0, view->rootIndex()).data().toString()]
-            = model.index(row, 2, view->rootIndex()).data().toString();
-    }
-    return types;
 }
 
 } // namespace
@@ -106,23 +76,23 @@ TEST(QtTranslation, FileDialogsTypeColumnSpeaksJapanese)
     std::filesystem::create_directory(folder.File("drawings"));
     // Binary, as a drawing is: text would be named as text.
     folder.Write("plan.zhd", std::string("\0\x01\x02\xff", 4));
-    std::map<QString, QString> types;
+    std::map<QString, TShownFile> files;
     QTimer::singleShot(0, [&] {
         auto* dialog = WaitForModal<QFileDialog>();
         ASSERT_NE(dialog, nullptr);
         // The dialog lists the folder in the background.
         WaitFor([&] {
-            types = ShownTypes(*dialog);
-            return types.size() == 2 && std::all_of(types.begin(), types.end(), [](const auto& entry) {
-                       return !entry.second.isEmpty();
+            files = ShownFiles(*dialog);
+            return files.size() == 2 && std::all_of(files.begin(), files.end(), [](const auto& entry) {
+                       return !entry.second.type.isEmpty();
                    });
         });
         dialog->reject();
     });
     TDialogService qt_dialogs;
     qt_dialogs.OpenFileName(nullptr, QtText(u8"開く"), PathText(folder.Path()), QStringLiteral("Drawings (*.zhd)"));
-    EXPECT_EQ(types[QStringLiteral("drawings")].toStdString(), "フォルダー");
-    EXPECT_EQ(types[QStringLiteral("plan.zhd")].toStdString(), "不明");
+    EXPECT_EQ(files[QStringLiteral("drawings")].type.toStdString(), "フォルダー");
+    EXPECT_EQ(files[QStringLiteral("plan.zhd")].type.toStdString(), "不明");
 }
 
 // The print dialog's page range and double-sided printing, and the tabs of
@@ -136,32 +106,23 @@ TEST(QtTranslation, PrintDialogAndItsPropertiesSpeakJapanese)
     std::map<std::string, QString> texts;
     std::vector<QString> tabs;
     QString advanced;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = WaitForModal<QPrintDialog>();
-        ASSERT_NE(dialog, nullptr);
+    bool shown = false;
+    EXPECT_FALSE(ReadPrintProperties(printer, [&](QPrintDialog& dialog, QDialog& properties) {
+        shown = true;
         for (const char* name : { "pagesRadioButton", "noDuplex", "duplexLong", "duplexShort" }) {
-            if (const auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name)))
+            if (const auto* button = dialog.findChild<QAbstractButton*>(QString::fromLatin1(name)))
                 texts[name] = button->text();
         }
-        if (const auto* duplex = dialog->findChild<QGroupBox*>(QStringLiteral("duplex")))
+        if (const auto* duplex = dialog.findChild<QGroupBox*>(QStringLiteral("duplex")))
             texts["duplex"] = duplex->title();
-        QTimer::singleShot(0, [&] {
-            auto* properties = WaitForModal<QDialog>(dialog);
-            ASSERT_NE(properties, nullptr);
-            if (const auto* tab_widget = properties->findChild<QTabWidget*>(QStringLiteral("tabs"))) {
-                for (int i = 0; i < tab_widget->count(); ++i)
-                    tabs.push_back(tab_widget->tabText(i));
-                advanced = tab_widget->tabText(
-                    tab_widget->indexOf(tab_widget->findChild<QWidget*>(QStringLiteral("cupsPropertiesPage"))));
-            }
-            properties->reject();
-        });
-        if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("properties")))
-            button->click();
-        dialog->reject();
-    });
-    TDialogService qt_dialogs;
-    EXPECT_FALSE(qt_dialogs.PrintDialog(nullptr, printer));
+        if (const auto* tab_widget = properties.findChild<QTabWidget*>(QStringLiteral("tabs"))) {
+            for (int i = 0; i < tab_widget->count(); ++i)
+                tabs.push_back(tab_widget->tabText(i));
+            advanced = tab_widget->tabText(
+                tab_widget->indexOf(tab_widget->findChild<QWidget*>(QStringLiteral("cupsPropertiesPage"))));
+        }
+    }));
+    ASSERT_TRUE(shown) << "the printer properties did not show";
     const std::map<std::string, std::string> expected {
         { "pagesRadioButton", "ページ指定" }, { "duplex", "両面印刷" }, { "noDuplex", "なし" },
         { "duplexLong", "長辺綴じ" },        { "duplexShort", "短辺綴じ" },

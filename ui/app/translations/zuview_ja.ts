@@ -5,8 +5,8 @@
   translation (qtbase_ja) leaves in English: the file dialogs' type column,
   the print dialog and its printer properties. Loaded after Qt's, so its
   entries come first. The contexts and source texts are Qt's own, as Qt 6
-  asks for them; TFileTypeNames holds the names of file types that come from
-  the system's MIME database in English (platform/ui/FileTypeNames.h).
+  asks for them. The names of file types come from the system's MIME
+  database in the program's language (ui/app/ProgramLocale.h).
 -->
 <TS version="2.1" language="ja_JP" sourcelanguage="en">
 <context>
@@ -27,13 +27,6 @@
     </message>
     <message>
         <source>Unknown</source>
-        <translation>不明</translation>
-    </message>
-</context>
-<context>
-    <name>TFileTypeNames</name>
-    <message>
-        <source>unknown</source>
         <translation>不明</translation>
     </message>
 </context>
