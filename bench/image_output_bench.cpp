@@ -6,6 +6,10 @@
 //
 // - the realistic mix (bench/support/RenderDrawing.h) as a 24-bit BMP (one
 //   32-bit image) and as a 1-bit BMP (drawn in bands);
+// - the same mix, its block references included, as an EMF and as a WMF
+//   of the same sheet: the records go to the file as they are made, so the
+//   job's peak is what the drawing's walk takes, not a multiple of the
+//   file's size ("file_mb");
 // - refusing an oversize image (2000 x 2000 mm at 9600 dpi), in this
 //   process;
 // - one arc solid, a sector across a frame of 200 x 200 mm, as an EMF of
@@ -68,10 +72,10 @@ TImageOutputHost HostWriting(const std::filesystem::path& file)
     return host;
 }
 
-TImageOutputSettings A1At300Dpi(int bits)
+TImageOutputSettings A1At300Dpi(int bits, const std::string& extension = "bmp")
 {
     TImageOutputSettings settings;
-    settings.Extension = "bmp";
+    settings.Extension = extension;
     settings.WidthMm = RenderSheetWidth;
     settings.HeightMm = RenderSheetHeight;
     settings.Dpi = a1_dpi;
@@ -86,17 +90,18 @@ double EstimateMegabytes(const TImageOutputSettings& settings)
     return static_cast<double>(settings.PixelWidth) * settings.PixelHeight * settings.BitCount / 8 / (1 << 20);
 }
 
-// The process of one run: loads `drawing`, writes it at `bits` to `file` and
-// prints "<job peak MB> <output seconds>".
+// The process of one run: loads `drawing`, writes it as `extension` at
+// `bits` to `file` and prints "<job peak MB> <output seconds>".
 int RunMeasuredProcess(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 6)
         return 2;
-    const int bits = std::atoi(argv[2]);
+    const std::string extension = argv[2];
+    const int bits = std::atoi(argv[3]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     TZhdData displayed;
-    if (displayed.LoadFromFile(argv[3]).status != TLoadStatus::Loaded)
+    if (displayed.LoadFromFile(argv[4]).status != TLoadStatus::Loaded)
         return 3;
     TZhdData copy;
     copy.AssignAll(displayed);
@@ -106,12 +111,12 @@ int RunMeasuredProcess(int argc, char** argv)
     copy.GetHeadPtr().SetPrinterArea(frame);
     copy.GetInfoRegPtr().ColorPrint = 1;
 
-    const std::filesystem::path file = argv[4];
+    const std::filesystem::path file = argv[5];
     const TImageOutputHost host = HostWriting(file);
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
-    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits), host);
+    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits, extension), host);
     const double seconds = SecondsSince(start);
     if (outcome.result != TImageOutputResult::Written)
         return 4;
@@ -122,48 +127,66 @@ int RunMeasuredProcess(int argc, char** argv)
 struct TRunFigures {
     double job_peak_mb = 0;
     double output_seconds = 0;
+    double file_mb = 0;
 };
 
-std::optional<TRunFigures> RunFreshProcess(int bits, const std::string& drawing)
+std::optional<TRunFigures> RunFreshProcess(const std::string& extension, int bits, const std::string& drawing)
 {
-    const std::string file = (bench::BenchFolder() / ("a1_" + std::to_string(bits) + ".bmp")).string();
+    const std::string file =
+        (bench::BenchFolder() / ("a1_" + std::to_string(bits) + "." + extension)).string();
     const std::optional<std::string> text =
-        bench::RunThisProgram({ std::string(run_flag), std::to_string(bits), drawing, file });
-    std::filesystem::remove(file);
+        bench::RunThisProgram({ std::string(run_flag), extension, std::to_string(bits), drawing, file });
+    std::error_code error;
+    const std::uintmax_t file_bytes = std::filesystem::file_size(file, error);
+    std::filesystem::remove(file, error);
     if (!text)
         return std::nullopt;
     TRunFigures figures;
+    figures.file_mb = static_cast<double>(file_bytes) / (1 << 20);
     std::istringstream fields(*text);
     if (!(fields >> figures.job_peak_mb >> figures.output_seconds))
         return std::nullopt;
     return figures;
 }
 
-// Args: element count, bits per pixel.
-void BM_OutputA1Bmp(benchmark::State& state)
+// One fresh process for each iteration writing the mix of the state's first
+// argument as `extension`: the mean output time ("output_s") and the worst
+// peak ("job_peak_mb") in the counters, and the figures of the last run;
+// nothing when a run failed.
+std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const std::string& extension, int bits)
 {
     const std::string drawing =
         bench::DrawingFile("mix", static_cast<int>(state.range(0)), GenerateRenderMixDrawing);
     if (drawing.empty()) {
         state.SkipWithError("the generated drawing was not saved");
-        return;
+        return std::nullopt;
     }
-    const int bits = static_cast<int>(state.range(1));
-    TRunFigures worst;
+    TRunFigures last;
+    double worst_peak = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const std::optional<TRunFigures> run = RunFreshProcess(bits, drawing);
+        const std::optional<TRunFigures> run = RunFreshProcess(extension, bits, drawing);
         if (!run) {
             state.SkipWithError("an output process failed");
-            return;
+            return std::nullopt;
         }
         state.SetIterationTime(run->output_seconds);
         seconds += run->output_seconds;
-        worst.job_peak_mb = std::max(worst.job_peak_mb, run->job_peak_mb);
+        worst_peak = std::max(worst_peak, run->job_peak_mb);
+        last = *run;
     }
-    const double estimate = EstimateMegabytes(A1At300Dpi(bits));
     state.counters["output_s"] = seconds / static_cast<double>(state.iterations());
-    state.counters["job_peak_mb"] = worst.job_peak_mb;
+    state.counters["job_peak_mb"] = worst_peak;
+    return last;
+}
+
+// Args: element count, bits per pixel.
+void BM_OutputA1Bmp(benchmark::State& state)
+{
+    const int bits = static_cast<int>(state.range(1));
+    if (!MeasureRuns(state, "bmp", bits))
+        return;
+    const double estimate = EstimateMegabytes(A1At300Dpi(bits));
     state.counters["estimate_mb"] = estimate;
     // The goals: 24 bits 1.4 x the estimate + 64 MB, 1 bit the estimate +
     // 64 MB.
@@ -173,6 +196,23 @@ BENCHMARK(BM_OutputA1Bmp)
     ->Args({ 10000, 24 })
     ->Args({ 10000, 1 })
     ->Args({ 1000000, 24 })
+    ->Args({ 1000000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Args: element count, 0 for an EMF or 1 for a WMF.
+void BM_OutputA1Metafile(benchmark::State& state)
+{
+    const std::optional<TRunFigures> run = MeasureRuns(state, state.range(1) == 0 ? "emf" : "wmf", 24);
+    if (run)
+        state.counters["file_mb"] = run->file_mb;
+}
+BENCHMARK(BM_OutputA1Metafile)
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Args({ 100000, 0 })
+    ->Args({ 100000, 1 })
+    ->Args({ 1000000, 0 })
     ->Args({ 1000000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

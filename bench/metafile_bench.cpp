@@ -1,6 +1,7 @@
 // Writing the realistic mix (bench/support/RenderDrawing.h) as a metafile
 // of the bench screen's size, as the image output writes one: the drawing
-// walked onto the metafile canvas and the file's bytes made. Reported with
+// walked onto the metafile canvas and the file's bytes made in memory (the
+// output job's file is bench/image_output_bench.cpp's). Reported with
 // the file's size per element of the drawing ("bytes_per_element"), which
 // should stay under 100 for an EMF, and the time, under 3 s for 10^5
 // elements.
@@ -9,6 +10,7 @@
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
 #include "print/MetafileCanvas.h"
+#include "print/MetafileSink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +24,11 @@ void WriteMix(benchmark::State& state, TMetafileKind kind)
     TZhdData& document = FittedRenderMixDrawing(count);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        TMetafileCanvas canvas(kind, BenchScreenWidth, BenchScreenHeight);
+        TMetafileBytes file;
+        TMetafileCanvas canvas(kind, BenchScreenWidth, BenchScreenHeight, file);
         DrawDocument(document, canvas);
-        bytes = canvas.Finish().size();
+        canvas.Finish();
+        bytes = file.Bytes().size();
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes_per_element"] = static_cast<double>(bytes) / count;

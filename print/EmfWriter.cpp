@@ -74,9 +74,17 @@ bool FitsShort(const EmfRectL& bounds)
     return bounds.left >= low && bounds.top >= low && bounds.right <= high && bounds.bottom <= high;
 }
 
+constexpr std::size_t HeaderSize = EmfRecordHeadSize + SizeOf<EmfHeader>() + SizeOf<EmfHeaderExtensions>();
+// The header counts the file's bytes, itself included, in 32 bits: a
+// larger file cannot be written.
+constexpr std::uint64_t MostRecordBytes = std::numeric_limits<std::uint32_t>::max() - HeaderSize;
+
 class TEmfWriter final : public TMetafileWriter {
 public:
-    TEmfWriter(int width, int height) : width_(width), height_(height)
+    TEmfWriter(int width, int height, TMetafileSink& file)
+        : width_(width)
+        , height_(height)
+        , output_(file, HeaderSize, MostRecordBytes)
     {
         Record<EmfSetBkMode>(EmfDword { BackgroundTransparent });
     }
@@ -190,20 +198,17 @@ public:
 
     bool CoordinatesFit(const TRectI&, const TBitmap&) const override { return true; }
 
-    std::vector<std::uint8_t> Finish(int slots) override
+    bool Finish(int slots) override
     {
         Record<EmfEofRecord>(EmfEofParams {});
+        if (output_.Outgrown())
+            return false;
         const std::int32_t frame_width = HundredthsOfMm(width_);
         const std::int32_t frame_height = HundredthsOfMm(height_);
         EmfHeader header;
         header.bounds = InclusiveBounds({ 0, 0, width_, height_ });
         header.frame = { 0, 0, frame_width, frame_height };
-        constexpr std::size_t header_size = EmfRecordHeadSize + SizeOf<EmfHeader>() + SizeOf<EmfHeaderExtensions>();
-        // The header counts the file's bytes in 32 bits: a larger file
-        // cannot be written.
-        if (header_size + stream_.GetSize() > std::numeric_limits<std::uint32_t>::max())
-            return {};
-        header.bytes = static_cast<std::uint32_t>(header_size + stream_.GetSize());
+        header.bytes = static_cast<std::uint32_t>(HeaderSize + output_.RecordBytes());
         header.records = records_ + 1;
         // Index 0 is the metafile's own.
         header.handles = static_cast<std::uint16_t>(slots + 1);
@@ -212,12 +217,12 @@ public:
         EmfHeaderExtensions extensions;
         extensions.micrometers = { frame_width * 10, frame_height * 10 };
 
-        TMemoryStream file;
-        WriteLayout(file, EmfRecordHead { EmfHeaderRecord, static_cast<std::uint32_t>(header_size) });
-        WriteLayout(file, header);
-        WriteLayout(file, extensions);
-        file.Write(stream_.Memory(), stream_.GetSize());
-        return file.Bytes();
+        TMemoryStream start;
+        WriteLayout(start, EmfRecordHead { EmfHeaderRecord, static_cast<std::uint32_t>(HeaderSize) });
+        WriteLayout(start, header);
+        WriteLayout(start, extensions);
+        output_.PutHeader(start);
+        return true;
     }
 
 private:
@@ -252,38 +257,38 @@ private:
     template<auto Code, typename... Parts>
     void Record(const typename TRecordLayout<Code>::Type& fixed, const Parts&... parts)
     {
-        const std::uint64_t start = stream_.GetSize();
-        WriteLayout(stream_, EmfRecordHead { Code, 0 });
-        WriteLayout(stream_, fixed);
-        (Put(parts), ...);
-        while ((stream_.GetSize() - start) % 4 != 0)
-            WriteU8(stream_, 0);
-        const auto size = static_cast<std::uint32_t>(stream_.GetSize() - start);
-        stream_.SetPosition(start + 4);
-        WriteU32(stream_, size);
-        stream_.SetPosition(stream_.GetSize());
+        TStream& record = output_.Begin();
+        WriteLayout(record, EmfRecordHead { Code, 0 });
+        WriteLayout(record, fixed);
+        (Put(record, parts), ...);
+        while (record.GetSize() % 4 != 0)
+            WriteU8(record, 0);
+        const auto size = static_cast<std::uint32_t>(record.GetSize());
+        record.SetPosition(4);
+        WriteU32(record, size);
+        output_.End();
         ++records_;
     }
 
     template<Layout T>
-    void Put(const T& part) { WriteLayout(stream_, part); }
+    static void Put(TStream& record, const T& part) { WriteLayout(record, part); }
     template<Layout T>
-    void Put(std::span<const T> parts)
+    static void Put(TStream& record, std::span<const T> parts)
     {
         for (const T& part : parts)
-            WriteLayout(stream_, part);
+            WriteLayout(record, part);
     }
-    void Put(std::span<const std::uint8_t> bytes) { stream_.Write(bytes.data(), bytes.size()); }
+    static void Put(TStream& record, std::span<const std::uint8_t> bytes) { record.Write(bytes.data(), bytes.size()); }
 
     int width_;
     int height_;
-    TMemoryStream stream_;
+    TRecordOutput output_;
     std::uint32_t records_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<TMetafileWriter> MakeEmfWriter(int width, int height)
+std::unique_ptr<TMetafileWriter> MakeEmfWriter(int width, int height, TMetafileSink& file)
 {
-    return std::make_unique<TEmfWriter>(width, height);
+    return std::make_unique<TEmfWriter>(width, height, file);
 }

@@ -117,7 +117,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     outcome.file = *file;
     host.show_file(*file);
     host.job.process_messages();
-    const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings);
+    const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings, *file);
     if (!image)
         return finish(TImageOutputResult::TooLarge);
 
@@ -137,7 +137,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     }
     host.job.set_caption(caption);
     EndJobView(document, line_width_display, timer, output_lines);
-    return finish(ResultOf(image->Save(*file)));
+    return finish(ResultOf(image->Save()));
 }
 
 std::string ImageTooLargeMessage()

@@ -121,24 +121,24 @@ std::vector<TPointI> OnWholePixels(const TFillPiece& piece)
 
 } // namespace
 
-TMetafileCanvas::TMetafileCanvas(TMetafileKind kind, int width, int height)
+TMetafileCanvas::TMetafileCanvas(TMetafileKind kind, int width, int height, TMetafileSink& file)
     : kind_(kind)
     , width_(width)
     , height_(height)
-    , writer_(kind == TMetafileKind::Emf ? MakeEmfWriter(width, height) : MakeWmfWriter(width, height))
+    , writer_(kind == TMetafileKind::Emf ? MakeEmfWriter(width, height, file) : MakeWmfWriter(width, height, file))
     , objects_(std::make_unique<TMetafileObjects>())
 {
 }
 
 TMetafileCanvas::~TMetafileCanvas() = default;
 
-std::vector<std::uint8_t> TMetafileCanvas::Finish()
+bool TMetafileCanvas::Finish()
 {
     if (!writer_)
-        return {};
-    std::vector<std::uint8_t> file = writer_->Finish(objects_->SlotsUsed());
+        return false;
+    const bool whole = writer_->Finish(objects_->SlotsUsed());
     writer_.reset();
-    return file;
+    return whole;
 }
 
 void TMetafileCanvas::UsePen(const TPen& pen)

@@ -3,7 +3,8 @@
 // TMetafileCanvas: a canvas backend that records what is drawn on it as the
 // records of an enhanced (EMF) or old-style (WMF) metafile, for the image
 // output. The picture is `width` x `height` pixels of a 96 dpi reference
-// device; Finish completes the records and gives the file's bytes.
+// device; the records go to a sink as they are made (MetafileSink.h), and
+// Finish completes them with the end record and the header.
 //
 // What the file holds plays back, through our own player, to the same
 // canvas commands and so to the same pixels as the drawing made on a raster
@@ -24,11 +25,10 @@
 
 #include "platform/Canvas.h"
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 class TMetafileObjects;
+class TMetafileSink;
 class TMetafileWriter;
 
 enum class TMetafileKind { Emf, Wmf };
@@ -40,7 +40,8 @@ public:
     // clamp what lies beyond, never wrap it).
     static constexpr int MaxWmfSide = 32767;
 
-    TMetafileCanvas(TMetafileKind kind, int width, int height);
+    // The file goes to `file`, which outlives the canvas's drawing.
+    TMetafileCanvas(TMetafileKind kind, int width, int height, TMetafileSink& file);
     ~TMetafileCanvas() override;
 
     int Width() const override { return width_; }
@@ -50,9 +51,10 @@ public:
     bool DrawsVectors() const override { return true; }
     bool KeepsFigures() const override { return true; }
 
-    // The whole file (header, records, end record); empty when it grew too
-    // large for its header. The canvas draws nothing more afterwards.
-    std::vector<std::uint8_t> Finish();
+    // Completes the file (end record, header); false when it grew too large
+    // for its header, and then what the sink holds is no file. The canvas
+    // draws nothing more afterwards.
+    bool Finish();
 
 protected:
     void PlaySetPen(const TPen& pen) override;

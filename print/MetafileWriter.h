@@ -18,15 +18,48 @@
 // clamped lies off the picture. A font's height and width do not lie off
 // the picture: a font the format cannot hold (FontFits) is never given to
 // the writer, the canvas draws its text as the outlines of its characters.
+//
+// A writer keeps no file in memory: it gives each record to its sink as
+// soon as the record is whole (MetafileSink.h), so a file of gigabytes
+// costs one record's memory.
 
 #include "platform/Bitmap.h"
 #include "platform/CanvasTypes.h"
+#include "platform/Stream.h"
+#include "print/MetafileSink.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
+
+// The records of one file on their way to its sink. A record is put
+// together whole first (its size is known only once its parts are in),
+// then appended. Once the records outgrow the most the header can count,
+// the sink is given nothing more: the file is refused at the end, and
+// filling a disk with what will be refused helps no one.
+class TRecordOutput {
+public:
+    // Appends zeros where the header of `header_size` bytes will go.
+    TRecordOutput(TMetafileSink& sink, std::size_t header_size, std::uint64_t most_record_bytes);
+
+    // The next record's stream, empty.
+    TStream& Begin() { return record_; }
+    // Appends what was put into Begin's stream since.
+    void End();
+
+    // The bytes of every record ended, appended or not.
+    std::uint64_t RecordBytes() const { return record_bytes_; }
+    bool Outgrown() const { return record_bytes_ > most_record_bytes_; }
+    void PutHeader(const TMemoryStream& header) { sink_.PutAtStart(header.Bytes()); }
+
+private:
+    TMetafileSink& sink_;
+    TMemoryStream record_;
+    std::uint64_t record_bytes_ = 0;
+    std::uint64_t most_record_bytes_;
+};
 
 class TMetafileWriter {
 public:
@@ -58,14 +91,16 @@ public:
     // size as they are.
     virtual bool CoordinatesFit(const TRectI& rect, const TBitmap& bitmap) const = 0;
 
-    // The whole file; `slots` is the size of the object table used. Empty
-    // when the records outgrew what the file's header can count.
-    virtual std::vector<std::uint8_t> Finish(int slots) = 0;
+    // Ends the records and puts the header; `slots` is the size of the
+    // object table used. False when the records outgrew what the file's
+    // header can count: what the sink holds then is no file.
+    virtual bool Finish(int slots) = 0;
 };
 
-// A picture of width x height pixels of a 96 dpi reference device.
-std::unique_ptr<TMetafileWriter> MakeEmfWriter(int width, int height);
-std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height);
+// A picture of width x height pixels of a 96 dpi reference device, its file
+// given to `file` as it is made.
+std::unique_ptr<TMetafileWriter> MakeEmfWriter(int width, int height, TMetafileSink& file);
+std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height, TMetafileSink& file);
 
 // The DIB of a bitmap as metafile records carry it: its BITMAPINFO (header
 // and colour table) and its bits, as a BMP file holds them.

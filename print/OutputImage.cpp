@@ -5,6 +5,7 @@
 #include "print/BandCanvas.h"
 #include "print/ColourDepth.h"
 #include "print/MetafileCanvas.h"
+#include "print/MetafileSink.h"
 
 #include <QFile>
 #include <QImage>
@@ -73,6 +74,17 @@ bool Positive(double value)
     return std::isfinite(value) && value > 0;
 }
 
+// The temporary file beside the target renamed into place when everything
+// was written to it, else dropped.
+TImageSaveStatus Committed(QSaveFile& file, bool written)
+{
+    if (!written) {
+        file.cancelWriting();
+        return TImageSaveStatus::CannotWrite;
+    }
+    return file.commit() ? TImageSaveStatus::Saved : TImageSaveStatus::CannotWrite;
+}
+
 // Writes the file through `write` into a temporary file beside it, renamed
 // into place when everything was written.
 TImageSaveStatus WriteReplacing(const std::filesystem::path& path, const std::function<bool(QIODevice&)>& write)
@@ -80,11 +92,7 @@ TImageSaveStatus WriteReplacing(const std::filesystem::path& path, const std::fu
     QSaveFile file(QFile::decodeName(path.c_str()));
     if (!file.open(QIODevice::WriteOnly))
         return TImageSaveStatus::CannotWrite;
-    if (!write(file)) {
-        file.cancelWriting();
-        return TImageSaveStatus::CannotWrite;
-    }
-    return file.commit() ? TImageSaveStatus::Saved : TImageSaveStatus::CannotWrite;
+    return Committed(file, write(file));
 }
 
 bool WriteBytes(QIODevice& device, std::span<const std::uint8_t> bytes)
@@ -92,6 +100,46 @@ bool WriteBytes(QIODevice& device, std::span<const std::uint8_t> bytes)
     return device.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
         == static_cast<qint64>(bytes.size());
 }
+
+// A metafile's bytes into the file being saved, gathered into chunks of
+// ChunkBytes; after a write fails nothing more is written.
+class TSaveFileSink final : public TMetafileSink {
+public:
+    static constexpr std::size_t ChunkBytes = std::size_t { 1 } << 20;
+
+    explicit TSaveFileSink(QFileDevice& file) : file_(file) { chunk_.reserve(ChunkBytes); }
+
+    void Append(std::span<const std::uint8_t> bytes) override
+    {
+        if (chunk_.size() + bytes.size() > ChunkBytes)
+            WriteChunk();
+        if (bytes.size() >= ChunkBytes)
+            written_ = written_ && WriteBytes(file_, bytes);
+        else
+            chunk_.insert(chunk_.end(), bytes.begin(), bytes.end());
+    }
+
+    void PutAtStart(std::span<const std::uint8_t> bytes) override
+    {
+        WriteChunk();
+        written_ = written_ && file_.seek(0) && WriteBytes(file_, bytes);
+    }
+
+    // Whether every byte given reached the file, once the header was put.
+    bool Written() const { return written_; }
+
+private:
+    void WriteChunk()
+    {
+        if (!chunk_.empty())
+            written_ = written_ && WriteBytes(file_, chunk_);
+        chunk_.clear();
+    }
+
+    QFileDevice& file_;
+    std::vector<std::uint8_t> chunk_;
+    bool written_ = true;
+};
 
 // A BMP file whose stored rows (bottom row first) `row` gives.
 TImageSaveStatus WriteBmpRows(const std::filesystem::path& path, const TBmpLayout& layout,
@@ -117,8 +165,9 @@ std::span<const std::uint32_t> PixelRow(const QImage& image, int y)
 // 24-bit BMP and JPEG: the whole image in 32-bit pixels, drawn at once.
 class TWholeRasterImage final : public TOutputImage {
 public:
-    explicit TWholeRasterImage(const TImageOutputSettings& settings)
+    TWholeRasterImage(const TImageOutputSettings& settings, const std::filesystem::path& path)
         : settings_(settings)
+        , path_(path)
         , image_(settings.PixelWidth, settings.PixelHeight, QImage::Format_RGB32)
     {
         if (image_.isNull())
@@ -136,27 +185,27 @@ public:
         draw_frame(canvas);
     }
 
-    TImageSaveStatus Save(const std::filesystem::path& path) override
+    TImageSaveStatus Save() override
     {
         if (KindOf(settings_.Extension) == TImageKind::Jpeg)
-            return SaveJpeg(path);
+            return SaveJpeg();
         TRowPacker packer(24);
         std::vector<std::uint8_t> row(BmpRowBytes(image_.width(), 24));
         const TBmpLayout layout { image_.width(), image_.height(), 24, {},
                                   { image_.dotsPerMeterX(), image_.dotsPerMeterY() } };
-        return WriteBmpRows(path, layout, [&](int y) {
+        return WriteBmpRows(path_, layout, [&](int y) {
             packer.Pack(PixelRow(image_, y), row.data());
             return row.data();
         });
     }
 
 private:
-    TImageSaveStatus SaveJpeg(const std::filesystem::path& path)
+    TImageSaveStatus SaveJpeg()
     {
         if (!QImageWriter::supportedImageFormats().contains("jpeg"))
             return TImageSaveStatus::NoWriter;
         bool writer_failed = false;
-        const TImageSaveStatus status = WriteReplacing(path, [&](QIODevice& file) {
+        const TImageSaveStatus status = WriteReplacing(path_, [&](QIODevice& file) {
             QImageWriter writer(&file, "jpeg");
             writer.setQuality(settings_.JpegQuality);
             if (writer.write(image_))
@@ -168,14 +217,16 @@ private:
     }
 
     TImageOutputSettings settings_;
+    std::filesystem::path path_;
     QImage image_;
 };
 
 // BMP below 24 bits: the file's rows, drawn in bands of 32-bit pixels.
 class TBandedImage final : public TOutputImage {
 public:
-    TBandedImage(const TImageOutputSettings& settings, std::uint64_t band_bytes)
+    TBandedImage(const TImageOutputSettings& settings, const std::filesystem::path& path, std::uint64_t band_bytes)
         : settings_(settings)
+        , path_(path)
         , packer_(settings.BitCount)
         , row_bytes_(static_cast<std::size_t>(BmpRowBytes(settings.PixelWidth, settings.BitCount)))
         , band_rows_(BandRows(settings, band_bytes))
@@ -203,13 +254,13 @@ public:
         }
     }
 
-    TImageSaveStatus Save(const std::filesystem::path& path) override
+    TImageSaveStatus Save() override
     {
         const std::int32_t density = PixelsPerMetre(settings_.Dpi);
         const TBmpLayout layout { settings_.PixelWidth, settings_.PixelHeight,
                                   static_cast<std::uint16_t>(settings_.BitCount), packer_.Palette(),
                                   { density, density } };
-        return WriteBmpRows(path, layout, [this](int y) { return Row(y); });
+        return WriteBmpRows(path_, layout, [this](int y) { return Row(y); });
     }
 
 private:
@@ -226,6 +277,7 @@ private:
     }
 
     TImageOutputSettings settings_;
+    std::filesystem::path path_;
     TRowPacker packer_;
     std::size_t row_bytes_;
     int band_rows_;
@@ -233,31 +285,44 @@ private:
     std::vector<std::uint8_t> rows_;
 };
 
+// The records go into the temporary file beside the target as they are
+// drawn; the header, known at the end, is put over the room left for it at
+// the file's start before the file is renamed into place.
 class TMetafileImage final : public TOutputImage {
 public:
-    TMetafileImage(TMetafileKind kind, const TImageOutputSettings& settings)
-        : canvas_(kind, settings.PixelWidth, settings.PixelHeight)
+    TMetafileImage(TMetafileKind kind, const TImageOutputSettings& settings, const std::filesystem::path& path)
+        : file_(QFile::decodeName(path.c_str()))
+        , opened_(file_.open(QIODevice::WriteOnly))
+        , sink_(file_)
+        , canvas_(kind, settings.PixelWidth, settings.PixelHeight, sink_)
     {
     }
 
+    // A file that cannot be made is not drawn.
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
-        draw_frame(canvas_);
+        if (opened_)
+            draw_frame(canvas_);
     }
 
-    TImageSaveStatus Save(const std::filesystem::path& path) override
+    TImageSaveStatus Save() override
     {
-        const std::vector<std::uint8_t> bytes = canvas_.Finish();
-        if (bytes.empty())
+        if (!canvas_.Finish()) {
+            file_.cancelWriting();
             return TImageSaveStatus::NoWriter;
-        return WriteReplacing(path, [&](QIODevice& file) { return WriteBytes(file, bytes); });
+        }
+        return Committed(file_, sink_.Written());
     }
 
 private:
+    QSaveFile file_;
+    bool opened_;
+    TSaveFileSink sink_;
     TMetafileCanvas canvas_;
 };
 
-std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::uint64_t band_bytes);
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, const std::filesystem::path& path,
+                                              std::uint64_t band_bytes);
 
 } // namespace
 
@@ -312,10 +377,11 @@ std::uint64_t PhysicalMemoryBytes()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
-std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, std::uint64_t band_bytes)
+std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, const std::filesystem::path& path,
+                                              std::uint64_t band_bytes)
 {
     try {
-        return MakeImageOfKind(settings, band_bytes);
+        return MakeImageOfKind(settings, path, band_bytes);
     } catch (const std::bad_alloc&) {
         // A limit of the process (ulimit -v) refused what the machine has.
         return nullptr;
@@ -324,20 +390,21 @@ std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settin
 
 namespace {
 
-std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::uint64_t band_bytes)
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, const std::filesystem::path& path,
+                                              std::uint64_t band_bytes)
 {
     switch (KindOf(settings.Extension).value_or(TImageKind::Bmp)) {
     case TImageKind::Emf:
-        return std::make_unique<TMetafileImage>(TMetafileKind::Emf, settings);
+        return std::make_unique<TMetafileImage>(TMetafileKind::Emf, settings, path);
     case TImageKind::Wmf:
-        return std::make_unique<TMetafileImage>(TMetafileKind::Wmf, settings);
+        return std::make_unique<TMetafileImage>(TMetafileKind::Wmf, settings, path);
     case TImageKind::Jpeg:
     case TImageKind::Bmp:
         break;
     }
     if (IsBanded(settings))
-        return MadeOrNothing(std::make_unique<TBandedImage>(settings, band_bytes));
-    return MadeOrNothing(std::make_unique<TWholeRasterImage>(settings));
+        return MadeOrNothing(std::make_unique<TBandedImage>(settings, path, band_bytes));
+    return MadeOrNothing(std::make_unique<TWholeRasterImage>(settings, path));
 }
 
 } // namespace

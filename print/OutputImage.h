@@ -15,7 +15,8 @@
 //
 // Files are written to a temporary file in the target folder and renamed
 // over the target when complete: a failed write leaves no partial file and
-// the old file, if any, as it was.
+// the old file, if any, as it was. A metafile keeps no records in memory:
+// they go to that temporary file as they are drawn.
 
 #include "print/ImageOutputSettings.h"
 
@@ -69,11 +70,14 @@ public:
     // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
     // abort): true leaves the bands below as they are, white.
     virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
-    virtual TImageSaveStatus Save(const std::filesystem::path& path) = 0;
+    // Writes the file the image was made for.
+    virtual TImageSaveStatus Save() = 0;
 };
 
-// The image for the settings, which OutputImageTooLarge passed; nothing
-// when its memory (pixels, or a band's) could not be had after all. Bands of a banded image take
-// at most `band_bytes`, however at least 8 rows.
-std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings,
+// The image for the settings, which OutputImageTooLarge passed, to be
+// written to `path`; nothing when its memory (pixels, or a band's) could
+// not be had after all. Bands of a banded image take at most `band_bytes`,
+// however at least 8 rows. A metafile's temporary file is made beside
+// `path` at once; when it cannot be, nothing is drawn and Save says so.
+std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, const std::filesystem::path& path,
                                               std::uint64_t band_bytes = BandBytes);

@@ -96,9 +96,18 @@ WmfYX YX(TPointI point)
     return { Clamp16(point.y), Clamp16(point.x) };
 }
 
+constexpr std::size_t HeaderSize = SizeOf<WmfPlaceableHeader>() + SizeOf<WmfHeader>();
+// The header counts the file's 16-bit words in 32 bits: its own and the
+// records', not the placeable header's.
+constexpr std::uint64_t MostRecordBytes
+    = std::uint64_t { std::numeric_limits<std::uint32_t>::max() } * 2 + 1 - SizeOf<WmfHeader>();
+
 class TWmfWriter final : public TMetafileWriter {
 public:
-    TWmfWriter(int width, int height) : width_(width), height_(height)
+    TWmfWriter(int width, int height, TMetafileSink& file)
+        : width_(width)
+        , height_(height)
+        , output_(file, HeaderSize, MostRecordBytes)
     {
         Record<WmfSetMapMode>(WmfWord { MapAnisotropic });
         Record<WmfSetWindowOrg>(WmfYX { 0, 0 });
@@ -292,9 +301,11 @@ public:
             && Fits16(static_cast<long long>(rect.bottom) - rect.top) && Fits16(bitmap.Width()) && Fits16(bitmap.Height());
     }
 
-    std::vector<std::uint8_t> Finish(int slots) override
+    bool Finish(int slots) override
     {
         Record<WmfEof>(NoFields {});
+        if (output_.Outgrown())
+            return false;
         WmfPlaceableHeader placeable;
         placeable.right = Clamp16(width_);
         placeable.bottom = Clamp16(height_);
@@ -303,19 +314,15 @@ public:
         WmfHeader header;
         // Readers take a placeable file's header for a memory metafile's.
         header.type = WmfMemory;
-        // The header counts the file's 16-bit words in 32 bits.
-        const std::size_t file_words = (SizeOf<WmfHeader>() + stream_.GetSize()) / 2;
-        if (file_words > std::numeric_limits<std::uint32_t>::max())
-            return {};
-        header.file_words = static_cast<std::uint32_t>(file_words);
+        header.file_words = static_cast<std::uint32_t>((SizeOf<WmfHeader>() + output_.RecordBytes()) / 2);
         header.object_count = static_cast<std::uint16_t>(slots);
         header.largest_record_words = largest_record_words_;
 
-        TMemoryStream file;
-        WriteLayout(file, placeable);
-        WriteLayout(file, header);
-        file.Write(stream_.Memory(), stream_.GetSize());
-        return file.Bytes();
+        TMemoryStream start;
+        WriteLayout(start, placeable);
+        WriteLayout(start, header);
+        output_.PutHeader(start);
+        return true;
     }
 
 private:
@@ -338,37 +345,37 @@ private:
     template<auto Code, typename... Parts>
     void Record(const typename TRecordLayout<Code>::Type& fixed, const Parts&... parts)
     {
-        const std::uint64_t start = stream_.GetSize();
-        WriteLayout(stream_, WmfRecordHead { 0, Code });
-        WriteLayout(stream_, fixed);
-        (Put(parts), ...);
-        if ((stream_.GetSize() - start) % 2 != 0)
-            WriteU8(stream_, 0);
-        const auto words = static_cast<std::uint32_t>((stream_.GetSize() - start) / 2);
-        stream_.SetPosition(start);
-        WriteU32(stream_, words);
-        stream_.SetPosition(stream_.GetSize());
+        TStream& record = output_.Begin();
+        WriteLayout(record, WmfRecordHead { 0, Code });
+        WriteLayout(record, fixed);
+        (Put(record, parts), ...);
+        if (record.GetSize() % 2 != 0)
+            WriteU8(record, 0);
+        const auto words = static_cast<std::uint32_t>(record.GetSize() / 2);
+        record.SetPosition(0);
+        WriteU32(record, words);
+        output_.End();
         largest_record_words_ = std::max(largest_record_words_, words);
     }
 
     template<Layout T>
-    void Put(const T& part) { WriteLayout(stream_, part); }
-    void Put(const std::vector<WmfPoint>& points)
+    static void Put(TStream& record, const T& part) { WriteLayout(record, part); }
+    static void Put(TStream& record, const std::vector<WmfPoint>& points)
     {
         for (const WmfPoint& point : points)
-            WriteLayout(stream_, point);
+            WriteLayout(record, point);
     }
-    void Put(std::span<const std::uint8_t> bytes) { stream_.Write(bytes.data(), bytes.size()); }
+    static void Put(TStream& record, std::span<const std::uint8_t> bytes) { record.Write(bytes.data(), bytes.size()); }
 
     int width_;
     int height_;
-    TMemoryStream stream_;
+    TRecordOutput output_;
     std::uint32_t largest_record_words_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height)
+std::unique_ptr<TMetafileWriter> MakeWmfWriter(int width, int height, TMetafileSink& file)
 {
-    return std::make_unique<TWmfWriter>(width, height);
+    return std::make_unique<TWmfWriter>(width, height, file);
 }

@@ -55,12 +55,12 @@ inline std::vector<std::uint8_t> DrawnFile(TZhdData& document, const TBandedFram
     settings.PixelHeight = frame.pixel_height;
     settings.Dpi = 300;
     settings.BitCount = bits;
-    const auto image = MakeOutputImage(settings, band_bytes);
+    const std::filesystem::path file = folder.File("bands.bmp");
+    const auto image = MakeOutputImage(settings, file, band_bytes);
     EXPECT_TRUE(image);
     if (!image)
         return {};
     image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
-    const std::filesystem::path file = folder.File("bands.bmp");
-    EXPECT_EQ(image->Save(file), TImageSaveStatus::Saved);
+    EXPECT_EQ(image->Save(), TImageSaveStatus::Saved);
     return ReadWholeFile(file).bytes;
 }

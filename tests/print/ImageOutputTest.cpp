@@ -25,6 +25,7 @@
 #include "print/ImageOutput.h"
 #include "print/JobView.h"
 #include "print/MetafileCanvas.h"
+#include "print/MetafileSink.h"
 #include "print/OutputImage.h"
 
 #include <QBuffer>
@@ -191,6 +192,12 @@ protected:
     TBitmap PlayedMetafile(const std::string& extension)
     {
         EXPECT_EQ(Output(Settings(extension, 24)).result, TImageOutputResult::Written);
+        return PlayedFile(extension);
+    }
+
+    // The metafile the job wrote, played back so.
+    TBitmap PlayedFile(const std::string& extension)
+    {
         TMetafile metafile;
         EXPECT_EQ(metafile.LoadFromBytes(ReadWholeFile(temp.File("out." + extension)).bytes).status,
                   TLoadStatus::Loaded);
@@ -423,7 +430,8 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
         SCOPED_TRACE(bits);
         std::vector<std::vector<std::uint8_t>> files;
         for (const std::uint64_t band_bytes : { std::uint64_t { 8 * 4 * width }, BandBytes }) {
-            const auto image = MakeOutputImage(Settings("bmp", bits), band_bytes);
+            const std::filesystem::path file = temp.File("bands.bmp");
+            const auto image = MakeOutputImage(Settings("bmp", bits), file, band_bytes);
             ASSERT_TRUE(image);
             int bands = 0;
             image->Draw(
@@ -433,8 +441,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
                 },
                 {});
             EXPECT_EQ(bands, band_bytes == BandBytes ? 1 : 19);
-            const std::filesystem::path file = temp.File("bands.bmp");
-            ASSERT_EQ(image->Save(file), TImageSaveStatus::Saved);
+            ASSERT_EQ(image->Save(), TImageSaveStatus::Saved);
             files.push_back(ReadWholeFile(file).bytes);
         }
         EXPECT_EQ(files[0], files[1]);
@@ -587,30 +594,93 @@ TEST_F(ImageOutput, AnAbortedOutputWritesWhatWasDrawn)
         EXPECT_EQ(read.bitmap.GetPixel(150, 115), white) << "no solid";
         EXPECT_EQ(captions.back(), "Zuview - plan.zhd");
     }
+    for (const char* extension : { "emf", "wmf" }) {
+        SCOPED_TRACE(extension);
+        const TImageOutputOutcome outcome = Output(Settings(extension, 24));
+        EXPECT_EQ(outcome.result, TImageOutputResult::Written);
+        EXPECT_TRUE(outcome.aborted);
+        const TBitmap played = PlayedFile(extension);
+        EXPECT_EQ(played.GetPixel(150, 25), red) << "the line";
+        EXPECT_EQ(played.GetPixel(150, 115), white) << "no solid";
+    }
 }
 
 // A folder that is not there, and a file that grows past the process's
-// file-size limit half-way through its rows: no file and no temporary file
-// is left, and the job says so.
+// file-size limit (a BMP half-way through its rows, a metafile within its
+// records): no file and no temporary file is left, a file that was there
+// stays as it was, and the job says so.
 TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 {
-    target = temp.File("missing") / "out.bmp";
-    EXPECT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::CannotWrite);
-    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
+    const struct {
+        const char* extension;
+        rlim_t file_size_limit;
+    } cases[] = { { "bmp", 20000 }, { "emf", 400 }, { "wmf", 400 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const std::string name = std::string("out.") + c.extension;
+        target = temp.File("missing") / name;
+        EXPECT_EQ(Output(Settings(c.extension, 24)).result, TImageOutputResult::CannotWrite);
+        EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
 
-    target = temp.File("big.bmp");
-    rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 20000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const TImageOutputResult result = Output(Settings("bmp", 24)).result;
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(result, TImageOutputResult::CannotWrite);
-    EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
+        target = temp.File(name);
+        ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
+        rlimit before {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = c.file_size_limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const TImageOutputResult result = Output(Settings(c.extension, 24)).result;
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(result, TImageOutputResult::CannotWrite);
+        EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { name, "photo.bmp" }));
+        const std::vector<std::uint8_t> old_bytes { 'o', 'l', 'd' };
+        EXPECT_EQ(ReadWholeFile(target).bytes, old_bytes);
+        std::filesystem::remove(target);
+    }
     EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
+}
+
+// A metafile goes to its file as it is drawn, gathered into chunks, and its
+// header over the file's start at the end: the file holds the very bytes
+// the canvas gives in memory, across several chunks and around a record (a
+// bitmap) larger than one, and it replaces the file that was there.
+TEST(MetafileImage, TheFileHoldsTheBytesTheCanvasGivesInMemory)
+{
+    TBitmap photo(1000, 600, TPixelFormat::Rgb24);
+    for (int y = 0; y < photo.Height(); ++y) {
+        for (int x = 0; x < photo.Width(); ++x)
+            photo.SetPixel(x, y, PackColor(x % 256, y % 256, (x + y) % 256));
+    }
+    const auto frame = [&photo](TCanvas& canvas) {
+        for (int i = 0; i < 60000; ++i) {
+            canvas.SetPen({ PackColor(i % 7 * 30, 0, 0), 1, TPenStyle::Solid, TPenMode::Copy });
+            canvas.MoveTo(i % width, 0);
+            canvas.LineTo(width - 1 - i % width, height - 1);
+            if (i == 30000)
+                canvas.StretchDraw({ 10, 10, 190, 140 }, photo);
+        }
+    };
+    for (const TMetafileKind kind : { TMetafileKind::Emf, TMetafileKind::Wmf }) {
+        const std::string extension = kind == TMetafileKind::Emf ? "emf" : "wmf";
+        SCOPED_TRACE(extension);
+        TempDir folder;
+        const std::filesystem::path file = folder.File("out." + extension);
+        ASSERT_EQ(WriteWholeFile(file, std::string_view("old")), TSaveStatus::Saved);
+        const auto image = MakeOutputImage(Settings(extension, 24), file);
+        ASSERT_TRUE(image);
+        image->Draw(frame, {});
+        ASSERT_EQ(image->Save(), TImageSaveStatus::Saved);
+
+        TMetafileBytes memory;
+        TMetafileCanvas canvas(kind, width, height, memory);
+        frame(canvas);
+        ASSERT_TRUE(canvas.Finish());
+        ASSERT_GT(memory.Bytes().size(), std::size_t { 3 } << 20) << "several chunks";
+        EXPECT_TRUE(ReadWholeFile(file).bytes == memory.Bytes());
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out." + extension });
+    }
 }
 
 // The lines of a 1-bit output of a turned frame, in the order they come,

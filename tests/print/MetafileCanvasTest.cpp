@@ -12,6 +12,7 @@
 #include "platform/ShiftJis.h"
 #include "print/MetafileCanvas.h"
 #include "print/MetafileObjects.h"
+#include "print/MetafileSink.h"
 #include "tests/platform/CanvasPictures.h"
 #include "tests/support/TempDir.h"
 
@@ -106,9 +107,11 @@ void DrawMixedFrame(TCanvas& canvas)
 
 std::vector<std::uint8_t> Written(TMetafileKind kind, const Frame& frame, int picture_width = width, int picture_height = height)
 {
-    TMetafileCanvas canvas(kind, picture_width, picture_height);
+    TMetafileBytes file;
+    TMetafileCanvas canvas(kind, picture_width, picture_height, file);
     frame(canvas);
-    return canvas.Finish();
+    EXPECT_TRUE(canvas.Finish());
+    return file.Bytes();
 }
 
 TBitmap Replayed(const std::vector<std::uint8_t>& file, int picture_width = width, int picture_height = height)
@@ -462,10 +465,12 @@ TEST_P(MetafileCanvasKinds, TransparentBitmapAcrossBandsComesBackWhole)
     constexpr int wide = 4096;
     constexpr int tall = 1100; // a band of 1024 rows and one of the rest
     const auto frame = [](TCanvas& canvas) { canvas.StretchDrawTransparent({ -7, 3, wide + 9, tall - 2 }, Sprite(), key); };
-    TMetafileCanvas metafile_canvas(GetParam().kind, wide, tall);
+    TMetafileBytes file;
+    TMetafileCanvas metafile_canvas(GetParam().kind, wide, tall, file);
     frame(metafile_canvas);
+    ASSERT_TRUE(metafile_canvas.Finish());
     TMetafile metafile;
-    ASSERT_EQ(metafile.LoadFromBytes(metafile_canvas.Finish()).status, TLoadStatus::Loaded);
+    ASSERT_EQ(metafile.LoadFromBytes(file.Bytes()).status, TLoadStatus::Loaded);
     TImageCanvas replayed(wide, tall);
     metafile.Play(replayed, { 0, 0, wide, tall });
     TImageCanvas direct(wide, tall);
