@@ -10,52 +10,96 @@ namespace {
 // thousand further levels of the largest scales, more than any nest has.
 constexpr long exponent_bound = 1L << 20;
 
-// Fractions between 0.5 and 1 multiply to between 0.25 and 1; with an
-// exponent in this span the product lies where a double is subnormal, or
-// just above, or rounds to 0.
-constexpr long subnormal_first = std::numeric_limits<double>::min_exponent - std::numeric_limits<double>::digits - 2;
-constexpr long subnormal_last = std::numeric_limits<double>::min_exponent;
+// With a head between 0.5 and 1, the exponents from which on the number is
+// a normal double, and below which it is less than a quarter of the
+// smallest subnormal one and rounds to 0.
+constexpr int normal_first = std::numeric_limits<double>::min_exponent;
+constexpr int subnormal_bits = std::numeric_limits<double>::digits - 1;
+constexpr int rounds_to_zero_below = normal_first - subnormal_bits - 2;
 
-// The product of two fractions times 2^exponent rounded once, as the
-// machine rounds a product into the subnormal range: the exponent split
-// between the factors keeps each of them normal and exact.
-double SubnormalProduct(double fraction, double other, long exponent)
+// a + b as a rounded sum and what rounding left, exactly, for any sizes.
+struct TExactSum {
+    double sum, rest;
+};
+
+TExactSum ExactSum(double a, double b)
 {
-    const long half = exponent / 2;
-    return std::ldexp(fraction, static_cast<int>(half)) * std::ldexp(other, static_cast<int>(exponent - half));
+    const double sum = a + b;
+    const double b_part = sum - a;
+    const double a_part = sum - b_part;
+    return { sum, (a - a_part) + (b - b_part) };
+}
+
+// a · b as a rounded product and what rounding left, exactly, for factors
+// between 0.5 and 1 by size: each split into halves of 26 and 27 bits
+// whose products are exact. The machine's fused multiply-add would do it in
+// one step, but a build for every x86-64 machine calls the library for it.
+struct TExactProduct {
+    double product, rest;
+};
+
+double UpperHalf(double value)
+{
+    constexpr double splitter = 0x1p27 + 1;
+    const double spread = splitter * value;
+    return spread - (spread - value);
+}
+
+TExactProduct ExactProduct(double a, double b)
+{
+    const double product = a * b;
+    const double a_upper = UpperHalf(a), b_upper = UpperHalf(b);
+    const double a_lower = a - a_upper, b_lower = b - b_upper;
+    const double uppers_rest = a_upper * b_upper - product;
+    return { product, ((uppers_rest + a_upper * b_lower) + a_lower * b_upper) + a_lower * b_lower };
 }
 
 } // namespace
 
-TWideNumber::TWideNumber(double value)
+TWideNumber::TWideNumber(double value) : head_(value)
 {
-    *this = Made(value, 0);
+    if (value != 0 && std::isfinite(value))
+        head_ = std::frexp(value, &exponent_);
 }
 
-TWideNumber TWideNumber::Made(double fraction, long exponent)
+TWideNumber TWideNumber::Made(double head, double tail, long exponent)
 {
-    TWideNumber made;
-    if (fraction == 0 || !std::isfinite(fraction)) {
-        made.fraction_ = fraction;
-        return made;
+    // The head takes the rounded sum, so that the tail stays below half its
+    // last unit.
+    const auto [sum, rest] = ExactSum(head, tail);
+    if (sum == 0 || !std::isfinite(sum))
+        return TWideNumber(tail == 0 ? head : sum, 0, 0);
+    // Scaling by a power of two keeps the tail exact: it lies far above a
+    // double's smallest sizes beside a head of about 1.
+    const auto scaled = [&](double fraction, double fraction_rest, long own) {
+        return TWideNumber(fraction, fraction_rest,
+                           static_cast<int>(std::clamp(exponent + own, -exponent_bound, exponent_bound)));
+    };
+    const double size = std::fabs(sum);
+    if (size < 0.25 || size >= 2) {
+        int own = 0;
+        const double fraction = std::frexp(sum, &own);
+        return scaled(fraction, std::ldexp(rest, -own), own);
     }
-    int own = 0;
-    made.fraction_ = std::frexp(fraction, &own);
-    made.exponent_ = static_cast<int>(std::clamp(exponent + own, -exponent_bound, exponent_bound));
-    return made;
+    // Products and sums of heads, which lie here, are scaled without a call
+    // into the library.
+    if (size < 0.5)
+        return scaled(sum * 2, rest * 2, -1);
+    if (size >= 1)
+        return scaled(sum / 2, rest / 2, 1);
+    return scaled(sum, rest, 0);
 }
 
 TWideNumber TWideNumber::operator*(const TWideNumber& other) const
 {
     const long exponent = static_cast<long>(exponent_) + other.exponent_;
-    if (exponent >= subnormal_first && exponent <= subnormal_last && IsFinite() && other.IsFinite()) {
-        // A product a double rounds to 0 keeps its full fraction instead,
-        // so that it still counts at further levels.
-        const double product = SubnormalProduct(fraction_, other.fraction_, exponent);
-        if (product != 0)
-            return Made(product, 0);
-    }
-    return Made(fraction_ * other.fraction_, exponent);
+    if (IsZero() || other.IsZero() || !IsFinite() || !other.IsFinite())
+        return Made(head_ * other.head_, 0, exponent);
+    // The heads' product exactly, and the tails' shares beside it, whose
+    // rounding is all that is lost (the tails' own product lies below it).
+    const TExactProduct heads = ExactProduct(head_, other.head_);
+    const double tails = tail_ * other.head_ + head_ * other.tail_;
+    return Made(heads.product, heads.rest + tails, exponent);
 }
 
 TWideNumber TWideNumber::operator+(const TWideNumber& other) const
@@ -64,19 +108,44 @@ TWideNumber TWideNumber::operator+(const TWideNumber& other) const
         return other;
     if (other.IsZero() || !IsFinite())
         return *this;
-    // The smaller term scaled to the larger one's exponent; one too small
-    // to move the larger one's last bit goes to 0 on the way.
+    // The smaller term scaled to the larger one's exponent; a part too
+    // small to count there goes to 0 on the way.
     const int exponent = std::max(exponent_, other.exponent_);
-    return Made(std::ldexp(fraction_, exponent_ - exponent) + std::ldexp(other.fraction_, other.exponent_ - exponent),
-                exponent);
+    const int own_shift = exponent_ - exponent, other_shift = other.exponent_ - exponent;
+    const TExactSum heads = ExactSum(std::ldexp(head_, own_shift), std::ldexp(other.head_, other_shift));
+    const double tails = heads.rest + std::ldexp(tail_, own_shift) + std::ldexp(other.tail_, other_shift);
+    return Made(heads.sum, tails, exponent);
 }
 
 bool TWideNumber::operator<(const TWideNumber& other) const
 {
-    if (IsZero() || other.IsZero() || !IsFinite() || !other.IsFinite() || (fraction_ < 0) != (other.fraction_ < 0))
-        return fraction_ < other.fraction_;
-    // Of one sign: the larger exponent is the larger size.
+    if (IsZero() || other.IsZero() || !IsFinite() || !other.IsFinite() || (head_ < 0) != (other.head_ < 0))
+        return head_ < other.head_;
+    // Of one sign: the larger exponent is the larger size, as the head is
+    // the rounded sum (a head of 0.5 with a tail below it is still more
+    // than any head below 1 with a tail above it, halved).
     if (exponent_ != other.exponent_)
-        return (exponent_ < other.exponent_) == (fraction_ > 0);
-    return fraction_ < other.fraction_;
+        return (exponent_ < other.exponent_) == (head_ > 0);
+    return head_ < other.head_ || (head_ == other.head_ && tail_ < other.tail_);
+}
+
+double TWideNumber::Nearest() const
+{
+    // A normal result is the head, already the sum rounded to 53 bits.
+    const double scaled = std::ldexp(head_, exponent_);
+    if (exponent_ >= normal_first || tail_ == 0)
+        return scaled;
+    if (exponent_ < rounds_to_zero_below)
+        return scaled;
+    // Where a double is subnormal it keeps fewer bits, and the head was
+    // rounded to them on its own. The head, the subnormal doubles and the
+    // points halfway between them are all whole multiples of the head's
+    // last unit, and the tail is at most half of one: the whole number lies
+    // across halfway from the head only when the head lies on it, and then
+    // the tail's sign says which side.
+    const double off = head_ - std::ldexp(scaled, -exponent_);
+    const double half_step = std::ldexp(0.5, normal_first - subnormal_bits - 1 - exponent_);
+    if (std::fabs(off) != half_step || (tail_ > 0) != (off > 0))
+        return scaled;
+    return scaled + std::copysign(std::numeric_limits<double>::denorm_min(), off);
 }

@@ -25,12 +25,14 @@ struct TBlockPlacementKey {
     std::uint64_t generation = 0;
     std::uint32_t number = 0;
     // The placement's numbers, bit for bit: x, y, x scale, y scale (the
-    // fractions of their products beside their binary exponents) and the
-    // angle in its own unit.
+    // two parts of their products' fractions beside their binary exponents)
+    // and the angle in its own unit.
     double x = 0;
     double y = 0;
     double scale_x = 0;
     double scale_y = 0;
+    double scale_x_tail = 0;
+    double scale_y_tail = 0;
     double angle = 0;
     int scale_x_exponent = 0;
     int scale_y_exponent = 0;
@@ -45,6 +47,7 @@ struct TBlockPlacementKey {
     {
         return generation == other.generation && number == other.number && SameBits(x, other.x)
             && SameBits(y, other.y) && SameBits(scale_x, other.scale_x) && SameBits(scale_y, other.scale_y)
+            && SameBits(scale_x_tail, other.scale_x_tail) && SameBits(scale_y_tail, other.scale_y_tail)
             && SameBits(angle, other.angle) && scale_x_exponent == other.scale_x_exponent
             && scale_y_exponent == other.scale_y_exponent && angle_kind == other.angle_kind && group == other.group
             && layer == other.layer && takes_layer == other.takes_layer && selected == other.selected
@@ -58,7 +61,8 @@ struct TBlockPlacementKeyHash {
     std::size_t operator()(const TBlockPlacementKey& key) const
     {
         std::uint64_t hash = key.generation * 0x9E3779B97F4A7C15ull ^ key.number;
-        for (const double value : { key.x, key.y, key.scale_x, key.scale_y, key.angle }) {
+        for (const double value :
+             { key.x, key.y, key.scale_x, key.scale_y, key.scale_x_tail, key.scale_y_tail, key.angle }) {
             std::uint64_t bits = 0;
             std::memcpy(&bits, &value, sizeof bits);
             hash = (hash ^ bits) * 0xBF58476D1CE4E5B9ull;

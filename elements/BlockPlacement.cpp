@@ -34,6 +34,8 @@ TBlockPlacementKey KeyOf(const TKBlock& block, const TZhdData& document, TPlacem
     key.y = block.GetPos().GetY();
     key.scale_x = block.GetWideScaleX().Fraction();
     key.scale_y = block.GetWideScaleY().Fraction();
+    key.scale_x_tail = block.GetWideScaleX().FractionTail();
+    key.scale_y_tail = block.GetWideScaleY().FractionTail();
     key.scale_x_exponent = block.GetWideScaleX().Exponent();
     key.scale_y_exponent = block.GetWideScaleY().Exponent();
     key.angle = AngleValue(block.GetAngle());

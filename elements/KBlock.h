@@ -67,7 +67,8 @@ public:
     // A copy of a reference that a definition holds, placed by the outer
     // reference that places the definition: its point goes where the outer
     // placement takes every point, its turn adds to the outer one and its
-    // scales are the products of both, kept beyond a double's range.
+    // scales are the products of both, kept beyond a double's range and to
+    // more bits than a double holds (core/WideNumber.h).
     void PlaceWithin(const TKBlock& outer, const TZhdData& document);
 
     // Drawing (KBlockDraw.cpp): the placed contents through the element-list

@@ -111,10 +111,13 @@ void TKBlock::PlaceWithin(const TKBlock& outer, const TZhdData& document)
 {
     // Scaled as TKBlock::Scale does, but by the outer scales in full rather
     // than the doubles nearest them, which lose what lies beyond a double's
-    // range: 1e-200 · 1e-200 · 1e200 · 1e200 is 1, and the insertion point
-    // at 1e200 · 1e200 · 1e-300 is no infinity times 1e-300.
+    // range and the bits a subnormal double drops: 1e-200 · 1e-200 · 1e200
+    // · 1e200 is 1, the insertion point at 1e200 · 1e200 · 1e-300 is no
+    // infinity times 1e-300, and 1e-200 · 3e-124 · 1e300 · 1e24 is 3. Only
+    // a scale of exactly 1 leaves them as they are.
     const TWideNumber outer_x = AppliedBlockScale(outer.scale_x_), outer_y = AppliedBlockScale(outer.scale_y_);
-    if (outer_x.Nearest() != 1 || outer_y.Nearest() != 1) {
+    const TWideNumber one(1.0);
+    if (outer_x != one || outer_y != one) {
         scale_x_ = ScaledFactor(scale_x_, outer_x);
         scale_y_ = ScaledFactor(scale_y_, outer_y);
         position_.SetXY((TWideNumber(position_.GetX()) * outer_x).Nearest(),

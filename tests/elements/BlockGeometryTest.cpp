@@ -142,6 +142,34 @@ TEST(BlockGeometry, AChangedDefinitionIsPlacedAnew)
     EXPECT_POINT_NEAR(ExtentOf(*block, copy).max, 30.0, 0.0, 1e-9);
 }
 
+// Nested placements whose scales round to the same double but are not the
+// same number are placed by the whole number, each on its own rather than
+// from one kept copy. Definition 10 places 2 at 1 - 2^-52, 11 places it at
+// 1; a reference to 10 at 1 + 2^-52 gives 2 the scale 1 - 2^-104, whose
+// double is 1, a reference to 11 at 1 gives it 1. Under 2 and 3 the line
+// comes out 1.5 of the smallest double a millimetre less a little, or that
+// tie of 1.5, which goes to 2.
+TEST(BlockGeometry, NestedScalesThatRoundToOneDoubleArePlacedApart)
+{
+    for (const bool below_first : { true, false }) {
+        SCOPED_TRACE(below_first);
+        TZhdData document;
+        AddDefinition(document, 4, { LineElem(0, 0, 20, 0) });
+        AddDefinition(document, 3, { BlockElem(4, TBPoint(0.0, 0.0), 0x1p-75, 0x1p-75) });
+        AddDefinition(document, 2, { BlockElem(3, TBPoint(0.0, 0.0), 0x1.8p-999, 0x1.8p-999) });
+        AddDefinition(document, 10, { BlockElem(2, TBPoint(0.0, 0.0), 0x1.ffffffffffffep-1, 0x1.ffffffffffffep-1) });
+        AddDefinition(document, 11, { BlockElem(2) });
+        const auto below = BlockElem(10, TBPoint(0.0, 0.0), 0x1.0000000000001p0, 0x1.0000000000001p0);
+        const auto tie = BlockElem(11, TBPoint(0.0, 0.0), 1, 1);
+        for (const bool first : { below_first, !below_first }) {
+            if (first)
+                EXPECT_EQ(ExtentOf(*below, document).max.GetX(), 20 * 0x1p-1074);
+            else
+                EXPECT_EQ(ExtentOf(*tie, document).max.GetX(), 20 * 0x1p-1073);
+        }
+    }
+}
+
 TEST(BlockGeometry, Transformations)
 {
     const TZhdData document;

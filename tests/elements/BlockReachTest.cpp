@@ -242,3 +242,37 @@ TEST(BlockReach, HoldsNestedScalesWhoseProductUnderflows)
         EXPECT_NEAR(std::hypot(max.GetX() - min.GetX(), max.GetY() - min.GetY()), c.length, c.length * 1e-9 + 1e-300);
     }
 }
+
+// Nested scales whose products on the way lie where a double is subnormal
+// keep every bit there: the contents are placed at the exact product of the
+// scales, rounded once (a 20 mm line under 1e-200 · 3e-124 · 1e300 · 1e24
+// is 60 mm long), and the reach of the nest holds them.
+TEST(BlockReach, HoldsNestedScalesThroughTheSubnormalRangeAtTheirWholeProduct)
+{
+    const struct {
+        double scales[4]; // outermost first
+        double product;
+    } cases[] = {
+        { { 1e-200, 3e-124, 1e300, 1e24 }, 3 },
+        { { 0x1.23456789abcdep-537, 0x1.fedcba9876543p-537, 0x1p537, 0x1p537 },
+          0x1.23456789abcdep0 * 0x1.fedcba9876543p0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "product " << c.product);
+        TZhdData document;
+        AddDefinition(document, 4, { LineElem(0, 0, 20, 0) });
+        for (std::uint32_t level = 3; level > 0; --level) {
+            const double scale = c.scales[level];
+            AddDefinition(document, level, { BlockElem(level + 1, TBPoint(0.0, 0.0), scale, scale) });
+        }
+        const auto block = BlockElem(1, TBPoint(100.0, 50.0), c.scales[0], c.scales[0]);
+        TBPoint min, max;
+        block->GetExtent(min, max, document, 0);
+        EXPECT_DOUBLE_EQ(min.GetX(), 100);
+        EXPECT_DOUBLE_EQ(max.GetX(), 100 + 20 * c.product);
+        EXPECT_DOUBLE_EQ(min.GetY(), 50);
+        EXPECT_DOUBLE_EQ(max.GetY(), 50);
+        TBlockReach reach(document);
+        ExpectHolds(reach, *block, document);
+    }
+}

@@ -1,0 +1,120 @@
+// What nested block references cost to place, where every level multiplies
+// its scales by the product of the levels outside it and only the double a
+// point is placed with is rounded (core/WideNumber.h):
+//
+// - chains of 8 nested scales and a coordinate placed at their product,
+//   multiplied as placing does it, 10^3, 10^4 and 10^5 chains;
+// - the extents of 10^3, 10^4 and 10^5 references to definitions nested
+//   three deep (two references a level, scales of 0.5 to 2, quarter turns,
+//   80 placed elements a reference), asked the first time, which places
+//   every copy on every level (a fresh copy of the drawing each time).
+
+#include "bench/support/BlockSolidDrawing.h"
+#include "bench/support/Random.h"
+#include "core/WideNumber.h"
+#include "document/KBlockDefine.h"
+#include "document/ZhdData.h"
+#include "elements/KBlock.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int scales_per_chain = 8;
+constexpr int definitions_per_level = 10;
+constexpr int references_per_level = 2;
+
+void BM_NestedScaleChains(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    TRandom random(0x5CA1Eu);
+    std::vector<std::array<double, scales_per_chain + 1>> chains(static_cast<std::size_t>(count));
+    for (auto& chain : chains) {
+        for (int i = 0; i < scales_per_chain; ++i)
+            chain[static_cast<std::size_t>(i)] = random.Between(0.5, 2);
+        chain[scales_per_chain] = random.Between(-10, 10);
+    }
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& chain : chains) {
+            TWideNumber product(chain[0]);
+            for (int i = 1; i < scales_per_chain; ++i)
+                product = TWideNumber(chain[static_cast<std::size_t>(i)]) * product;
+            sum += (TWideNumber(chain[scales_per_chain]) * product).Nearest();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NestedScaleChains)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+boost::shared_ptr<TKBlock> ScaledReference(TRandom& random, int number, double reach)
+{
+    auto block = boost::make_shared<TKBlock>();
+    block->SetBlock(TBPoint(random.Between(-reach, reach), random.Between(-reach, reach)), random.Between(0.5, 2),
+                    random.Between(0.5, 2), TAngle(random.Below(4) * std::numbers::pi / 2), number);
+    return block;
+}
+
+// The symbols of BlockSolidDrawing.h at the bottom; definitions 100 + i and
+// 200 + i hold references to the level below; the drawing's references
+// place the top level.
+std::unique_ptr<TZhdData> GenerateNestedDrawing(int count)
+{
+    auto document = std::make_unique<TZhdData>();
+    TRandom random(0x4E57u + static_cast<std::uint64_t>(count));
+    AppendSymbolDefinitions(*document, random, 0, 0);
+    for (int level = 1; level <= 2; ++level) {
+        for (int i = 0; i < definitions_per_level; ++i) {
+            TKBlockDefine define;
+            define.SetNumber(static_cast<std::uint32_t>(100 * level + i));
+            define.SetName("level " + std::to_string(level) + " " + std::to_string(i));
+            TZhdElemList contents;
+            for (int j = 0; j < references_per_level; ++j) {
+                const int below = level == 1 ? random.Below(BlockDefinitionCount)
+                                             : 100 * (level - 1) + random.Below(definitions_per_level);
+                contents.Append(ScaledReference(random, below, 20));
+            }
+            define.SetElemList(contents);
+            document->AppendBlockDefine(define);
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        document->GetElemListPtr().Append(ScaledReference(random, 200 + random.Below(definitions_per_level), 400));
+    return document;
+}
+
+void BM_NestedReferencesFirstExtents(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    static std::map<int, std::unique_ptr<TZhdData>> drawings;
+    std::unique_ptr<TZhdData>& generated = drawings[count];
+    if (!generated)
+        generated = GenerateNestedDrawing(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto document = std::make_unique<TZhdData>(*generated); // nothing placed yet
+        state.ResumeTiming();
+        const TZhdElemList& references = document->GetElemListPtr();
+        for (auto it = references.Begin(); it != references.End(); ++it) {
+            TBPoint min, max;
+            (*it)->GetExtent(min, max, *document, 1);
+            benchmark::DoNotOptimize(min);
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_NestedReferencesFirstExtents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
