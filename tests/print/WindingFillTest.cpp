@@ -280,3 +280,33 @@ TEST(PolygonClip, TheCutPolygonWindsAsThePolygonInsideTheBoxAgainstTheOracle)
     }
 }
 
+// Each side of the box adds at most one point for each run of points
+// outside it: a convex polygon gains at most 4 points (a triangle can
+// gain all 4), and a polygon of n points cuts to at most 4n.
+TEST(PolygonClip, TheCutKeepsToItsBoundOfPoints)
+{
+    const TClipBox box { 0, 0, 10, 10 };
+    const TPolygon triangle = { { 9.5, 3.2 }, { 22.1, 38 }, { -13, -8.9 } };
+    EXPECT_EQ(PolygonWithinBox(triangle, box).size(), 7u);
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> around(-20, 30);
+    std::uniform_real_distribution<double> turn(0, 2 * std::numbers::pi);
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t n = 3 + round % 10;
+        TPolygon convex;
+        std::vector<double> angles(n);
+        for (double& angle : angles)
+            angle = turn(random);
+        std::sort(angles.begin(), angles.end());
+        const TPointD middle { around(random), around(random) };
+        const double width = 1 + std::abs(around(random));
+        const double height = 1 + std::abs(around(random));
+        for (const double angle : angles)
+            convex.push_back({ middle.x + width * std::cos(angle), middle.y + height * std::sin(angle) });
+        ASSERT_LE(PolygonWithinBox(convex, box).size(), n + 4) << "round " << round;
+        TPolygon any;
+        for (std::size_t i = 0; i < n; ++i)
+            any.push_back({ around(random), around(random) });
+        ASSERT_LE(PolygonWithinBox(any, box).size(), 4 * n) << "round " << round;
+    }
+}
