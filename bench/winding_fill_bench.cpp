@@ -79,7 +79,9 @@ std::string Kanji(int count)
     return text;
 }
 
-struct TRunOutput {
+// What a run's process reports, one line of numbers in this order.
+struct TRunFigures {
+    double peak_mb = 0;
     double seconds = 0;
     std::size_t points = 0;
     std::size_t bytes = 0;
@@ -87,7 +89,7 @@ struct TRunOutput {
 
 // The text written as a WMF of width x height pixels, the middle of its
 // cell's height (turned with it) on the picture's left side half way down.
-TRunOutput WriteText(const std::string& text, int font_width, int escapement, int width, int height)
+TRunFigures WriteText(const std::string& text, int font_width, int escapement, int width, int height)
 {
     const double angle = escapement / 10.0 * std::numbers::pi / 180;
     const TPointI origin { static_cast<int>(std::lround(-std::sin(angle) * text_height / 2)),
@@ -102,24 +104,24 @@ TRunOutput WriteText(const std::string& text, int font_width, int escapement, in
     canvas.SetFont(font);
     canvas.TextOut(origin.x, origin.y, text);
     const std::vector<std::uint8_t> file = canvas.Finish();
-    TRunOutput output;
-    output.seconds = SecondsSince(start);
-    output.bytes = file.size();
+    TRunFigures figures;
+    figures.seconds = SecondsSince(start);
+    figures.bytes = file.size();
     // A WMF point is two 16-bit numbers; the records around them are few.
-    output.points = file.size() / 4;
-    return output;
+    figures.points = file.size() / 4;
+    return figures;
 }
 
-TRunOutput Filled(const std::vector<std::vector<TPointD>>& polygons)
+TRunFigures Filled(const std::vector<std::vector<TPointD>>& polygons)
 {
     const auto start = Clock::now();
     const std::vector<TFillPiece> pieces = WindingFillPieces(polygons, 16383);
-    TRunOutput output;
-    output.seconds = SecondsSince(start);
+    TRunFigures figures;
+    figures.seconds = SecondsSince(start);
     for (const TFillPiece& piece : pieces)
-        output.points += piece.size();
-    output.bytes = output.points * sizeof(TPointD);
-    return output;
+        figures.points += piece.size();
+    figures.bytes = figures.points * sizeof(TPointD);
+    return figures;
 }
 
 // A polygon of `count` edges whose corners lie on a circle, each a golden
@@ -148,7 +150,7 @@ std::vector<std::vector<TPointD>> EdgesOnOneVerticalLine(int count)
     return { polygon };
 }
 
-// The process of one run: prints "<peak MB> <seconds> <points> <bytes>".
+// The process of one run: prints its figures.
 int RunMeasuredProcess(int argc, char** argv)
 {
     if (argc != 4)
@@ -165,28 +167,21 @@ int RunMeasuredProcess(int argc, char** argv)
     const std::string letters = run == letter_o_run ? std::string(static_cast<std::size_t>(size), 'O') : Kanji(size);
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
-    TRunOutput output;
+    TRunFigures figures;
     if (run == kanji_run)
-        output = WriteText(letters, 100, 0, 32767, 32767);
+        figures = WriteText(letters, 100, 0, 32767, 32767);
     else if (run == narrower_kanji_run)
-        output = WriteText(letters, 50, 0, 32767, 32767);
+        figures = WriteText(letters, 50, 0, 32767, 32767);
     else if (run == letter_o_run)
-        output = WriteText(letters, 4, 10, 4 * size, 4000);
+        figures = WriteText(letters, 4, 10, 4 * size, 4000);
     else if (!polygons.empty())
-        output = Filled(polygons);
+        figures = Filled(polygons);
     else
         return 3;
-    std::printf("%.1f %.6f %zu %zu\n", bench::ProcessStatusMegabytes("VmHWM:") - before, output.seconds, output.points,
-        output.bytes);
+    figures.peak_mb = bench::ProcessStatusMegabytes("VmHWM:") - before;
+    std::printf("%.1f %.6f %zu %zu\n", figures.peak_mb, figures.seconds, figures.points, figures.bytes);
     return 0;
 }
-
-struct TRunFigures {
-    double peak_mb = 0;
-    double seconds = 0;
-    double points = 0;
-    double bytes = 0;
-};
 
 std::optional<TRunFigures> RunFreshProcess(const char* run, int size)
 {
@@ -216,8 +211,8 @@ void MeasureRuns(benchmark::State& state, const char* run)
         last = *figures;
     }
     state.counters["peak_mb"] = peak_mb;
-    state.counters["points"] = last.points;
-    state.counters["file_mb"] = last.bytes / (1 << 20);
+    state.counters["points"] = static_cast<double>(last.points);
+    state.counters["file_mb"] = static_cast<double>(last.bytes) / (1 << 20);
 }
 
 void BM_KanjiLineAsWmf(benchmark::State& state)
