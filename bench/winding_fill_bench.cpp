@@ -53,6 +53,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view run_flag = "--fill-run";
 constexpr int text_height = 40000;
+// Each run starts a process, which costs more than the smaller fills: a
+// fixed number of runs, not as many as fill the benchmark's least time.
+constexpr int runs = 5;
 
 // What a run does in its process.
 constexpr const char* kanji_run = "kanji";
@@ -219,25 +222,47 @@ void BM_KanjiLineAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, kanji_run);
 }
-BENCHMARK(BM_KanjiLineAsWmf)->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_KanjiLineAsWmf)
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(runs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_NarrowerKanjiLineAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, narrower_kanji_run);
 }
-BENCHMARK(BM_NarrowerKanjiLineAsWmf)->Arg(500)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_NarrowerKanjiLineAsWmf)
+    ->Arg(500)
+    ->Iterations(runs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_TurnedLettersOAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, letter_o_run);
 }
-BENCHMARK(BM_TurnedLettersOAsWmf)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_TurnedLettersOAsWmf)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(runs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_FillOfCrossingChords(benchmark::State& state)
 {
     MeasureRuns(state, chords_run);
 }
-BENCHMARK(BM_FillOfCrossingChords)->Arg(16)->Arg(160)->Arg(1600)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FillOfCrossingChords)
+    ->Arg(16)
+    ->Arg(160)
+    ->Arg(1600)
+    ->Iterations(runs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 void BM_FillOfEdgesOnOneVerticalLine(benchmark::State& state)
 {
@@ -247,6 +272,7 @@ BENCHMARK(BM_FillOfEdgesOnOneVerticalLine)
     ->Arg(640)
     ->Arg(6400)
     ->Arg(64000)
+    ->Iterations(runs)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

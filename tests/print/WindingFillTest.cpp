@@ -262,7 +262,8 @@ TEST(PolygonClip, TheCutPolygonWindsAsThePolygonInsideTheBoxAgainstTheOracle)
     std::uniform_real_distribution<double> edge(-5, 65);
     std::uniform_real_distribution<double> sample(-10, 70);
     for (int round = 0; round < 400; ++round) {
-        const std::vector<TPolygon> polygons = GeneratedPolygons(random, round % 2 == 0 ? TLayout::OnGrid : TLayout::Anywhere);
+        const std::vector<TPolygon> polygons =
+            GeneratedPolygons(random, round % 2 == 0 ? TLayout::OnGrid : TLayout::Anywhere);
         const double x0 = edge(random);
         const double y0 = edge(random);
         const TClipBox box { std::min(x0, x0 + 20), y0, x0 + 20 + edge(random) / 4, y0 + 5 + edge(random) / 2 };
