@@ -218,63 +218,41 @@ void MeasureRuns(benchmark::State& state, const char* run)
     state.counters["file_mb"] = static_cast<double>(last.bytes) / (1 << 20);
 }
 
+// A fixed number of runs, each timed by its process.
+void FreshRuns(benchmark::internal::Benchmark* family)
+{
+    family->Iterations(runs)->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
 void BM_KanjiLineAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, kanji_run);
 }
-BENCHMARK(BM_KanjiLineAsWmf)
-    ->Arg(5)
-    ->Arg(50)
-    ->Arg(500)
-    ->Iterations(runs)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_KanjiLineAsWmf)->Arg(5)->Arg(50)->Arg(500)->Apply(FreshRuns);
 
 void BM_NarrowerKanjiLineAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, narrower_kanji_run);
 }
-BENCHMARK(BM_NarrowerKanjiLineAsWmf)
-    ->Arg(500)
-    ->Iterations(runs)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_NarrowerKanjiLineAsWmf)->Arg(500)->Apply(FreshRuns);
 
 void BM_TurnedLettersOAsWmf(benchmark::State& state)
 {
     MeasureRuns(state, letter_o_run);
 }
-BENCHMARK(BM_TurnedLettersOAsWmf)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Iterations(runs)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_TurnedLettersOAsWmf)->Arg(10)->Arg(100)->Arg(1000)->Apply(FreshRuns);
 
 void BM_FillOfCrossingChords(benchmark::State& state)
 {
     MeasureRuns(state, chords_run);
 }
-BENCHMARK(BM_FillOfCrossingChords)
-    ->Arg(16)
-    ->Arg(160)
-    ->Arg(1600)
-    ->Iterations(runs)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_FillOfCrossingChords)->Arg(16)->Arg(160)->Arg(1600)->Apply(FreshRuns);
 
 void BM_FillOfEdgesOnOneVerticalLine(benchmark::State& state)
 {
     MeasureRuns(state, vertical_run);
 }
-BENCHMARK(BM_FillOfEdgesOnOneVerticalLine)
-    ->Arg(640)
-    ->Arg(6400)
-    ->Arg(64000)
-    ->Iterations(runs)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+BENCHMARK(BM_FillOfEdgesOnOneVerticalLine)->Arg(640)->Arg(6400)->Arg(64000)->Apply(FreshRuns);
 
 } // namespace
 
