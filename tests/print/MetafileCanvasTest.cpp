@@ -374,6 +374,7 @@ TEST(MetafileCanvas, WmfOfAHugeGlyphShowsWhatTheBitmapShowsWhereverThePictureLie
         { "a Gothic O", u8"ＭＳ ゴシック", u8"O" },
         { "a Mincho O", u8"ＭＳ 明朝", u8"O" },
         { "a missing character's box", u8"DejaVu Sans", u8"図" },
+        { "a Mincho kanji of many strokes", u8"ＭＳ 明朝", u8"鬱" },
     };
     constexpr int glyph_height = 40000;
     constexpr int placements = 300;
