@@ -29,6 +29,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/Tick.h"
 #include "print/MetafileCanvas.h"
+#include "print/MetafileSink.h"
 #include "print/WindingFill.h"
 
 #include <QGuiApplication>
@@ -103,10 +104,12 @@ TRunFigures WriteText(const std::string& text, int font_width, int escapement, i
     font.width = font_width;
     font.escapement = escapement;
     const auto start = Clock::now();
-    TMetafileCanvas canvas(TMetafileKind::Wmf, width, height);
+    TMetafileBytes file_bytes;
+    TMetafileCanvas canvas(TMetafileKind::Wmf, width, height, file_bytes);
     canvas.SetFont(font);
     canvas.TextOut(origin.x, origin.y, text);
-    const std::vector<std::uint8_t> file = canvas.Finish();
+    canvas.Finish();
+    const std::vector<std::uint8_t>& file = file_bytes.Bytes();
     TRunFigures figures;
     figures.seconds = SecondsSince(start);
     figures.bytes = file.size();
