@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 template <typename Widget>
@@ -407,7 +409,12 @@ void TForm1::BuildSubCommandBar()
     AddToRow(tbMainRaster, tbMRbtnColor);
     tbMainPrint->hide();
     tbMainRaster->hide();
-    psMain->resize(0, 23);
+    // The strip is as high as the taller bar it shows from the start: the
+    // row keeps its height as the print and raster bars come and go, and
+    // the view its zoom.
+    for (QWidget* bar : { tbMainPrint, tbMainRaster })
+        bar->ensurePolished();
+    psMain->resize(0, std::max(tbMainPrint->sizeHint().height(), tbMainRaster->sizeHint().height()));
 }
 
 void TForm1::BuildViewBar()
