@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -235,6 +236,18 @@ std::vector<TDockRowBar> TDock97::RowBars() const
         bars.push_back(bar);
     }
     return bars;
+}
+
+int TDock97::WholeLength(const std::function<int(TCustomToolWindow97&)>& whole_length) const
+{
+    std::vector<TDockRowBar> bars = RowBars();
+    for (TDockRowBar& bar : bars) {
+        if (bar.visible)
+            bar.length = whole_length(*dock_list_[static_cast<std::size_t>(bar.key)]);
+    }
+    const QMargins lines = BoundLineMargins();
+    return WholeRowsLength(std::move(bars), limit_to_one_row_)
+        + (Vertical() ? lines.top() + lines.bottom() : lines.left() + lines.right());
 }
 
 void TDock97::BuildRowInfo()

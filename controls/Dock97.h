@@ -91,6 +91,11 @@ public:
     QMargins BoundLineMargins() const;
     // The dock's length less its bound lines.
     int AvailableLength() const;
+    // The length the dock needs to show each of its showing windows whole,
+    // each at the length `whole_length` gives it (TCustomToolWindow97::
+    // WholeLength, or more where the caller knows a window grows), its rows
+    // as it arranges them, its bound lines included.
+    int WholeLength(const std::function<int(TCustomToolWindow97&)>& whole_length) const;
 
 signals:
     void InsertRemoveBar(bool inserting, TCustomToolWindow97* bar);

@@ -91,6 +91,23 @@ std::vector<int> ClippedPositions(const std::vector<TDockRowBar>& bars, int high
     return working;
 }
 
+// The rows as the arrangement takes them: limited to one when asked, closed
+// up, sorted, a full-size window on a row of its own, and the windows of a
+// row pushed apart. The highest row.
+int SettleRows(std::vector<TDockRowBar>& bars, bool limit_to_one_row)
+{
+    if (limit_to_one_row) {
+        for (TDockRowBar& bar : bars)
+            bar.dock_row = 0;
+    }
+    RemoveBlankRows(bars);
+    SortDockRowBars(bars);
+    GiveFullSizeBarsTheirOwnRows(bars);
+    const int highest = GetHighestRow(bars);
+    PushApart(bars, highest);
+    return highest;
+}
+
 } // namespace
 
 void SortDockRowBars(std::vector<TDockRowBar>& bars)
@@ -196,16 +213,8 @@ TDockArrangement ArrangeDockRows(std::vector<TDockRowBar>& bars, const TDockRowL
         arrangement.thickness = layout.fix_align ? 1 : 0;
         return arrangement;
     }
-    if (layout.limit_to_one_row) {
-        for (TDockRowBar& bar : bars)
-            bar.dock_row = 0;
-    }
-    RemoveBlankRows(bars);
-    SortDockRowBars(bars);
-    GiveFullSizeBarsTheirOwnRows(bars);
-    const int highest = GetHighestRow(bars);
+    const int highest = SettleRows(bars, layout.limit_to_one_row);
     arrangement.row_sizes = BuildRowInfo(bars);
-    PushApart(bars, highest);
     const std::vector<int> working = ClippedPositions(bars, highest, std::max(layout.available_length, 0));
     if (layout.clip_positions) {
         for (std::size_t i = 0; i < bars.size(); ++i)
@@ -228,4 +237,15 @@ TDockArrangement ArrangeDockRows(std::vector<TDockRowBar>& bars, const TDockRowL
     }
     arrangement.thickness = offset + layout.bound_lines_across;
     return arrangement;
+}
+
+int WholeRowsLength(std::vector<TDockRowBar> bars, bool limit_to_one_row)
+{
+    SettleRows(bars, limit_to_one_row);
+    int length = 0;
+    for (const TDockRowBar& bar : bars) {
+        if (bar.visible)
+            length = std::max(length, bar.dock_pos + bar.length);
+    }
+    return length;
 }

@@ -85,3 +85,10 @@ struct TDockArrangement {
 // start), and the windows placed row by row. The list is left sorted, with
 // the rows and positions the windows keep.
 TDockArrangement ArrangeDockRows(std::vector<TDockRowBar>& bars, const TDockRowLayout& layout);
+
+// The length a dock needs to show every showing window of the list whole at
+// its length: the rows settled as ArrangeDockRows settles them, the windows
+// of a row one after the other from their positions, and none pulled back
+// into a shorter dock; a full-size window counts at its own length. 0 when
+// nothing shows.
+int WholeRowsLength(std::vector<TDockRowBar> bars, bool limit_to_one_row);

@@ -497,6 +497,14 @@ void TCustomToolWindow97::CustomArrangeControls(TDockType previous_dock_type, TD
         docked_to_->ArrangeToolbars(false);
 }
 
+int TCustomToolWindow97::WholeLength()
+{
+    const TDockType dock_type = docked_to_ != nullptr ? docked_to_->DockType() : dtNotDocked;
+    const QSize client = OrderControls(false, dock_type, docked_to_);
+    return dock_type == dtLeftRight ? client.height() + non_client_.top() + non_client_.bottom()
+                                    : client.width() + non_client_.left() + non_client_.right();
+}
+
 void TCustomToolWindow97::ReadPositionData(const TPositionReadIntProc&, const TPositionReadStringProc&)
 {
 }

@@ -162,6 +162,10 @@ public:
     QMargins NonClientMargins() const { return non_client_; }
     // The row's thickness on the dock, or the window's own bar size.
     int GetDockRowSize() const;
+    // The length along its dock at which the window shows its controls
+    // whole, its frame included: a full-size window's too, whatever the
+    // dock's length. Its width unless on a left or right dock.
+    int WholeLength();
 
     // For the dock: sets the bounds without the window reacting to them.
     void SetBoundsFromDock(const QRect& bounds);

@@ -125,6 +125,28 @@ TEST(DockRows, ArrangementTables)
     }
 }
 
+// The length that shows every window whole: the rows' ends with the
+// windows pushed apart from their positions and nothing pulled back.
+TEST(DockRows, WholeRowsLengthTables)
+{
+    const struct {
+        const char* name;
+        std::vector<TDockRowBar> bars;
+        bool one_row;
+        int length;
+    } rows[] = {
+        { "nothing shows", { Bar(1, 0, 0, 500, 22, false) }, false, 0 },
+        { "the longest row", { Bar(1, 0, 0, 250), Bar(2, 0, 300, 260), Bar(3, 1, 0, 940) }, false, 940 },
+        { "a window pushed on by the one before", { Bar(1, 0, 0, 320), Bar(2, 0, 300, 260) }, false, 580 },
+        { "a hidden window takes no room", { Bar(1, 0, 0, 320, 22, false), Bar(2, 0, 300, 260) }, false, 560 },
+        { "a full-size window at its own length", { Bar(1, 0, 40, 700, 22, true, true), Bar(2, 0, 0, 100) },
+          false, 700 },
+        { "limited to one row", { Bar(1, 0, 0, 250), Bar(2, 2, 10, 300) }, true, 550 },
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WholeRowsLength(row.bars, row.one_row), row.length) << row.name;
+}
+
 TEST(DockRows, RowsAtADropPoint)
 {
     // Rows of 22 and 30 pixels: row 0 spans 0-26, row 1 spans 26-60.

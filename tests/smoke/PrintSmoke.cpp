@@ -11,7 +11,8 @@
 //
 // - Alt+F, then P: the menu's "印刷(&P)" shows the print dialog, and Enter
 //   accepts it: print mode, the frame on the drawing ("PrintPush()" in the
-//   program's log).
+//   program's log), and the view as that redraw drew it: no redraw after it
+//   sets the view up again ("Initialize()").
 // - A left click on the drawing prints (the frame standing still): the
 //   progress dialog comes and goes, and the queue's printer writes the PDF,
 //   named after the job's title, the drawing's file name.
@@ -141,7 +142,8 @@ public:
            TCupsPdfQueue queue)
         : x_(x)
         , zuview_(zuview)
-        , log_(ChildDebugLog(folder))
+        , log_path_(ChildDebugLog(folder))
+        , log_(log_path_)
         , window_(window)
         , queue_(std::move(queue))
     {
@@ -176,6 +178,22 @@ public:
         if (const int failed = WaitWhileShown(IsPrintDialog, "the print dialog"))
             return failed;
         return KeepPicture(x_, window_, "zuview_print_frame.png");
+    }
+
+    // Once print mode shows, the view is as the mode's redraw drew it: no
+    // redraw after it sets the view up again (the print bar fills the
+    // sub-command bar, whose row keeps its height).
+    int KeepsTheViewOnEntering()
+    {
+        TProgramLog whole(log_path_);
+        bool entered = false;
+        for (const std::string& line : whole.NewLines()) {
+            if (IsRedraw(line, "PrintPush()"))
+                entered = true;
+            else if (entered && IsRedraw(line, "Initialize()"))
+                return Fail("the view was set up again after print mode came: " + line);
+        }
+        return entered ? 0 : Fail("the log holds no redraw PrintPush()");
     }
 
     // A left click in the middle of the window, on the drawing: the job
@@ -265,6 +283,7 @@ private:
 
     TXConnection& x_;
     TChild& zuview_;
+    std::filesystem::path log_path_;
     TProgramLog log_;
     TXConnection::TWindow window_;
     TCupsPdfQueue queue_;
@@ -273,7 +292,7 @@ private:
 int RunSteps(TPrint& print)
 {
     return RunInTurn({ [&] { return print.Start(); }, [&] { return print.MenuEntersPrintMode(); },
-                       [&] { return print.ClickPrints(); }, [&] { return print.TitledWithTheFileName(); },
+                       [&] { return print.KeepsTheViewOnEntering(); }, [&] { return print.ClickPrints(); }, [&] { return print.TitledWithTheFileName(); },
                        [&] { return print.PageHoldsTheSquare(); },
                        [&] { return print.Close(); } });
 }

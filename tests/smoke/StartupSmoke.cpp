@@ -12,8 +12,9 @@
 //   window, which the test keeps a picture of and closes; the main window
 //   then shows no drawing, and closes as before;
 // - under a window manager, three starts with the settings kept: the main
-//   window's first place shows its whole frame, the window comes back where
-//   the user dragged it, and restored from maximised it is where it was.
+//   window's first place shows its whole frame on the screen, wide enough
+//   for its bars (its picture is kept), the window comes back where the
+//   user dragged it, and restored from maximised it is where it was.
 //
 // Every wait is bounded; a program that does not end in time is killed and
 // the test fails. The child gets its own settings and state folders, so no
@@ -123,6 +124,9 @@ int ReportsBadDrawings(TXConnection& x, const TempDir& folder)
 
 // --- The main window's place under a window manager ---
 
+// The width of the first start before the window knew its bars.
+constexpr int old_first_width = 800;
+
 // Where the window manager's frame around the window is on the screen.
 QRect FrameRect(TXConnection& x, TXConnection::TWindow window)
 {
@@ -224,8 +228,12 @@ int ComesBackWhereItWasLeft(TXConnection& x, const TempDir& folder)
     QRect left_at;
     const auto first = [&](TChild& zuview, TXConnection::TWindow window) {
         const QRect frame = FrameRect(x, window);
-        if (frame.top() < 0 || frame.left() < 0)
+        if (!QRect(QPoint(), x.ScreenSize()).contains(frame))
             return Fail("the first place puts the frame off the screen: " + Describe(frame));
+        // Its bars are wider than the 800 pixels a window started at before
+        // it knew them; the screen has room for them.
+        if (x.ScreenRect(window).width() <= old_first_width)
+            return Fail("the first start is too narrow for the bars: " + Describe(x.ScreenRect(window)));
         if (const int failed = SaveArtefact(x.Grab(x.FrameOf(window)), "zuview_framed.png"))
             return failed;
         return RunInTurn({ [&] { return MaximiseAndRestore(x, zuview, window); },

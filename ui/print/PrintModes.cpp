@@ -205,8 +205,8 @@ void TPrintModes::FinishModeChange(const std::string& label)
     host_.Redraw(label);
 }
 
-// The row takes its size as it comes onto the bar, before its labels
-// change; the bar is arranged for them.
+// The print bar comes into the sub-command bar's strip, which follows its
+// length as the labels change; the bar is arranged for them.
 void TPrintModes::ShowPrintToolbar(bool print_mode)
 {
     const TToolbarLabels& labels = print_mode ? print_mode_labels : output_mode_labels;

@@ -132,8 +132,10 @@ void TCommandModes::EnterMode(TToolbarButton97* sender)
     } else if (name == "tbtn97Raster") {
         state.CommandMode = ImageMode;
         ShowModeText(u8"画像編集？");
-        controls_.tbMainRaster->show();
+        // Into the strip before it shows: shown on the bar itself first, it
+        // would make the bar's row taller for a moment, and the view refit.
         host_.ShowOnSubCommandBar(controls_.tbMainRaster);
+        controls_.tbMainRaster->show();
         host_.ArrangeSubCommandBar();
     } else if (name == "tbtn97Tanten") {
         state.CommandMode = EndPointMode;

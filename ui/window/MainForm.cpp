@@ -202,7 +202,8 @@ void TForm1::BuildFeatures()
                                     } });
     settings_ = std::make_unique<TMainSettings>(
         *this, std::vector<TMainFeature*> { status_buttons_.get(), opener_.get(), view_options_.get(),
-                                            search_bar_.get() });
+                                            search_bar_.get() },
+        [this] { return WholeBarsSize(); });
 }
 
 // --- Image output ---
@@ -398,6 +399,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    RunOnceShown(this, [this] { settings_->FitFirstSizeToWorkArea(); });
     FormShow();
 }
 

@@ -103,6 +103,13 @@ public:
     // The settings file.
     virtual void LoadSettings(const std::filesystem::path& path);
     virtual void SaveSettings(const std::filesystem::path& path);
+    // The size at which the window shows every control of every bar whole
+    // as the bars lie now, the print bar's too, which fills the sub-command
+    // bar in the print modes. The window starts at it, as the screen
+    // allows, where no size is remembered (MainFormBuild.cpp). It is taken
+    // before the window first shows: the status rows follow the window's
+    // width once it shows, and count at their length then.
+    QSize WholeBarsSize();
 
     // --- Life cycle (MainForm.cpp) ---
     void FormCreate();

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 template <typename Widget>
@@ -407,7 +409,12 @@ void TForm1::BuildSubCommandBar()
     AddToRow(tbMainRaster, tbMRbtnColor);
     tbMainPrint->hide();
     tbMainRaster->hide();
-    psMain->resize(0, 23);
+    // The strip is as high as the taller bar it shows from the start: the
+    // row keeps its height as the print and raster bars come and go, and
+    // the view its zoom.
+    for (QWidget* bar : { tbMainPrint, tbMainRaster })
+        bar->ensurePolished();
+    psMain->resize(0, std::max(tbMainPrint->sizeHint().height(), tbMainRaster->sizeHint().height()));
 }
 
 void TForm1::BuildViewBar()
@@ -685,6 +692,26 @@ void TForm1::BuildDocks()
     ToolbarPanel2->SetDockedTo(DockBottom);
     ToolWindowContinuousPrint->SetDockRow(2);
     ToolWindowContinuousPrint->SetDockedTo(DockBottom);
+}
+
+// The top and bottom docks as long as their longest rows, the left and
+// right ones likewise down the window, between the menu and the status bar.
+// The sub-command bar counts with the wider of the bars it shows in a mode
+// (the print bar, the raster bar) in place of what it shows now.
+QSize TForm1::WholeBarsSize()
+{
+    int widest_mode_bar = 0;
+    for (const QWidget* bar : { tbMainPrint, tbMainRaster })
+        widest_mode_bar = std::max(widest_mode_bar, bar->sizeHint().width());
+    const auto whole_length = [this, widest_mode_bar](TCustomToolWindow97& window) {
+        const int length = window.WholeLength();
+        return &window == ToolbarSubCommand ? length - psMain->width() + widest_mode_bar : length;
+    };
+    const int across = std::max({ DockTop->WholeLength(whole_length), DockBottom->WholeLength(whole_length),
+                                  DockLeft->width() + DockRight->width() });
+    const int down = std::max(DockLeft->WholeLength(whole_length), DockRight->WholeLength(whole_length));
+    return { across, menuBar()->sizeHint().height() + DockTop->height() + down + DockBottom->height()
+                         + StatusBar1->sizeHint().height() };
 }
 
 void TForm1::ConnectHandlers()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -43,11 +44,27 @@ bool OnSomeScreen(const QRect& window)
     return common.width() >= reachable_margin && common.height() >= reachable_margin;
 }
 
+// The place and size a window had before it knew its bars.
+constexpr QPoint default_window_place(1, 1);
+constexpr QSize default_window_size(800, 600);
+
 } // namespace
 
-TMainSettings::TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features)
+QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area)
+{
+    const QSize size = whole_bars.expandedTo(default_window_size);
+    if (work_area.isEmpty())
+        return { default_window_place, size };
+    const QSize fitted = size.boundedTo(work_area.size());
+    const QSize room = work_area.size() - fitted;
+    return { work_area.topLeft() + QPoint(room.width() / 2, room.height() / 2), fitted };
+}
+
+TMainSettings::TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features,
+                             std::function<QSize()> whole_bars_size)
     : TMainFeature(host)
     , features_(std::move(features))
+    , whole_bars_size_(Required(std::move(whole_bars_size), "the size of the whole bars"))
 {
 }
 
@@ -97,22 +114,34 @@ std::vector<TSettingsBlock> TMainSettings::SettingsBlocks()
 }
 
 // Read before the window is made (TForm1::setVisible), the place is taken
-// as the frame's, as it was saved.
+// as the frame's, as it was saved. Without a remembered place and size the
+// window starts large enough to show every bar whole, where the screen
+// allows: the bars' controls keep their sizes, and at 800 x 600 some would
+// lie beyond the window's edge, out of reach. Its frame is fitted to the
+// screen once it is known (FitFirstSizeToWorkArea).
 void TMainSettings::LoadPosition(const TIniFile& file)
 {
     QMainWindow& form = host_.Window();
-    QRect window(file.ReadInteger("Position", "Left", 1), file.ReadInteger("Position", "Top", 1),
-                 file.ReadInteger("Position", "Width", 800), file.ReadInteger("Position", "Height", 600));
-    // A window too small to use or off every screen starts at the default
+    const QRect first = FirstWindowPlace(whole_bars_size_(), GetDesktopWorkArea());
+    QRect window(file.ReadInteger("Position", "Left", first.left()), file.ReadInteger("Position", "Top", first.top()),
+                 file.ReadInteger("Position", "Width", first.width()),
+                 file.ReadInteger("Position", "Height", first.height()));
+    bool size_remembered = file.ValueExists("Position", "Width") && file.ValueExists("Position", "Height");
+    // A window too small to use or off every screen starts at the first
     // place and size.
     if (window.width() < 100 || window.height() < 100 || window.width() > 100000 || window.height() > 100000
-        || !OnSomeScreen(window))
-        window = QRect(1, 1, 800, 600);
+        || !OnSomeScreen(window)) {
+        window = first;
+        size_remembered = false;
+    }
     // The place is the frame's, title bar included, which must not start
     // above the screen, where nothing could take the window back.
     window.moveTop(std::max(window.top(), GetWorkAreaOfRect(window).top()));
     form.move(window.topLeft());
     form.resize(window.size());
+    first_size_.reset();
+    if (!size_remembered)
+        first_size_ = form.size();
     int state = file.ReadInteger("Position", "WindowState", 0);
     if (state < 0 || state > 2)
         state = 0;
@@ -120,6 +149,20 @@ void TMainSettings::LoadPosition(const TIniFile& file)
         form.setWindowState(form.windowState() | Qt::WindowMinimized);
     else if (state == 2)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
+}
+
+void TMainSettings::FitFirstSizeToWorkArea()
+{
+    const std::optional<QSize> first = std::exchange(first_size_, std::nullopt);
+    QMainWindow& form = host_.Window();
+    if (!first || form.size() != *first
+        || (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = form.frameGeometry();
+    const QRect area = GetWorkAreaOfRect(frame);
+    const QSize beyond(std::max(frame.right() - area.right(), 0), std::max(frame.bottom() - area.bottom(), 0));
+    if (!beyond.isNull())
+        form.resize(form.size() - beyond);
 }
 
 // The window's place is its frame's, as the window system gives it once the

@@ -10,16 +10,35 @@
 #include "core/MojiInt4.h"
 #include "ui/window/MainFeature.h"
 
+#include <QRect>
+#include <QSize>
+
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
+
+// The window's place before any is remembered: as large as `whole_bars`
+// and at least 800 x 600, no larger than the work area (the screen less its
+// panels) and centred on it; at (1, 1) where there is no work area.
+QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area);
 
 class TMainSettings : public TMainFeature {
 public:
-    // `features` are the window's other features with parts in the file.
-    TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features);
+    // `features` are the window's other features with parts in the file;
+    // `whole_bars_size` gives the size at which the window shows its bars
+    // whole (TForm1::WholeBarsSize).
+    TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features,
+                  std::function<QSize()> whole_bars_size);
 
     void LoadSettings(const std::filesystem::path& path);
     void SaveSettings(const std::filesystem::path& path);
+
+    // Once the window shows, framed: a window still at its first size, no
+    // size being remembered, is made smaller where its frame takes it beyond
+    // the work area from the place it starts at. The frame is the window
+    // system's, unknown before the window shows.
+    void FitFirstSizeToWorkArea();
 
     // The print pen-scaling presets.
     std::vector<TMojiInt4>& PenScalingPresets() { return pen_scaling_presets_; }
@@ -38,5 +57,9 @@ private:
     TSettingKeys RasterKeys();
 
     std::vector<TMainFeature*> features_;
+    std::function<QSize()> whole_bars_size_;
+    // The size the window took at the last load where none was remembered,
+    // until it is fitted to the work area.
+    std::optional<QSize> first_size_;
     std::vector<TMojiInt4> pen_scaling_presets_;
 };

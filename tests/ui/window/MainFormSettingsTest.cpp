@@ -10,6 +10,7 @@
 #include "controls/NumberEdit.h"
 #include "controls/ResizableToolWindow97.h"
 #include "controls/Toolbar97.h"
+#include "controls/ToolbarButton97.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
 #include "tests/support/QtWait.h"
@@ -22,7 +23,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -35,6 +38,20 @@ void WriteSettings(const std::string& text)
 {
     std::filesystem::create_directories(TForm1::SettingsPath().parent_path());
     std::ofstream(TForm1::SettingsPath()) << text;
+}
+
+// A window at its first size, with no size in the file. The offscreen screen
+// is narrower than the bars: the window's frame fills the width of the
+// screen's free area from where it starts, and the window is as high as
+// it was before it knew its bars, 600.
+void ExpectFirstSize(TForm1& form, const std::string& what)
+{
+    const QRect area = form.screen()->availableGeometry();
+    ASSERT_GT(form.WholeBarsSize().width(), area.width()) << what;
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << what;
+    EXPECT_EQ(frame.right(), area.right()) << what;
+    EXPECT_EQ(form.height(), 600) << what;
 }
 
 std::string PresetName(const TMojiInt4& preset)
@@ -54,7 +71,7 @@ TEST_F(MainFormSettingsTest, WithoutAFileTheDefaultsHold)
     TForm1 form;
     form.show();
     SettleView(form);
-    EXPECT_EQ(form.size(), QSize(800, 600));
+    ExpectFirstSize(form, "no file");
     EXPECT_TRUE(form.cbSearch->isChecked());
     EXPECT_TRUE(form.ToolbarSearch->Visible());
     EXPECT_FALSE(form.cbWidthView->isChecked());
@@ -215,7 +232,7 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
     TForm1 form;
     form.show();
     SettleView(form);
-    EXPECT_EQ(form.size(), QSize(800, 600));
+    ExpectFirstSize(form, "wrong values");
     EXPECT_EQ(form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized), Qt::WindowStates());
     EXPECT_EQ(form.neTrace->Value(), 50);
     EXPECT_EQ(form.nePrtPitch->Value(), 20);
@@ -268,15 +285,17 @@ TEST_F(MainFormSettingsTest, PresetCounts)
 }
 
 // The window starts where it was left, its frame's place; never with its
-// title bar above the screen, also when the file says so.
+// title bar above the screen, also when the file says so. Without a place
+// it is centred on the screen's free area, whose width it fills.
 TEST_F(MainFormSettingsTest, TheWindowStartsWithItsTitleBarOnTheScreen)
 {
     struct Case {
         const char* records;
         QPoint place;
     };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const Case cases[] = {
-        { "", QPoint(1, 1) },
+        { "", QPoint(area.left(), area.top() + (area.height() - 600) / 2) },
         { "[Position]\nTop=40\nLeft=30\n", QPoint(30, 40) },
         { "[Position]\nTop=-19\nLeft=0\n", QPoint(0, 0) },
     };
@@ -286,8 +305,86 @@ TEST_F(MainFormSettingsTest, TheWindowStartsWithItsTitleBarOnTheScreen)
         form.show();
         SettleView(form);
         EXPECT_EQ(form.pos(), c.place) << c.records;
-        EXPECT_EQ(form.size(), QSize(800, 600)) << c.records;
+        ExpectFirstSize(form, c.records);
     }
+}
+
+// The first place: as large as the bars and at least 800 x 600, no larger
+// than the free area of the screen and centred on it.
+TEST(FirstWindowPlaceTest, TheBarsSizeWithinTheWorkAreaCentred)
+{
+    const struct {
+        QSize bars;
+        QRect area;
+        QRect place;
+    } cases[] = {
+        { QSize(942, 244), QRect(0, 0, 1600, 1200), QRect(329, 300, 942, 600) },
+        { QSize(1300, 900), QRect(0, 0, 1600, 1200), QRect(150, 150, 1300, 900) },
+        // A panel on the left and above; a second screen to the right.
+        { QSize(942, 244), QRect(60, 30, 1540, 1170), QRect(359, 315, 942, 600) },
+        { QSize(942, 244), QRect(1600, 0, 1280, 1024), QRect(1769, 212, 942, 600) },
+        // A screen too small for the bars, and one too small for 800 x 600.
+        { QSize(1300, 244), QRect(0, 24, 1024, 744), QRect(0, 96, 1024, 600) },
+        { QSize(942, 244), QRect(0, 0, 640, 480), QRect(0, 0, 640, 480) },
+        // No screen to go by.
+        { QSize(942, 244), QRect(), QRect(1, 1, 942, 600) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstWindowPlace(c.bars, c.area), c.place) << c.area.width() << "x" << c.area.height();
+}
+
+// At the size of its whole bars, as its first start takes it before the
+// window shows, the window shows every control of every bar whole, the
+// print bar's in both frame modes and the raster bar's too; a pixel
+// narrower, it cuts a bar. The offscreen screen is narrower than the bars:
+// the window is made larger than a first start would make it.
+TEST_F(MainFormSettingsTest, AtTheSizeOfItsWholeBarsEveryControlOfEveryBarShows)
+{
+    TForm1 form;
+    const QSize whole = form.WholeBarsSize().expandedTo(QSize(800, 600));
+    form.show();
+    SettleView(form);
+    UsePdfPrinter(form.Printer(), folder.File("out.pdf"));
+    // The docked bars, and their controls, that the window's edge cuts.
+    const auto cut_off = [&form] {
+        QStringList cut;
+        const auto shows_whole = [&form](const QWidget* widget) {
+            return form.rect().contains(QRect(widget->mapTo(&form, QPoint()), widget->size()));
+        };
+        for (TCustomToolWindow97* bar : form.findChildren<TCustomToolWindow97*>()) {
+            if (!bar->isVisible() || bar->DockedTo() == nullptr)
+                continue;
+            QList<QWidget*> parts = ShowingControls(bar->Client());
+            parts << bar;
+            for (const QWidget* part : parts) {
+                if (!shows_whole(part))
+                    cut << part->objectName();
+            }
+        }
+        return cut;
+    };
+    form.resize(whole);
+    for (TToolbarButton97* mode : { form.tbtn97None, form.tbtn97Print, form.tbtn97Output, form.tbtn97Raster }) {
+        mode->Click();
+        SettleView(form);
+        EXPECT_EQ(cut_off(), QStringList()) << mode->objectName().toStdString();
+    }
+    form.tbtn97None->Click();
+    form.resize(whole.width() - 1, whole.height());
+    SettleView(form);
+    EXPECT_NE(cut_off(), QStringList());
+}
+
+// A remembered place and size win, also where the window is wider than the
+// screen: only a first size is fitted to the screen.
+TEST_F(MainFormSettingsTest, ARememberedSizeWinsOverTheScreen)
+{
+    WriteSettings("[Position]\nTop=10\nLeft=20\nHeight=700\nWidth=1000\nWindowState=0\n");
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    EXPECT_EQ(form.pos(), QPoint(20, 10));
+    EXPECT_EQ(form.size(), QSize(1000, 700));
 }
 
 TEST_F(MainFormSettingsTest, AMaximisedWindowKeepsItsNormalPlace)

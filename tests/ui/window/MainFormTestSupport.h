@@ -30,6 +30,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <cstdint>
 #include <filesystem>
@@ -308,6 +309,22 @@ inline QList<QWidget*> TabRound(QWidget* start, int most)
         stops << focus;
     }
     return stops;
+}
+
+// The controls that show on a bar's client: its showing widgets with nothing
+// showing inside them. Bare widgets are left out: an empty scroll view or
+// row shows nothing.
+inline QList<QWidget*> ShowingControls(QWidget* client)
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : client->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(client) || widget->metaObject() == &QWidget::staticMetaObject)
+            continue;
+        const QList<QWidget*> inside = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (std::none_of(inside.begin(), inside.end(), [client](QWidget* child) { return child->isVisibleTo(client); }))
+            controls << widget;
+    }
+    return controls;
 }
 
 // Sends a wheel turn to the widget, at its centre, as the window system
