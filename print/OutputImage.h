@@ -17,6 +17,7 @@
 // over the target when complete: a failed write leaves no partial file and
 // the old file, if any, as it was.
 
+#include "platform/CanvasTypes.h"
 #include "print/ImageOutputSettings.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TCanvas;
 
@@ -69,6 +71,10 @@ public:
     // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
     // abort): true leaves the bands below as they are, white.
     virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
+    // The part of its canvas that each call of `draw_frame` keeps, in the
+    // order of the calls: the bands' rows, or one part, nothing, for an
+    // image drawn at once. A stop leaves out the calls after it.
+    virtual std::vector<std::optional<TRectI>> PartsDrawn() const { return { std::nullopt }; }
     virtual TImageSaveStatus Save(const std::filesystem::path& path) = 0;
 };
 
