@@ -636,6 +636,15 @@ void DrawInView(benchmark::State& state, TViewKind view)
     state.counters["ratio_min"] = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
     state.counters["draw_ms"] = Median(drawings) * 1e3;
     state.counters["baseline_ms"] = Median(baselines) * 1e3;
+    // What an image output's count of the elements it will draw costs,
+    // before it draws them: a share of the screen's drawing of the view.
+    std::vector<double> counts;
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(document.GetElemListPtr().CountToDraw(document, std::nullopt));
+        counts.push_back(SecondsSince(start));
+    }
+    state.counters["count_share"] = counts.empty() ? 0 : Median(counts) / Median(drawings);
     TInfoREG& info = document.GetInfoRegPtr();
     const int total_before = info.ElementTotal;
     state.counters["allocs_per_element"] = AllocationsPerElement(document, canvas, count);

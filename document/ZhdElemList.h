@@ -38,6 +38,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -266,6 +267,11 @@ public:
     // frame and the cross-hair. The caller refreshes the document's layer
     // states first. Returns the sum of the elements' draw results.
     int Draw(TCanvas& canvas, TZhdData& document);
+    // How many elements Draw onto a canvas that keeps `part` of itself
+    // (TCanvas::PartKept; nothing for all of it) adds to the element total
+    // as it begins: the list's own, not the contents that its block
+    // references place as they are drawn. Draws nothing.
+    int CountToDraw(TZhdData& document, const std::optional<TRectI>& part);
     // The same drawing of elements held elsewhere (a block reference's
     // placed contents), in their order.
     static int DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements);

@@ -21,11 +21,12 @@ Pump& ThePump()
 
 } // namespace
 
-void SetMessagePumpHook(std::function<void()> hook)
+std::function<void()> SetMessagePumpHook(std::function<void()> hook)
 {
     Pump& pump = ThePump();
-    pump.hook = std::move(hook);
+    std::swap(pump.hook, hook);
     pump.has_run = false;
+    return hook;
 }
 
 void ProcessPendingMessages()

@@ -7,8 +7,22 @@
 // once every 20 ms.
 
 #include <functional>
+#include <utility>
 
-// An empty hook turns the step off.
-void SetMessagePumpHook(std::function<void()> hook);
+// An empty hook turns the step off. Returns the hook that was set.
+std::function<void()> SetMessagePumpHook(std::function<void()> hook);
 
 void ProcessPendingMessages();
+
+// The hook set for as long as this lives; the one before is set again
+// when it goes.
+class TScopedMessagePump {
+public:
+    explicit TScopedMessagePump(std::function<void()> hook) : before_(SetMessagePumpHook(std::move(hook))) {}
+    ~TScopedMessagePump() { SetMessagePumpHook(std::move(before_)); }
+    TScopedMessagePump(const TScopedMessagePump&) = delete;
+    TScopedMessagePump& operator=(const TScopedMessagePump&) = delete;
+
+private:
+    std::function<void()> before_;
+};

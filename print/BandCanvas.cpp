@@ -12,9 +12,14 @@ TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band)
 
 std::optional<TRectI> TBandCanvas::PartKept() const
 {
-    if (top_ <= 0 && top_ + band_rows_ >= height_)
+    return PartOfBand(width_, height_, top_, band_rows_);
+}
+
+std::optional<TRectI> TBandCanvas::PartOfBand(int width, int height, int top, int rows)
+{
+    if (top <= 0 && top + rows >= height)
         return std::nullopt;
-    return TRectI { 0, top_, width_, top_ + band_rows_ };
+    return TRectI { 0, top, width, top + rows };
 }
 
 TColor TBandCanvas::GetPixel(int x, int y) const

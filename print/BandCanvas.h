@@ -37,6 +37,9 @@ public:
     // The band's rows; nothing for a band that covers the whole canvas.
     // Culling widens them by how far each element draws beyond its extent.
     std::optional<TRectI> PartKept() const override;
+    // The same of the band of `rows` rows from `top` of a canvas `width` x
+    // `height` pixels, without a canvas.
+    static std::optional<TRectI> PartOfBand(int width, int height, int top, int rows);
     TColor GetPixel(int x, int y) const override;
 
 protected:

@@ -2,12 +2,15 @@
 
 #include "document/SjFormat.h"
 #include "document/ZhdData.h"
+#include "platform/MessagePump.h"
 #include "platform/ShiftJis.h"
 #include "print/ColourDepth.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 // One page, the working copy's header, drawn into the image. The order of
 // the steps keeps what the user sees: a size that cannot be made is refused
@@ -64,26 +67,61 @@ void LogMonochromeTable()
     LogColourEntries("set", table);
 }
 
+// The elements that the drawing of each part of the image will draw, added
+// to the element total. Counting is the drawing's culling alone, a few per
+// cent of what drawing the elements on the screen costs.
+std::vector<int> CountPerPart(TZhdData& document, const std::vector<std::optional<TRectI>>& parts)
+{
+    std::vector<int> counts;
+    for (const std::optional<TRectI>& part : parts) {
+        counts.push_back(document.GetElemListPtr().CountToDraw(document, part));
+        document.GetInfoRegPtr().ElementTotal += counts.back();
+        ProcessPendingMessages();
+    }
+    return counts;
+}
+
+// The one page. The element total counts each element once for every part
+// of the image it is drawn in (a banded image draws the elements that meet
+// each band), the parts all counted before the first is drawn: the counts
+// go up from 0 to the total through the bands, never back. The drawing of
+// a part adds its own elements to the total as it begins, so they are taken
+// out just before.
 void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
                const TImageOutputHost& host)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     const TZhdHead head = document.GetHead();
+    info.ElementsDrawn = 0;
+    info.ElementTotal = 0;
     info.PageTotal = 1;
     host.job.process_messages();
     document.SetHead(head);
     document.RefreshLayerStates();
     if (IsRaster(settings) && settings.BitCount == 1)
         LogMonochromeTable();
+    const std::vector<int> counts = CountPerPart(document, image.PartsDrawn());
+    std::size_t part = 0;
     image.Draw(
         [&](TCanvas& canvas) {
-            // Each band counts the elements afresh.
-            info.ElementsDrawn = 0;
-            info.ElementTotal = 0;
+            if (part < counts.size())
+                info.ElementTotal -= counts[part++];
             document.GetElemListPtr().Draw(canvas, document);
         },
         [&] { return info.AbortFlag != 0; });
     ++info.PagesDone;
+}
+
+// The view state as it was before the job, with the job's counters: the
+// progress dialog shows what was drawn once the job has returned.
+void PutViewBack(TZhdData& document, TInfoREG saved_view)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    saved_view.ElementsDrawn = info.ElementsDrawn;
+    saved_view.ElementTotal = info.ElementTotal;
+    saved_view.PagesDone = info.PagesDone;
+    saved_view.PageTotal = info.PageTotal;
+    document.SetInfoReg(saved_view);
 }
 
 TImageOutputResult ResultOf(TImageSaveStatus status)
@@ -99,7 +137,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     TImageOutputOutcome outcome;
     const TInfoREG saved_view = document.GetInfoRegPtr();
     const auto finish = [&](TImageOutputResult result) {
-        document.SetInfoReg(saved_view);
+        PutViewBack(document, saved_view);
         document.LimitPlacedBlocks(placed_block_elements_limit);
         host.job.restore_focus();
         outcome.result = result;

@@ -254,6 +254,14 @@ public:
         }
     }
 
+    std::vector<std::optional<TRectI>> PartsDrawn() const override
+    {
+        std::vector<std::optional<TRectI>> parts;
+        for (int top = 0; top < settings_.PixelHeight; top += band_rows_)
+            parts.push_back(TBandCanvas::PartOfBand(settings_.PixelWidth, settings_.PixelHeight, top, band_rows_));
+        return parts;
+    }
+
     TImageSaveStatus Save() override
     {
         const std::int32_t density = PixelsPerMetre(settings_.Dpi);

@@ -18,6 +18,7 @@
 // the old file, if any, as it was. A metafile keeps no records in memory:
 // they go to that temporary file as they are drawn.
 
+#include "platform/CanvasTypes.h"
 #include "print/ImageOutputSettings.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TCanvas;
 
@@ -70,6 +72,10 @@ public:
     // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
     // abort): true leaves the bands below as they are, white.
     virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
+    // The part of its canvas that each call of `draw_frame` keeps, in the
+    // order of the calls: the bands' rows, or one part, nothing, for an
+    // image drawn at once. A stop leaves out the calls after it.
+    virtual std::vector<std::optional<TRectI>> PartsDrawn() const { return { std::nullopt }; }
     // Writes the file the image was made for.
     virtual TImageSaveStatus Save() = 0;
 };

@@ -212,9 +212,8 @@ private:
 // The corners of the drawing's box that culling keeps, before each element's
 // reach widens it: the view's, or the part of the canvas that keeps its
 // pixels (a band of an image file).
-std::pair<TBPoint, TBPoint> CullingCorners(const TCanvas& canvas, const TInfoREG& info)
+std::pair<TBPoint, TBPoint> CullingCorners(const std::optional<TRectI>& part, const TInfoREG& info)
 {
-    const std::optional<TRectI> part = canvas.PartKept();
     if (!part)
         return { info.GetViewCorner(0), info.GetViewCorner(2) };
     return { info.ScreenToWorld(TBPoint(part->left, part->bottom)), info.ScreenToWorld(TBPoint(part->right, part->top)) };
@@ -576,16 +575,17 @@ TDrawing BeginDrawing(TCanvas& canvas, TZhdData& document)
         DrawPaper(canvas, document, drawing.background);
         LogSeconds(TTiming::Preamble, drawing.Lap());
     }
-    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(canvas, info);
+    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(canvas.PartKept(), info);
     drawing.units = Digit(info.DrawOrder, 0);
     return drawing;
 }
 
-// The bucketing: the elements of layers that are not hidden that may be in
-// view, put into the drawing's buckets, from the document's index of its own
-// list where it has one for the view, else by a walk of the elements given.
-void SortIntoBuckets(TZhdData& document, std::span<const TZhdElemPtr> elements,
-                     const TZhdElemList* indexed_list, TDrawing& drawing)
+// The elements of layers that are not hidden that may be in view, put into
+// the drawing's buckets, from the document's index of its own list where it
+// has one for the view, else by a walk of the elements given. Returns how
+// many.
+int SortInView(TZhdData& document, std::span<const TZhdElemPtr> elements, const TZhdElemList* indexed_list,
+               TDrawing& drawing)
 {
     TCulling culling(document, drawing.lower_left, drawing.upper_right);
     TBucketSorting sorting(document, culling, drawing.buckets, drawing.ByKind());
@@ -594,8 +594,24 @@ void SortIntoBuckets(TZhdData& document, std::span<const TZhdElemPtr> elements,
         if (indexed_list != nullptr)
             document.GetDrawIndex().NoteWalk(*indexed_list, static_cast<std::size_t>(sorting.Counted()));
     }
+    return sorting.Counted();
+}
+
+// The bucketing, whose elements the element total counts.
+void SortIntoBuckets(TZhdData& document, std::span<const TZhdElemPtr> elements,
+                     const TZhdElemList* indexed_list, TDrawing& drawing)
+{
+    const int counted = SortInView(document, elements, indexed_list, drawing);
     LogSeconds(TTiming::Divide, drawing.Lap());
-    document.GetInfoRegPtr().ElementTotal += sorting.Counted();
+    document.GetInfoRegPtr().ElementTotal += counted;
+}
+
+// The list drawn on its own; the document's own list may be found through
+// its index.
+const TZhdElemList* IndexedList(const TZhdElemList& list, const TZhdData& document)
+{
+    const bool indexed = &list == &document.GetElemListPtr() && document.GetInfoRegPtr().BlockDraw == 0;
+    return indexed ? &list : nullptr;
 }
 
 // The passes in the draw order's sequence: by kind (images, solids and wide
@@ -709,8 +725,16 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
 {
     // The document keeps an index of its own list, drawn on its own (not as
     // a block's contents, whose culling boxes are measured otherwise).
-    const bool indexed = this == &document.GetElemListPtr() && document.GetInfoRegPtr().BlockDraw == 0;
-    return DrawElements(canvas, document, items_, indexed ? this : nullptr);
+    return DrawElements(canvas, document, items_, IndexedList(*this, document));
+}
+
+int TZhdElemList::CountToDraw(TZhdData& document, const std::optional<TRectI>& part)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    TDrawing drawing;
+    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(part, info);
+    drawing.units = Digit(info.DrawOrder, 0);
+    return SortInView(document, items_, IndexedList(*this, document), drawing);
 }
 
 int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements)

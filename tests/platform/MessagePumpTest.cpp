@@ -84,3 +84,19 @@ TEST_F(MessagePumpTest, AHookThatPumpsAgainDoesNotRunItself)
     ProcessPendingMessages();
     EXPECT_EQ(runs, 1);
 }
+
+// A hook set for a while: it runs at once, and the one before is set again
+// after it, running at once too.
+TEST_F(MessagePumpTest, AScopedHookPutsBackTheOneBefore)
+{
+    int outer = 0;
+    int inner = 0;
+    SetMessagePumpHook([&outer] { ++outer; });
+    {
+        const TScopedMessagePump pump([&inner] { ++inner; });
+        ProcessPendingMessages();
+    }
+    ProcessPendingMessages();
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(outer, 1);
+}

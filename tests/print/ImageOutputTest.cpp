@@ -40,6 +40,7 @@
 #include <csignal>
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,46 @@ public:
         document.GetInfoRegPtr().AbortFlag = 1;
         return 1;
     }
+};
+
+// The job's counters as an element saw them when it was drawn.
+struct SeenCounters {
+    int drawn;
+    int total;
+    int pages_done;
+    int pages;
+    bool operator==(const SeenCounters&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SeenCounters& seen)
+{
+    return out << seen.drawn << " / " << seen.total << ", page " << seen.pages_done << " / " << seen.pages;
+}
+
+// An element from one drawing point to another that notes the job's
+// counters each time it is drawn.
+class CounterSpy final : public StandInElem {
+public:
+    CounterSpy(TBPoint from, TBPoint to, std::vector<SeenCounters>& seen)
+        : StandInElem(TZhdElem::LineCode), from_(from), to_(to), seen_(seen)
+    {
+    }
+    void GetExtent(TBPoint& min, TBPoint& max, const TZhdData&, int) const override
+    {
+        min = from_;
+        max = to_;
+    }
+    int Draw(TCanvas&, TZhdData& document) override
+    {
+        const TInfoREG& info = document.GetInfoRegPtr();
+        seen_.push_back({ info.ElementsDrawn, info.ElementTotal, info.PagesDone, info.PageTotal });
+        return 1;
+    }
+
+private:
+    TBPoint from_;
+    TBPoint to_;
+    std::vector<SeenCounters>& seen_;
 };
 
 class ImageOutput : public ::testing::Test {
@@ -569,6 +610,57 @@ TEST_F(ImageOutput, ACancelledSaveDialogWritesNothingAndEndsNormally)
     EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
     EXPECT_EQ(Info().OutputJob, 0);
     EXPECT_EQ(Info().LineWidthDisplay, 0);
+}
+
+// The counters the progress dialog shows go up from 0 to their total and
+// never back: the element total is known before the first element is
+// drawn, and a banded image counts each element once for every band it is
+// drawn in. The one page is page 0 of 1 while it is drawn and 1 of 1 once
+// the job has returned; the counters stay for the dialog to show.
+TEST_F(ImageOutput, TheCountersGoUpToTheirTotalsThroughTheBands)
+{
+    std::vector<SeenCounters> seen;
+    const auto spy = [&](double x1, double y1, double x2, double y2) {
+        return boost::make_shared<CounterSpy>(TBPoint(x1, y1), TBPoint(x2, y2), seen);
+    };
+    // 1 bit, 2048 pixels wide: bands of 2048 rows. 5120 rows, 512 mm at ten
+    // pixels a millimetre, are three bands, their borders 51.2 mm above and
+    // 153.6 mm below the frame's centre.
+    TImageOutputSettings banded = Settings("bmp", 1);
+    banded.PixelWidth = 2048;
+    banded.PixelHeight = 5120;
+    banded.WidthMm = 204.8;
+    banded.HeightMm = 512;
+    const struct {
+        const char* what;
+        TImageOutputSettings settings;
+        std::vector<TZhdElemPtr> elements;
+        int total;
+    } cases[] = {
+        // The elements of the frame, each drawn once.
+        { "24-bit BMP", Settings("bmp", 24), { spy(-5, 0, 5, 0), spy(0, -5, 0, 5), spy(8, 6, 9, 7) }, 3 },
+        { "JPEG", Settings("jpg", 24), { spy(-5, 0, 5, 0), spy(0, -5, 0, 5), spy(8, 6, 9, 7) }, 3 },
+        { "EMF", Settings("emf", 24), { spy(-5, 0, 5, 0), spy(0, -5, 0, 5), spy(8, 6, 9, 7) }, 3 },
+        { "WMF", Settings("wmf", 24), { spy(-5, 0, 5, 0), spy(0, -5, 0, 5), spy(8, 6, 9, 7) }, 3 },
+        // In the first band, through all three, in the second, in the third.
+        { "banded BMP", banded, { spy(0, 200, 10, 200), spy(0, -200, 0, 200), spy(0, 0, 10, 0), spy(0, -200, 10, -200) },
+          6 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        document.GetElemListPtr().Clear();
+        for (const TZhdElemPtr& elem : c.elements)
+            document.GetElemListPtr().Append(elem);
+        document.RefreshLayerStates();
+        seen.clear();
+        EXPECT_EQ(Output(c.settings).result, TImageOutputResult::Written);
+        std::vector<SeenCounters> expected;
+        for (int drawn = 0; drawn < c.total; ++drawn)
+            expected.push_back({ drawn, c.total, 0, 1 });
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ((SeenCounters { Info().ElementsDrawn, Info().ElementTotal, Info().PagesDone, Info().PageTotal }),
+                  (SeenCounters { c.total, c.total, 1, 1 }));
+    }
 }
 
 // The abort comes after the line: the file is still written, with the line

@@ -176,6 +176,28 @@ TEST_F(ElemListDraw, HiddenLayersAndOutOfViewElementsAreLeftOut)
     EXPECT_EQ(Info().ElementsDrawn, 2);
 }
 
+// What a drawing will draw is counted without drawing: as many as the
+// drawing then adds to the element total, whether the elements come from a
+// walk of the list or from the document's index of it.
+TEST_F(ElemListDraw, CountingWhatADrawingWillDrawDrawsNothingAndAgreesWithIt)
+{
+    // 5000 elements 20 mm apart, some 50 in the view, one in seven hidden.
+    SetLayerState(0, 3, 0);
+    for (int i = 0; i < 5000; ++i)
+        Add("e", TZhdElem::LineCode, 1, 0, i % 7 == 0 ? 3 : 0)->at_ = TBPoint(i % 100 * 20 - 1000.0, i / 100 * 20 - 500.0);
+    document.RefreshLayerStates();
+    const int walked = document.GetElemListPtr().CountToDraw(document, std::nullopt);
+    const int indexed = document.GetElemListPtr().CountToDraw(document, std::nullopt);
+    EXPECT_GT(document.GetDrawIndex().MemoryBytes(), 0u) << "the walk had the index built";
+    EXPECT_TRUE(calls.empty());
+    Info().ElementTotal = 0;
+    DrawList();
+    EXPECT_EQ(Info().ElementTotal, static_cast<int>(calls.size()));
+    EXPECT_EQ(walked, Info().ElementTotal);
+    EXPECT_EQ(indexed, Info().ElementTotal);
+    EXPECT_GT(walked, 40);
+}
+
 // An ellipse's extent is its radius box; culling takes its long axis too.
 TEST_F(ElemListDraw, EllipseWhoseLongAxisCrossesTheViewIsDrawn)
 {

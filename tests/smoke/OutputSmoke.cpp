@@ -26,6 +26,18 @@
 //   in black where the frame puts them (within two pixels), and ink in the
 //   text's box.
 //
+// A second run outputs a drawing whose image takes long to draw: the same
+// square filled by many solids, at 600 dpi.
+//
+// - While the image is drawn, the progress dialog's element bar fills in
+//   part, then further (the page bar, empty while its page is drawn, tells
+//   the bar's own pixels), and the main window takes neither the window
+//   manager's close nor a click on the job button.
+// - Esc in the progress dialog stops the drawing: the message that the
+//   file may hold what was drawn shows, Enter closes it, and the file is
+//   there. The job ran once, and the main window is still there, as it
+//   was before the job.
+//
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
 
@@ -33,13 +45,16 @@
 #include "document/ZhdData.h"
 #include "document/ZhdPen.h"
 #include "elements/KMoji.h"
+#include "elements/KSolid.h"
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
+#include <boost/make_shared.hpp>
 
 #include <X11/keysym.h>
 
@@ -77,6 +92,10 @@ constexpr double output_height = 120;
 constexpr int dpi = 96;
 // The dpi list's items from its first: "50", "72", "96".
 constexpr int dpi_steps_down = 2;
+// The long run's: ... "400", "600".
+constexpr int long_output_dpi_steps_down = 11;
+// Solids over the whole square, each some 5.6 million pixels at 600 dpi.
+constexpr int long_output_solids = 400;
 constexpr int expected_width = 567;  // 150 / 25.4 * 96 = 566.9
 constexpr int expected_height = 454; // 120 / 25.4 * 96 = 453.5
 static_assert(expected_width == static_cast<int>(output_width / 25.4 * dpi + 0.5));
@@ -87,7 +106,17 @@ constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
-constexpr char output_file_name[] = "smoke-output.bmp";
+// What a run outputs: its file, the resolution it chooses (steps down the
+// dpi list), and how the names of its pictures begin.
+struct TOutputRun {
+    const char* file_name;
+    int dpi_steps;
+    const char* artefacts;
+};
+constexpr TOutputRun square_run { "smoke-output.bmp", dpi_steps_down, "zuview_output_" };
+constexpr TOutputRun long_run { "smoke-long-output.bmp", long_output_dpi_steps_down, "zuview_long_output_" };
+// The caption of the program's message boxes.
+constexpr char message_caption[] = "Zuview";
 
 // The dialog's fixed client size and the places of its controls in it.
 constexpr QSize output_dialog_size(412, 193);
@@ -104,6 +133,32 @@ constexpr char floating_sub_command_settings[] = "[ToolbarSubCommand]\nRev=3\nVi
                                                  "LastDock=DockTop\nDockRow=1\nDockPos=0\n"
                                                  "FloatLeft=900\nFloatTop=400\n";
 
+// The progress dialog's bars, in its fixed layout: the elements drawn and
+// the pages.
+constexpr QRect element_bar(21, 116, 250, 16);
+constexpr QRect page_bar(21, 156, 250, 16);
+
+// How many pixels of the middle row of the bar are blue.
+int BluePixels(const QImage& progress, const QRect& bar)
+{
+    const int y = bar.center().y();
+    int blue = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x) {
+        if (progress.valid(x, y)) {
+            const QRgb pixel = progress.pixel(x, y);
+            blue += qBlue(pixel) > qRed(pixel) + 50 ? 1 : 0;
+        }
+    }
+    return blue;
+}
+
+// How far the element bar is filled while a page is drawn: beyond the page
+// bar, which is empty then.
+int ElementBarFill(const QImage& progress)
+{
+    return BluePixels(progress, element_bar) - BluePixels(progress, page_bar);
+}
+
 // The file toolbar's captions from the left, and the one clicked.
 constexpr std::size_t file_bar_captions = 6;
 constexpr std::size_t output_caption_index = 4;
@@ -116,7 +171,8 @@ bool IsSaveDialog(const std::string& title)
     return title == Utf8(u8"ファイル出力");
 }
 
-std::filesystem::path WriteSquareDrawing(const TempDir& folder)
+// The square drawing below, with `solids` solids over the whole square.
+std::filesystem::path WriteSquareDrawing(const TempDir& folder, int solids = 0)
 {
     TZhdData drawing;
     drawing.GetHeadPtr().SetPaperSize(drawing_paper_size);
@@ -137,6 +193,12 @@ std::filesystem::path WriteSquareDrawing(const TempDir& folder)
         AppendLine(drawing, corners[i], corners[(i + 1) % 4], 1);
     AppendLine(drawing, corners[0], corners[2], 1);
     AppendText(drawing, text_start, text, text_height).SetPenColor(1);
+    for (int i = 0; i < solids; ++i) {
+        auto solid = boost::make_shared<TKSolid>();
+        solid->SetSolid(corners[0], corners[1], corners[2], corners[3], 0);
+        solid->SetPenColor(1);
+        drawing.GetElemListPtr().Append(solid);
+    }
     return SaveDrawing(drawing, folder);
 }
 
@@ -198,12 +260,14 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
 // One run of zuview on the drawing.
 class TOutput {
 public:
-    TOutput(TXConnection& x, TChild& zuview, const TempDir& folder, TXConnection::TWindow window)
+    TOutput(TXConnection& x, TChild& zuview, const TempDir& folder, TXConnection::TWindow window,
+            const TOutputRun& run = square_run)
         : x_(x)
         , zuview_(zuview)
         , log_(ChildDebugLog(folder))
         , window_(window)
-        , output_file_(folder.File(output_file_name))
+        , output_file_(folder.File(run.file_name))
+        , run_(run)
     {
     }
 
@@ -211,7 +275,7 @@ public:
     int Start()
     {
         x_.Activate(window_);
-        if (const int failed = KeepPicture(x_, window_, "zuview_output_start.png"))
+        if (const int failed = KeepPicture(x_, window_, Artefact("start")))
             return failed;
         const std::optional<TXConnection::TFound> main = x_.FindWindow(Utf8(caption_prefix));
         if (!main)
@@ -228,7 +292,7 @@ public:
     int ButtonOpensTheDialog()
     {
         const std::vector<QPoint> captions
-            = WaitForCaptions(file_bar_, file_bar_captions, "zuview_output_file_bar.png");
+            = WaitForCaptions(file_bar_, file_bar_captions, Artefact("file_bar"));
         if (captions.size() != file_bar_captions)
             return Fail("the file toolbar shows " + std::to_string(captions.size()) + " captions, not "
                         + std::to_string(file_bar_captions));
@@ -238,7 +302,7 @@ public:
         if (!dialog)
             return 1;
         dialog_ = dialog->window;
-        if (const int failed = KeepPicture(x_, dialog_, "zuview_output_dialog.png"))
+        if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog")))
             return failed;
         const QSize size = x_.Grab(dialog_).size();
         if (size != output_dialog_size)
@@ -258,14 +322,14 @@ public:
             return Fail("the keymap has no spare key to type the size on");
         x_.TypeKey(XK_Return);
         std::vector<unsigned long> dpi_keys { XK_Home };
-        dpi_keys.insert(dpi_keys.end(), dpi_steps_down, XK_Down);
+        dpi_keys.insert(dpi_keys.end(), run_.dpi_steps, XK_Down);
         if (const int failed = RunInTurn({
                 [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
                 [&] { return ChooseFromList(origin + type_list, { XK_Home }, "the file type list"); },
                 [&] { return ChooseFromList(origin + depth_list, { XK_End }, "the colour depth list"); },
             }))
             return failed;
-        return KeepPicture(x_, dialog_, "zuview_output_dialog_chosen.png");
+        return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
     }
 
     // The frame stands on the drawing, and the print toolbar shows.
@@ -280,7 +344,7 @@ public:
         if (const int failed
             = WaitWhileShown(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog", job_wait))
             return failed;
-        if (const int failed = KeepPicture(x_, window_, "zuview_output_frame.png"))
+        if (const int failed = KeepPicture(x_, window_, Artefact("frame")))
             return failed;
         const std::optional<TXConnection::TFound> bar
             = WaitForWindow(x_, zuview_, TitleIs(Utf8(sub_command_caption)), "the floating sub-command toolbar");
@@ -291,14 +355,16 @@ public:
     }
 
     // The print toolbar's first caption is the job button's, "出力実行(L)"
-    // in this mode; the save dialog asks for the file.
-    int JobButtonWritesTheFile()
+    // in this mode; the save dialog asks for the file, and the job draws
+    // the image once it is given.
+    int JobButtonStartsTheJob()
     {
-        const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, "zuview_output_print_bar.png");
+        const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, Artefact("print_bar"));
         if (captions.empty())
             return Fail("the print toolbar shows no caption");
+        job_button_ = x_.WindowOrigin(print_bar_) + captions.front();
         log_.NewLines();
-        Click(x_.WindowOrigin(print_bar_) + captions.front());
+        Click(job_button_);
         ParkPointer(x_);
         const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
         if (!save)
@@ -307,18 +373,23 @@ public:
         const auto output_job = [](const std::string& line) { return line == "OutputImage()"; };
         if (const int failed = WaitForLogLine(log_, zuview_, output_job, "the start of the output job", job_wait))
             return failed;
-        if (const int failed = KeepPicture(x_, save->window, "zuview_output_save_dialog.png"))
+        if (const int failed = KeepPicture(x_, save->window, Artefact("save_dialog")))
             return failed;
         x_.Activate(save->window);
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (!x_.TypeText(QString::fromStdString(output_file_.string()).toStdU32String()))
             return Fail("the keymap has no spare key to type the file name on");
-        SaveArtefact(x_.Grab(save->window), "zuview_output_save_dialog_typed.png");
+        SaveArtefact(x_.Grab(save->window), Artefact("save_dialog_typed"));
         // Enter would take a completion the list offered.
         if (const int failed = WaitForPopups(false, "the file name's completions to go"))
             return failed;
         x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+        return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
+    }
+
+    int JobButtonWritesTheFile()
+    {
+        if (const int failed = JobButtonStartsTheJob())
             return failed;
         const auto output_end = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
         if (const int failed = WaitForLogLine(log_, zuview_, output_end, "the end of the output", job_wait))
@@ -331,7 +402,7 @@ public:
         // The job's caption ("... - ファイルに出力中... - ...") goes again.
         if (!WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption from before the job"))
             return 1;
-        return KeepPicture(x_, window_, "zuview_output_written.png");
+        return KeepPicture(x_, window_, Artefact("written"));
     }
 
     int FileIsA24BitBitmap()
@@ -358,7 +429,7 @@ public:
         QImage image;
         if (!image.load(QString::fromStdString(output_file_.string())))
             return Fail("QImage cannot read " + output_file_.string());
-        if (const int failed = SaveArtefact(image, "zuview_output_image.png"))
+        if (const int failed = SaveArtefact(image, Artefact("image")))
             return failed;
         std::printf("image: %d x %d pixels\n", image.width(), image.height());
         if (image.width() != expected_width || image.height() != expected_height)
@@ -368,9 +439,64 @@ public:
                            [&] { return ExpectText(image); } });
     }
 
+    // The progress dialog's picture changes while the image is drawn; the
+    // main window meanwhile takes neither a close nor a click on the job
+    // button.
+    int ProgressShowsWhileTheMainWindowWaits()
+    {
+        const std::optional<TXConnection::TFound> progress
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
+        if (!progress)
+            return 1;
+        progress_ = progress->window;
+        int filled = 0;
+        if (const int failed = WaitForElementBar(filled, "drawing", "the element bar to fill in part"))
+            return failed;
+        x_.RequestClose(window_);
+        Click(job_button_);
+        ParkPointer(x_);
+        if (const int failed = WaitForElementBar(filled, "drawn_further", "the element bar to fill further"))
+            return failed;
+        if (!x_.FindWindow(TitleIs(Utf8(progress_caption))))
+            return Fail("the image was drawn before the test could try the main window: draw a longer one");
+        return 0;
+    }
+
+    // Esc stops the drawing; the message tells that the file may hold what
+    // was drawn.
+    int EscapeStopsTheDrawing()
+    {
+        x_.Activate(progress_);
+        x_.TypeKey(XK_Escape);
+        const auto is_message = [](const std::string& title) { return title == message_caption; };
+        const std::optional<TXConnection::TFound> message
+            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+            return failed;
+        const std::vector<std::string> lines = log_.NewLines();
+        const auto logged = [&](const char* line) { return std::count(lines.begin(), lines.end(), line); };
+        if (logged("fmPrintAbortCancel()") != 1)
+            return Fail("the progress dialog took no abort");
+        if (logged("OutputImage()") != 0)
+            return Fail("the output job started again while it ran");
+        x_.Activate(message->window);
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
+            return failed;
+        if (!std::filesystem::exists(output_file_))
+            return Fail("the stopped output wrote no " + output_file_.string());
+        if (!WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window with its caption from before the job"))
+            return 1;
+        return 0;
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
+    std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
+
     void Click(QPoint on_screen)
     {
         x_.MovePointer(on_screen);
@@ -394,6 +520,26 @@ private:
             picture_wait, poll_step);
         SaveArtefact(picture, artefact);
         return captions;
+    }
+
+    // Until the progress dialog's element bar is filled further than
+    // `filled` and not whole, which `filled` then takes; its picture is
+    // kept as "progress_<picture>".
+    int WaitForElementBar(int& filled, const std::string& picture_name, const std::string& what)
+    {
+        QImage picture;
+        int now = 0;
+        const int failed = WaitUntil(
+            zuview_,
+            [&] {
+                picture = x_.Grab(progress_);
+                now = ElementBarFill(picture);
+                return now > filled && now < element_bar.width() - 4;
+            },
+            what, job_wait);
+        SaveArtefact(picture, Artefact("progress_" + picture_name));
+        filled = now;
+        return failed;
     }
 
     // A click opens the list; the keys move in it and Enter takes the item.
@@ -476,26 +622,48 @@ private:
     TXConnection::TWindow window_;
     std::string caption_;
     std::filesystem::path output_file_;
+    TOutputRun run_;
     TXConnection::TWindow file_bar_ = 0;
     TXConnection::TWindow dialog_ = 0;
     TXConnection::TWindow print_bar_ = 0;
+    TXConnection::TWindow progress_ = 0;
+    QPoint job_button_;
 };
 
-int RunSteps(TOutput& output)
+// The run on the square drawing with `solids` solids over it: the program
+// into image-output mode, then `job` from the job button on, and the
+// program closed.
+int RunOutput(TXConnection& x, const TempDir& folder, int solids, const TOutputRun& run_choice,
+              const std::function<int(TOutput& output)>& job)
 {
-    return RunInTurn({ [&] { return output.Start(); }, [&] { return output.ButtonOpensTheDialog(); },
-                       [&] { return output.DialogChoosesTheImage(); }, [&] { return output.AcceptEntersOutputMode(); },
-                       [&] { return output.JobButtonWritesTheFile(); }, [&] { return output.FileIsA24BitBitmap(); },
-                       [&] { return output.ImageShowsTheSquare(); }, [&] { return output.Close(); } });
+    if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
+        return Fail("could not write the settings file");
+    return RunOnDrawing(x, folder, WriteSquareDrawing(folder, solids), std::string(run_choice.artefacts) + "debug.log",
+                        [&](TDrawingRun& run) {
+                            TOutput output(x, run.zuview, folder, run.window, run_choice);
+                            return RunInTurn({ [&] { return output.Start(); },
+                                               [&] { return output.ButtonOpensTheDialog(); },
+                                               [&] { return output.DialogChoosesTheImage(); },
+                                               [&] { return output.AcceptEntersOutputMode(); },
+                                               [&] { return job(output); }, [&] { return output.Close(); } });
+                        });
 }
 
 int WritesTheSquare(TXConnection& x, const TempDir& folder)
 {
-    if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
-        return Fail("could not write the settings file");
-    return RunOnDrawing(x, folder, WriteSquareDrawing(folder), "zuview_output_debug.log", [&](TDrawingRun& run) {
-        TOutput output(x, run.zuview, folder, run.window);
-        return RunSteps(output);
+    return RunOutput(x, folder, 0, square_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
+                           [&] { return output.FileIsA24BitBitmap(); },
+                           [&] { return output.ImageShowsTheSquare(); } });
+    });
+}
+
+int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, long_output_solids, long_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
+                           [&] { return output.ProgressShowsWhileTheMainWindowWaits(); },
+                           [&] { return output.EscapeStopsTheDrawing(); } });
     });
 }
 
@@ -503,5 +671,6 @@ int WritesTheSquare(TXConnection& x, const TempDir& folder)
 
 int main()
 {
-    return RunWithInput(WritesTheSquare);
+    return RunInTurn({ [] { return RunWithInput(WritesTheSquare); },
+                       [] { return RunWithInput(LongOutputStaysAliveAndStops); } });
 }

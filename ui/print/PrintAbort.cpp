@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
+#include "platform/MessagePump.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -11,6 +12,7 @@
 
 #include "ui_PrintAbort.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QShowEvent>
@@ -289,7 +291,15 @@ TJobResult TfmPrintAbort::RunJob(int kind)
         document_started_ = true;
     }
     job_running_ = true;
-    const TJobResult result = job(*links_.WorkingCopy);
+    const TJobResult result = [&] {
+        // The job's drawing runs the events between its elements, as the
+        // page loop does between pages: the progress poll shows the counts
+        // and the abort button is taken while a page or an image is drawn.
+        // The dialog is modal: the windows behind it take no input
+        // meanwhile, so nothing starts the job again or closes them.
+        const TScopedMessagePump pump([] { QCoreApplication::processEvents(); });
+        return job(*links_.WorkingCopy);
+    }();
     job_running_ = false;
     return result;
 }

@@ -6,10 +6,12 @@
 // One showing is one job. Shown, the dialog arms itself; the first tick of
 // the 1 ms timer Timer2 copies the displayed drawing into the working copy,
 // starts the printer's document and runs the job, which returns only when it
-// is done or aborted; meanwhile the job pumps the events, so the 50 ms timer
-// Timer1 shows the working copy's counters and btnAbort (or Esc) asks the
-// job to stop after its current page. Timer1 then closes the dialog: OK when
-// the job finished, Cancel when it was aborted or the printer failed.
+// is done or aborted; meanwhile the job pumps the events, at each page and
+// between the elements it draws, so the 50 ms timer Timer1 shows the
+// working copy's counters and btnAbort (or Esc) asks the job to stop: the
+// drawing stops after the element in progress and no later page starts.
+// Timer1 then closes the dialog: OK when the job finished, Cancel when it
+// was aborted or the printer failed.
 // Closing ends the printer's document, so what was drawn reaches the
 // printer even after an abort.
 //

@@ -108,6 +108,13 @@ TfmPrintAbort& TPrinting::ProgressDialogForJob()
     return dialog;
 }
 
+bool TPrinting::JobShowing() const
+{
+    const TfmPrintAbort* given = given_dialog_ ? given_dialog_() : nullptr;
+    const TfmPrintAbort* dialog = given != nullptr ? given : own_dialog_.get();
+    return dialog != nullptr && dialog->isVisible();
+}
+
 TJobResult TPrinting::Print(TZhdData& working_copy)
 {
     TPrintJobHost job_host = WindowJobHost(host_, opener_.CurrentDrawingPath());

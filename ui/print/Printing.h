@@ -64,6 +64,9 @@ public:
     // The progress dialog linked for a job about to start, never while one
     // runs: the displayed drawing, the working copy and the job's kind.
     TfmPrintAbort& ProgressDialogForJob();
+    // The progress dialog shows: a job runs on the working copy and the
+    // window's drawing, or has just ended and the dialog is closing.
+    bool JobShowing() const;
 
     // "プリンタ情報": the printer and the displayed drawing's print settings
     // reported in the information window, which stays up beside the window.

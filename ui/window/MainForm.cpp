@@ -405,6 +405,13 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A job uses the drawing while its progress dialog shows. The window
+    // system sends no close to a window behind a modal dialog; a close
+    // asked of the window itself then is refused too.
+    if (printing_->JobShowing()) {
+        event->ignore();
+        return;
+    }
     if (!closed_)
         FormClose();
     event->accept();

@@ -5,18 +5,134 @@
 
 #include "ui/print/ImageOutputJob.h"
 
+#include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/window/DrawingOpener.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
+#include <functional>
+#include <numeric>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The progress dialog's poll (Timer1) ticks every 50 ms.
+constexpr int progress_poll_ms = 50;
+
+// What the progress dialog shows: "done / total" of the elements and of the
+// page.
+struct TShownCounts {
+    QString elements;
+    QString page;
+};
+
+// The numbers of a "done / total" label.
+std::pair<int, int> DoneAndTotal(const QString& shown)
+{
+    const QStringList parts = shown.split(QStringLiteral(" / "));
+    return parts.size() == 2 ? std::pair { parts[0].toInt(), parts[1].toInt() } : std::pair { -1, -1 };
+}
+
+// A click as the window system gives it to the widget's window: a window
+// that a modal dialog blocks does not take it.
+void ClickThroughWindowSystem(QWidget& widget)
+{
+    QWidget* window = widget.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget.mapTo(window, widget.rect().center()));
+}
+
+// Each time the events run while the image is drawn (the window's caption
+// says so), lets the progress dialog's poll tick three times, notes what
+// the dialog then shows and runs `at_run`. A timer keeps to its schedule:
+// a late first tick may come just before the second, but the third comes a
+// whole 50 ms period after the first one's place in the schedule, which
+// was not before the events began to run. That outlasts the 20 ms the
+// drawing leaves between two runs of the events, so it runs them again at
+// its next element: every element is seen.
+class TDrawingWatch {
+public:
+    explicit TDrawingWatch(TForm1& form)
+        : form_(form)
+        , dialog_(form.PrintAbortDialog())
+    {
+        for (QTimer* timer : dialog_.findChildren<QTimer*>()) {
+            if (timer->interval() == progress_poll_ms)
+                QObject::connect(timer, &QTimer::timeout, &every_run_, [this] { ++ticks_; });
+        }
+        every_run_.setInterval(0);
+        QObject::connect(&every_run_, &QTimer::timeout, [this] { AtRun(); });
+        every_run_.start();
+    }
+
+    std::vector<TShownCounts> shown;
+    std::function<void()> at_run;
+
+private:
+    void AtRun()
+    {
+        if (watching_ || !form_.windowTitle().contains(QtText(u8"ファイルに出力中")))
+            return;
+        watching_ = true;
+        const int ticks = ticks_;
+        EXPECT_TRUE(WaitFor([&] { return ticks_ >= ticks + 3; }));
+        shown.push_back({ dialog_.Label6()->text(), dialog_.Label7()->text() });
+        if (at_run)
+            at_run();
+        watching_ = false;
+    }
+
+    TForm1& form_;
+    TfmPrintAbort& dialog_;
+    QTimer every_run_;
+    int ticks_ = 0;
+    bool watching_ = false;
+};
+
+// 1 bit, 2048 pixels wide: bands of 2048 rows; 2560 rows are two bands.
+// The cross's vertical line crosses both, its horizontal one lies in the
+// first.
+TImageOutputSettings TwoBandFrame()
+{
+    TImageOutputSettings settings = SmallFrame("bmp");
+    settings.BitCount = 1;
+    settings.WidthMm = 204.8;
+    settings.HeightMm = 256;
+    settings.PixelWidth = 2048;
+    settings.PixelHeight = 2560;
+    return settings;
+}
+
+// Each file type, and how many elements its drawing of the cross draws.
+struct TOutputCase {
+    const char* type;
+    TImageOutputSettings settings;
+    int total;
+};
+
+std::vector<TOutputCase> OutputCases()
+{
+    return {
+        { "24-bit BMP", SmallFrame("bmp"), 2 },
+        { "JPEG", SmallFrame("jpg"), 2 },
+        { "EMF", SmallFrame("emf"), 2 },
+        { "WMF", SmallFrame("wmf"), 2 },
+        { "two-band BMP", TwoBandFrame(), 3 },
+    };
+}
 
 class ImageOutputJobTest : public ::testing::Test {
 protected:
@@ -176,4 +292,99 @@ TEST_F(ImageOutputJobTest, AnOutputWithoutALinkIsRefusedNamingIt)
     dialogs.script->file_names = { InFolder("kept.bmp") };
     form.OutputImage();
     EXPECT_EQ(ReadFileBytes(folder.File("kept.bmp")).substr(0, 2), "BM");
+}
+
+// While the image is drawn the dialog shows page 0 of 1 and the elements
+// drawn of their total, the total known before the first element is drawn
+// and the counts going up, never back, through every element (a banded
+// image counts an element once for each band it is drawn in); at the end
+// all of them and page 1 of 1. Meanwhile the main window takes no click or
+// key and does not close: no mode starts, no drawing is opened, no menu
+// opens, no job starts again.
+TEST_F(ImageOutputJobTest, TheDialogCountsWhileTheImageIsDrawnAndNothingReentersTheJob)
+{
+    int jobs = 0;
+    TPrintAbortLinks links = form.Printing().JobLinks();
+    links.Output = [&jobs, output = links.Output](TZhdData& copy) {
+        ++jobs;
+        return output(copy);
+    };
+    form.Printing().ReplaceJobLinksForTest(links);
+    for (const TOutputCase& c : OutputCases()) {
+        SCOPED_TRACE(c.type);
+        UseSettings(c.settings);
+        dialogs.script->file_names = { InFolder(std::string(c.type) + "." + c.settings.Extension) };
+        TDrawingWatch watch(form);
+        watch.at_run = [&] {
+            ClickThroughWindowSystem(*form.tbtn97Print);
+            ClickThroughWindowSystem(*form.tbtn97Open);
+            QTest::keyClick(form.windowHandle(), Qt::Key_F, Qt::AltModifier);
+            EXPECT_FALSE(form.close());
+        };
+        jobs = 0;
+        form.OutputImage();
+        TfmPrintAbort& dialog = form.PrintAbortDialog();
+        EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+        EXPECT_EQ(jobs, 1);
+
+        // The elements done seen with the whole total: each element's.
+        std::vector<int> done_of_total;
+        std::pair<int, int> before { 0, 0 };
+        for (const TShownCounts& shown : watch.shown) {
+            SCOPED_TRACE((shown.elements + ", " + shown.page).toStdString());
+            EXPECT_EQ(shown.page, QStringLiteral("0 / 1"));
+            const std::pair<int, int> now = DoneAndTotal(shown.elements);
+            EXPECT_GE(now.first, before.first);
+            EXPECT_GE(now.second, before.second);
+            if (now.second == c.total && (done_of_total.empty() || now.first != done_of_total.back()))
+                done_of_total.push_back(now.first);
+            before = now;
+        }
+        std::vector<int> every_element(static_cast<std::size_t>(c.total));
+        std::iota(every_element.begin(), every_element.end(), 0);
+        EXPECT_EQ(done_of_total, every_element);
+        EXPECT_EQ(dialog.Label6()->text(), QString::asprintf("%d / %d", c.total, c.total));
+        EXPECT_EQ(dialog.Label7()->text(), QStringLiteral("1 / 1"));
+        EXPECT_EQ(dialog.ProgressBar1()->value(), c.total);
+        EXPECT_EQ(dialog.ProgressBar2()->value(), 1);
+
+        EXPECT_EQ(dialogs.script->print_dialogs, 0) << "print mode was not entered";
+        EXPECT_FALSE(form.tbtn97Print->Down());
+        EXPECT_EQ(dialogs.script->file_titles, QStringList { QtText(u8"ファイル出力") }) << "nothing was opened";
+        dialogs.script->file_titles.clear();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu opened";
+        EXPECT_TRUE(form.isVisible());
+    }
+    // The same click with no job running reaches the button.
+    dialogs.script->print_answers = { false };
+    ClickThroughWindowSystem(*form.tbtn97Print);
+    EXPECT_EQ(dialogs.script->print_dialogs, 1);
+}
+
+// An abort while the image is drawn stops the drawing after the element in
+// progress and before the bands below; the file is written with what was
+// drawn, and the user is told so.
+TEST_F(ImageOutputJobTest, AnAbortWhileTheImageIsDrawnStopsItAndTheFileIsWritten)
+{
+    for (const TOutputCase& c : OutputCases()) {
+        SCOPED_TRACE(c.type);
+        UseSettings(c.settings);
+        const std::string name = std::string(c.type) + "." + c.settings.Extension;
+        dialogs.script->file_names = { InFolder(name) };
+        dialogs.script->messages.clear();
+        TDrawingWatch watch(form);
+        TfmPrintAbort& dialog = form.PrintAbortDialog();
+        // Before the second element.
+        watch.at_run = [&] {
+            if (DoneAndTotal(watch.shown.back().elements) == std::pair { 1, c.total })
+                ClickThroughWindowSystem(*dialog.btnAbort());
+        };
+        form.OutputImage();
+        EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+        EXPECT_EQ(dialog.Label6()->text(), QString::asprintf("1 / %d", c.total));
+        EXPECT_GT(QFileInfo(InFolder(name)).size(), 0);
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+                                       u8"不要であればファイルを削除して下さい．") });
+    }
 }

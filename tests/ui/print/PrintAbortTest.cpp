@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "elements/KLine.h"
+#include "platform/MessagePump.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/QtText.h"
 #include "tests/support/QtWait.h"
@@ -47,6 +48,7 @@ public:
     TPollTicks& operator=(const TPollTicks&) = delete;
 
     bool Found() const { return ticked_.size() == 1; }
+    int Ticks() const { return ticks_; }
     // Runs the events until the poll has ticked once more.
     bool WaitForNext()
     {
@@ -370,6 +372,33 @@ TEST_F(PrintAbortTest, CountersPastTheirTotalShowTotalOfTotal)
     EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
     EXPECT_EQ(elements, QStringLiteral("10 / 10"));
     EXPECT_EQ(pages, QStringLiteral("2 / 2"));
+}
+
+// The drawing of a job runs the events as it goes (platform/MessagePump.h)
+// and nothing else does: there the progress poll shows the counts as they
+// are, and an abort click is taken.
+TEST_F(PrintAbortTest, TheDrawingOfAJobRunsTheDialogsEvents)
+{
+    const auto pump_until = [](const std::function<bool()>& condition) {
+        return WaitUntil([&] {
+            ProcessPendingMessages();
+            return condition();
+        });
+    };
+    job.pages = 1;
+    QString elements;
+    job.at_page = [&](int, TZhdData& copy) {
+        TInfoREG& info = copy.GetInfoRegPtr();
+        info.ElementsDrawn = 4;
+        const int ticks = poll.Ticks();
+        EXPECT_TRUE(pump_until([&] { return poll.Ticks() > ticks; }));
+        elements = dialog.Label6()->text();
+        QMetaObject::invokeMethod(dialog.btnAbort(), &QPushButton::click, Qt::QueuedConnection);
+        EXPECT_TRUE(pump_until([&] { return info.AbortFlag != 0; }));
+    };
+    EXPECT_EQ(RunPrintJob(), QDialog::Rejected);
+    EXPECT_EQ(elements, QStringLiteral("4 / 10"));
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
 }
 
 TEST_F(PrintAbortTest, AJobAfterAnAbortedOneRunsToTheEnd)
