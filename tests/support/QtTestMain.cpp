@@ -3,6 +3,7 @@
 // program translates them (its own translation found beside the test
 // program, as the program's is beside it), then the tests.
 
+#include "platform/ui/ControlRules.h"
 #include "ui/app/QtTranslation.h"
 
 #include <QApplication>
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const TQtTranslations translations = InstallQtTranslation();
     ::testing::InitGoogleTest(&argc, argv);
+    InstallControlRules(application);
     return RUN_ALL_TESTS();
 }

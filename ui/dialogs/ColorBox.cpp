@@ -51,7 +51,6 @@ TfmColorBox::~TfmColorBox() = default;
 void TfmColorBox::Fill(const QString& shown_name, const QString& full_path, int colour)
 {
     ui_->Edit1->setText(shown_name);
-    ui_->Edit1->setCursorPosition(0);
     // The path is the whole hint: a "|" in a file name splits nothing here.
     ui_->Edit1->setToolTip(full_path);
     full_path_ = full_path;
