@@ -1,5 +1,6 @@
 #include "platform/ui/ControlRules.h"
 
+#include "platform/ui/FocusFrames.h"
 #include "platform/ui/SetTextsFromStart.h"
 
 #include <QApplication>
@@ -7,4 +8,5 @@
 void InstallControlRules(QApplication& application)
 {
     InstallSetTextsFromStart(application);
+    InstallFocusFrames(application);
 }
