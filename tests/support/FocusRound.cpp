@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -111,4 +112,23 @@ bool TFocusPictures::ShowsFocus(QWidget* stop) const
 {
     return with_focus_.contains(stop) && without_focus_.contains(stop)
         && with_focus_.value(stop) != without_focus_.value(stop);
+}
+
+TFocusRound ExpectTabGoesRound(QWidget* start, const QList<QWidget*>& expected, const std::string& what)
+{
+    constexpr int most = 200;
+    TFocusPictures pictures(start);
+    const TFocusRound round
+        = GoRound(start, TTabWay::Forward, most,
+                  [&pictures](QWidget* left, QWidget* reached) { pictures.Step(left, reached); });
+    const std::string stops = WidgetNames(round.stops);
+    EXPECT_TRUE(round.closed) << what << ": Tab goes round and back, not on for ever: " << stops;
+    for (QWidget* control : expected)
+        EXPECT_TRUE(round.stops.contains(control))
+            << what << ": " << WidgetName(control).toStdString() << " is out of Tab's reach: " << stops;
+    for (QWidget* stop : round.stops) {
+        EXPECT_TRUE(stop->window() == start->window() && IsControl(stop) && OnScreen(stop) && pictures.ShowsFocus(stop))
+            << what << ": " << WidgetName(stop).toStdString() << " takes the focus unseen: " << stops;
+    }
+    return round;
 }

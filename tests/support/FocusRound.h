@@ -71,3 +71,9 @@ private:
     QHash<QWidget*, QImage> with_focus_;
     QHash<QWidget*, QImage> without_focus_;
 };
+
+// Goes round by Tab from `start`, which has the focus, and expects the round
+// to come back to it, to reach every one of `expected`, and to stop only on
+// controls of its window that show on the screen and show that they have
+// the focus; `what` names the window in the failures. The round it went.
+TFocusRound ExpectTabGoesRound(QWidget* start, const QList<QWidget*>& expected, const std::string& what);

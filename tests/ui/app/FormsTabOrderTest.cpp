@@ -92,25 +92,12 @@ void ExpectTabGoesRoundEveryControl(QWidget& window, const std::string& name)
     QWidget* start = controls.contains(window.focusWidget()) ? window.focusWidget() : controls.front();
     start->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(WaitFor([start] { return QApplication::focusWidget() == start; })) << name;
-    constexpr int most = 100;
-    TFocusPictures pictures(start);
-    const TFocusRound forward
-        = GoRound(start, TTabWay::Forward, most,
-                  [&pictures](QWidget* left, QWidget* reached) { pictures.Step(left, reached); });
-    const std::string stops = WidgetNames(forward.stops);
-    EXPECT_TRUE(forward.closed) << name << ": Tab goes round and back: " << stops;
-    for (QWidget* control : controls)
-        EXPECT_TRUE(forward.stops.contains(control))
-            << name << ": " << WidgetName(control).toStdString() << " is out of Tab's reach: " << stops;
-    for (QWidget* stop : forward.stops) {
-        EXPECT_TRUE(stop->window() == &window && IsControl(stop) && OnScreen(stop) && pictures.ShowsFocus(stop))
-            << name << ": " << WidgetName(stop).toStdString() << " takes the focus unseen: " << stops;
-    }
+    const TFocusRound forward = ExpectTabGoesRound(start, controls, name);
     // Shift+Tab: the same stops the other way round.
     QList<QWidget*> reversed { start };
     for (qsizetype i = forward.stops.size() - 1; i > 0; --i)
         reversed << forward.stops[i];
-    const TFocusRound backward = GoRound(start, TTabWay::Backward, most);
+    const TFocusRound backward = GoRound(start, TTabWay::Backward, static_cast<int>(forward.stops.size()) + 1);
     EXPECT_TRUE(backward.closed) << name << ": Shift+Tab goes round and back: " << WidgetNames(backward.stops);
     EXPECT_EQ(WidgetNames(backward.stops), WidgetNames(reversed)) << name << ": Shift+Tab goes the other way";
 }

@@ -43,19 +43,7 @@ protected:
         ASSERT_FALSE(edits.isEmpty()) << mode;
         edits.front()->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(WaitFor([&edits] { return QApplication::focusWidget() == edits.front(); })) << mode;
-        TFocusPictures pictures(edits.front());
-        const TFocusRound round
-            = GoRound(edits.front(), TTabWay::Forward, 200,
-                      [&pictures](QWidget* left, QWidget* reached) { pictures.Step(left, reached); });
-        const std::string stops = WidgetNames(round.stops);
-        EXPECT_TRUE(round.closed) << mode << ": Tab goes round, not on for ever: " << stops;
-        for (QWidget* edit : edits)
-            EXPECT_TRUE(round.stops.contains(edit))
-                << mode << ": " << WidgetName(edit).toStdString() << " is out of reach: " << stops;
-        for (QWidget* stop : round.stops) {
-            EXPECT_TRUE(OnScreen(stop) && pictures.ShowsFocus(stop))
-                << mode << ": " << WidgetName(stop).toStdString() << " takes the focus unseen: " << stops;
-        }
+        ExpectTabGoesRound(edits.front(), edits, mode);
     }
 
     ScopedConfigFolder config;
