@@ -25,6 +25,13 @@
 // search only marks and counts, and the count shows as a tip over the view
 // once the search's redraw is drawn.
 //
+// Two more runs narrow: "階" typed into the floating bar's plain edit lists
+// the one text that begins with it, "階段室", in the candidate box; Down
+// and Enter pick it, or a double click on its row does, the keys come back
+// to the edit with the caret after the word, and a letter typed then goes
+// on at its end: Enter searches for "階段室X" (or "Y"), as the bar's caption
+// tells.
+//
 // Every wait is bounded and polls; the pictures are kept in the test
 // artefacts, and on a failure the program's debug log too.
 
@@ -39,6 +46,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -61,6 +69,10 @@ constexpr char search_settings[] = "[Search]\nNarrow=0\nPanView=1\nPanPrt=0\nPan
 // box.
 constexpr char docked_settings[] = "[Search]\nNarrow=0\nPanView=0\nPanPrt=0\nPanOrigin=0\nTargetLayer=0\n"
                                    "[ToolbarSearch]\nRev=3\nVisible=1\nDockedTo=DockTop\nDockRow=9\nDockPos=0\n";
+// The floating bar again, narrowing the word in its plain edit.
+constexpr char narrowing_settings[] = "[Search]\nNarrow=1\nPanView=0\nPanPrt=0\nPanOrigin=0\nTargetLayer=0\n"
+                                      "[ToolbarSearch]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\nDockRow=0\n"
+                                      "DockPos=0\nFloatLeft=900\nFloatTop=100\n";
 constexpr char8_t bar_caption[] = u8"文字列検索";
 constexpr char32_t word[] = U"階段";
 constexpr char8_t word_utf8[] = u8"階段";
@@ -212,6 +224,40 @@ bool ShowsNewBox(const QImage& picture, const QImage& before)
     return false;
 }
 
+// A point on the text of the candidate box's first row, once the box has
+// drawn itself: its list's lower half is white, the rows there being
+// empty. Below the box's header, the first row of pixels down the list's
+// text column that holds a dark one, a few rows on.
+std::optional<QPoint> FirstRowText(const QImage& picture)
+{
+    if (picture.isNull())
+        return std::nullopt;
+    for (int y = picture.height() / 2; y < picture.height() - 4; ++y) {
+        for (int x = 4; x < picture.width() - 24; ++x) {
+            if (!IsWhite(picture, x, y))
+                return std::nullopt;
+        }
+    }
+    constexpr int text_column_from = 4;
+    const int text_column_to = std::min(120, picture.width());
+    const auto dark_in_row = [&picture, text_column_to](int y) {
+        for (int x = text_column_from; x < text_column_to; ++x) {
+            if (qGray(picture.pixel(x, y)) < 96)
+                return true;
+        }
+        return false;
+    };
+    // The header ends where the list's white begins.
+    int y = 0;
+    while (y < picture.height() && !IsWhite(picture, text_column_from, y))
+        ++y;
+    for (; y < picture.height(); ++y) {
+        if (dark_in_row(y))
+            return QPoint(text_column_from + 20, y + 3);
+    }
+    return std::nullopt;
+}
+
 // One run of zuview on the drawing.
 class TSearch {
 public:
@@ -224,13 +270,14 @@ public:
     }
 
     // Waits for the floating bar, which shows while the main window is
-    // active.
-    int Start()
+    // active, captioned as `captioned` says (narrowing, its caption tells
+    // the count of candidates).
+    int Start(const std::function<bool(const std::string&)>& captioned = TitleIs(Utf8(bar_caption)))
     {
         x_.Activate(window_);
         const std::string caption = Utf8(bar_caption);
         const std::optional<TXConnection::TFound> bar
-            = WaitForWindow(x_, zuview_, TitleIs(caption), "the floating bar " + caption);
+            = WaitForWindow(x_, zuview_, captioned, "the floating bar " + caption);
         if (!bar)
             return 1;
         bar_ = bar->window;
@@ -288,12 +335,105 @@ public:
         return ExpectStep(2, "zuview_search_second");
     }
 
+    // "階" typed lists "階段室"; Down gives the box the keys, Enter picks the
+    // word and gives them back to the edit, where "X" goes on after the
+    // word: Enter then searches for "階段室X".
+    int PickedByKeysTypesOn()
+    {
+        if (const int failed = TypeToNarrow())
+            return failed;
+        const TXConnection::TWindow edit_keys = x_.FocusWindow();
+        x_.TypeKey(XK_Down);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return x_.FocusWindow() != edit_keys; }, "the candidate box taking the keys",
+                change_wait, quick_poll))
+            return failed;
+        const TXConnection::TWindow box_keys = x_.FocusWindow();
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return x_.FocusWindow() != box_keys; }, "the keys back from the candidate box",
+                change_wait, quick_poll))
+            return failed;
+        return TypeOnAndSearch(U"X", u8"文字列検索 ... 階段室X = 0 文字");
+    }
+
+    // The same with a double click on the box's row: "Y" goes on after the
+    // picked word.
+    int PickedByMouseTypesOn()
+    {
+        std::vector<TXConnection::TWindow> before;
+        for (const TXConnection::TFound& shown : x_.ShownWindows())
+            before.push_back(shown.window);
+        if (const int failed = TypeToNarrow())
+            return failed;
+        // The box is the window that came with the candidates.
+        TXConnection::TWindow box = 0;
+        std::optional<QPoint> row;
+        QImage picture;
+        const auto shown = [&] {
+            for (const TXConnection::TFound& window : x_.ShownWindows()) {
+                if (std::find(before.begin(), before.end(), window.window) == before.end())
+                    box = window.window;
+            }
+            return box != 0 && (row = FirstRowText(picture = x_.Grab(box))).has_value();
+        };
+        if (const int failed = WaitUntil(zuview_, shown, "the candidate box with its row", change_wait, quick_poll))
+            return failed;
+        if (const int failed = SaveArtefact(picture, "zuview_search_candidates.png"))
+            return failed;
+        x_.MovePointer(x_.WindowOrigin(box) + *row);
+        for (int click = 0; click < 2; ++click) {
+            x_.PressButton(1);
+            x_.ReleaseButton(1);
+        }
+        const auto picked = [&] {
+            const std::vector<TXConnection::TFound> windows = x_.ShownWindows();
+            return x_.FocusWindow() != box
+                && std::none_of(windows.begin(), windows.end(),
+                                [box](const TXConnection::TFound& window) { return window.window == box; });
+        };
+        if (const int failed = WaitUntil(zuview_, picked, "the box closed after the pick", change_wait, quick_poll))
+            return failed;
+        ParkPointer(x_);
+        return TypeOnAndSearch(U"Y", u8"文字列検索 ... 階段室Y = 0 文字");
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
-    // Clicks the white field of the word's combo box in the window's
-    // picture and types the word there.
-    int TypeWord(TXConnection::TWindow window, const std::string& artefact)
+    // "階" typed into the floating bar's edit: the bar's caption tells the
+    // one candidate.
+    int TypeToNarrow()
+    {
+        if (const int failed = TypeWord(bar_, "zuview_search_narrowing_bar.png", U"階"))
+            return failed;
+        const std::string listed = Utf8(u8"文字列検索 ... 絞込候補：1 (");
+        return WaitUntil(
+            zuview_, [&] { return x_.FindWindow(listed).has_value(); }, "the caption " + listed, change_wait,
+            quick_poll);
+    }
+
+    // `typed` typed where the keys are, then Enter: the bar's caption must
+    // become `caption`, the word searched for.
+    int TypeOnAndSearch(const std::u32string& typed, const char8_t* caption)
+    {
+        if (!x_.TypeText(typed))
+            return Fail("the keymap has no key for the typed letter");
+        x_.TypeKey(XK_Return);
+        const std::string searched = Utf8(caption);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return x_.FindWindow(TitleIs(searched)).has_value(); }, "the caption " + searched,
+                change_wait, quick_poll)) {
+            if (const std::optional<TXConnection::TFound> bar = x_.FindWindow(Utf8(bar_caption)))
+                std::printf("the bar's caption: %s\n", bar->title.c_str());
+            return failed;
+        }
+        return 0;
+    }
+
+    // Clicks the white field of the word's control in the window's picture
+    // and types the word there.
+    int TypeWord(TXConnection::TWindow window, const std::string& artefact, const std::u32string& typed = word)
     {
         x_.Activate(window);
         QImage picture;
@@ -316,7 +456,7 @@ private:
         // No tool tip of the combo box shows over the pictures.
         ParkPointer(x_);
         log_.NewLines();
-        if (!x_.TypeText(word))
+        if (!x_.TypeText(typed))
             return Fail("the keymap has no spare key for the word's characters");
         return 0;
     }
@@ -419,11 +559,35 @@ int DockedSearchCounts(TXConnection& x, const TempDir& folder)
                         });
 }
 
+// Narrowing in the floating bar: a candidate picked by `pick` (the run's
+// step).
+int PickedCandidateTypesOn(TXConnection& x, const TempDir& folder, const char* log_name,
+                           int (TSearch::*pick)())
+{
+    if (!WriteSettings(folder, narrowing_settings))
+        return Fail("could not write the settings file");
+    return RunOnDrawing(x, folder, WriteTextDrawing(folder), log_name, [&](TDrawingRun& run) {
+        TSearch search(x, run.zuview, folder, run.window);
+        const std::string caption = Utf8(bar_caption);
+        const auto narrowing = [&caption](const std::string& title) { return title.starts_with(caption); };
+        return RunInTurn({ [&] { return search.Start(narrowing); }, [&] { return (search.*pick)(); },
+                           [&] { return search.Close(); } });
+    });
+}
+
 } // namespace
 
 int main()
 {
     return RunWithInput([](TXConnection& x, const TempDir& folder) {
-        return RunInTurn({ [&] { return SearchesAndSteps(x, folder); }, [&] { return DockedSearchCounts(x, folder); } });
+        return RunInTurn({ [&] { return SearchesAndSteps(x, folder); }, [&] { return DockedSearchCounts(x, folder); },
+                           [&] {
+                               return PickedCandidateTypesOn(x, folder, "zuview_search_keys_pick_debug.log",
+                                                             &TSearch::PickedByKeysTypesOn);
+                           },
+                           [&] {
+                               return PickedCandidateTypesOn(x, folder, "zuview_search_mouse_pick_debug.log",
+                                                             &TSearch::PickedByMouseTypesOn);
+                           } });
     });
 }

@@ -110,6 +110,16 @@ std::vector<TXConnection::TWindow> TXConnection::ShownPopups()
     return popups;
 }
 
+std::vector<TXConnection::TFound> TXConnection::ShownWindows()
+{
+    std::vector<TFound> windows;
+    for (const TTopLevel& top_level : ViewableTopLevels()) {
+        if (!top_level.popup)
+            windows.push_back({ top_level.window, Title(top_level.window).value_or(std::string()) });
+    }
+    return windows;
+}
+
 TXConnection::TTree TXConnection::QueryTree(TWindow window)
 {
     Window root = 0;
@@ -280,6 +290,14 @@ void TXConnection::Activate(TWindow window)
     XRaiseWindow(display_, window);
     XSetInputFocus(display_, window, RevertToParent, CurrentTime);
     XFlush(display_);
+}
+
+TXConnection::TWindow TXConnection::FocusWindow()
+{
+    Window focus = None;
+    int revert_to = 0;
+    XGetInputFocus(display_, &focus, &revert_to);
+    return focus == PointerRoot ? 0 : focus;
 }
 
 void TXConnection::RequestClose(TWindow window)

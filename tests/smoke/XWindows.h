@@ -48,6 +48,9 @@ public:
     // The viewable top-level windows that bypass the window manager
     // (override-redirect): open drop-down lists, menus and tool tips.
     std::vector<TWindow> ShownPopups();
+    // The other viewable top-level windows, with their titles (empty for a
+    // window without one).
+    std::vector<TFound> ShownWindows();
 
     // The part of the window that is on the screen, or a null image when
     // the server refuses it (the window went away).
@@ -63,6 +66,8 @@ public:
     // manager does for the window the user clicks: the application becomes
     // active.
     void Activate(TWindow window);
+    // The window that has the keyboard focus (0 for none).
+    TWindow FocusWindow();
 
     // The close button of a window manager: where one runs, asked of it
     // (_NET_CLOSE_WINDOW), so that it handles what it was given before, such

@@ -3,6 +3,7 @@
 // the run makes the exit status 1.
 
 #include "core/DebugLog.h"
+#include "platform/ui/ControlRules.h"
 #include "platform/ui/IniFile.h"
 #include "ui/app/ProgramLocale.h"
 #include "ui/app/QtTranslation.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     std::vector<std::string> drawing_arguments;
     for (qsizetype i = 1; i < arguments.size(); ++i)
         drawing_arguments.push_back(arguments[i].toStdString());
+    InstallControlRules(application);
     const int status = RunReportingFatalError([&] {
         TForm1 form(drawing_arguments);
         TfmPrintOrigin print_origin(&form);

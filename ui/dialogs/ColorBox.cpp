@@ -1,5 +1,6 @@
 #include "ui/dialogs/ColorBox.h"
 
+#include "controls/ColourSwatch.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -7,7 +8,6 @@
 
 #include "ui_ColorBox.h"
 
-#include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -39,8 +39,8 @@ TfmColorBox::TfmColorBox(QWidget* parent)
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Accepted); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     connect(ui_->Button3, &QPushButton::clicked, this, &TfmColorBox::Button3Click);
-    // Labels have no click of their own.
-    ui_->StaticText1->installEventFilter(this);
+    connect(ui_->StaticText1, &TColourSwatch::Clicked, this, &TfmColorBox::StaticText1Click);
+    // A label has no click of its own.
     ui_->Label2->installEventFilter(this);
     ui_->Button3->setEnabled(false);
     SetSwatchColor(0);
@@ -51,7 +51,6 @@ TfmColorBox::~TfmColorBox() = default;
 void TfmColorBox::Fill(const QString& shown_name, const QString& full_path, int colour)
 {
     ui_->Edit1->setText(shown_name);
-    ui_->Edit1->setCursorPosition(0);
     // The path is the whole hint: a "|" in a file name splits nothing here.
     ui_->Edit1->setToolTip(full_path);
     full_path_ = full_path;
@@ -120,24 +119,16 @@ void TfmColorBox::showEvent(QShowEvent* event)
         FormShow();
 }
 
+// The label's "&R" puts the focus on the swatch; a click on the label
+// chooses a colour as one on the swatch does.
 bool TfmColorBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != ui_->StaticText1 && watched != ui_->Label2)
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == ui_->Label2 && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const auto* label = static_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton && ui_->Label2->rect().contains(mouse->position().toPoint())) {
             StaticText1Click();
             return true;
         }
-    }
-    // The label's "&R" puts the focus on the swatch; the space bar then
-    // picks a colour as a click does.
-    if (watched == ui_->StaticText1 && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        StaticText1Click();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

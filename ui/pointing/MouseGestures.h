@@ -118,12 +118,13 @@ public:
 private:
     // The hook's part of each kind of event; true swallows it.
     bool HookPress(QMouseEvent& event, const QWidget& target);
-    bool HookDoubleClick(QMouseEvent& event);
+    bool HookDoubleClick(QMouseEvent& event, const QWidget& target);
     bool HookRelease(QMouseEvent& event);
     // The event's name on the debug status line, and a line of the debug log.
     void LogHooked(const char* name, const QMouseEvent& event);
     bool SearchHasFocus() const;
-    void CloseCandidateBox();
+    bool InCandidateBox(const QWidget& target) const;
+    void CloseCandidateBox(const QWidget& target);
 
     // The press handler's part while the clock menu is open.
     void PressOnClockMenu(int x, int y);

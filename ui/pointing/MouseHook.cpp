@@ -64,7 +64,7 @@ bool TMouseGestures::eventFilter(QObject* watched, QEvent* event)
     if (!mouse || !event->spontaneous() || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    const bool in_candidate_box = candidate_box_.contains && candidate_box_.contains(widget);
+    const bool in_candidate_box = InCandidateBox(*widget);
     // The main window with its tool windows, docked or floating; not its
     // dialogs. A tool window's own frame (drag handle, caption, borders) is
     // the window system's part of it, as a title bar is: its double click
@@ -91,7 +91,7 @@ bool TMouseGestures::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
         return HookPress(mouse_event, *widget);
     case QEvent::MouseButtonDblClick:
-        return HookDoubleClick(mouse_event);
+        return HookDoubleClick(mouse_event, *widget);
     default:
         return HookRelease(mouse_event);
     }
@@ -108,9 +108,18 @@ bool TMouseGestures::SearchHasFocus() const
     return search_bar_.HasWordFocus() || (candidate_box_.visible && candidate_box_.visible());
 }
 
-void TMouseGestures::CloseCandidateBox()
+bool TMouseGestures::InCandidateBox(const QWidget& target) const
 {
-    if (candidate_box_.close && !(candidate_box_.list_has_focus && candidate_box_.list_has_focus()))
+    return candidate_box_.contains && candidate_box_.contains(&target);
+}
+
+// A press outside the box closes it, unless its list has the keys. One in
+// the box is the box's: the window system may not have made the box active
+// yet when the press arrives, so its list may not have the keys yet.
+void TMouseGestures::CloseCandidateBox(const QWidget& target)
+{
+    if (candidate_box_.close && !InCandidateBox(target)
+        && !(candidate_box_.list_has_focus && candidate_box_.list_has_focus()))
         candidate_box_.close();
 }
 
@@ -119,7 +128,7 @@ bool TMouseGestures::HookPress(QMouseEvent& event, const QWidget& target)
     TMainState& state = host_.State();
     if (event.button() == Qt::RightButton) {
         LogHooked("RBUTTONDOWN", event);
-        CloseCandidateBox();
+        CloseCandidateBox(target);
         if (!SearchHasFocus())
             state.SearchFocusFlag = false;
         return false;
@@ -127,7 +136,7 @@ bool TMouseGestures::HookPress(QMouseEvent& event, const QWidget& target)
     if (event.button() != Qt::LeftButton)
         return false;
     LogHooked("LBUTTONDOWN", event);
-    CloseCandidateBox();
+    CloseCandidateBox(target);
     const QWidget* focus = QApplication::focusWidget();
     status_buttons_.ShowPosition(focus ? focus->objectName() : QString());
     if (SearchHasFocus())
@@ -152,14 +161,16 @@ bool TMouseGestures::HookPress(QMouseEvent& event, const QWidget& target)
     return taken;
 }
 
-bool TMouseGestures::HookDoubleClick(QMouseEvent& event)
+bool TMouseGestures::HookDoubleClick(QMouseEvent& event, const QWidget& target)
 {
     const bool left = event.button() == Qt::LeftButton;
     if (!left && event.button() != Qt::RightButton)
         return false;
     LogHooked(left ? "LBUTTONDBLCLK" : "RBUTTONDBLCLK", event);
-    CloseCandidateBox();
-    if (left && candidate_box_.list_has_focus && candidate_box_.list_has_focus() && candidate_box_.pick)
+    CloseCandidateBox(target);
+    const bool in_the_box = InCandidateBox(target)
+        || (candidate_box_.list_has_focus && candidate_box_.list_has_focus());
+    if (left && in_the_box && candidate_box_.pick)
         candidate_box_.pick();
     // While suppressed the double click goes on as a press (a widget's
     // double click is its press unless it says otherwise).

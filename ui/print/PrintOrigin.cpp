@@ -5,6 +5,7 @@
 
 #include "ui_PrintOrigin.h"
 
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -20,6 +21,18 @@ constexpr int form_font_pixels = 13;
 // right); the items run column by column from the top.
 constexpr std::array<int, 9> item_of_reference_point { 2, 5, 8, 1, 4, 7, 0, 3, 6 };
 constexpr int lower_left_item = item_of_reference_point[0];
+
+// Tab comes to the group at its checked item, where the arrows leave it.
+// Qt keeps the group's stop at the item that last had the focus, which an
+// item the program checks has not had.
+void MakeCheckedItemTheTabStop(QButtonGroup& group)
+{
+    QAbstractButton* checked = group.checkedButton();
+    if (checked == nullptr)
+        return;
+    for (QAbstractButton* item : group.buttons())
+        item->setFocusPolicy(item == checked ? Qt::StrongFocus : Qt::ClickFocus);
+}
 
 } // namespace
 
@@ -67,6 +80,7 @@ void TfmPrintOrigin::SetItemIndex(int item)
 {
     if (QAbstractButton* button = ui_->rgOriginItems->button(item)) {
         button->setChecked(true);
+        MakeCheckedItemTheTabStop(*ui_->rgOriginItems);
         return;
     }
     // No item: an exclusive group unchecks only with its exclusivity off.

@@ -1,5 +1,6 @@
 #include "ui/view/MojiView.h"
 
+#include "controls/ColourSwatch.h"
 #include "core/TextUtil.h"
 #include "platform/Numbers.h"
 #include "platform/ui/DialogService.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -75,10 +75,10 @@ TfmMojiView::TfmMojiView(QWidget* parent)
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
     }
-    for (QLabel* swatch : { ui_->stColor, ui_->stColor2 }) {
+    for (TColourSwatch* swatch : { ui_->stColor, ui_->stColor2 })
         ApplyHint(swatch, QtText(u8"色を指定します．"));
-        swatch->installEventFilter(this);
-    }
+    connect(ui_->stColor, &TColourSwatch::Clicked, this, [this] { stColorClick(1); });
+    connect(ui_->stColor2, &TColourSwatch::Clicked, this, [this] { stColorClick(2); });
     for (QWidget* edit : { ui_->edEdgeMojiRange, ui_->edEdgeMojiRange2 })
         edit->installEventFilter(this);
     connect(ui_->cbEdgeMoji, &QCheckBox::toggled, this, [this] { cbEdgeMojiClick(1); });
@@ -252,13 +252,6 @@ bool TfmMojiView::eventFilter(QObject* watched, QEvent* event)
             edEdgeMojiRangeExit();
         else if (watched == ui_->edEdgeMojiRange2)
             edEdgeMojiRange2Exit();
-    }
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        if (watched == ui_->stColor)
-            stColorClick(1);
-        else if (watched == ui_->stColor2)
-            stColorClick(2);
     }
     return QDialog::eventFilter(watched, event);
 }

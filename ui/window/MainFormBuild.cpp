@@ -164,21 +164,6 @@ void AddSeparatorToRow(QWidget* row)
 
 const TDockableTo TopOrBottom = DockableBit(dpTop) | DockableBit(dpBottom);
 
-// A value the program sets into an edit of the window shows from its start,
-// the sign first, where the edit is narrower than the text: Qt leaves the
-// cursor at the end of a text set, and a line edit scrolls to keep its
-// cursor in sight, with the focus or without it. What the user types, in
-// the edit with the focus, keeps Qt's cursor.
-void ShowSetTextsFromStart(const QWidget* root)
-{
-    for (QLineEdit* edit : root->findChildren<QLineEdit*>()) {
-        QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [edit] {
-            if (!edit->hasFocus())
-                edit->setCursorPosition(0);
-        });
-    }
-}
-
 } // namespace
 
 void TForm1::BuildControls()
@@ -227,7 +212,6 @@ void TForm1::BuildControls()
     BuildGroupLayerWindows();
     BuildContinuousPrintWindow();
     BuildDocks();
-    ShowSetTextsFromStart(this);
 }
 
 void TForm1::BuildMenus()

@@ -90,8 +90,8 @@ TEST_F(OutputSettingTest, Screenshot)
     for (const auto& l : lists) {
         EXPECT_EQ(Items(*l.list), l.items) << l.list->objectName().toStdString();
         EXPECT_FALSE(l.list->isEditable());
-        // Only the size box is reached with Tab.
-        EXPECT_FALSE(l.list->focusPolicy() & Qt::TabFocus);
+        // Every list is reached with Tab, as the size box is.
+        EXPECT_TRUE(l.list->focusPolicy() & Qt::TabFocus);
     }
     EXPECT_TRUE(dialog_.hcbOutputSize()->isEditable());
     EXPECT_FALSE(dialog_.Label10()->isVisibleTo(&dialog_));
@@ -171,9 +171,10 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
 TEST_F(OutputSettingTest, EnterMovesTheFocusAndNeverCloses)
 {
     EnterSize(QStringLiteral("420..297"));
-    // The lists are not Tab stops: the focus goes from the size box to
-    // "決定", and Enter there moves it on instead of pressing it.
-    EXPECT_EQ(QApplication::focusWidget(), dialog_.Button1());
+    // The focus goes from the size box to the next control, the resolution,
+    // and on "決定" Enter moves it on instead of pressing it.
+    EXPECT_EQ(QApplication::focusWidget(), dialog_.hcbDpi());
+    dialog_.Button1()->setFocus();
     QTest::keyClick(dialog_.Button1(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dialog_.Button2());
     QTest::keyClick(dialog_.Button2(), Qt::Key_Enter, Qt::KeypadModifier);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,14 @@ std::vector<std::pair<std::string, int>> CandidateList(const std::vector<TCountS
     for (const TCountString& candidate : candidates)
         list.emplace_back(SjisToUtf8(candidate.GetText()), candidate.GetCount());
     return list;
+}
+
+// A word typed as the input method gives it: committed into the edit.
+void CommitTyped(QLineEdit& edit, const QString& word)
+{
+    QInputMethodEvent typed;
+    typed.setCommitString(word);
+    QCoreApplication::sendEvent(&edit, &typed);
 }
 
 } // namespace
@@ -763,6 +772,56 @@ TEST_F(SearchBarTest, ADoubleClickInTheBoxPicksThroughTheHook)
     EXPECT_EQ(form.ebSearchWord->text(), QtText(u8"部屋B"));
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(CandidateList(Bar().Candidates()), (std::vector<std::pair<std::string, int>> { { "部屋B", 2 } }));
+}
+
+// A candidate picked from the box, by Down and Return or by a double click,
+// puts its word into the edit with the caret after it: what the user types
+// next goes on at the end.
+TEST_F(SearchBarTest, APickedCandidateLeavesTheCaretAtTheEndForTypingOn)
+{
+    OpenTexts({ { u8"部屋A", 0, 0 }, { u8"部屋B", 0, 0 }, { u8"部屋B", 5, 0 }, { u8"便所", 0, 0 } });
+    form.cbSearchNarrow->setChecked(true);
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    QLineEdit& edit = *form.ebSearchWord;
+    TfmCandidateBox& box = Bar().CandidateBox();
+    QTreeView& list = *box.ListView1();
+    struct TPick {
+        const char* way;
+        std::function<void()> pick;
+        const char8_t* word;
+    };
+    const TPick picks[] = {
+        { "keys",
+          [&] {
+              QTest::keyClick(&edit, Qt::Key_Down);
+              ASSERT_TRUE(WaitFor([&list] { return list.hasFocus(); }));
+              QTest::keyClick(&list, Qt::Key_Return);
+          },
+          u8"部屋A" },
+        { "mouse",
+          [&] {
+              const QPoint point = list.viewport()->mapTo(&box, list.visualRect(list.model()->index(1, 0)).center());
+              QTest::mousePress(box.windowHandle(), Qt::LeftButton, {}, point);
+              QTest::mouseRelease(box.windowHandle(), Qt::LeftButton, {}, point);
+              QTest::mouseDClick(box.windowHandle(), Qt::LeftButton, {}, point);
+          },
+          u8"部屋B" },
+    };
+    for (const TPick& pick : picks) {
+        edit.setFocus();
+        ASSERT_TRUE(WaitFor([&edit] { return edit.hasFocus(); })) << pick.way;
+        edit.selectAll();
+        CommitTyped(edit, QtText(u8"部"));
+        ASSERT_TRUE(box.isVisible()) << pick.way;
+        pick.pick();
+        ASSERT_EQ(edit.text(), QtText(pick.word)) << pick.way;
+        ASSERT_FALSE(box.isVisible()) << pick.way;
+        ASSERT_TRUE(WaitFor([&edit] { return edit.hasFocus(); })) << pick.way;
+        EXPECT_EQ(edit.cursorPosition(), edit.text().size()) << pick.way;
+        QTest::keyClick(&edit, Qt::Key_X);
+        EXPECT_EQ(edit.text(), QtText(pick.word) + QLatin1Char('X')) << pick.way;
+    }
 }
 
 // A press anywhere in the main window closes the box, also in a tool window

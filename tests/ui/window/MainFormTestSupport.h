@@ -11,6 +11,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
 #include "print/ImageOutputSettings.h"
+#include "tests/support/FocusRound.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/TempDir.h"
 #include "ui/print/ImageOutputJob.h"
@@ -294,22 +295,6 @@ private:
     TViewRedraw& view_;
     std::shared_ptr<TManualRedrawClock::TTime> time_ = std::make_shared<TManualRedrawClock::TTime>();
 };
-
-// The widgets the focus goes to from `start` once round by Tab, `start`
-// first; the round is cut off after `most` stops.
-inline QList<QWidget*> TabRound(QWidget* start, int most)
-{
-    QList<QWidget*> stops { start };
-    QWidget* focus = start;
-    for (int tab = 0; tab < most; ++tab) {
-        QTest::keyClick(focus, Qt::Key_Tab);
-        focus = QApplication::focusWidget();
-        if (!focus || focus == start)
-            break;
-        stops << focus;
-    }
-    return stops;
-}
 
 // The controls that show on a bar's client: its showing widgets with nothing
 // showing inside them. Bare widgets are left out: an empty scroll view or
