@@ -39,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPointingDevice>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
 
@@ -103,14 +104,16 @@ bool BurstDrawn(const std::string& log, const std::string& notch_line)
 class TWheelSpinner {
 public:
     TWheelSpinner(QWidget* target, int angle_delta)
-        : thread_([this, target, angle_delta] {
+        : device_(QPointingDevice::primaryPointingDevice())
+        , thread_([this, target, angle_delta] {
             const QPointF at(cursor_x, cursor_y);
             const auto first = Clock::now();
             for (int notch = 0; notch < notches; ++notch) {
                 std::this_thread::sleep_until(first + notch * notch_spacing);
                 QCoreApplication::postEvent(target, new QWheelEvent(at, at, QPoint(), QPoint(0, angle_delta),
                                                                     Qt::NoButton, Qt::NoModifier,
-                                                                    Qt::NoScrollPhase, false));
+                                                                    Qt::NoScrollPhase, false,
+                                                                    Qt::MouseEventNotSynthesized, device_));
                 last_posted_ = Clock::now();
             }
         })
@@ -132,6 +135,10 @@ public:
     }
 
 private:
+    // The events' device, taken here on the application's thread: the
+    // first wheel event the program sees may be one of these, and a device
+    // Qt made for it on the spinner's thread would belong to no parent.
+    const QPointingDevice* device_;
     Clock::time_point last_posted_;
     std::thread thread_;
 };

@@ -819,7 +819,7 @@ TEST_F(SearchBarTest, APickedCandidateLeavesTheCaretAtTheEndForTypingOn)
         ASSERT_FALSE(box.isVisible()) << pick.way;
         ASSERT_TRUE(WaitFor([&edit] { return edit.hasFocus(); })) << pick.way;
         EXPECT_EQ(edit.cursorPosition(), edit.text().size()) << pick.way;
-        QTest::keyClick(&edit, Qt::Key_X);
+        QTest::keyClicks(&edit, QStringLiteral("X"));
         EXPECT_EQ(edit.text(), QtText(pick.word) + QLatin1Char('X')) << pick.way;
     }
 }
