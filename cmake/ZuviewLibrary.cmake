@@ -43,10 +43,11 @@ function(zuview_test name folder)
   add_executable(${name} ${sources})
   if(ARG_QT_APP)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} zuview_test_support zuview_qt_test_main zuview_qt_translation
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} zuview_test_support zuview_qt_test_main zuview_program_application
                           Qt6::Test GTest::gtest GTest::gmock)
-    # The main installs the translations as the program does, the
-    # program's own from beside the test program (tests/CMakeLists.txt).
+    # The main makes the application as the program does, with the
+    # program's own translation from beside the test program
+    # (tests/CMakeLists.txt).
     add_dependencies(${name} zuview_test_translation)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} zuview_test_support GTest::gtest GTest::gmock GTest::gtest_main)

@@ -557,6 +557,14 @@ void DrawPaper(TCanvas& canvas, TZhdData& document, TColor background)
     }
 }
 
+// What a drawing of the part of the canvas that keeps its pixels (nothing:
+// all of it) culls to, and the units its draw order sorts by.
+void AimAt(TDrawing& drawing, const std::optional<TRectI>& part, const TInfoREG& info)
+{
+    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(part, info);
+    drawing.units = Digit(info.DrawOrder, 0);
+}
+
 // The preamble: the opening log line and the clock started, the background
 // colour of the pens in use, the paper drawn, and the view's corners taken
 // once the view is fitted.
@@ -575,8 +583,7 @@ TDrawing BeginDrawing(TCanvas& canvas, TZhdData& document)
         DrawPaper(canvas, document, drawing.background);
         LogSeconds(TTiming::Preamble, drawing.Lap());
     }
-    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(canvas.PartKept(), info);
-    drawing.units = Digit(info.DrawOrder, 0);
+    AimAt(drawing, canvas.PartKept(), info);
     return drawing;
 }
 
@@ -730,10 +737,8 @@ int TZhdElemList::Draw(TCanvas& canvas, TZhdData& document)
 
 int TZhdElemList::CountToDraw(TZhdData& document, const std::optional<TRectI>& part)
 {
-    const TInfoREG& info = document.GetInfoRegPtr();
     TDrawing drawing;
-    std::tie(drawing.lower_left, drawing.upper_right) = CullingCorners(part, info);
-    drawing.units = Digit(info.DrawOrder, 0);
+    AimAt(drawing, part, document.GetInfoRegPtr());
     return SortInView(document, items_, IndexedList(*this, document), drawing);
 }
 

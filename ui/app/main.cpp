@@ -3,10 +3,8 @@
 // the run makes the exit status 1.
 
 #include "core/DebugLog.h"
-#include "platform/ui/ControlRules.h"
 #include "platform/ui/IniFile.h"
-#include "ui/app/ProgramLocale.h"
-#include "ui/app/QtTranslation.h"
+#include "ui/app/ProgramApplication.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
 #include "ui/dialogs/Information.h"
@@ -46,15 +44,13 @@ int main(int argc, char** argv)
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.
     QApplication::setApplicationName(QStringLiteral("Zuview"));
-    UseProgramLocale();
     OpenProgramLog();
     // After the log: a translation that is missing is written there.
-    const TQtTranslations qt_translations = InstallQtTranslation();
+    const TQtTranslations qt_translations = SetUpProgramApplication(application);
     const QStringList arguments = QApplication::arguments();
     std::vector<std::string> drawing_arguments;
     for (qsizetype i = 1; i < arguments.size(); ++i)
         drawing_arguments.push_back(arguments[i].toStdString());
-    InstallControlRules(application);
     const int status = RunReportingFatalError([&] {
         TForm1 form(drawing_arguments);
         TfmPrintOrigin print_origin(&form);

@@ -13,6 +13,7 @@
 #include "render/InfoReg.h"
 #include "tests/support/FocusRound.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/ui/print/StandInJobLinks.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
 #include "ui/dialogs/Information.h"
@@ -147,24 +148,11 @@ void OpenPrintAbort(const TCheck& check)
     int kind = 1;
     bool checked = false;
     TfmPrintAbort form;
-    TPrintAbortLinks links;
-    links.Displayed = &displayed;
-    links.WorkingCopy = &working_copy;
-    links.JobKind = &kind;
-    links.DrawingPath = [] { return std::string("/drawings/plan.zhd"); };
-    links.PrintTitle = [] { return std::string("/drawings/plan.zhd"); };
-    links.Printer.Name = [] { return QStringLiteral("office"); };
-    links.Printer.Port = [] { return QStringLiteral("ipp://printhost/office"); };
-    links.Printer.BeginDocument = [](const QString&) { return true; };
-    links.Printer.EndDocument = [] { return true; };
-    links.Print = [&](TZhdData&) {
+    form.SetLinks(StandInJobLinks(displayed, working_copy, kind, [&](TZhdData&) {
         check(form, "print progress");
         checked = true;
         return TJobResult::Done;
-    };
-    links.Output = links.Print;
-    links.OutputFileName = [] { return QString(); };
-    form.SetLinks(std::move(links));
+    }));
     form.show();
     EXPECT_TRUE(WaitFor([&checked] { return checked; }));
 }

@@ -9,6 +9,7 @@
 #include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/support/WidgetShot.h"
+#include "tests/ui/print/StandInJobLinks.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -116,14 +117,8 @@ protected:
     // Every link, both jobs the fake job.
     TPrintAbortLinks Links()
     {
-        TPrintAbortLinks links;
-        links.Displayed = &displayed;
-        links.WorkingCopy = &working_copy;
-        links.JobKind = &kind;
-        links.DrawingPath = [] { return std::string("/home/user/drawings/plan.zhd"); };
-        links.PrintTitle = [] { return std::string("/home/user/drawings/$$$plan.zhd"); };
-        links.Printer.Name = [] { return QStringLiteral("office"); };
-        links.Printer.Port = [] { return QStringLiteral("ipp://printhost/office"); };
+        TPrintAbortLinks links
+            = StandInJobLinks(displayed, working_copy, kind, [this](TZhdData& copy) { return job(copy); });
         links.Printer.BeginDocument = [this](const QString& title) {
             titles.push_back(title);
             return begin_succeeds;
@@ -132,9 +127,6 @@ protected:
             ++documents_ended;
             return true;
         };
-        links.Print = [this](TZhdData& copy) { return job(copy); };
-        links.Output = [this](TZhdData& copy) { return job(copy); };
-        links.OutputFileName = [] { return QString(); };
         return links;
     }
 
