@@ -12,6 +12,10 @@
 # The server's screen is 1600 x 1200 in 24 bits (xvfb-run's is 640 x 480 in
 # 8 bits: too small and too few colours for the main window). The wait for
 # it allows 30 s times ZUVIEW_TEST_TIME_FACTOR.
+#
+# The server does not reset when its last client goes (-noreset): a command
+# that closes its connection and opens a new one (a test of two runs of the
+# program) would otherwise meet the server while it resets, and be refused.
 set -euo pipefail
 if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARG...]" >&2
@@ -32,7 +36,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkfifo "$place/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$place/display" >"$place/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$place/display" >"$place/server.log" 2>&1 &
 server=$!
 # The number comes on one line once the server takes connections; the pipe
 # ends without one when the server could not start.
