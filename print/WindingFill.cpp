@@ -176,6 +176,8 @@ private:
     void Continue(TIndex piece, const TSpan& span, double y);
     void Open(const TSpan& span, double y);
     void Close(TIndex piece, double y);
+    TPointD PointOn(TIndex edge, double y) const { return { XAt(edges_[edge], y), y }; }
+    void Hold(TIndex piece, const TSpan& span);
     void EndStop();
 
     std::vector<TEdge> edges_;
@@ -540,8 +542,7 @@ void TSweep::MatchPieces(double y)
         const TSides sides { XAt(left, y), XAt(right, y), static_cast<TIndex>(i) };
         if (!Near(sides.left, sides.right) || !Near(XAt(left, low), XAt(right, low)))
             new_sides_.push_back(sides);
-        order_[spans_[i].left].load.piece = None;
-        order_[spans_[i].right].load.piece = None;
+        Hold(None, spans_[i]);
     }
     std::sort(old_sides_.begin(), old_sides_.end());
     std::sort(new_sides_.begin(), new_sides_.end());
@@ -572,13 +573,12 @@ void TSweep::Continue(TIndex piece, const TSpan& span, double y)
         return;
     }
     if (left_edge != open.left_edge)
-        open.left.push_back({ XAt(edges_[open.left_edge], y), y });
+        open.left.push_back(PointOn(open.left_edge, y));
     if (right_edge != open.right_edge)
-        open.right.push_back({ XAt(edges_[open.right_edge], y), y });
+        open.right.push_back(PointOn(open.right_edge, y));
     open.left_edge = left_edge;
     open.right_edge = right_edge;
-    order_[span.left].load.piece = piece;
-    order_[span.right].load.piece = piece;
+    Hold(piece, span);
 }
 
 void TSweep::Open(const TSpan& span, double y)
@@ -587,8 +587,14 @@ void TSweep::Open(const TSpan& span, double y)
     TOpenPiece& open = open_[piece];
     open.left_edge = order_[span.left].load.edge;
     open.right_edge = order_[span.right].load.edge;
-    open.left.push_back({ XAt(edges_[open.left_edge], y), y });
-    open.right.push_back({ XAt(edges_[open.right_edge], y), y });
+    open.left.push_back(PointOn(open.left_edge, y));
+    open.right.push_back(PointOn(open.right_edge, y));
+    Hold(piece, span);
+}
+
+// The span's two nodes bound the piece (None: none yet).
+void TSweep::Hold(TIndex piece, const TSpan& span)
+{
     order_[span.left].load.piece = piece;
     order_[span.right].load.piece = piece;
 }
@@ -596,8 +602,8 @@ void TSweep::Open(const TSpan& span, double y)
 void TSweep::Close(TIndex piece, double y)
 {
     TOpenPiece& open = open_[piece];
-    open.left.push_back({ XAt(edges_[open.left_edge], y), y });
-    open.right.push_back({ XAt(edges_[open.right_edge], y), y });
+    open.left.push_back(PointOn(open.left_edge, y));
+    open.right.push_back(PointOn(open.right_edge, y));
     TFillPiece ring;
     ring.reserve(open.left.size() + open.right.size());
     ring.insert(ring.end(), open.left.begin(), open.left.end());

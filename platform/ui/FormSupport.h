@@ -69,16 +69,21 @@ THint SplitHint(const QString& hint);
 // Sets the widget's tool tip and status tip from the hint.
 void ApplyHint(QWidget* widget, const QString& hint);
 
+// The form GivenOrOwnForm gives, without making one: nullptr while none was
+// given and the caller's own is not made yet.
+template <class TForm> TForm* GivenOrOwnFormIfMade(TForm* given, const std::unique_ptr<TForm>& own)
+{
+    return given ? given : own.get();
+}
+
 // The form the program made (`given`), or else the caller's own, made on
 // first use with `parent`: a window made without the program's forms (a
 // test) still has every form it opens.
 template <class TForm> TForm& GivenOrOwnForm(TForm* given, std::unique_ptr<TForm>& own, QWidget* parent)
 {
-    if (given)
-        return *given;
-    if (!own)
+    if (!given && !own)
         own = std::make_unique<TForm>(parent);
-    return *own;
+    return *GivenOrOwnFormIfMade(given, own);
 }
 
 // Shows the status parts of the hints under the mouse in a status bar or a

@@ -124,6 +124,8 @@ private:
     void LogHooked(const char* name, const QMouseEvent& event);
     bool SearchHasFocus() const;
     bool InCandidateBox(const QWidget& target) const;
+    bool ListHasTheKeys() const;
+    bool ForCandidateBox(const QWidget& target) const;
     void CloseCandidateBox(const QWidget& target);
 
     // The press handler's part while the clock menu is open.

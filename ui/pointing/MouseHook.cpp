@@ -76,7 +76,7 @@ bool TMouseGestures::eventFilter(QObject* watched, QEvent* event)
     // The box shows without taking the focus; a press in it makes it
     // active first, as the window system does before it delivers the press.
     if (in_candidate_box && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        && candidate_box_.activate && !(candidate_box_.list_has_focus && candidate_box_.list_has_focus()))
+        && candidate_box_.activate && !ListHasTheKeys())
         candidate_box_.activate();
     // Qt hands an event a widget leaves unaccepted on to its parents, but
     // only the first delivery is spontaneous: the hook sees each event once.
@@ -113,13 +113,23 @@ bool TMouseGestures::InCandidateBox(const QWidget& target) const
     return candidate_box_.contains && candidate_box_.contains(&target);
 }
 
-// A press outside the box closes it, unless its list has the keys. One in
-// the box is the box's: the window system may not have made the box active
-// yet when the press arrives, so its list may not have the keys yet.
+bool TMouseGestures::ListHasTheKeys() const
+{
+    return candidate_box_.list_has_focus && candidate_box_.list_has_focus();
+}
+
+// A press in the box is the box's, and so is one anywhere while its list
+// has the keys. The window system may not have made the box active yet when
+// a press in it arrives, so its list may not have the keys yet.
+bool TMouseGestures::ForCandidateBox(const QWidget& target) const
+{
+    return InCandidateBox(target) || ListHasTheKeys();
+}
+
+// A press that is not the box's closes it.
 void TMouseGestures::CloseCandidateBox(const QWidget& target)
 {
-    if (candidate_box_.close && !InCandidateBox(target)
-        && !(candidate_box_.list_has_focus && candidate_box_.list_has_focus()))
+    if (candidate_box_.close && !ForCandidateBox(target))
         candidate_box_.close();
 }
 
@@ -167,10 +177,9 @@ bool TMouseGestures::HookDoubleClick(QMouseEvent& event, const QWidget& target)
     if (!left && event.button() != Qt::RightButton)
         return false;
     LogHooked(left ? "LBUTTONDBLCLK" : "RBUTTONDBLCLK", event);
+    const bool for_the_box = ForCandidateBox(target);
     CloseCandidateBox(target);
-    const bool in_the_box = InCandidateBox(target)
-        || (candidate_box_.list_has_focus && candidate_box_.list_has_focus());
-    if (left && in_the_box && candidate_box_.pick)
+    if (left && for_the_box && candidate_box_.pick)
         candidate_box_.pick();
     // While suppressed the double click goes on as a press (a widget's
     // double click is its press unless it says otherwise).

@@ -110,8 +110,7 @@ TfmPrintAbort& TPrinting::ProgressDialogForJob()
 
 bool TPrinting::JobShowing() const
 {
-    const TfmPrintAbort* given = given_dialog_ ? given_dialog_() : nullptr;
-    const TfmPrintAbort* dialog = given != nullptr ? given : own_dialog_.get();
+    const TfmPrintAbort* dialog = GivenOrOwnFormIfMade(given_dialog_ ? given_dialog_() : nullptr, own_dialog_);
     return dialog != nullptr && dialog->isVisible();
 }
 
