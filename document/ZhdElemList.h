@@ -269,17 +269,22 @@ public:
     int Draw(TCanvas& canvas, TZhdData& document);
     // How many elements Draw onto a canvas that keeps `part` of itself
     // (TCanvas::PartKept; nothing for all of it) adds to the element total
-    // as it begins: the list's own, not the contents that its block
-    // references place as they are drawn. Draws nothing.
+    // as it begins, and so to the elements drawn: the list's own, not the
+    // contents that its block references place, which no counter counts.
+    // Draws nothing.
     int CountToDraw(TZhdData& document, const std::optional<TRectI>& part);
     // The same drawing of elements held elsewhere (a block reference's
     // placed contents), in their order.
     static int DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements);
+    // Whether a pass's elements go into the elements-drawn counter: not
+    // when they were counted as an earlier pass drew them.
+    enum class TPassCounting { Counted, AlreadyCounted };
     // One pass over a bucket (ordered on its own copy): pass 1 draws display-
     // only elements grey, pass 2 draws in the elements' own colours and
     // collects white solids for a redraw when transparency is on.
     static int DrawPass(TCanvas& canvas, TZhdData& document, TColor background, int pass, ElemRefs bucket,
-                        ElemRefs* redraw, int layer_order, int color_order);
+                        ElemRefs* redraw, int layer_order, int color_order,
+                        TPassCounting counting = TPassCounting::Counted);
     // The selected elements of editable layers in the selection colour.
     int DrawSelected(TCanvas& canvas, TZhdData& document);
     // Before a page of an output job: each visible text whose colour image is

@@ -300,6 +300,15 @@ public:
             buckets_.normal.push_back(&elem);
     }
 
+    // Once per element looked at: under an output job the events run now
+    // and then while a long list is sorted, as they do between the
+    // elements drawn, so that a job's dialog answers while it counts.
+    void Step()
+    {
+        constexpr unsigned pump_every = 256;
+        if (info_.OutputJob != 0 && ++steps_ % pump_every == 0)
+            ProcessPendingMessages();
+    }
     // Room for as many elements in the bucket where nearly all go.
     void ExpectAtMost(std::size_t count) { buckets_.normal.reserve(count); }
     // The elements put into buckets.
@@ -312,6 +321,7 @@ private:
     Buckets& buckets_;
     bool by_kind_;
     int counted_ = 0;
+    unsigned steps_ = 0;
 };
 
 // The images of a text in a hidden layer are freed when asked.
@@ -328,6 +338,7 @@ void SortAll(std::span<const TZhdElemPtr> elements, TZhdData& document, TBucketS
     const TInfoREG& info = document.GetInfoRegPtr();
     sorting.ExpectAtMost(elements.size());
     for (const TZhdElemPtr& shared : elements) {
+        sorting.Step();
         TZhdElem& elem = *shared;
         if (IsOverlaid(elem, document))
             selected.push_back(&elem);
@@ -378,6 +389,7 @@ bool SortFromIndex(const TZhdElemList& list, TZhdData& document, TCulling& culli
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
+        sorting.Step();
         TZhdElem& elem = *items[(*candidates)[i]];
         const std::uint32_t state = DrawingState(elem, document);
         if (state != LayerMaskHidden)
@@ -604,13 +616,24 @@ int SortInView(TZhdData& document, std::span<const TZhdElemPtr> elements, const 
     return sorting.Counted();
 }
 
+// Whether this drawing's elements go into the job's counters. The counters
+// count the elements of the list that a page or an image draws, each once:
+// a block reference is one element, however many its placed contents are,
+// so the total is known before the first element and done comes up to it.
+bool CountsElements(const TInfoREG& info)
+{
+    return info.NestedDraw == 0;
+}
+
 // The bucketing, whose elements the element total counts.
 void SortIntoBuckets(TZhdData& document, std::span<const TZhdElemPtr> elements,
                      const TZhdElemList* indexed_list, TDrawing& drawing)
 {
     const int counted = SortInView(document, elements, indexed_list, drawing);
     LogSeconds(TTiming::Divide, drawing.Lap());
-    document.GetInfoRegPtr().ElementTotal += counted;
+    TInfoREG& info = document.GetInfoRegPtr();
+    if (CountsElements(info) && info.TotalCounted == 0)
+        info.ElementTotal += counted;
 }
 
 // The list drawn on its own; the document's own list may be found through
@@ -636,9 +659,10 @@ int DrawBuckets(TCanvas& canvas, TZhdData& document, TDrawing& drawing)
     int result = 0;
     // Each bucket is drawn once: its pass takes it over rather than a copy.
     const auto run = [&](int pass, TZhdElemList::ElemRefs& bucket, TZhdElemList::ElemRefs* redraw,
-                         TColor pass_background, int layers, int colors) {
+                         TColor pass_background, int layers, int colors,
+                         TZhdElemList::TPassCounting counting = TZhdElemList::TPassCounting::Counted) {
         result += TZhdElemList::DrawPass(canvas, document, pass_background, pass, std::move(bucket), redraw, layers,
-                                         colors);
+                                         colors, counting);
     };
     if (drawing.ByKind()) {
         const auto images_passes = [&] {
@@ -658,7 +682,9 @@ int DrawBuckets(TCanvas& canvas, TZhdData& document, TDrawing& drawing)
             solid_and_wide_passes();
             images_passes();
         }
-        run(normal_pass, buckets.white_redraw, &buckets.discard, 0, layer_order, color_order);
+        // The white solids were counted when they were first drawn.
+        run(normal_pass, buckets.white_redraw, &buckets.discard, 0, layer_order, color_order,
+            TZhdElemList::TPassCounting::AlreadyCounted);
     }
     run(display_only_pass, buckets.display_only_rest, &buckets.discard, background, 0, 0);
     run(normal_pass, buckets.normal, &buckets.discard, background, info.LayerOrder, info.ColorOrder);
@@ -758,9 +784,10 @@ int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<co
 }
 
 int TZhdElemList::DrawPass(TCanvas& canvas, TZhdData& document, TColor background, int pass, ElemRefs bucket,
-                           ElemRefs* redraw, int layer_order, int color_order)
+                           ElemRefs* redraw, int layer_order, int color_order, TPassCounting counting)
 {
     TInfoREG& info = document.GetInfoRegPtr();
+    const bool counted = counting == TPassCounting::Counted && CountsElements(info);
     const bool print_pens = info.OutputJob != 0 || info.PrintPreview != 0;
     TDrawPens pens(document);
     if (pass == display_only_pass) {
@@ -804,7 +831,8 @@ int TZhdElemList::DrawPass(TCanvas& canvas, TZhdData& document, TColor backgroun
         }
         canvas.SetPenWidth(pens.PixelWidth(info, *elem));
         result += elem->Draw(canvas, document);
-        ++info.ElementsDrawn;
+        if (counted)
+            ++info.ElementsDrawn;
         if (pass != display_only_pass && transparency && document.GetWhiteSolidFlag() != 0 && redraw != nullptr)
             redraw->push_back(elem);
     }

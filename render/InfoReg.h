@@ -175,6 +175,10 @@ struct TDrawSettings : TViewState {
     int ElementTotal = 0;
     int PagesDone = 0;
     int PageTotal = 0;
+    // The element total was counted before the drawing began (an image
+    // output counts what each part of its image will draw before the
+    // first): a drawing adds nothing to it.
+    int TotalCounted = 0;
     // A block reference draws its contents.
     int BlockDraw = 0;
 

@@ -270,7 +270,10 @@ int TRasterMono::Draw(TCanvas& canvas, TZhdData& document, TBPoint lower_left, T
     // (partly) in view too, and a bound one rounding short of the height
     // must not lose the bottom row.
     const int last_y = std::min(max_y, GetLineCount() - 1);
-    info.ElementTotal += max_y - min_y;
+    // The rows go into no job counter: the image belongs to the text that
+    // places it, which the counters count as one element. Rows added to the
+    // total as they came would move it while the job runs, and rows skipped
+    // by the pitch would leave the elements drawn short of it.
     std::uint32_t drawn = 0;
     for (int y = std::max(min_y, 0); y <= last_y; y += pitch.pitch) {
         if (info.OutputJob != 0)
@@ -290,7 +293,6 @@ int TRasterMono::Draw(TCanvas& canvas, TZhdData& document, TBPoint lower_left, T
                                     PixelToWorld(static_cast<int>(ends[i]), y));
             ++drawn;
         }
-        ++info.ElementsDrawn;
         if (info.AbortFlag != 0)
             break;
     }

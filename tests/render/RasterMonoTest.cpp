@@ -466,8 +466,9 @@ TEST_F(RasterMonoDraw, OneThickSegmentPerRunOverAWhiteUnderFill)
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].points.size(), 4u);
     EXPECT_EQ(canvas.Brush().color, white);
-    EXPECT_EQ(Info().ElementTotal, 2);
-    EXPECT_EQ(Info().ElementsDrawn, 2);
+    // The rows count for no job counter: the image is part of its text.
+    EXPECT_EQ(Info().ElementTotal, 0);
+    EXPECT_EQ(Info().ElementsDrawn, 0);
 
     Info().Transparent = 1;
     ASSERT_EQ(Draw(), 3);
