@@ -5,10 +5,11 @@
 
 namespace {
 
-constexpr auto pump_interval = std::chrono::milliseconds(20);
+constexpr auto default_interval = std::chrono::milliseconds(20);
 
 struct Pump {
     std::function<void()> hook;
+    std::chrono::milliseconds interval = default_interval;
     std::chrono::steady_clock::time_point last_run {};
     bool has_run = false;
 };
@@ -29,13 +30,18 @@ std::function<void()> SetMessagePumpHook(std::function<void()> hook)
     return hook;
 }
 
+std::chrono::milliseconds SetMessagePumpInterval(std::chrono::milliseconds interval)
+{
+    return std::exchange(ThePump().interval, interval);
+}
+
 void ProcessPendingMessages()
 {
     Pump& pump = ThePump();
     if (!pump.hook)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (pump.has_run && now - pump.last_run < pump_interval)
+    if (pump.has_run && now - pump.last_run < pump.interval)
         return;
     pump.has_run = true;
     pump.last_run = now;

@@ -6,11 +6,17 @@
 // ProcessPendingMessages() as often as it likes, and the hook runs at most
 // once every 20 ms.
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
 // An empty hook turns the step off. Returns the hook that was set.
 std::function<void()> SetMessagePumpHook(std::function<void()> hook);
+
+// The least time between two runs of the hook: 20 ms, unless a test that
+// follows a job step by step asks for every call to run it (0). Returns
+// the interval before.
+std::chrono::milliseconds SetMessagePumpInterval(std::chrono::milliseconds interval);
 
 void ProcessPendingMessages();
 

@@ -15,8 +15,10 @@
 // One page, the working copy's header, drawn into the image. The order of
 // the steps keeps what the user sees: a size that cannot be made is refused
 // before the save dialog; the image's memory is taken only once a file was
-// chosen, so a cancelled dialog costs nothing; an abort stops the drawing
-// and the file is still written with what was drawn.
+// chosen, so a cancelled dialog costs nothing; the element total is counted
+// before the image is made white, so the dialog shows it from then on; an
+// abort stops the drawing and the file is still written with what was
+// drawn.
 
 namespace {
 
@@ -67,28 +69,42 @@ void LogMonochromeTable()
     LogColourEntries("set", table);
 }
 
-// The elements that the drawing of each part of the image will draw, added
-// to the element total. Counting is the drawing's culling alone, a few per
-// cent of what drawing the elements on the screen costs.
-std::vector<int> CountPerPart(TZhdData& document, const std::vector<std::optional<TRectI>>& parts)
+// The job's pulse: the events run (at most every 20 ms) and the abort flag
+// read, which the abort button sets.
+bool AbortAsked(const TInfoREG& info)
 {
-    std::vector<int> counts;
-    for (const std::optional<TRectI>& part : parts) {
-        counts.push_back(document.GetElemListPtr().CountToDraw(document, part));
-        document.GetInfoRegPtr().ElementTotal += counts.back();
-        ProcessPendingMessages();
-    }
-    return counts;
+    ProcessPendingMessages();
+    return info.AbortFlag != 0;
 }
 
-// The one page. The element total counts each element once for every part
-// of the image it is drawn in (a banded image draws the elements that meet
-// each band), the parts all counted before the first is drawn: the counts
-// go up from 0 to the total through the bands, never back. The drawing of
-// a part adds its own elements to the total as it begins, so they are taken
-// out just before.
-void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
-               const TImageOutputHost& host)
+void ShowStage(const TImageOutputHost& host, TImageOutputStage::TKind kind, int part = 0, int parts = 0)
+{
+    host.show_stage({ kind, part, parts });
+}
+
+// The element total: what the drawing of each part of the image will
+// draw, summed, set once every part is counted, so the dialog shows no total
+// until the one that stays. Counting is the drawing's culling alone, a few
+// per cent of what drawing the elements on the screen costs. Returns how
+// many parts; nothing when an abort came first.
+std::optional<int> CountParts(TZhdData& document, const std::vector<std::optional<TRectI>>& parts)
+{
+    TInfoREG& info = document.GetInfoRegPtr();
+    int total = 0;
+    for (const std::optional<TRectI>& part : parts) {
+        total += document.GetElemListPtr().CountToDraw(document, part);
+        if (AbortAsked(info))
+            return std::nullopt;
+    }
+    info.ElementTotal = total;
+    return static_cast<int>(parts.size());
+}
+
+// The one page: counted, the image made white, then drawn part by part,
+// the drawings leaving the total as it was counted. False when an abort
+// came before anything was drawn.
+bool DrawPage(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
+              const TImageOutputHost& host)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     const TZhdHead head = document.GetHead();
@@ -100,16 +116,33 @@ void DrawFrame(TZhdData& document, TOutputImage& image, const TImageOutputSettin
     document.RefreshLayerStates();
     if (IsRaster(settings) && settings.BitCount == 1)
         LogMonochromeTable();
-    const std::vector<int> counts = CountPerPart(document, image.PartsDrawn());
-    std::size_t part = 0;
+    ShowStage(host, TImageOutputStage::Counting);
+    const std::optional<int> parts = CountParts(document, image.PartsDrawn());
+    if (!parts)
+        return false;
+    info.TotalCounted = 1;
+    ShowStage(host, TImageOutputStage::MakingImage);
+    if (!image.Clear([&info] { return AbortAsked(info); }))
+        return false;
+    int part = 0;
     image.Draw(
         [&](TCanvas& canvas) {
-            if (part < counts.size())
-                info.ElementTotal -= counts[part++];
+            ShowStage(host, TImageOutputStage::Drawing, ++part, *parts);
             document.GetElemListPtr().Draw(canvas, document);
         },
         [&] { return info.AbortFlag != 0; });
     ++info.PagesDone;
+    return true;
+}
+
+// The abort flag, when set, cleared as the job takes it.
+bool TakeAbort(TInfoREG& info)
+{
+    if (info.AbortFlag == 0)
+        return false;
+    info.AbortFlag = 0;
+    LogJobLine("Printing Abort!");
+    return true;
 }
 
 // The view state as it was before the job, with the job's counters: the
@@ -126,7 +159,16 @@ void PutViewBack(TZhdData& document, TInfoREG saved_view)
 
 TImageOutputResult ResultOf(TImageSaveStatus status)
 {
-    return status == TImageSaveStatus::Saved ? TImageOutputResult::Written : TImageOutputResult::CannotWrite;
+    switch (status) {
+    case TImageSaveStatus::Saved:
+        return TImageOutputResult::Written;
+    case TImageSaveStatus::Stopped:
+        return TImageOutputResult::Stopped;
+    case TImageSaveStatus::CannotWrite:
+    case TImageSaveStatus::NoWriter:
+        break;
+    }
+    return TImageOutputResult::CannotWrite;
 }
 
 } // namespace
@@ -167,15 +209,19 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     const TJobOutputArea area { settings.WidthMm, settings.HeightMm, settings.PixelWidth, settings.PixelHeight };
     const int line_width_display = SetUpJobView(document, area, timer, output_lines);
     host.job.set_caption(JobCaption(host.job.window_title, u8" - ファイルに出力中... - ", host.job.drawing_path));
-    DrawFrame(document, *image, settings, host);
-    if (info.AbortFlag != 0) {
-        info.AbortFlag = 0;
-        outcome.aborted = true;
-        LogJobLine("Printing Abort!");
-    }
+    const bool drawn = DrawPage(document, *image, settings, host);
+    outcome.aborted = TakeAbort(info);
     host.job.set_caption(caption);
     EndJobView(document, line_width_display, timer, output_lines);
-    return finish(ResultOf(image->Save()));
+    if (!drawn) {
+        image->Discard();
+        return finish(TImageOutputResult::Stopped);
+    }
+    ShowStage(host, TImageOutputStage::Writing);
+    const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
+    if (status == TImageSaveStatus::Stopped)
+        outcome.aborted = TakeAbort(info) || outcome.aborted;
+    return finish(ResultOf(status));
 }
 
 std::string ImageTooLargeMessage()

@@ -7,10 +7,23 @@
 //
 // The job progress dialog calls it after it has copied the displayed
 // document into the working copy. The job refuses a size that cannot be
-// made before it asks for anything, asks for the file, draws the frame as
+// made before it asks for anything, asks for the file, counts what each
+// part of the image will draw, makes the image white, draws the frame as
 // the print job draws a page (JobView.h: the same view, the same turn) and
 // writes the file. The working copy's view state is put back at the end;
 // its elements stay turned.
+//
+// Every stage runs the events as it goes (ProcessPendingMessages, which
+// the progress dialog hooks) and looks at the abort flag: an abort while
+// the image is made or counted writes nothing, one while it is drawn stops
+// the drawing and the file is written with what was drawn, and one while
+// the file is written stops the writing, leaving no file. A file at the
+// path is replaced only by a whole new one.
+//
+// The element total counts each element of the list once for every part
+// of the image that draws it, all counted before the first is drawn; the
+// elements drawn come up to it, and the page to 1 of 1. A block
+// reference is one element, whatever it places.
 //
 // The outcome is data: the main window tells the user.
 
@@ -34,6 +47,27 @@ enum class TImageOutputResult {
     TooLarge,
     // The file could not be written: none is left at the path.
     CannotWrite,
+    // The abort came before anything was drawn, or while the file was
+    // written: nothing was written, and a file at the path is as it was.
+    Stopped,
+};
+
+// What the job is doing, for the progress dialog to show. A banded image
+// is drawn in parts, numbered from 1.
+struct TImageOutputStage {
+    enum TKind {
+        // The elements each part will draw are counted.
+        Counting,
+        // The image is made white.
+        MakingImage,
+        // Part `part` of `parts` is drawn.
+        Drawing,
+        // The file is encoded and written.
+        Writing,
+    };
+    TKind kind = Counting;
+    int part = 0;
+    int parts = 0;
 };
 
 // Every callback is called: a host leaves none empty.
@@ -46,6 +80,8 @@ struct TImageOutputHost {
     std::function<std::optional<std::filesystem::path>(const std::string& extension)> choose_file;
     // Shows the chosen file in the progress dialog.
     std::function<void(const std::filesystem::path& file)> show_file;
+    // Shows what the job is doing, as it begins each stage.
+    std::function<void(const TImageOutputStage& stage)> show_stage;
     // The memory an image may take half of.
     std::uint64_t physical_memory = 0;
 };

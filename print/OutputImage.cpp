@@ -7,10 +7,8 @@
 #include "print/MetafileCanvas.h"
 #include "print/MetafileSink.h"
 
-#include <QFile>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -24,6 +22,7 @@ namespace {
 
 constexpr double metres_per_inch = 0.0254;
 constexpr std::uint64_t rgb32_bytes = 4;
+constexpr std::uint32_t white_pixel = 0xFFFFFFFFu;
 
 enum class TImageKind { Bmp, Jpeg, Emf, Wmf };
 
@@ -74,47 +73,20 @@ bool Positive(double value)
     return std::isfinite(value) && value > 0;
 }
 
-// The temporary file beside the target renamed into place when everything
-// was written to it, else dropped.
-TImageSaveStatus Committed(QSaveFile& file, bool written)
-{
-    if (!written) {
-        file.cancelWriting();
-        return TImageSaveStatus::CannotWrite;
-    }
-    return file.commit() ? TImageSaveStatus::Saved : TImageSaveStatus::CannotWrite;
-}
-
-// Writes the file through `write` into a temporary file beside it, renamed
-// into place when everything was written.
-TImageSaveStatus WriteReplacing(const std::filesystem::path& path, const std::function<bool(QIODevice&)>& write)
-{
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::WriteOnly))
-        return TImageSaveStatus::CannotWrite;
-    return Committed(file, write(file));
-}
-
-bool WriteBytes(QIODevice& device, std::span<const std::uint8_t> bytes)
-{
-    return device.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-        == static_cast<qint64>(bytes.size());
-}
-
 // A metafile's bytes into the file being saved, gathered into chunks of
-// ChunkBytes; after a write fails nothing more is written.
-class TSaveFileSink final : public TMetafileSink {
+// ChunkBytes.
+class TOutputFileSink final : public TMetafileSink {
 public:
     static constexpr std::size_t ChunkBytes = std::size_t { 1 } << 20;
 
-    explicit TSaveFileSink(QFileDevice& file) : file_(file) { chunk_.reserve(ChunkBytes); }
+    explicit TOutputFileSink(TOutputFile& file) : file_(file) { chunk_.reserve(ChunkBytes); }
 
     void Append(std::span<const std::uint8_t> bytes) override
     {
         if (chunk_.size() + bytes.size() > ChunkBytes)
             WriteChunk();
         if (bytes.size() >= ChunkBytes)
-            written_ = written_ && WriteBytes(file_, bytes);
+            file_.WriteBytes(bytes);
         else
             chunk_.insert(chunk_.end(), bytes.begin(), bytes.end());
     }
@@ -122,44 +94,50 @@ public:
     void PutAtStart(std::span<const std::uint8_t> bytes) override
     {
         WriteChunk();
-        written_ = written_ && file_.seek(0) && WriteBytes(file_, bytes);
+        file_.WriteAtStart(bytes);
     }
-
-    // Whether every byte given reached the file, once the header was put.
-    bool Written() const { return written_; }
 
 private:
     void WriteChunk()
     {
         if (!chunk_.empty())
-            written_ = written_ && WriteBytes(file_, chunk_);
+            file_.WriteBytes(chunk_);
         chunk_.clear();
     }
 
-    QFileDevice& file_;
+    TOutputFile& file_;
     std::vector<std::uint8_t> chunk_;
-    bool written_ = true;
 };
 
-// A BMP file whose stored rows (bottom row first) `row` gives.
+// A BMP file whose stored rows (bottom row first) `row` gives, each row a
+// write that runs the pulse.
 TImageSaveStatus WriteBmpRows(const std::filesystem::path& path, const TBmpLayout& layout,
-                              const std::function<const std::uint8_t*(int row)>& row)
+                              const std::function<const std::uint8_t*(int row)>& row, const TJobPulse& pulse)
 {
+    TOutputFile file(path);
+    file.SetPulse(pulse);
     const auto row_bytes = static_cast<std::size_t>(BmpRowBytes(layout.width, layout.bit_count));
-    return WriteReplacing(path, [&](QIODevice& file) {
-        if (!WriteBytes(file, BmpHeaders(layout)))
-            return false;
-        for (int y = layout.height - 1; y >= 0; --y) {
-            if (!WriteBytes(file, { row(y), row_bytes }))
-                return false;
-        }
-        return true;
-    });
+    bool written = file.WriteBytes(BmpHeaders(layout));
+    for (int y = layout.height - 1; written && y >= 0; --y)
+        written = file.WriteBytes({ row(y), row_bytes });
+    return file.Commit();
 }
 
 std::span<const std::uint32_t> PixelRow(const QImage& image, int y)
 {
     return { reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), static_cast<std::size_t>(image.width()) };
+}
+
+// Each of `rows` rows made by `make_row`, the pulse run after each; false
+// when it asked to stop.
+bool MakeRows(int rows, const std::function<void(int row)>& make_row, const TJobPulse& pulse)
+{
+    for (int y = 0; y < rows; ++y) {
+        make_row(y);
+        if (PulseStops(pulse))
+            return false;
+    }
+    return true;
 }
 
 // 24-bit BMP and JPEG: the whole image in 32-bit pixels, drawn at once.
@@ -172,12 +150,20 @@ public:
     {
         if (image_.isNull())
             return;
-        image_.fill(Qt::white);
         image_.setDotsPerMeterX(PixelsPerMetre(settings.Dpi));
         image_.setDotsPerMeterY(PixelsPerMetre(settings.Dpi));
     }
 
     bool Made() const { return !image_.isNull(); }
+
+    bool Clear(const TJobPulse& pulse) override
+    {
+        const auto width = static_cast<std::size_t>(image_.width());
+        return MakeRows(
+            image_.height(),
+            [&](int y) { std::fill_n(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)), width, white_pixel); },
+            pulse);
+    }
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
@@ -185,35 +171,42 @@ public:
         draw_frame(canvas);
     }
 
-    TImageSaveStatus Save() override
+    TImageSaveStatus Save(const TJobPulse& pulse) override
     {
         if (KindOf(settings_.Extension) == TImageKind::Jpeg)
-            return SaveJpeg();
+            return SaveJpeg(pulse);
         TRowPacker packer(24);
         std::vector<std::uint8_t> row(BmpRowBytes(image_.width(), 24));
         const TBmpLayout layout { image_.width(), image_.height(), 24, {},
                                   { image_.dotsPerMeterX(), image_.dotsPerMeterY() } };
-        return WriteBmpRows(path_, layout, [&](int y) {
-            packer.Pack(PixelRow(image_, y), row.data());
-            return row.data();
-        });
+        return WriteBmpRows(
+            path_, layout,
+            [&](int y) {
+                packer.Pack(PixelRow(image_, y), row.data());
+                return row.data();
+            },
+            pulse);
     }
 
 private:
-    TImageSaveStatus SaveJpeg()
+    // The encoder writes its bytes as it goes, a few kilobytes at a time,
+    // each write running the pulse; a stopped write fails the encoder.
+    TImageSaveStatus SaveJpeg(const TJobPulse& pulse)
     {
         if (!QImageWriter::supportedImageFormats().contains("jpeg"))
             return TImageSaveStatus::NoWriter;
-        bool writer_failed = false;
-        const TImageSaveStatus status = WriteReplacing(path_, [&](QIODevice& file) {
-            QImageWriter writer(&file, "jpeg");
-            writer.setQuality(settings_.JpegQuality);
-            if (writer.write(image_))
-                return true;
-            writer_failed = writer.error() == QImageWriter::UnsupportedFormatError;
-            return false;
-        });
-        return writer_failed ? TImageSaveStatus::NoWriter : status;
+        TOutputFile file(path_);
+        file.SetPulse(pulse);
+        if (!file.Opened())
+            return TImageSaveStatus::CannotWrite;
+        QImageWriter writer(&file, "jpeg");
+        writer.setQuality(settings_.JpegQuality);
+        if (!writer.write(image_) && !file.Stopped()) {
+            const bool no_writer = writer.error() == QImageWriter::UnsupportedFormatError;
+            file.Cancel();
+            return no_writer ? TImageSaveStatus::NoWriter : TImageSaveStatus::CannotWrite;
+        }
+        return file.Commit();
     }
 
     TImageOutputSettings settings_;
@@ -231,12 +224,27 @@ public:
         , row_bytes_(static_cast<std::size_t>(BmpRowBytes(settings.PixelWidth, settings.BitCount)))
         , band_rows_(BandRows(settings, band_bytes))
         , band_(settings.PixelWidth, band_rows_, QImage::Format_RGB32)
+        , rows_(std::make_unique_for_overwrite<std::uint8_t[]>(row_bytes_
+                                                                 * static_cast<std::size_t>(settings.PixelHeight)))
     {
-        rows_.resize(row_bytes_ * static_cast<std::size_t>(settings.PixelHeight));
-        FillWhite();
     }
 
     bool Made() const { return !band_.isNull(); }
+
+    bool Clear(const TJobPulse& pulse) override
+    {
+        if (settings_.PixelHeight < 1)
+            return true;
+        const std::vector<std::uint32_t> white_pixels(static_cast<std::size_t>(settings_.PixelWidth), white_pixel);
+        packer_.Pack(white_pixels, Row(0));
+        return MakeRows(
+            settings_.PixelHeight,
+            [&](int y) {
+                if (y > 0)
+                    std::copy_n(Row(0), row_bytes_, Row(y));
+            },
+            pulse);
+    }
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
     {
@@ -262,27 +270,17 @@ public:
         return parts;
     }
 
-    TImageSaveStatus Save() override
+    TImageSaveStatus Save(const TJobPulse& pulse) override
     {
         const std::int32_t density = PixelsPerMetre(settings_.Dpi);
         const TBmpLayout layout { settings_.PixelWidth, settings_.PixelHeight,
                                   static_cast<std::uint16_t>(settings_.BitCount), packer_.Palette(),
                                   { density, density } };
-        return WriteBmpRows(path_, layout, [this](int y) { return Row(y); });
+        return WriteBmpRows(path_, layout, [this](int y) { return Row(y); }, pulse);
     }
 
 private:
-    std::uint8_t* Row(int y) { return rows_.data() + row_bytes_ * static_cast<std::size_t>(y); }
-
-    void FillWhite()
-    {
-        if (settings_.PixelHeight < 1)
-            return;
-        const std::vector<std::uint32_t> white_pixels(static_cast<std::size_t>(settings_.PixelWidth), 0xFFFFFFFFu);
-        packer_.Pack(white_pixels, Row(0));
-        for (int y = 1; y < settings_.PixelHeight; ++y)
-            std::copy_n(Row(0), row_bytes_, Row(y));
-    }
+    std::uint8_t* Row(int y) { return rows_.get() + row_bytes_ * static_cast<std::size_t>(y); }
 
     TImageOutputSettings settings_;
     std::filesystem::path path_;
@@ -290,7 +288,8 @@ private:
     std::size_t row_bytes_;
     int band_rows_;
     QImage band_;
-    std::vector<std::uint8_t> rows_;
+    // The file's rows, taken untouched: Clear makes them white.
+    std::unique_ptr<std::uint8_t[]> rows_;
 };
 
 // The records go into the temporary file beside the target as they are
@@ -299,33 +298,38 @@ private:
 class TMetafileImage final : public TOutputImage {
 public:
     TMetafileImage(TMetafileKind kind, const TImageOutputSettings& settings, const std::filesystem::path& path)
-        : file_(QFile::decodeName(path.c_str()))
-        , opened_(file_.open(QIODevice::WriteOnly))
+        : file_(path)
         , sink_(file_)
         , canvas_(kind, settings.PixelWidth, settings.PixelHeight, sink_)
     {
     }
 
+    bool Clear(const TJobPulse&) override { return true; }
+
     // A file that cannot be made is not drawn.
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
-        if (opened_)
+        if (file_.Opened())
             draw_frame(canvas_);
     }
 
-    TImageSaveStatus Save() override
+    // The records drawn are in the file already: what the pulse may stop is
+    // the rest and the header.
+    TImageSaveStatus Save(const TJobPulse& pulse) override
     {
+        file_.SetPulse(pulse);
         if (!canvas_.Finish()) {
-            file_.cancelWriting();
+            file_.Cancel();
             return TImageSaveStatus::NoWriter;
         }
-        return Committed(file_, sink_.Written());
+        return file_.Commit();
     }
 
+    void Discard() override { file_.Cancel(); }
+
 private:
-    QSaveFile file_;
-    bool opened_;
-    TSaveFileSink sink_;
+    TOutputFile file_;
+    TOutputFileSink sink_;
     TMetafileCanvas canvas_;
 };
 

@@ -10,16 +10,24 @@
 // packed into the file's rows when it is done, so the memory stays near
 // what the file's pixels take; the drawing runs once per band.
 //
-// Sizes are checked before anything is allocated (OutputImageSizeProblem):
+// Sizes are checked before anything is allocated (OutputImageTooLarge):
 // a caller makes an image only of a size that passed.
 //
+// Making an image takes its memory without touching it; Clear makes it
+// white row by row, and Save writes it row by row (JPEG: as the encoder
+// gives its bytes), each calling the job's pulse as it goes, so that a job
+// of a gigabyte runs its events and takes a stop throughout, not only
+// while it draws.
+//
 // Files are written to a temporary file in the target folder and renamed
-// over the target when complete: a failed write leaves no partial file and
-// the old file, if any, as it was. A metafile keeps no records in memory:
-// they go to that temporary file as they are drawn.
+// over the target when complete (print/OutputFile.h): a failed or stopped
+// write leaves no partial file and the old file, if any, as it was. A
+// metafile keeps no records in memory: they go to that temporary file as
+// they are drawn.
 
 #include "platform/CanvasTypes.h"
 #include "print/ImageOutputSettings.h"
+#include "print/OutputFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,15 +37,6 @@
 #include <vector>
 
 class TCanvas;
-
-enum class TImageSaveStatus {
-    Saved,
-    // The file could not be created, written or renamed into place.
-    CannotWrite,
-    // The file type has no writer here (a Qt without its JPEG plug-in) or the
-    // writer gave nothing: no file is made.
-    NoWriter,
-};
 
 // The most bytes of 32-bit pixels one band of a banded image takes.
 inline constexpr std::uint64_t BandBytes = std::uint64_t { 16 } << 20;
@@ -67,6 +66,10 @@ class TOutputImage {
 public:
     virtual ~TOutputImage() = default;
 
+    // Makes the image white, running `pulse` as it goes; false, the image
+    // left as it is, when the pulse asks to stop. A metafile has nothing to
+    // make white.
+    virtual bool Clear(const TJobPulse& pulse = {}) = 0;
     // `draw_frame` draws the whole image onto the canvas it is given; a
     // banded image calls it once per band, on a canvas that keeps the band's
     // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
@@ -76,8 +79,12 @@ public:
     // order of the calls: the bands' rows, or one part, nothing, for an
     // image drawn at once. A stop leaves out the calls after it.
     virtual std::vector<std::optional<TRectI>> PartsDrawn() const { return { std::nullopt }; }
-    // Writes the file the image was made for.
-    virtual TImageSaveStatus Save() = 0;
+    // Writes the file the image was made for, running `pulse` before each
+    // write; a stop leaves no file (Stopped).
+    virtual TImageSaveStatus Save(const TJobPulse& pulse = {}) = 0;
+    // Writes nothing: a metafile's temporary file goes, an existing file
+    // stays as it was.
+    virtual void Discard() {}
 };
 
 // The image for the settings, which OutputImageTooLarge passed, to be

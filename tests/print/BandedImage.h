@@ -60,6 +60,7 @@ inline std::vector<std::uint8_t> DrawnFile(TZhdData& document, const TBandedFram
     EXPECT_TRUE(image);
     if (!image)
         return {};
+    EXPECT_TRUE(image->Clear());
     image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
     EXPECT_EQ(image->Save(), TImageSaveStatus::Saved);
     return ReadWholeFile(file).bytes;

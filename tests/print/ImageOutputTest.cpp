@@ -208,6 +208,7 @@ protected:
             return target.empty() ? temp.File("out." + extension) : target;
         };
         host.show_file = [](const std::filesystem::path&) {};
+        host.show_stage = [this](const TImageOutputStage& stage) { stages.push_back(stage); };
         host.physical_memory = PhysicalMemoryBytes();
     }
 
@@ -277,6 +278,7 @@ protected:
     TImageOutputHost host;
     std::string caption = "Zuview - plan.zhd";
     std::vector<std::string> captions;
+    std::vector<TImageOutputStage> stages;
     std::filesystem::path target;
     bool cancel = false;
     int asked = 0;
@@ -474,6 +476,7 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
             const std::filesystem::path file = temp.File("bands.bmp");
             const auto image = MakeOutputImage(Settings("bmp", bits), file, band_bytes);
             ASSERT_TRUE(image);
+            ASSERT_TRUE(image->Clear());
             int bands = 0;
             image->Draw(
                 [&](TCanvas& canvas) {
@@ -762,6 +765,7 @@ TEST(MetafileImage, TheFileHoldsTheBytesTheCanvasGivesInMemory)
         ASSERT_EQ(WriteWholeFile(file, std::string_view("old")), TSaveStatus::Saved);
         const auto image = MakeOutputImage(Settings(extension, 24), file);
         ASSERT_TRUE(image);
+        ASSERT_TRUE(image->Clear());
         image->Draw(frame, {});
         ASSERT_EQ(image->Save(), TImageSaveStatus::Saved);
 

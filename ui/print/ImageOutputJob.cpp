@@ -25,6 +25,23 @@ TImageOutputJob::TLinks RequiredLinks(TImageOutputJob::TLinks links)
 
 } // namespace
 
+QString ImageOutputStageText(const TImageOutputStage& stage)
+{
+    switch (stage.kind) {
+    case TImageOutputStage::Counting:
+        return QtText(u8"要素計数中");
+    case TImageOutputStage::MakingImage:
+        return QtText(u8"イメージ作成中");
+    case TImageOutputStage::Drawing:
+        if (stage.parts > 1)
+            return QtText(u8"出力中") + QStringLiteral(" (%1 / %2)").arg(stage.part).arg(stage.parts);
+        return QtText(u8"出力中");
+    case TImageOutputStage::Writing:
+        return QtText(u8"ファイル書込中");
+    }
+    return QString();
+}
+
 QString ImageOutputFilter(const std::string& extension)
 {
     if (extension == "jpg")
@@ -71,6 +88,9 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
     job_host.job = WindowJobHost(host_, links_.DrawingPath());
     job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
     job_host.show_file = [&dialog](const std::filesystem::path& file) { dialog.ShowOutputFile(PathText(file)); };
+    job_host.show_stage = [&dialog](const TImageOutputStage& stage) {
+        dialog.ShowJobState(ImageOutputStageText(stage));
+    };
     job_host.physical_memory = PhysicalMemoryBytes();
     const TImageOutputSettings settings = links_.Settings();
     const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);

@@ -27,7 +27,11 @@
 #include <string>
 
 class TInfoREG;
+struct TImageOutputStage;
 
+// What the progress dialog's state label says of a stage of the job: a
+// banded image tells which of its parts it draws.
+QString ImageOutputStageText(const TImageOutputStage& stage);
 // The save dialog's filter of the extension ("bmp", "jpg", "emf", "wmf").
 QString ImageOutputFilter(const std::string& extension);
 // The name with its extension replaced by "." + extension (added when it has

@@ -241,12 +241,15 @@ void TfmPrintAbort::StartJob(int kind)
     if (result == TJobResult::PrinterFailed)
         printer_failed_ = true;
     if (!abort_requested_ && !printer_failed_) {
-        const TInfoREG& info = links_.WorkingCopy->GetInfoRegPtr();
-        ShowBar(ui_->ProgressBar1, info.ElementTotal, info.ElementTotal);
-        ShowBar(ui_->ProgressBar2, info.PageTotal, info.PageTotal);
         WriteDebugLog("fmPrintAbortOk()");
         finished_ = true;
     }
+    // The counts the job ended on, in the labels as in the bars, painted
+    // now: the poll that closes the dialog comes next, and a repaint asked
+    // for then would come after the dialog had gone, leaving on the screen
+    // the counts of the poll before.
+    ShowCounts();
+    repaint();
     if (pending_result_ >= 0) {
         const int result_asked = pending_result_;
         pending_result_ = -1;
@@ -310,13 +313,7 @@ void TfmPrintAbort::Timer1Timer()
         return;
     if (running_kind_ == 2)
         ShowChosenOutputFile();
-    TInfoREG& info = links_.WorkingCopy->GetInfoRegPtr();
-    info.ElementsDrawn = std::min(info.ElementsDrawn, info.ElementTotal);
-    info.PagesDone = std::min(info.PagesDone, info.PageTotal);
-    ShowBar(ui_->ProgressBar1, info.ElementsDrawn, info.ElementTotal);
-    ShowBar(ui_->ProgressBar2, info.PagesDone, info.PageTotal);
-    ui_->Label6->setText(DoneOfTotal(info.ElementsDrawn, info.ElementTotal));
-    ui_->Label7->setText(DoneOfTotal(info.PagesDone, info.PageTotal));
+    ShowCounts();
     if (finished_)
         RequestResult(QDialog::Accepted);
     else if (abort_requested_ || printer_failed_)
@@ -340,6 +337,23 @@ void TfmPrintAbort::ShowOutputFile(const QString& file)
     const QFileInfo info(file);
     ShowPathLine(ui_->Label4, info.path());
     ShowOutputLine(ui_->Label5, info.fileName());
+}
+
+// A count past its total shows as the total.
+void TfmPrintAbort::ShowCounts()
+{
+    TInfoREG& info = links_.WorkingCopy->GetInfoRegPtr();
+    info.ElementsDrawn = std::min(info.ElementsDrawn, info.ElementTotal);
+    info.PagesDone = std::min(info.PagesDone, info.PageTotal);
+    ShowBar(ui_->ProgressBar1, info.ElementsDrawn, info.ElementTotal);
+    ShowBar(ui_->ProgressBar2, info.PagesDone, info.PageTotal);
+    ui_->Label6->setText(DoneOfTotal(info.ElementsDrawn, info.ElementTotal));
+    ui_->Label7->setText(DoneOfTotal(info.PagesDone, info.PageTotal));
+}
+
+void TfmPrintAbort::ShowJobState(const QString& state)
+{
+    ui_->Label1->setText(state);
 }
 
 void TfmPrintAbort::RequestResult(int result)

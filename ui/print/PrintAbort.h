@@ -128,6 +128,8 @@ public:
     // The file an image output writes: its folder, shortened to the label's
     // width, and its name.
     void ShowOutputFile(const QString& file);
+    // What the running job is doing, in the state label (Label1).
+    void ShowJobState(const QString& state);
 
     // Handlers.
     void FormShow();
@@ -155,6 +157,8 @@ protected:
 
 private:
     void StartJob(int kind);
+    // The working copy's counters in the bars and their labels.
+    void ShowCounts();
     void ShowJobLabels(int kind);
     void CopyDisplayedDrawing();
     TJobResult RunJob(int kind);

@@ -7,6 +7,9 @@
 
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
+#include "print/ImageOutput.h"
+#include "tests/print/PlanDrawing.h"
+#include "tests/support/PumpEveryCall.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
 #include "tests/ui/window/MainFormTestSupport.h"
@@ -15,9 +18,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -56,13 +61,13 @@ void ClickThroughWindowSystem(QWidget& widget)
 }
 
 // Each time the events run while the image is drawn (the window's caption
-// says so), lets the progress dialog's poll tick three times, notes what
-// the dialog then shows and runs `at_run`. A timer keeps to its schedule:
-// a late first tick may come just before the second, but the third comes a
-// whole 50 ms period after the first one's place in the schedule, which
-// was not before the events began to run. That outlasts the 20 ms the
-// drawing leaves between two runs of the events, so it runs them again at
-// its next element: every element is seen.
+// says the job runs, the dialog's state that it draws), lets the progress
+// dialog's poll tick three times, notes what the dialog then shows and runs
+// `at_run`. A timer keeps to its schedule: a late first tick may come just
+// before the second, but the third comes a whole 50 ms period after the
+// first one's place in the schedule, which was not before the events began
+// to run. The events run at every element (TPumpEveryCall): every element
+// is seen.
 class TDrawingWatch {
 public:
     explicit TDrawingWatch(TForm1& form)
@@ -84,7 +89,8 @@ public:
 private:
     void AtRun()
     {
-        if (watching_ || !form_.windowTitle().contains(QtText(u8"ファイルに出力中")))
+        if (watching_ || !form_.windowTitle().contains(QtText(u8"ファイルに出力中"))
+            || !dialog_.Label1()->text().startsWith(QtText(u8"出力中")))
             return;
         watching_ = true;
         const int ticks = ticks_;
@@ -95,12 +101,95 @@ private:
         watching_ = false;
     }
 
+    TPumpEveryCall every_call_;
     TForm1& form_;
     TfmPrintAbort& dialog_;
     QTimer every_run_;
     int ticks_ = 0;
     bool watching_ = false;
 };
+
+// What the progress dialog's state label says at every run of the events
+// while it shows, each text once as it comes; `at_run` runs at each.
+class TStateWatch {
+public:
+    explicit TStateWatch(TfmPrintAbort& dialog)
+        : dialog_(dialog)
+    {
+        every_run_.setInterval(0);
+        QObject::connect(&every_run_, &QTimer::timeout, [this] { AtRun(); });
+        every_run_.start();
+    }
+
+    QStringList states;
+    std::function<void(const QString& state)> at_run;
+
+private:
+    void AtRun()
+    {
+        if (!dialog_.isVisible())
+            return;
+        const QString state = dialog_.Label1()->text();
+        if (states.isEmpty() || states.back() != state)
+            states.append(state);
+        if (at_run)
+            at_run(state);
+    }
+
+    TfmPrintAbort& dialog_;
+    QTimer every_run_;
+};
+
+// What the screen shows of a label of the dialog (its window's backing
+// store) against the label drawn now: equal once its text was painted.
+bool ShowsItsText(TfmPrintAbort& dialog, QLabel& label)
+{
+    const QRect place(label.mapTo(&dialog, QPoint()), label.size());
+    const QImage shown = dialog.screen()->grabWindow(dialog.winId()).toImage().copy(place);
+    const QImage drawn = dialog.grab().toImage().copy(place);
+    return shown.convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the final counts were on the screen when the dialog went.
+class THideWatch : public QObject {
+public:
+    explicit THideWatch(TfmPrintAbort& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    ~THideWatch() override { dialog_.removeEventFilter(this); }
+
+    QString elements;
+    QString page;
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            elements = dialog_.Label6()->text();
+            page = dialog_.Label7()->text();
+            painted = ShowsItsText(dialog_, *dialog_.Label6()) && ShowsItsText(dialog_, *dialog_.Label7());
+        }
+        return false;
+    }
+
+private:
+    TfmPrintAbort& dialog_;
+};
+
+// The plan at 50.8 dpi (410 x 1024 pixels) as a file of the type; at 1
+// bit at 254 dpi, 2048 x 5120 pixels: three bands of 2048 rows.
+TImageOutputSettings PlanFrame(const std::string& extension, int bits = 24)
+{
+    TImageOutputSettings settings;
+    settings.Extension = extension;
+    settings.BitCount = bits;
+    settings.WidthMm = PlanFrameWidthMm;
+    settings.HeightMm = PlanFrameHeightMm;
+    const int dots_per_ten_mm = bits == 24 ? 20 : 100;
+    settings.Dpi = static_cast<int>(dots_per_ten_mm * 2.54);
+    settings.PixelWidth = static_cast<int>(PlanFrameWidthMm * dots_per_ten_mm / 10 + 0.5);
+    settings.PixelHeight = static_cast<int>(PlanFrameHeightMm * dots_per_ten_mm / 10 + 0.5);
+    return settings;
+}
 
 // 1 bit, 2048 pixels wide: bands of 2048 rows; 2560 rows are two bands.
 // The cross's vertical line crosses both, its horizontal one lies in the
@@ -386,5 +475,94 @@ TEST_F(ImageOutputJobTest, AnAbortWhileTheImageIsDrawnStopsItAndTheFileIsWritten
         EXPECT_EQ(dialogs.script->messages,
                   QStringList { QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
                                        u8"不要であればファイルを削除して下さい．") });
+    }
+}
+
+// The state label tells each stage of the job as it comes, on a plan of
+// every kind of element with blocks placing blocks: the count, the image
+// made white (a metafile has none to make), the drawing (of each band),
+// the file written; then the dialog's own end. The counts the job ended on
+// are on the screen when the dialog goes, not only in its labels.
+TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
+{
+    TZhdData plan;
+    const TPlanCounts counts = MakePlanDrawing(plan, folder.Path());
+    ASSERT_EQ(plan.SaveToFile(SjisPath(folder.File("plan.zhd"))), TSaveStatus::Saved);
+    ASSERT_EQ(form.FileOpen(folder.File("plan.zhd")), 1);
+    const TPumpEveryCall every_call;
+    const QString counting = QtText(u8"要素計数中");
+    const QString making = QtText(u8"イメージ作成中");
+    const QString drawing = QtText(u8"出力中");
+    const QString writing = QtText(u8"ファイル書込中");
+    const QString ending = QtText(u8"後処理中");
+    const struct {
+        const char* type;
+        TImageOutputSettings settings;
+        QStringList states;
+    } cases[] = {
+        { "24-bit BMP", PlanFrame("bmp"), { drawing, counting, making, drawing, writing, ending } },
+        { "JPEG", PlanFrame("jpg"), { drawing, counting, making, drawing, writing, ending } },
+        { "EMF", PlanFrame("emf"), { drawing, counting, drawing, writing, ending } },
+        { "three-band BMP", PlanFrame("bmp", 1),
+          { drawing, counting, making, drawing + " (1 / 3)", drawing + " (2 / 3)", drawing + " (3 / 3)", writing,
+            ending } },
+    };
+    TfmPrintAbort& dialog = form.PrintAbortDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        UseSettings(c.settings);
+        dialogs.script->file_names = { InFolder(std::string(c.type) + "." + c.settings.Extension) };
+        TStateWatch watch(dialog);
+        const THideWatch hide(dialog);
+        form.OutputImage();
+        EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+        EXPECT_EQ(watch.states, c.states) << watch.states.join(QStringLiteral(", ")).toStdString();
+        const std::pair<int, int> shown = DoneAndTotal(hide.elements);
+        EXPECT_EQ(shown.first, shown.second);
+        if (c.settings.BitCount == 24)
+            EXPECT_EQ(shown.second, counts.in_frame);
+        EXPECT_EQ(hide.page, QStringLiteral("1 / 1"));
+        EXPECT_TRUE(hide.painted) << "the final counts were not on the screen";
+    }
+}
+
+// An abort while the elements are counted, while the image is made white
+// or while the file is written writes nothing: the file that was there
+// stays as it was, no temporary file is left, and the user is told that
+// the output was stopped.
+TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTheOldFile)
+{
+    TZhdData plan;
+    MakePlanDrawing(plan, folder.Path());
+    ASSERT_EQ(plan.SaveToFile(SjisPath(folder.File("plan.zhd"))), TSaveStatus::Saved);
+    ASSERT_EQ(form.FileOpen(folder.File("plan.zhd")), 1);
+    const TPumpEveryCall every_call;
+    TfmPrintAbort& dialog = form.PrintAbortDialog();
+    for (const char* type : { "bmp", "jpg", "emf" }) {
+        for (const char8_t* stage : { u8"要素計数中", u8"イメージ作成中", u8"ファイル書込中" }) {
+            if (std::string(type) == "emf" && QtText(stage) == QtText(u8"イメージ作成中"))
+                continue;
+            SCOPED_TRACE(std::string(type) + ", " + reinterpret_cast<const char*>(stage));
+            UseSettings(PlanFrame(type));
+            const std::string name = std::string("kept.") + type;
+            ASSERT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
+            const std::vector<std::string> files = folder.FileNames();
+            dialogs.script->file_names = { InFolder(name) };
+            dialogs.script->answers = { QMessageBox::Yes };
+            dialogs.script->messages.clear();
+            TStateWatch watch(dialog);
+            watch.at_run = [&](const QString& state) {
+                if (state == QtText(stage) && dialog.btnAbort()->isEnabled())
+                    ClickThroughWindowSystem(*dialog.btnAbort());
+            };
+            form.OutputImage();
+            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+            EXPECT_EQ(ReadFileBytes(folder.File(name)), "old");
+            EXPECT_EQ(folder.FileNames(), files);
+            ASSERT_FALSE(dialogs.script->messages.isEmpty());
+            EXPECT_EQ(dialogs.script->messages.back(),
+                      QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+                             u8"不要であればファイルを削除して下さい．"));
+        }
     }
 }
