@@ -17,6 +17,15 @@
 //   process: a metafile keeps figures, and the solid's outline takes the
 //   chords within half a pixel, not a point per pixel ("file_mb").
 //
+// - the pacing of the job at 1x, 10x and 100x the pixels (the mix of 20 000
+//   elements on the A1 sheet at 60, 190 and 600 dpi, as a 24-bit BMP and as
+//   a JPEG): the longest time between two runs of the events (the progress
+//   dialog's turn), in each stage ("gap_<stage>_ms"), with the events run
+//   as the program runs them, at most every 20 ms; the target is 500 ms;
+// - an abort in the middle of making the image white or of writing the
+//   file, at the same sizes: the time from the abort to the job's return
+//   ("stop_ms"), the target again 500 ms.
+//
 // The time is the output job's, from the save dialog's answer to the file
 // written. The memory is what the job adds to the drawing and its working
 // copy: the process's resident high-water mark is reset once the copy is
@@ -30,6 +39,7 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "elements/KSolid.h"
+#include "platform/MessagePump.h"
 #include "platform/Tick.h"
 #include "print/ImageOutput.h"
 #include "print/OutputImage.h"
@@ -68,22 +78,89 @@ TImageOutputHost HostWriting(const std::filesystem::path& file)
     host.job = WindowlessJobHost();
     host.choose_file = [file](const std::string&) { return std::optional(file); };
     host.show_file = [](const std::filesystem::path&) {};
+    host.show_stage = [](const TImageOutputStage&) {};
     host.physical_memory = PhysicalMemoryBytes();
     return host;
 }
 
-TImageOutputSettings A1At300Dpi(int bits, const std::string& extension = "bmp")
+TImageOutputSettings A1At300Dpi(int bits, const std::string& extension = "bmp", int dpi = a1_dpi)
 {
     TImageOutputSettings settings;
     settings.Extension = extension;
     settings.WidthMm = RenderSheetWidth;
     settings.HeightMm = RenderSheetHeight;
-    settings.Dpi = a1_dpi;
-    settings.PixelWidth = static_cast<int>(RenderSheetWidth / 25.4 * a1_dpi + 0.5);
-    settings.PixelHeight = static_cast<int>(RenderSheetHeight / 25.4 * a1_dpi + 0.5);
+    settings.Dpi = dpi;
+    settings.PixelWidth = static_cast<int>(RenderSheetWidth / 25.4 * dpi + 0.5);
+    settings.PixelHeight = static_cast<int>(RenderSheetHeight / 25.4 * dpi + 0.5);
     settings.BitCount = bits;
     return settings;
 }
+
+// The stages of a job, as the pacing figures name them.
+constexpr const char* stage_names[] = { "count", "make", "draw", "write" };
+constexpr int stage_count = 4;
+// An abort waits for this many runs of the events in its stage, to come in
+// the middle of it.
+constexpr int runs_before_abort = 5;
+
+// The longest time between two runs of the events in each stage, and the
+// time from an abort to the job's return, of one job.
+struct TPacing {
+    double gap_seconds[stage_count] = {};
+    double stop_seconds = 0;
+};
+
+// Follows a job's runs of the events as the program runs them (at most every
+// 20 ms); aborts it in the stage `abort_stage` (none below 0).
+class TPacingWatch {
+public:
+    TPacingWatch(TZhdData& document, TImageOutputHost& host, int abort_stage)
+        : document_(document)
+        , abort_stage_(abort_stage)
+        , pump_([this] { AtEvents(); })
+    {
+        host.show_stage = [this](const TImageOutputStage& stage) {
+            Note();
+            stage_ = stage.kind;
+        };
+    }
+
+    // Once the job has returned.
+    TPacing Figures()
+    {
+        Note();
+        if (aborted_at_)
+            pacing_.stop_seconds = SecondsSince(*aborted_at_);
+        return pacing_;
+    }
+
+private:
+    void Note()
+    {
+        const auto now = Clock::now();
+        double& gap = pacing_.gap_seconds[stage_];
+        gap = std::max(gap, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+
+    void AtEvents()
+    {
+        Note();
+        if (stage_ == abort_stage_ && !aborted_at_ && ++runs_in_stage_ >= runs_before_abort) {
+            document_.GetInfoRegPtr().AbortFlag = 1;
+            aborted_at_ = Clock::now();
+        }
+    }
+
+    TZhdData& document_;
+    int abort_stage_;
+    int stage_ = 0;
+    int runs_in_stage_ = 0;
+    Clock::time_point last_ = Clock::now();
+    std::optional<Clock::time_point> aborted_at_;
+    TPacing pacing_;
+    const TScopedMessagePump pump_;
+};
 
 double EstimateMegabytes(const TImageOutputSettings& settings)
 {
@@ -91,13 +168,18 @@ double EstimateMegabytes(const TImageOutputSettings& settings)
 }
 
 // The process of one run: loads `drawing`, writes it as `extension` at
-// `bits` to `file` and prints "<job peak MB> <output seconds>".
+// `bits` and `dpi` to `file`, aborting it in the stage `abort_stage` (none
+// below 0), and prints "<job peak MB> <output seconds>", the longest gap
+// between two runs of the events in each stage and the time from the abort
+// to the job's return, in seconds.
 int RunMeasuredProcess(int argc, char** argv)
 {
-    if (argc != 6)
+    if (argc != 8)
         return 2;
     const std::string extension = argv[2];
     const int bits = std::atoi(argv[3]);
+    const int dpi = std::atoi(argv[6]);
+    const int abort_stage = std::atoi(argv[7]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     TZhdData displayed;
@@ -112,15 +194,27 @@ int RunMeasuredProcess(int argc, char** argv)
     copy.GetInfoRegPtr().ColorPrint = 1;
 
     const std::filesystem::path file = argv[5];
-    const TImageOutputHost host = HostWriting(file);
+    TImageOutputHost host = HostWriting(file);
+    // An abort comes at a run of the events of its stage, which a stage of
+    // a small image may have none of at the program's pace: the events run
+    // at every call then, and the time is what the job takes to stop once
+    // it sees the abort. (The pace's own share is the longest gap.)
+    if (abort_stage >= 0)
+        SetMessagePumpInterval(std::chrono::milliseconds(0));
+    TPacingWatch watch(copy, host, abort_stage);
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
-    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits, extension), host);
+    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits, extension, dpi), host);
     const double seconds = SecondsSince(start);
-    if (outcome.result != TImageOutputResult::Written)
+    const TPacing pacing = watch.Figures();
+    const bool whole = outcome.result == TImageOutputResult::Written;
+    if (abort_stage < 0 ? !whole : !outcome.aborted)
         return 4;
-    std::printf("%.1f %.6f\n", bench::ProcessStatusMegabytes("VmHWM:") - before, seconds);
+    std::printf("%.1f %.6f", bench::ProcessStatusMegabytes("VmHWM:") - before, seconds);
+    for (const double gap : pacing.gap_seconds)
+        std::printf(" %.6f", gap);
+    std::printf(" %.6f\n", pacing.stop_seconds);
     return 0;
 }
 
@@ -128,14 +222,25 @@ struct TRunFigures {
     double job_peak_mb = 0;
     double output_seconds = 0;
     double file_mb = 0;
+    TPacing pacing;
 };
 
-std::optional<TRunFigures> RunFreshProcess(const std::string& extension, int bits, const std::string& drawing)
+// What a run writes, at what resolution, and where it is aborted (no
+// stage: not at all).
+struct TRunChoice {
+    std::string extension;
+    int bits = 24;
+    int dpi = a1_dpi;
+    int abort_stage = -1;
+};
+
+std::optional<TRunFigures> RunFreshProcess(const TRunChoice& choice, const std::string& drawing)
 {
     const std::string file =
-        (bench::BenchFolder() / ("a1_" + std::to_string(bits) + "." + extension)).string();
-    const std::optional<std::string> text =
-        bench::RunThisProgram({ std::string(run_flag), extension, std::to_string(bits), drawing, file });
+        (bench::BenchFolder() / ("a1_" + std::to_string(choice.bits) + "." + choice.extension)).string();
+    const std::optional<std::string> text
+        = bench::RunThisProgram({ std::string(run_flag), choice.extension, std::to_string(choice.bits), drawing, file,
+                                  std::to_string(choice.dpi), std::to_string(choice.abort_stage) });
     std::error_code error;
     const std::uintmax_t file_bytes = std::filesystem::file_size(file, error);
     std::filesystem::remove(file, error);
@@ -146,14 +251,20 @@ std::optional<TRunFigures> RunFreshProcess(const std::string& extension, int bit
     std::istringstream fields(*text);
     if (!(fields >> figures.job_peak_mb >> figures.output_seconds))
         return std::nullopt;
+    for (double& gap : figures.pacing.gap_seconds) {
+        if (!(fields >> gap))
+            return std::nullopt;
+    }
+    if (!(fields >> figures.pacing.stop_seconds))
+        return std::nullopt;
     return figures;
 }
 
 // One fresh process for each iteration writing the mix of the state's first
-// argument as `extension`: the mean output time ("output_s") and the worst
-// peak ("job_peak_mb") in the counters, and the figures of the last run;
-// nothing when a run failed.
-std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const std::string& extension, int bits)
+// argument as the choice says: the mean output time ("output_s") and the
+// worst peak ("job_peak_mb") in the counters, and the figures of the last
+// run with the worst pacing of all; nothing when a run failed.
+std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const TRunChoice& choice)
 {
     const std::string drawing =
         bench::DrawingFile("mix", static_cast<int>(state.range(0)), GenerateRenderMixDrawing);
@@ -162,10 +273,11 @@ std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const std::strin
         return std::nullopt;
     }
     TRunFigures last;
+    TPacing worst;
     double worst_peak = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const std::optional<TRunFigures> run = RunFreshProcess(extension, bits, drawing);
+        const std::optional<TRunFigures> run = RunFreshProcess(choice, drawing);
         if (!run) {
             state.SkipWithError("an output process failed");
             return std::nullopt;
@@ -173,10 +285,14 @@ std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const std::strin
         state.SetIterationTime(run->output_seconds);
         seconds += run->output_seconds;
         worst_peak = std::max(worst_peak, run->job_peak_mb);
+        for (int stage = 0; stage < stage_count; ++stage)
+            worst.gap_seconds[stage] = std::max(worst.gap_seconds[stage], run->pacing.gap_seconds[stage]);
+        worst.stop_seconds = std::max(worst.stop_seconds, run->pacing.stop_seconds);
         last = *run;
     }
     state.counters["output_s"] = seconds / static_cast<double>(state.iterations());
     state.counters["job_peak_mb"] = worst_peak;
+    last.pacing = worst;
     return last;
 }
 
@@ -184,7 +300,7 @@ std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const std::strin
 void BM_OutputA1Bmp(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(1));
-    if (!MeasureRuns(state, "bmp", bits))
+    if (!MeasureRuns(state, { "bmp", bits }))
         return;
     const double estimate = EstimateMegabytes(A1At300Dpi(bits));
     state.counters["estimate_mb"] = estimate;
@@ -203,7 +319,7 @@ BENCHMARK(BM_OutputA1Bmp)
 // Args: element count, 0 for an EMF or 1 for a WMF.
 void BM_OutputA1Metafile(benchmark::State& state)
 {
-    const std::optional<TRunFigures> run = MeasureRuns(state, state.range(1) == 0 ? "emf" : "wmf", 24);
+    const std::optional<TRunFigures> run = MeasureRuns(state, { state.range(1) == 0 ? "emf" : "wmf" });
     if (run)
         state.counters["file_mb"] = run->file_mb;
 }
@@ -214,6 +330,36 @@ BENCHMARK(BM_OutputA1Metafile)
     ->Args({ 100000, 1 })
     ->Args({ 1000000, 0 })
     ->Args({ 1000000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Args: dpi, 0 for a 24-bit BMP or 1 for a JPEG.
+void BM_OutputA1Pacing(benchmark::State& state)
+{
+    const std::optional<TRunFigures> run
+        = MeasureRuns(state, { state.range(1) == 0 ? "bmp" : "jpg", 24, static_cast<int>(state.range(2)) });
+    if (!run)
+        return;
+    for (int stage = 0; stage < stage_count; ++stage)
+        state.counters[std::string("gap_") + stage_names[stage] + "_ms"] = 1000 * run->pacing.gap_seconds[stage];
+}
+// The mix of 20 000 elements at 1x, 10x and 100x the pixels.
+BENCHMARK(BM_OutputA1Pacing)
+    ->ArgsProduct({ { 20000 }, { 0, 1 }, { 60, 190, 600 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// Args: dpi, the stage the abort comes in (1 making the image white, 3
+// writing the file).
+void BM_OutputA1Stop(benchmark::State& state)
+{
+    const std::optional<TRunFigures> run = MeasureRuns(
+        state, { "bmp", 24, static_cast<int>(state.range(2)), static_cast<int>(state.range(1)) });
+    if (run)
+        state.counters["stop_ms"] = 1000 * run->pacing.stop_seconds;
+}
+BENCHMARK(BM_OutputA1Stop)
+    ->ArgsProduct({ { 20000 }, { 1, 3 }, { 60, 190, 600 } })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
