@@ -38,6 +38,19 @@
 //   there. The job ran once, and the main window is still there, as it
 //   was before the job.
 //
+// Two runs output a plan (every kind of element, blocks placing blocks, an
+// image placed by a text) on the whole A1 sheet at 600 dpi, a gigabyte of
+// pixels to make white and most of one to write:
+//
+// - The progress dialog is filmed while it shows: its state label shows the
+//   job's stages as they come, and its counts move from the first stage
+//   after the start (nothing drawn of page 0 of 1) to the last (all of them,
+//   page 1 of 1). The film's pictures are kept, a state and the counts it
+//   ended on each.
+// - Esc as soon as the first stage shows (counting, or making the image
+//   white): the job's drawing never began ("printer!" is not in the log),
+//   the message that the output stopped shows, and no file is written.
+//
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
 
@@ -46,6 +59,7 @@
 #include "document/ZhdPen.h"
 #include "elements/KMoji.h"
 #include "elements/KSolid.h"
+#include "tests/print/PlanDrawing.h"
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
@@ -106,15 +120,24 @@ constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
-// What a run outputs: its file, the resolution it chooses (steps down the
-// dpi list), and how the names of its pictures begin.
+// What a run outputs: its file, the size it types, the resolution it
+// chooses (steps down the dpi list), and how the names of its pictures
+// begin.
 struct TOutputRun {
     const char* file_name;
+    const char32_t* size;
     int dpi_steps;
     const char* artefacts;
 };
-constexpr TOutputRun square_run { "smoke-output.bmp", dpi_steps_down, "zuview_output_" };
-constexpr TOutputRun long_run { "smoke-long-output.bmp", long_output_dpi_steps_down, "zuview_long_output_" };
+constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
+constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
+                                "zuview_long_output_" };
+// The plan on the whole A1 sheet at 600 dpi: 19866 x 14031 pixels, a
+// gigabyte of pixels to make white and most of one to write.
+constexpr char32_t a1_size[] = U"841 , 594";
+constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
+constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
+                                        "zuview_stopped_plan_output_" };
 // The caption of the program's message boxes.
 constexpr char message_caption[] = "Zuview";
 
@@ -134,9 +157,29 @@ constexpr char floating_sub_command_settings[] = "[ToolbarSubCommand]\nRev=3\nVi
                                                  "FloatLeft=900\nFloatTop=400\n";
 
 // The progress dialog's bars, in its fixed layout: the elements drawn and
-// the pages.
+// the pages; and its labels: what the job is doing, and the counts.
 constexpr QRect element_bar(21, 116, 250, 16);
 constexpr QRect page_bar(21, 156, 250, 16);
+constexpr QRect state_label(8, 8, 276, 16);
+constexpr QRect elements_label(141, 100, 130, 14);
+constexpr QRect page_label(141, 140, 130, 14);
+// How often the film of the progress dialog takes a picture.
+constexpr auto film_step = 5ms;
+
+// One stretch of the job: what the state label showed, and the different
+// pictures of the counts meanwhile, in the order they came.
+struct TStage {
+    QImage state;
+    std::vector<QImage> elements;
+    std::vector<QImage> pages;
+};
+
+// Appends the picture unless it is the last one there.
+void NoteChange(std::vector<QImage>& pictures, const QImage& picture)
+{
+    if (pictures.empty() || pictures.back() != picture)
+        pictures.push_back(picture);
+}
 
 // How many pixels of the middle row of the bar are blue.
 int BluePixels(const QImage& progress, const QRect& bar)
@@ -318,7 +361,7 @@ public:
         const QPoint origin = x_.WindowOrigin(dialog_);
         Click(origin + size_box);
         x_.TypeKeyWith(XK_Control_L, XK_a);
-        if (!x_.TypeText(typed_size))
+        if (!x_.TypeText(run_.size))
             return Fail("the keymap has no spare key to type the size on");
         x_.TypeKey(XK_Return);
         std::vector<unsigned long> dpi_keys { XK_Home };
@@ -492,6 +535,105 @@ public:
         return 0;
     }
 
+    // Pictures of the progress dialog while it shows, a stage a change of
+    // its state label; `at_picture` is asked at each picture whether to
+    // stop filming. The film's pictures are kept: each state, and the
+    // counts it ended on.
+    int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {})
+    {
+        const std::optional<TXConnection::TFound> progress
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
+        if (!progress)
+            return 1;
+        progress_ = progress->window;
+        const int failed = WaitUntil(
+            zuview_,
+            [&] {
+                const QImage picture = x_.Grab(progress_);
+                if (picture.isNull() || !x_.FindWindow(TitleIs(Utf8(progress_caption))))
+                    return true;
+                const QImage state = picture.copy(state_label);
+                if (stages.empty() || stages.back().state != state)
+                    stages.push_back({ state, {}, {} });
+                NoteChange(stages.back().elements, picture.copy(elements_label));
+                NoteChange(stages.back().pages, picture.copy(page_label));
+                return at_picture && at_picture();
+            },
+            "the progress dialog to go", job_wait, film_step);
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
+            SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));
+            SaveArtefact(stages[i].pages.back(), Artefact("pages_" + std::to_string(i)));
+            std::printf("stage %zu: %zu pictures of the element count, %zu of the page count\n", i,
+                        stages[i].elements.size(), stages[i].pages.size());
+        }
+        return failed;
+    }
+
+    // The dialog tells the stages of the job as they come: it shows its
+    // state (making the image white, drawing, writing: most of the time of
+    // a gigabyte's image) and its counts move between the first stage after
+    // the start and the last, from nothing drawn of page 0 to the whole of
+    // page 1; all the while the dialog is painted anew.
+    int TheDialogTellsTheStagesAndTheCountsMove()
+    {
+        std::vector<TStage> stages;
+        if (const int failed = FilmTheProgress(stages))
+            return failed;
+        if (stages.size() < 3)
+            return Fail("the state label showed " + std::to_string(stages.size()) + " states, not its stages");
+        const TStage& early = stages[1];
+        const TStage& late = stages.back();
+        if (early.elements.front() == late.elements.back() || early.pages.front() == late.pages.back())
+            return Fail("the counts did not move between the first stage and the last");
+        const auto end_logged = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, end_logged, "the end of the output", job_wait))
+            return failed;
+        if (!std::filesystem::exists(output_file_))
+            return Fail("the output wrote no " + output_file_.string());
+        return 0;
+    }
+
+    // Esc as soon as the job's first stage shows (counting, or making the
+    // image white): nothing was drawn, no file is written, and the user is
+    // told that the output stopped.
+    int EscapeBeforeTheDrawingWritesNothing()
+    {
+        std::vector<TStage> stages;
+        bool pressed = false;
+        const int filmed = FilmTheProgress(stages, [&] {
+            if (!pressed && stages.size() >= 2) {
+                x_.Activate(progress_);
+                x_.TypeKey(XK_Escape);
+                pressed = true;
+            }
+            return false;
+        });
+        if (filmed)
+            return filmed;
+        if (!pressed)
+            return Fail("the job showed no stage to stop in");
+        const auto is_message = [](const std::string& title) { return title == message_caption; };
+        const std::optional<TXConnection::TFound> message
+            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
+        if (!message)
+            return 1;
+        const std::vector<std::string> lines = log_.NewLines();
+        if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
+            return Fail("the progress dialog took no abort");
+        // A job's drawing says "printer!" as it begins.
+        if (std::count(lines.begin(), lines.end(), "printer!") != 0)
+            return Fail("the drawing had begun when Esc was taken: the image was made white too fast to stop "
+                        "before it");
+        x_.Activate(message->window);
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
+            return failed;
+        if (std::filesystem::exists(output_file_))
+            return Fail("the output stopped before its drawing wrote " + output_file_.string());
+        return 0;
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
@@ -630,15 +772,14 @@ private:
     QPoint job_button_;
 };
 
-// The run on the square drawing with `solids` solids over it: the program
-// into image-output mode, then `job` from the job button on, and the
-// program closed.
-int RunOutput(TXConnection& x, const TempDir& folder, int solids, const TOutputRun& run_choice,
-              const std::function<int(TOutput& output)>& job)
+// The run on the drawing: the program into image-output mode, then `job`
+// from the job button on, and the program closed.
+int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
+              const TOutputRun& run_choice, const std::function<int(TOutput& output)>& job)
 {
     if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
         return Fail("could not write the settings file");
-    return RunOnDrawing(x, folder, WriteSquareDrawing(folder, solids), std::string(run_choice.artefacts) + "debug.log",
+    return RunOnDrawing(x, folder, drawing, std::string(run_choice.artefacts) + "debug.log",
                         [&](TDrawingRun& run) {
                             TOutput output(x, run.zuview, folder, run.window, run_choice);
                             return RunInTurn({ [&] { return output.Start(); },
@@ -651,7 +792,7 @@ int RunOutput(TXConnection& x, const TempDir& folder, int solids, const TOutputR
 
 int WritesTheSquare(TXConnection& x, const TempDir& folder)
 {
-    return RunOutput(x, folder, 0, square_run, [](TOutput& output) {
+    return RunOutput(x, folder, WriteSquareDrawing(folder), square_run, [](TOutput& output) {
         return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
                            [&] { return output.FileIsA24BitBitmap(); },
                            [&] { return output.ImageShowsTheSquare(); } });
@@ -660,10 +801,34 @@ int WritesTheSquare(TXConnection& x, const TempDir& folder)
 
 int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
 {
-    return RunOutput(x, folder, long_output_solids, long_run, [](TOutput& output) {
+    return RunOutput(x, folder, WriteSquareDrawing(folder, long_output_solids), long_run, [](TOutput& output) {
         return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
                            [&] { return output.ProgressShowsWhileTheMainWindowWaits(); },
                            [&] { return output.EscapeStopsTheDrawing(); } });
+    });
+}
+
+// The plan: every kind of element, blocks placing blocks, an image.
+std::filesystem::path WritePlanDrawing(const TempDir& folder)
+{
+    TZhdData plan;
+    MakePlanDrawing(plan, folder.Path());
+    return SaveDrawing(plan, folder, "plan.zhd");
+}
+
+int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder), plan_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
+                           [&] { return output.TheDialogTellsTheStagesAndTheCountsMove(); } });
+    });
+}
+
+int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder), stopped_plan_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
+                           [&] { return output.EscapeBeforeTheDrawingWritesNothing(); } });
     });
 }
 
@@ -672,5 +837,7 @@ int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
 int main()
 {
     return RunInTurn({ [] { return RunWithInput(WritesTheSquare); },
-                       [] { return RunWithInput(LongOutputStaysAliveAndStops); } });
+                       [] { return RunWithInput(LongOutputStaysAliveAndStops); },
+                       [] { return RunWithInput(APlansOutputTellsItsStages); },
+                       [] { return RunWithInput(APlansOutputStoppedBeforeItsDrawingWritesNothing); } });
 }
