@@ -4,6 +4,8 @@
 #include "core/Finite.h"
 #include "core/TextUtil.h"
 #include "platform/Numbers.h"
+#include "platform/ShiftJis.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -23,6 +25,9 @@ namespace {
 
 constexpr int form_font_pixels = 12;
 constexpr double mm_per_inch = 25.4;
+
+constexpr char8_t missing_size_message[] =
+    u8"出力サイズが指定されていません．\n図寸mm (横 , 縦) を 0 より大きい数で入力して下さい．";
 
 // The lists' items by index; a list without a selection (or an index the
 // table does not have) reads as the last entry.
@@ -86,6 +91,7 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
     ui_->hcbOutputSize->SetSaveFileName(QStringLiteral("Zuview"));
     ui_->hcbOutputSize->SetSaveSectionName(QStringLiteral("OutputSize"));
     ui_->hcbOutputSize->Loaded();
+    DropSizesThatGiveNoPaper();
     // Sizes are typed as they are: no completion from the history.
     ui_->hcbOutputSize->setCompleter(nullptr);
     ui_->hcbOutputSize->installEventFilter(this);
@@ -93,7 +99,7 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
     for (THistoryComboBox* list : { ui_->hcbOutputSize, ui_->hcbDpi, ui_->hcbPixelFormat })
         connect(list, &QComboBox::activated, this, [this] { hcbDpiClick(); });
     connect(ui_->hcbExt, &QComboBox::activated, this, [this] { hcbExtClick(); });
-    connect(ui_->Button1, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Accepted); });
+    connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }
@@ -237,17 +243,49 @@ bool TfmOutputSetting::FormKeyDown(QKeyEvent* event)
     return false;
 }
 
+// A text that gives no paper stays in the box, normalised, for the user to
+// mend, and never reaches the history: "決定" refuses it.
 void TfmOutputSetting::hcbOutputSizeExit()
 {
     if (leaving_size_box_)
         return;
     leaving_size_box_ = true;
     THistoryComboBox& box = *ui_->hcbOutputSize;
-    PushHistory(box, NormaliseOutputSizeText(box.currentText()), output_size_history_length);
-    box.setCurrentIndex(0);
-    box.setEditText(box.itemText(0));
+    const QString typed = box.currentText();
+    const QString size = typed.trimmed().isEmpty() ? QString() : NormaliseOutputSizeText(typed);
+    if (GivesOutputPaper(Utf8ToSjis(size.toStdString()))) {
+        PushHistory(box, size, output_size_history_length);
+        box.setCurrentIndex(0);
+        box.setEditText(box.itemText(0));
+    } else {
+        box.setCurrentIndex(-1);
+        box.setEditText(size);
+    }
     ShowSizeText();
     leaving_size_box_ = false;
+}
+
+void TfmOutputSetting::Button1Click()
+{
+    // A click leaves the size box first; a key press on the button may not.
+    if (ui_->hcbOutputSize->lineEdit()->hasFocus())
+        hcbOutputSizeExit();
+    if (!GivesOutputPaper(SizeText())) {
+        ShowMessage(this, QtText(missing_size_message), QMessageBox::Warning);
+        ui_->hcbOutputSize->setFocus(Qt::OtherFocusReason);
+        ui_->hcbOutputSize->lineEdit()->selectAll();
+        return;
+    }
+    SetModalResult(this, QDialog::Accepted);
+}
+
+void TfmOutputSetting::DropSizesThatGiveNoPaper()
+{
+    THistoryComboBox& box = *ui_->hcbOutputSize;
+    for (int i = box.count() - 1; i >= 0; --i) {
+        if (!GivesOutputPaper(Utf8ToSjis(box.itemText(i).toStdString())))
+            box.removeItem(i);
+    }
 }
 
 void TfmOutputSetting::hcbDpiClick()

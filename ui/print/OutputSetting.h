@@ -22,7 +22,9 @@
 // "420 , 297", a single number a square), and a normalised text stays as
 // it is. Blanks are removed before the text is split, so "420 297" is the
 // single number 420297: a size the job refuses. A text without a field (an
-// empty box on the first use) is 0 x 0.
+// empty box on the first use) is 0 x 0. Only a size of two sides above 0
+// goes into the history, and "決定" takes no other: it says the size is
+// missing and leaves the dialog open at the size box.
 //
 // Enter never closes the dialog: it moves the focus to the next control,
 // so a size typed and confirmed with Enter is normalised and shown first.
@@ -106,6 +108,9 @@ public:
     void hcbOutputSizeExit();
     void hcbDpiClick();
     void hcbExtClick();
+    // "決定": closes with OK when the size gives a paper; else says that the
+    // size is missing and gives the size box the keys.
+    void Button1Click();
 
     // The controls, for the window's tests.
     THistoryComboBox* hcbOutputSize() const;
@@ -133,6 +138,9 @@ private:
     THeld Held() const;
     void Restore(const THeld& held);
     void RebuildLabels();
+    // Sizes of the history that give no paper (a damaged file, an older
+    // version's empty size) go as it is loaded: the box shows none of them.
+    void DropSizesThatGiveNoPaper();
     void ShowSizeText();
     std::string SizeText() const;
     // Millimetres of the size text (0 x 0 without a field) and their pixels.

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QToolButton>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -62,6 +63,13 @@ std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size
     const double width = LeadingFloat(fields[0]);
     const double height = fields.size() >= 2 ? LeadingFloat(fields[1]) : width;
     return std::pair { width, height };
+}
+
+bool GivesOutputPaper(const std::string& size_text)
+{
+    const auto paper = OutputPaperSize(size_text);
+    const auto positive = [](double side) { return std::isfinite(side) && side > 0; };
+    return paper && positive(paper->first) && positive(paper->second);
 }
 
 TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features,

@@ -55,6 +55,8 @@ TOutputChoice CurrentOutputChoice(const TInfoREG& info);
 // The paper of the output size text: the first field gives the width and
 // the height, a second field the height; nothing for an empty text.
 std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text);
+// Whether the text gives a paper of some size: both sides above 0.
+bool GivesOutputPaper(const std::string& size_text);
 
 // The print toolbar's row and its buttons that run and set up the job.
 struct TPrintModesControls {

@@ -7,7 +7,9 @@
 
 #include "controls/HistoryComboBox.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/QtWait.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
@@ -97,6 +99,8 @@ TEST_F(OutputSettingTest, Screenshot)
     EXPECT_FALSE(dialog_.Label10()->isVisibleTo(&dialog_));
 }
 
+// A size of two sides above 0 goes to the top of the history; one without
+// stays in the box as typed, normalised, for the user to mend.
 TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
 {
     const struct {
@@ -104,6 +108,7 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         const char* normalised;
         double width;
         double height;
+        bool kept = true;
     } cases[] = {
         { "420..297", "420 , 297", 420, 297 },
         { "300", "300 , 300", 300, 300 },
@@ -114,17 +119,76 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         { "420. .297", "420 , 297", 420, 297 },
         // Every ".." separates: no field keeps one for the next leaving.
         { "1..2..3", "1 , 2", 1, 2 },
-        { "12.5,abc", "12.5 , abc", 12.5, 0 },
-        // Nothing typed: two empty sides, 0 x 0, which the job refuses.
-        { "", " , ", 0, 0 },
+        { "12.5,abc", "12.5 , abc", 12.5, 0, false },
+        // Nothing typed: nothing to normalise, 0 x 0.
+        { "", "", 0, 0, false },
     };
     for (const auto& c : cases) {
+        const QString top = dialog_.hcbOutputSize()->itemText(0);
         EnterSize(QString::fromUtf8(c.typed));
         EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QString::fromUtf8(c.normalised)) << c.typed;
-        EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QString::fromUtf8(c.normalised)) << c.typed;
+        EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), c.kept ? QString::fromUtf8(c.normalised) : top) << c.typed;
         EXPECT_EQ(dialog_.GetOutputWidth(), c.width) << c.typed;
         EXPECT_EQ(dialog_.GetOutputHeight(), c.height) << c.typed;
     }
+}
+
+// "決定" with a size that gives no paper (nothing, a side of 0, a side that
+// is no number, a side below 0) says that the size is missing and leaves
+// the dialog open with the keys in the size box; nothing reaches the
+// history, not even in the file after the dialog goes. A size mended then
+// is taken.
+TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
+{
+    const TRecordedMessages messages;
+    {
+        TfmOutputSetting dialog;
+        for (const char* typed : { "", "0", "0 , 297", "420 , 0", "abc", "-5 , 5", " , " }) {
+            SCOPED_TRACE(typed);
+            ShowActive(dialog);
+            QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
+            dialog.hcbOutputSize()->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QString::fromUtf8(typed));
+            const qsizetype told = messages.Texts().size();
+            QTest::mouseClick(dialog.Button1(), Qt::LeftButton);
+            RunQueuedCalls();
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(messages.Texts().size(), told + 1);
+            EXPECT_EQ(messages.Texts().back(),
+                      QtText(u8"出力サイズが指定されていません．\n図寸mm (横 , 縦) を 0 より大きい数で入力して下さい．"));
+            EXPECT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+            EXPECT_EQ(dialog.hcbOutputSize()->count(), 0);
+        }
+        dialog.hcbOutputSize()->lineEdit()->setText(QStringLiteral("420..297"));
+        QTest::mouseClick(dialog.Button1(), Qt::LeftButton);
+        RunQueuedCalls();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(Items(*dialog.hcbOutputSize()), QStringList { QStringLiteral("420 , 297") });
+    }
+    const TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
+    EXPECT_EQ(file.ReadSection("OutputSize"), (std::vector<std::string> { "HistoryCount", "History0" }));
+}
+
+// Sizes that give no paper in the file (an older version's empty size, a
+// hand-edited line) are not offered: the newest size that gives one is.
+TEST_F(OutputSettingTest, ASavedSizeThatGivesNoPaperIsNotOffered)
+{
+    {
+        TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
+        file.WriteString("OutputSize", "HistoryCount", "4");
+        file.WriteString("OutputSize", "History0", " , ");
+        file.WriteString("OutputSize", "History1", "420 , 297");
+        file.WriteString("OutputSize", "History2", "0 , 0");
+        file.WriteString("OutputSize", "History3", "300 , 300");
+    }
+    TfmOutputSetting dialog;
+    EXPECT_EQ(Items(*dialog.hcbOutputSize()), (QStringList { "420 , 297", "300 , 300" }));
+    ShowActive(dialog);
+    EXPECT_EQ(dialog.GetOutputWidth(), 420);
+    EXPECT_EQ(dialog.GetOutputHeight(), 297);
 }
 
 // The oracle: a normalised text normalised again is the same text, so the
