@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,13 @@ TfmRasSolid::TfmRasSolid(QWidget* parent)
         { ui_->cbRasSaveSize, { ui_->neRasSaveSize, ui_->cmbRasSaveSize, ui_->Label2 } },
         { ui_->cbRasRate, { ui_->neRasRate, ui_->Label3 } },
     } };
+    for (const auto& limited : { std::pair { ui_->neRasLoadTime, LoadTimeRange },
+                                 std::pair { ui_->neRasSaveSize, CacheSizeRange },
+                                 std::pair { ui_->neRasRate, CacheRateRange } }) {
+        TNumberEdit* edit = limited.first;
+        const TSettingRange range = limited.second;
+        connect(edit, &TNumberEdit::Left, this, [edit, range] { edit->SetValue(range.Clamped(edit->Value())); });
+    }
     connect(ui_->cbRasMonoCache, &QCheckBox::toggled, this, &TfmRasSolid::cbRasMonoCacheClick);
     connect(ui_->cbRasLoadTime, &QCheckBox::toggled, this, &TfmRasSolid::cbRasLoadTimeClick);
     connect(ui_->cbRasSaveSize, &QCheckBox::toggled, this, &TfmRasSolid::cbRasSaveSizeClick);

@@ -13,6 +13,7 @@
 //
 // Enter never closes the form: it moves the focus to the next control.
 
+#include "platform/ui/SettingRange.h"
 #include "render/Forward.h"
 
 #include <QDialog>
@@ -29,6 +30,13 @@ namespace Ui {
 class fmRasSolid;
 }
 
+// What the dialog's number edits take, and the settings file with them:
+// the load time in milliseconds (a day at most), the cache's size in its
+// unit, and its size in per cent of the image's.
+inline constexpr TSettingRange LoadTimeRange { 0, 86400000 };
+inline constexpr TSettingRange CacheSizeRange { 0, 2147483647 };
+inline constexpr TSettingRange CacheRateRange { 0, 100 };
+
 class TfmRasSolid : public QDialog {
     Q_OBJECT
 public:
@@ -40,7 +48,8 @@ public:
     // the list its nearest item.
     void Fill(const TInfoREG& info);
     // Every field from its control: check boxes as 0 or 1, numbers as their
-    // values (0 to INT_MAX), lists as their item indexes.
+    // values (a number edit left by the user holds one within its range),
+    // lists as their item indexes.
     void Read(TInfoREG& info) const;
     // The list that joins the conditions: 1 the first join, 2 the second.
     // Its enabling is the form's as it was last left.

@@ -192,22 +192,26 @@ void TfmMojiView::cmbTaniClick()
     UpdateControls();
 }
 
+// Without a unit the width is only kept from going below 0.
 void TfmMojiView::edEdgeMojiRangeExit()
 {
-    double value = std::max(NumberOf(ui_->edEdgeMojiRange->text()), 0.0);
+    double value = NumberOf(ui_->edEdgeMojiRange->text());
     const int unit = ui_->cmbTani->currentIndex();
     if (unit == Millimetres) {
+        value = OutlineMillimetresRange.Clamped(value);
         FixSize = value;
     } else if (unit == Percent) {
-        value = std::min(value, 100.0);
+        value = OutlinePercentRange.Clamped(value);
         RateSize = value;
+    } else {
+        value = std::max(value, 0.0);
     }
     ui_->edEdgeMojiRange->setText(NumberText(value));
 }
 
 void TfmMojiView::edEdgeMojiRange2Exit()
 {
-    const double value = std::clamp(NumberOf(ui_->edEdgeMojiRange2->text()), -1.0, 10.0);
+    const double value = RangeBoxMarginRange.Clamped(NumberOf(ui_->edEdgeMojiRange2->text()));
     ui_->edEdgeMojiRange2->setText(NumberText(value));
 }
 

@@ -15,6 +15,7 @@
 // 0, and leaving an edit clamps its value to the edit's range. Enter closes
 // the dialog with "決定" after the edit with the focus was checked.
 
+#include "platform/ui/SettingRange.h"
 #include "render/Forward.h"
 
 #include <QDialog>
@@ -28,6 +29,13 @@ class QShowEvent;
 namespace Ui {
 class fmMojiView;
 }
+
+// What the dialog's edits take, and the settings file with them: the
+// outline's width in millimetres and in per cent of the text's height, and
+// the margin of the text range box in millimetres.
+inline constexpr TSettingRange OutlineMillimetresRange { 0, 1e9 };
+inline constexpr TSettingRange OutlinePercentRange { 0, 100 };
+inline constexpr TSettingRange RangeBoxMarginRange { -1, 10 };
 
 // The marks of the text display menu the dialog shows as check boxes.
 struct TTextDisplayMarks {

@@ -116,8 +116,6 @@ void ApplyStateHint(QWidget* button, const char8_t* purpose, const std::string& 
                           + QtText(u8" ］|"));
 }
 
-constexpr double huge = 1e9;
-
 std::string Utf8(const char8_t* text)
 {
     return reinterpret_cast<const char*>(text);
@@ -151,17 +149,16 @@ TSettingKeys TViewOptions::ViewCheckKeys()
     keys.Flag("ViewCheck", "Transparent", BindChecked(c.cbTransparent));
     keys.Flag("ViewCheck", "ColorTransparent", BindChecked(c.cbColorTransparent));
     keys.Flag("ViewCheck", "Trace", BindChecked(c.cbTrace));
-    keys.Choice("ViewCheck", "TraceWidth", 50, 100000, BindValue(c.neTrace));
+    keys.Add("ViewCheck", "TraceWidth", V::Int, 50, TraceWidthRange, BindValue(c.neTrace));
     keys.Flag("ViewCheck", "Search", BindChecked(c.cbSearch), 1);
     keys.Flag("ViewCheck", "MojiWaku", BindChecked(c.miMojiWaku));
     keys.Flag("ViewCheck", "EmbedMoji", BindChecked(c.miEmbedMoji));
     keys.Flag("ViewCheck", "EdgeMoji", BindChecked(c.miEdgeMoji));
     keys.Flag("ViewCheck", "EdgeMoji2", BindChecked(c.miEdgeMoji2));
     keys.Flag("ViewCheck", "FinalMoji", BindChecked(c.miFinalMoji));
-    // The range box may shrink by up to 1 mm, as the text dialog lets it.
-    keys.Add("ViewCheck", "EdgeMojiRange", V::Real, 0.0, -1, huge, BindNumber(info.EdgeMojiRange));
-    keys.Add("ViewCheck", "EdgeMojiFixSize", V::Real, 0.1, 0, huge, BindNumber(info.EdgeMojiFixSize));
-    keys.Add("ViewCheck", "EdgeMojiRateSize", V::Real, 3.0, 0, huge, BindNumber(info.EdgeMojiRateSize));
+    keys.Add("ViewCheck", "EdgeMojiRange", V::Real, 0.0, RangeBoxMarginRange, BindNumber(info.EdgeMojiRange));
+    keys.Add("ViewCheck", "EdgeMojiFixSize", V::Real, 0.1, OutlineMillimetresRange, BindNumber(info.EdgeMojiFixSize));
+    keys.Add("ViewCheck", "EdgeMojiRateSize", V::Real, 3.0, OutlinePercentRange, BindNumber(info.EdgeMojiRateSize));
     keys.Choice("ViewCheck", "EdgeMojiFixRate", 0, 1, BindNumber(info.EdgeMojiFixRate));
     keys.Choice("ViewCheck", "EdgeMojiColorKind", 0, 2, BindNumber(info.EdgeMojiColorKind));
     keys.Choice("ViewCheck", "EdgeMojiColorKind2", 0, 1, BindNumber(info.EdgeMojiColorKind2));
@@ -169,8 +166,7 @@ TSettingKeys TViewOptions::ViewCheckKeys()
     keys.Choice("ViewCheck", "EdgeMojiColor2", 0, 0xFFFFFF, BindNumber(info.EdgeMojiColor2));
     keys.Choice("ViewCheck", "EdgeMojiNonView", 0, 1, BindNumber(info.EdgeMojiNonView));
     keys.Choice("ViewCheck", "EdgeMojiEasy", 0, 1, BindNumber(info.EdgeMojiEasy));
-    // A divisor: never 0 (0 or less reads as the default).
-    keys.Add("ViewCheck", "PrtPitch", V::Int, 20, 1, 100000, BindValue(c.nePrtPitch));
+    keys.Add("ViewCheck", "PrtPitch", V::Int, 20, PrintPitchRange, BindValue(c.nePrtPitch));
     return keys;
 }
 
@@ -392,6 +388,7 @@ void TViewOptions::EmbeddedTextBoxClick()
 void TViewOptions::TraceExit()
 {
     const TViewOptionsControls& c = controls_;
+    c.neTrace->SetValue(TraceWidthRange.Clamped(c.neTrace->Value()));
     // Transparency enables the edit with the trace rule off; the rule stays
     // off until it is checked.
     if (host_.Document() && c.cbTrace->isChecked())
@@ -402,8 +399,7 @@ void TViewOptions::PrtPitchExit()
 {
     TNumberEdit* edit = controls_.nePrtPitch;
     // The line types' pitch is divided by it.
-    if (edit->Value() < 1)
-        edit->SetValue(1);
+    edit->SetValue(PrintPitchRange.Clamped(edit->Value()));
     if (host_.Document())
         Info().PrtPitch = edit->Value();
 }

@@ -15,6 +15,7 @@
 // The text display dialog and the image loading dialog are filled from
 // TInfoREG and the menu marks and read back only after "決定".
 
+#include "platform/ui/SettingRange.h"
 #include "render/Forward.h"
 #include "ui/window/MainFeature.h"
 
@@ -34,6 +35,12 @@ class TfmMojiView;
 class TNumberEdit;
 struct TDrawSettings;
 class TfmRasSolid;
+
+// What the view toolbar's number edits take, and the settings file with
+// them: the trace width (pen widths from which a line counts as a solid)
+// and the divisor of the line types' output pitch, never 0.
+inline constexpr TSettingRange TraceWidthRange { 0, 100000 };
+inline constexpr TSettingRange PrintPitchRange { 1, 100000 };
 
 // The image and solid order code of TInfoREG::DrawOrder and the menu items
 // that change it.

@@ -9,12 +9,12 @@
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
+#include "ui/dialogs/RasSolid.h"
 
 #include <QComboBox>
 #include <QMainWindow>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -233,16 +233,17 @@ void TMainSettings::SavePresets(TIniFile& file) const
 TSettingKeys TMainSettings::RasterKeys()
 {
     TInfoREG& info = host_.Document()->GetInfoRegPtr();
+    using V = TSettingKeys::TKind;
     TSettingKeys keys;
     keys.Flag("Raster", "Release", BindNumber(info.Release));
     keys.Flag("Raster", "UseCache", BindNumber(info.UseCache));
     keys.Flag("Raster", "LoadTime", BindNumber(info.LoadTime));
-    keys.Choice("Raster", "LoadTimeNum", 5000, 86400000, BindNumber(info.LoadTimeNum));
+    keys.Add("Raster", "LoadTimeNum", V::Int, 5000, LoadTimeRange, BindNumber(info.LoadTimeNum));
     keys.Flag("Raster", "SaveSize", BindNumber(info.SaveSize));
-    keys.Choice("Raster", "SaveSizeNum", 1, std::numeric_limits<int>::max(), BindNumber(info.SaveSizeNum));
+    keys.Add("Raster", "SaveSizeNum", V::Int, 1, CacheSizeRange, BindNumber(info.SaveSizeNum));
     keys.Choice("Raster", "SaveSizeUnit", 2, 4, BindNumber(info.SaveSizeUnit));
     keys.Flag("Raster", "Rate", BindNumber(info.Rate));
-    keys.Choice("Raster", "RateNum", 50, 100, BindNumber(info.RateNum));
+    keys.Add("Raster", "RateNum", V::Int, 50, CacheRateRange, BindNumber(info.RateNum));
     keys.Choice("Raster", "Combine1", 0, 1, BindNumber(info.Combine1));
     keys.Choice("Raster", "Combine2", 0, 1, BindNumber(info.Combine2));
     return keys;

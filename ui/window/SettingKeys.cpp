@@ -50,6 +50,12 @@ void TSettingKeys::Add(const char* section, const char* key, TKind kind, double 
     keys_.push_back({ section, key, kind, fallback, lowest, highest, binding });
 }
 
+void TSettingKeys::Add(const char* section, const char* key, TKind kind, double fallback, const TSettingRange& typed,
+                       const TSettingBinding& binding)
+{
+    Add(section, key, kind, fallback, typed.lowest, typed.highest, binding);
+}
+
 void TSettingKeys::Flag(const char* section, const char* key, const TSettingBinding& binding, double fallback)
 {
     Add(section, key, TKind::Bool, fallback, 0, 1, binding);

@@ -13,6 +13,8 @@
 // is checked: what is out of its range takes the key's default, so a damaged
 // or hand-edited file never gives the program a state it cannot handle.
 
+#include "platform/ui/SettingRange.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,6 +66,9 @@ public:
 
     // A key whose values outside [lowest, highest] read as `fallback`.
     void Add(const char* section, const char* key, TKind kind, double fallback, double lowest, double highest,
+             const TSettingBinding& binding);
+    // A key the user types: its range is the edit's.
+    void Add(const char* section, const char* key, TKind kind, double fallback, const TSettingRange& typed,
              const TSettingBinding& binding);
     // A boolean.
     void Flag(const char* section, const char* key, const TSettingBinding& binding, double fallback = 0);

@@ -21,15 +21,23 @@
 #include "ui/window/StatusButtons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -256,6 +264,155 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
     EXPECT_EQ(form.Settings().PenScalingPresets()[0].Int2, 0);
     EXPECT_EQ(form.Settings().PenScalingPresets()[0].Int3, 3);
     EXPECT_EQ(PresetName(form.Settings().PenScalingPresets()[0]), "名前");
+}
+
+namespace {
+
+// Types the text into the edit as a user does (the text there selected and
+// replaced) and leaves it with Tab.
+void TypeAndLeave(QLineEdit& edit, const QString& text)
+{
+    edit.setFocus(Qt::MouseFocusReason);
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClicks(&edit, text);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+}
+
+// Runs `in_dialog` on the modal dialog that `open` shows, then accepts it
+// with "決定".
+void InDialog(const std::function<void()>& open, const std::function<void(QWidget& dialog)>& in_dialog)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        // The window system's activation reaches the widgets a round later.
+        dialog->activateWindow();
+        EXPECT_TRUE(WaitFor([dialog] { return dialog->isActiveWindow(); }));
+        in_dialog(*dialog);
+        dialog->findChild<QPushButton*>("btnExec")->click();
+    });
+    open();
+}
+
+// The text-display dialog's outline width in the unit given (0 mm, 1 per
+// cent) or its range box margin (unit -1).
+void TypeIntoTextDialog(TForm1& form, int unit, const QString& text)
+{
+    InDialog([&] { form.miDetail->trigger(); },
+             [&](QWidget& dialog) {
+                 const bool margin = unit < 0;
+                 dialog.findChild<QCheckBox*>(margin ? "cbEdgeMoji2" : "cbEdgeMoji")->setChecked(true);
+                 if (!margin) {
+                     auto* units = dialog.findChild<QComboBox*>("cmbTani");
+                     units->setCurrentIndex(unit);
+                     emit units->activated(unit);
+                 }
+                 TypeAndLeave(*dialog.findChild<QLineEdit*>(margin ? "edEdgeMojiRange2" : "edEdgeMojiRange"), text);
+             });
+}
+
+// The image-cache dialog's number edit, its condition ticked.
+void TypeIntoCacheDialog(TForm1& form, const char* condition, const char* edit, const QString& text)
+{
+    InDialog([&] { form.miRasLoadConfig->trigger(); },
+             [&](QWidget& dialog) {
+                 dialog.findChild<QCheckBox*>("cbRasMonoCache")->setChecked(true);
+                 dialog.findChild<QCheckBox*>(condition)->setChecked(true);
+                 TypeAndLeave(*dialog.findChild<QLineEdit*>(edit), text);
+             });
+}
+
+// A setting the user types: where it is typed, and where it is then kept.
+struct TTypedSetting {
+    const char* name;
+    std::function<void(TForm1& form, const QString& text)> type;
+    std::function<double(TForm1& form)> kept;
+};
+
+std::vector<TTypedSetting> TypedSettings()
+{
+    const auto info = [](TForm1& form) -> TInfoREG& { return form.Document()->GetInfoRegPtr(); };
+    return {
+        { "TraceWidth",
+          [](TForm1& form, const QString& text) {
+              form.cbTransparent->setChecked(true);
+              TypeAndLeave(*form.neTrace, text);
+          },
+          [](TForm1& form) { return form.neTrace->Value(); } },
+        { "PrtPitch", [](TForm1& form, const QString& text) { TypeAndLeave(*form.nePrtPitch, text); },
+          [](TForm1& form) { return form.nePrtPitch->Value(); } },
+        { "EdgeMojiRange", [](TForm1& form, const QString& text) { TypeIntoTextDialog(form, -1, text); },
+          [info](TForm1& form) { return info(form).EdgeMojiRange; } },
+        { "EdgeMojiFixSize", [](TForm1& form, const QString& text) { TypeIntoTextDialog(form, 0, text); },
+          [info](TForm1& form) { return info(form).EdgeMojiFixSize; } },
+        { "EdgeMojiRateSize", [](TForm1& form, const QString& text) { TypeIntoTextDialog(form, 1, text); },
+          [info](TForm1& form) { return info(form).EdgeMojiRateSize; } },
+        { "LoadTimeNum",
+          [](TForm1& form, const QString& text) { TypeIntoCacheDialog(form, "cbRasLoadTime", "neRasLoadTime", text); },
+          [info](TForm1& form) { return info(form).LoadTimeNum; } },
+        { "SaveSizeNum",
+          [](TForm1& form, const QString& text) { TypeIntoCacheDialog(form, "cbRasSaveSize", "neRasSaveSize", text); },
+          [info](TForm1& form) { return info(form).SaveSizeNum; } },
+        { "RateNum", [](TForm1& form, const QString& text) { TypeIntoCacheDialog(form, "cbRasRate", "neRasRate", text); },
+          [info](TForm1& form) { return info(form).RateNum; } },
+    };
+}
+
+} // namespace
+
+// A value an edit accepts is a value the settings keep: each setting that
+// the user types, at the lowest and the highest value its edit takes and
+// one past each, typed and left as a user does, is what the edit shows,
+// what the window saves as it closes and what the next start shows. A
+// value past an end shows as that end; the integer edits take no "-"
+// (their absolute values), and one past the largest integer reads as 0.
+TEST_F(MainFormSettingsTest, EveryTypedSettingKeepsWhatItsEditAccepts)
+{
+    struct TTyped {
+        const char* text;
+        double kept;
+    };
+    // Each setting typed at its lowest value, one below, its highest and
+    // one above.
+    const struct {
+        const char* name;
+        std::array<TTyped, 4> typed;
+    } cases[] = {
+        { "TraceWidth", { { { "0", 0 }, { "-1", 1 }, { "100000", 100000 }, { "100001", 100000 } } } },
+        { "PrtPitch", { { { "1", 1 }, { "0", 1 }, { "100000", 100000 }, { "123456789", 100000 } } } },
+        { "EdgeMojiRange", { { { "-1", -1 }, { "-2", -1 }, { "10", 10 }, { "11", 10 } } } },
+        { "EdgeMojiFixSize", { { { "0", 0 }, { "-1", 0 }, { "1000000000", 1e9 }, { "1000000001", 1e9 } } } },
+        { "EdgeMojiRateSize", { { { "0", 0 }, { "-1", 0 }, { "100", 100 }, { "101", 100 } } } },
+        { "LoadTimeNum", { { { "0", 0 }, { "-1", 1 }, { "86400000", 86400000 }, { "86400001", 86400000 } } } },
+        { "SaveSizeNum", { { { "0", 0 }, { "-1", 1 }, { "2147483647", 2147483647 }, { "2147483648", 0 } } } },
+        { "RateNum", { { { "0", 0 }, { "-1", 1 }, { "100", 100 }, { "101", 100 } } } },
+    };
+    const std::vector<TTypedSetting> settings = TypedSettings();
+    ASSERT_EQ(settings.size(), std::size(cases));
+    for (std::size_t round = 0; round < 4; ++round) {
+        {
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            for (std::size_t i = 0; i < settings.size(); ++i) {
+                const TTyped& typed = cases[i].typed[round];
+                ASSERT_EQ(std::string(settings[i].name), cases[i].name);
+                settings[i].type(form, QString::fromUtf8(typed.text));
+                EXPECT_EQ(settings[i].kept(form), typed.kept) << cases[i].name << " typed as " << typed.text;
+            }
+            form.close();
+        }
+        TForm1 form;
+        form.show();
+        SettleView(form);
+        for (std::size_t i = 0; i < settings.size(); ++i) {
+            const TTyped& typed = cases[i].typed[round];
+            EXPECT_EQ(settings[i].kept(form), typed.kept)
+                << cases[i].name << " typed as " << typed.text << ", at the next start";
+        }
+        form.close();
+    }
 }
 
 TEST_F(MainFormSettingsTest, PresetCounts)
