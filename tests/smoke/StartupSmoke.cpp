@@ -12,9 +12,10 @@
 //   window, which the test keeps a picture of and closes; the main window
 //   then shows no drawing, and closes as before;
 // - under a window manager, three starts with the settings kept: the main
-//   window's first place shows its whole frame on the screen, wide enough
-//   for its bars (its picture is kept), the window comes back where the
-//   user dragged it, and restored from maximised it is where it was.
+//   window's first place shows its whole frame on the screen, centred on it
+//   and wide enough for its bars (its picture is kept), the window comes
+//   back where the user dragged it, and restored from maximised it is where
+//   it was.
 //
 // Every wait is bounded; a program that does not end in time is killed and
 // the test fails. The child gets its own settings and state folders, so no
@@ -28,6 +29,7 @@
 #include <QRect>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -227,8 +229,20 @@ int ComesBackWhereItWasLeft(TXConnection& x, const TempDir& folder)
     ParkPointer(x);
     QRect left_at;
     const auto first = [&](TChild& zuview, TXConnection::TWindow window) {
+        // The frame, title bar and all, comes to the middle of the screen,
+        // which the window manager leaves free whole, once the program
+        // knows the frame.
+        const QRect screen(QPoint(), x.ScreenSize());
+        const auto centred = [&] {
+            const QRect frame = FrameRect(x, window);
+            const auto near = [](int before, int after) { return std::abs(before - after) <= 1; };
+            return near(frame.top() - screen.top(), screen.bottom() - frame.bottom())
+                && near(frame.left() - screen.left(), screen.right() - frame.right());
+        };
+        if (WaitUntil(zuview, centred, "the first frame to be centred on the screen"))
+            return Fail("the first frame is not centred on the screen: " + Describe(FrameRect(x, window)));
         const QRect frame = FrameRect(x, window);
-        if (!QRect(QPoint(), x.ScreenSize()).contains(frame))
+        if (!screen.contains(frame))
             return Fail("the first place puts the frame off the screen: " + Describe(frame));
         // Its bars are wider than the 800 pixels a window started at before
         // it knew them; the screen has room for them.

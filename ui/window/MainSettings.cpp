@@ -60,6 +60,13 @@ QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area)
     return { work_area.topLeft() + QPoint(room.width() / 2, room.height() / 2), fitted };
 }
 
+QRect FrameCentredOn(QSize inside, QSize frame_margins, const QRect& area)
+{
+    const QSize frame = inside.boundedTo(area.size() - frame_margins) + frame_margins;
+    const QSize room = area.size() - frame;
+    return { area.topLeft() + QPoint(std::max(room.width() / 2, 0), std::max(room.height() / 2, 0)), frame };
+}
+
 TMainSettings::TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features,
                              std::function<QSize()> whole_bars_size)
     : TMainFeature(host)
@@ -127,12 +134,14 @@ void TMainSettings::LoadPosition(const TIniFile& file)
                  file.ReadInteger("Position", "Width", first.width()),
                  file.ReadInteger("Position", "Height", first.height()));
     bool size_remembered = file.ValueExists("Position", "Width") && file.ValueExists("Position", "Height");
+    bool place_remembered = file.ValueExists("Position", "Left") && file.ValueExists("Position", "Top");
     // A window too small to use or off every screen starts at the first
     // place and size.
     if (window.width() < 100 || window.height() < 100 || window.width() > 100000 || window.height() > 100000
         || !OnSomeScreen(window)) {
         window = first;
         size_remembered = false;
+        place_remembered = false;
     }
     // The place is the frame's, title bar included, which must not start
     // above the screen, where nothing could take the window back.
@@ -142,6 +151,7 @@ void TMainSettings::LoadPosition(const TIniFile& file)
     first_size_.reset();
     if (!size_remembered)
         first_size_ = form.size();
+    centre_first_frame_ = !place_remembered && !size_remembered;
     int state = file.ReadInteger("Position", "WindowState", 0);
     if (state < 0 || state > 2)
         state = 0;
@@ -154,15 +164,32 @@ void TMainSettings::LoadPosition(const TIniFile& file)
 void TMainSettings::FitFirstSizeToWorkArea()
 {
     const std::optional<QSize> first = std::exchange(first_size_, std::nullopt);
+    const bool centre = std::exchange(centre_first_frame_, false);
     QMainWindow& form = host_.Window();
     if (!first || form.size() != *first
         || (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QRect frame = form.frameGeometry();
     const QRect area = GetWorkAreaOfRect(frame);
+    if (centre) {
+        CentreFrameOn(area);
+        return;
+    }
     const QSize beyond(std::max(frame.right() - area.right(), 0), std::max(frame.bottom() - area.bottom(), 0));
     if (!beyond.isNull())
         form.resize(form.size() - beyond);
+}
+
+// The window's first place centred its inside, the frame being unknown
+// then: the title bar put the frame's middle below the area's.
+void TMainSettings::CentreFrameOn(const QRect& area)
+{
+    QMainWindow& form = host_.Window();
+    const QRect frame = FrameCentredOn(form.size(), form.frameGeometry().size() - form.size(), area);
+    const QSize inside = frame.size() - (form.frameGeometry().size() - form.size());
+    if (inside != form.size())
+        form.resize(inside);
+    form.move(frame.topLeft());
 }
 
 // The window's place is its frame's, as the window system gives it once the

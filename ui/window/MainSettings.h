@@ -23,6 +23,11 @@
 // panels) and centred on it; at (1, 1) where there is no work area.
 QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area);
 
+// Once the frame is known: the frame of a window whose inside is `inside`
+// and whose frame adds `frame_margins`, as large as the window and the work
+// area allow and centred on the area.
+QRect FrameCentredOn(QSize inside, QSize frame_margins, const QRect& area);
+
 class TMainSettings : public TMainFeature {
 public:
     // `features` are the window's other features with parts in the file;
@@ -36,8 +41,9 @@ public:
 
     // Once the window shows, framed: a window still at its first size, no
     // size being remembered, is made smaller where its frame takes it beyond
-    // the work area from the place it starts at. The frame is the window
-    // system's, unknown before the window shows.
+    // the work area from the place it starts at; at its first place too, no
+    // place being remembered, its frame is centred on the work area. The
+    // frame is the window system's, unknown before the window shows.
     void FitFirstSizeToWorkArea();
 
     // The print pen-scaling presets.
@@ -49,6 +55,7 @@ private:
     // Every feature's blocks, this one's included, in the file's order.
     std::vector<TSettingsBlock> OrderedBlocks();
     void LoadPosition(const TIniFile& file);
+    void CentreFrameOn(const QRect& area);
     void SavePosition(TIniFile& file) const;
     void LoadPresets(const TIniFile& file);
     void SavePresets(TIniFile& file) const;
@@ -61,5 +68,7 @@ private:
     // The size the window took at the last load where none was remembered,
     // until it is fitted to the work area.
     std::optional<QSize> first_size_;
+    // The window took its first place too: its frame is to be centred.
+    bool centre_first_frame_ = false;
     std::vector<TMojiInt4> pen_scaling_presets_;
 };

@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -443,16 +444,16 @@ TEST_F(MainFormSettingsTest, PresetCounts)
 
 // The window starts where it was left, its frame's place; never with its
 // title bar above the screen, also when the file says so. Without a place
-// it is centred on the screen's free area, whose width it fills.
+// its frame, title bar and all, is centred on the screen's free area, whose
+// width it fills.
 TEST_F(MainFormSettingsTest, TheWindowStartsWithItsTitleBarOnTheScreen)
 {
     struct Case {
         const char* records;
-        QPoint place;
+        std::optional<QPoint> place;
     };
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const Case cases[] = {
-        { "", QPoint(area.left(), area.top() + (area.height() - 600) / 2) },
+        { "", std::nullopt },
         { "[Position]\nTop=40\nLeft=30\n", QPoint(30, 40) },
         { "[Position]\nTop=-19\nLeft=0\n", QPoint(0, 0) },
     };
@@ -461,8 +462,42 @@ TEST_F(MainFormSettingsTest, TheWindowStartsWithItsTitleBarOnTheScreen)
         TForm1 form;
         form.show();
         SettleView(form);
-        EXPECT_EQ(form.pos(), c.place) << c.records;
+        if (c.place) {
+            EXPECT_EQ(form.pos(), *c.place) << c.records;
+        } else {
+            const QRect area = form.screen()->availableGeometry();
+            const QRect frame = form.frameGeometry();
+            EXPECT_LE(std::abs((frame.top() - area.top()) - (area.bottom() - frame.bottom())), 1)
+                << "centred by its frame";
+            EXPECT_GT(frame.height(), form.height()) << "the frame is the window system's, around the window";
+        }
         ExpectFirstSize(form, c.records);
+    }
+}
+
+// Once framed, the first window's frame is centred on the work area: a
+// title bar of 26 pixels and borders of 1 no longer put it 12 or 13 pixels
+// below the middle. A window larger than the area is made smaller, its
+// frame filling the area.
+TEST(FirstWindowPlaceTest, TheFrameIsCentredOnTheWorkArea)
+{
+    const QSize margins(2, 27);
+    const struct {
+        QSize inside;
+        QRect area;
+        QRect frame;
+    } cases[] = {
+        { QSize(1262, 778), QRect(0, 0, 1920, 1080), QRect(328, 137, 1264, 805) },
+        { QSize(1022, 741), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768) },
+        { QSize(1262, 778), QRect(0, 0, 1024, 768), QRect(0, 0, 1024, 768) },
+        // A panel on top: the free area below it.
+        { QSize(800, 600), QRect(0, 30, 1920, 1050), QRect(559, 241, 802, 627) },
+    };
+    for (const auto& c : cases) {
+        const QRect frame = FrameCentredOn(c.inside, margins, c.area);
+        EXPECT_EQ(frame, c.frame) << c.area.width() << "x" << c.area.height();
+        EXPECT_LE(std::abs((frame.top() - c.area.top()) - (c.area.bottom() - frame.bottom())), 1);
+        EXPECT_LE(std::abs((frame.left() - c.area.left()) - (c.area.right() - frame.right())), 1);
     }
 }
 
