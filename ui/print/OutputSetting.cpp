@@ -65,13 +65,15 @@ std::pair<int, int> PixelSizeOf(double width_mm, double height_mm, int dpi)
 
 } // namespace
 
-// Blanks go first, so that "420. .297" is the range "420..297" it reads as;
-// and every ".." separates, so that no field of the result holds one: a
-// normalised text normalised again is the same text, and the same size.
+// Blanks go first, so that "420. .297" is the range "420..297" it reads as,
+// and control characters with them (a pasted tab or line break), which the
+// size history's line in the settings file could not keep; every ".."
+// separates, so that no field of the result holds one: a normalised text
+// normalised again is the same text, and the same size.
 QString NormaliseOutputSizeText(const QString& typed)
 {
     QString text = typed;
-    text.remove(QLatin1Char(' '));
+    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
     text.replace(QStringLiteral(".."), QStringLiteral(","));
     const QStringList fields = text.split(QLatin1Char(','));
     // An empty text is one empty field here; either way both sides are empty.

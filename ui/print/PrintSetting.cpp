@@ -6,6 +6,8 @@
 
 #include "ui_PrintSetting.h"
 
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -38,6 +40,10 @@ TfmPrintSetting::TfmPrintSetting(QWidget* parent)
     // Names are typed as they are: no completion from the list behind the
     // user's back.
     ui_->cmbConfigName->setCompleter(nullptr);
+    // The settings file keeps a name on one line: a name with a line break
+    // or another control character could not be kept, so none is taken.
+    ui_->cmbConfigName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^\\x00-\\x1F\\x7F]*")), this));
     connect(ui_->cbGroupContinuation, &QCheckBox::toggled, this, [this] { cbGroupContinuationClick(); });
     connect(ui_->cbLayerContinuation, &QCheckBox::toggled, this, [this] { cbLayerContinuationClick(); });
     connect(ui_->cmbConfigName, &QComboBox::editTextChanged, this, [this] { cmbConfigNameChange(); });

@@ -191,6 +191,24 @@ TEST_F(OutputSettingTest, ASavedSizeThatGivesNoPaperIsNotOffered)
     EXPECT_EQ(dialog.GetOutputHeight(), 297);
 }
 
+// A size pasted with a tab or a line break loses them as the box is left:
+// its line in the settings file reads back as the same size.
+TEST_F(OutputSettingTest, APastedSizeLosesItsControlCharacters)
+{
+    {
+        TfmOutputSetting dialog;
+        ShowActive(dialog);
+        QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
+        dialog.hcbOutputSize()->setFocus();
+        edit->clear();
+        edit->insert(QStringLiteral("420\t..\n297\r"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog.hcbOutputSize()->currentText(), QStringLiteral("420 , 297"));
+    }
+    const TfmOutputSetting again;
+    EXPECT_EQ(Items(*again.hcbOutputSize()), QStringList { QStringLiteral("420 , 297") });
+}
+
 // The oracle: a normalised text normalised again is the same text, so the
 // size never changes without the user typing. Every text of up to six
 // characters of digits, dots, blanks and commas, as the size box gets them,

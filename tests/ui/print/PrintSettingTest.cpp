@@ -229,6 +229,23 @@ TEST_F(PrintSettingTest, AddingAppendsANamedPresetWithTheRules)
     EXPECT_EQ(PresetView(), (TPresetView { 4, "細線", false, true, true, false }));
 }
 
+// A name is kept on one line of the settings file: a name pasted with a
+// tab or a line break is not taken, and the name typed before stays.
+TEST_F(PrintSettingTest, ANameWithAControlCharacterIsNotTaken)
+{
+    Open(Rules(1, 1, 1, 1));
+    QLineEdit* name = List("cmbConfigName")->lineEdit();
+    TypeName(QtText(u8"細線"));
+    for (const QString& pasted : { QStringLiteral("a\tb"), QStringLiteral("a\nb"), QStringLiteral("\x7f") }) {
+        name->end(false);
+        name->insert(pasted);
+        EXPECT_EQ(name->text(), QtText(u8"細線")) << pasted.toStdString();
+    }
+    name->clear();
+    name->insert(QtText(u8"細線２"));
+    EXPECT_EQ(name->text(), QtText(u8"細線２"));
+}
+
 TEST_F(PrintSettingTest, ListButtonsKeepPresetsAndNamesTogether)
 {
     struct Case {
