@@ -3,6 +3,7 @@
 // drawing each part, writing) runs them in its turn and takes an abort;
 // the counts end where they say, for every file type and depth.
 
+#include "bench/support/Random.h"
 #include "tests/print/PlanDrawing.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/PumpEveryCall.h"
@@ -243,6 +244,118 @@ TEST_F(ImageOutputStages, AnAbortInEachStageKeepsOrWritesTheFileAsItSays)
                 EXPECT_EQ(bytes, "old");
             }
             EXPECT_EQ(Info().PagesDone, s.stage >= TImageOutputStage::Drawing ? 1 : 0);
+        }
+    }
+}
+
+namespace {
+
+// The three bands of the banded frame (2048 x 5120 pixels at ten a
+// millimetre, bands of 2048 rows) in drawing millimetres, top first.
+struct TBandSpan {
+    double bottom;
+    double top;
+};
+constexpr TBandSpan bands[] = { { 51.2, 256 }, { -153.6, 51.2 }, { -256, -153.6 } };
+// Elements keep this far from a band's border, and from the frame's sides:
+// farther than any of them reaches beyond its own extent.
+constexpr double clear_of_borders = 12;
+
+// A generated plan and what the oracle counts of it: the elements each
+// image draws, once for every band a banded image draws them in.
+struct TGeneratedPlan {
+    int whole = 0;
+    int banded = 0;
+};
+
+// `count` elements of every kind at random, each inside one band clear of
+// its borders or far outside the frame, on a shown, display-only or hidden
+// layer; some lines run down across several bands. Block references place
+// contents up to three definitions deep, scaled down to stay small.
+TGeneratedPlan GeneratePlan(TZhdData& document, const std::filesystem::path& folder, std::uint64_t seed, int count)
+{
+    using namespace plan_drawing;
+    MakePlanDrawing(document, folder, 0);
+    document.GetElemListPtr().Clear();
+    TRandom random(seed);
+    TGeneratedPlan plan;
+    const int layers[] = { shown_layer, display_only_layer, hidden_layer };
+    for (int i = 0; i < count; ++i) {
+        const int layer = layers[random.Below(3)];
+        const bool outside = random.Below(8) == 0;
+        const int band = random.Below(3);
+        const double x = outside ? 1000 : random.Between(-80, 60);
+        const double y = random.Between(bands[band].bottom + clear_of_borders, bands[band].top - clear_of_borders);
+        TZhdElemPtr elem;
+        int bands_met = 1;
+        switch (random.Below(8)) {
+        case 0:
+            elem = Line(P(x, y), P(x + random.Between(1, 10), y + random.Between(-2, 2)));
+            break;
+        case 1:
+            elem = boost::make_shared<TKCircle>(P(x, y), random.Between(0.5, 3), TAngle(), TAngle(random.Between(1, 6)),
+                                                TAngle(), 1.0, 0);
+            break;
+        case 2: {
+            auto point = boost::make_shared<TKPoint>();
+            point->SetPos(P(x, y));
+            elem = point;
+            break;
+        }
+        case 3:
+            elem = Text(P(x, y), random.Below(2) == 0 ? u8"部屋" : u8"ＷＣ", 2);
+            break;
+        case 4:
+            elem = Solid(P(x, y), random.Between(0.5, 3));
+            break;
+        case 5:
+            elem = Dimension(P(x, y), random.Between(3, 12));
+            break;
+        case 6:
+            elem = Reference(1 + random.Below(3), P(x, y), 0.2, random.Between(0, 360));
+            break;
+        default: {
+            // Down from this band into a lower one.
+            const int last = band + random.Below(3 - band);
+            const double bottom
+                = random.Between(bands[last].bottom + clear_of_borders, bands[last].top - clear_of_borders);
+            elem = Line(P(x, y), P(x, std::min(bottom, y)));
+            bands_met = last - band + 1;
+            break;
+        }
+        }
+        document.GetElemListPtr().Append(OnLayer(elem, layer, 1 + random.Below(3)));
+        const bool drawn = !outside && (layer != hidden_layer || elem->GetTypeCode() == TZhdElem::BlockCode);
+        if (drawn) {
+            ++plan.whole;
+            plan.banded += bands_met;
+        }
+    }
+    document.RefreshLayerStates();
+    return plan;
+}
+
+} // namespace
+
+// The oracle counts what each image draws of generated plans from where
+// their elements were put; the job's total is that count, and the elements
+// drawn come up to it, for an image drawn at once and one drawn in three
+// bands.
+TEST_F(ImageOutputStages, TheTotalIsWhatTheOracleCountsOfGeneratedPlans)
+{
+    const TOutputCase& whole = output_cases[0];
+    const TOutputCase& banded = output_cases[4];
+    ASSERT_EQ(banded.parts, 3);
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        TZhdData generated;
+        const TGeneratedPlan plan = GeneratePlan(generated, temp.Path(), seed, 150);
+        for (const auto& [c, expected] : { std::pair { &whole, plan.whole }, std::pair { &banded, plan.banded } }) {
+            SCOPED_TRACE(c->name);
+            ASSERT_EQ(OutputContinuation(generated, SettingsOf(*c), host).result, TImageOutputResult::Written);
+            const TInfoREG& info = generated.GetInfoRegPtr();
+            EXPECT_EQ(info.ElementTotal, expected);
+            EXPECT_EQ(info.ElementsDrawn, info.ElementTotal);
         }
     }
 }
