@@ -268,10 +268,11 @@ public:
     // states first. Returns the sum of the elements' draw results.
     int Draw(TCanvas& canvas, TZhdData& document);
     // How many elements Draw onto a canvas that keeps `part` of itself
-    // (TCanvas::PartKept; nothing for all of it) adds to the element total
-    // as it begins, and so to the elements drawn: the list's own, not the
-    // contents that its block references place, which no counter counts.
-    // Draws nothing.
+    // (TCanvas::PartKept; nothing for all of it) counts as it begins, and
+    // then as it draws them: the list's own, not the contents that its block
+    // references place, which no counter counts. Draws nothing. (A drawing
+    // adds its count to the element total unless the total was counted
+    // before it, TInfoREG::TotalCounted.)
     int CountToDraw(TZhdData& document, const std::optional<TRectI>& part);
     // The same drawing of elements held elsewhere (a block reference's
     // placed contents), in their order.
