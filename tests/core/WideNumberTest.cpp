@@ -137,8 +137,9 @@ TEST(WideNumber, GivesTheDoublesOwnProductsAndSumsWhereADoubleHoldsThem)
                       std::bit_cast<std::uint64_t>(a * b));
             ++compared;
         }
-        if (IsNormalOrZero(a + b) && std::isfinite(a + b) && a + b != 0)
+        if (IsNormalOrZero(a + b) && std::isfinite(a + b) && a + b != 0) {
             EXPECT_EQ((TWideNumber(a) + TWideNumber(b)).Nearest(), a + b);
+        }
     }
     EXPECT_GT(compared, 2000);
 }

@@ -195,8 +195,9 @@ TEST(BlockScaleChain, PlacesReachesAndDrawsAsOneReferenceAtTheProduct)
         const std::unique_ptr<TZhdData> oracle = OracleDrawing(product);
         const std::vector<std::uint8_t> expected = DrawnAt8Bits(*oracle, BandBytes, folder);
         // Lines about the frame's size show: the pictures are not both blank.
-        if (std::fabs(product) > 0.1 && std::fabs(product) < 10)
+        if (std::fabs(product) > 0.1 && std::fabs(product) < 10) {
             EXPECT_NE(DifferingBytes(expected, blank), 0u) << "the oracle draws its lines";
+        }
         EXPECT_EQ(DifferingBytes(DrawnAt8Bits(*chain, BandBytes, folder), expected), 0u) << "in one piece";
         EXPECT_EQ(DifferingBytes(DrawnAt8Bits(*chain, narrow_band_bytes, folder), expected), 0u) << "in bands";
     }

@@ -528,9 +528,10 @@ TEST_F(ElemListDraw, WritesItsTimingsToTheLogAndTheStatus)
         ASSERT_TRUE(std::getline(text, line)) << SjisToUtf8(sj(start));
         EXPECT_EQ(line.rfind(sj(start), 0), 0u) << SjisToUtf8(line);
         EXPECT_TRUE(line.ends_with(sj(end))) << SjisToUtf8(line);
-        if (*end != 0)
+        if (*end != 0) {
             EXPECT_EQ(line.size(), sj(start).size() + std::string("0.12345678").size() + sj(end).size())
                 << SjisToUtf8(line);
+        }
     }
     std::string more;
     EXPECT_FALSE(std::getline(text, more)) << SjisToUtf8(more);

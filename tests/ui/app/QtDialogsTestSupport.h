@@ -47,9 +47,9 @@ inline std::map<QString, TShownFile> ShownFiles(const QFileDialog& dialog)
     if (view == nullptr)
         return files;
     const QAbstractItemModel& model = *view->model();
-    const auto column = [&](int row, int column) { return model.index(row, column, view->rootIndex()).data().toString(); };
+    const auto cell = [&](int row, int column) { return model.index(row, column, view->rootIndex()).data().toString(); };
     for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
-        files[column(row, 0)] = { column(row, 1), column(row, 2), column(row, 3) };
+        files[cell(row, 0)] = { cell(row, 1), cell(row, 2), cell(row, 3) };
     return files;
 }
 

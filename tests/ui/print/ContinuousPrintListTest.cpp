@@ -364,8 +364,9 @@ TEST_F(ContinuousPrintListTest, Screenshot)
     const QString date = List().topLevelItem(0)->text(3);
     EXPECT_GE(List().header()->sectionSize(3), List().fontMetrics().horizontalAdvance(date) + 6) << date.toStdString();
     for (QToolButton* button : form.tbContPrt->findChildren<QToolButton*>()) {
-        if (button->isVisible())
+        if (button->isVisible()) {
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text())) << button->objectName().toStdString();
+        }
     }
     EXPECT_EQ(List().font().pixelSize(), 12);
     EXPECT_TRUE(List().topLevelItem(0)->flags().testFlag(Qt::ItemIsUserCheckable));

@@ -85,8 +85,9 @@ int EmptyRoomIn(TCustomToolbar97& bar)
 void ExpectNoEmptyRoom(TForm1& form, const std::string& when)
 {
     for (TCustomToolbar97* bar : form.findChildren<TCustomToolbar97*>()) {
-        if (bar->Visible() && !bar->FullSize())
+        if (bar->Visible() && !bar->FullSize()) {
             EXPECT_LE(EmptyRoomIn(*bar), 0) << bar->objectName().toStdString() << ", " << when;
+        }
     }
 }
 
@@ -147,8 +148,9 @@ TEST(FrameModeBarsTest, LeavingAFrameModeLeavesNoEmptyRoomInTheBars)
                 ASSERT_FALSE(form.tbMainPrint->isVisibleTo(form.ToolbarSubCommand)) << when;
                 ExpectNoEmptyRoom(form, when + ", left");
                 // Back to the bar's handle alone, as at the start.
-                if (form.State().CommandMode != ImageMode)
+                if (form.State().CommandMode != ImageMode) {
                     EXPECT_EQ(form.ToolbarSubCommand->size(), at_start) << when;
+                }
             }
             form.tbtn97None->Click();
             SettleView(form);

@@ -492,7 +492,7 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
     const TPumpEveryCall every_call;
     const QString counting = QtText(u8"要素計数中");
     const QString making = QtText(u8"イメージ作成中");
-    const QString drawing = QtText(u8"出力中");
+    const QString drawing_stage = QtText(u8"出力中");
     const QString writing = QtText(u8"ファイル書込中");
     const QString ending = QtText(u8"後処理中");
     const struct {
@@ -500,11 +500,11 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
         TImageOutputSettings settings;
         QStringList states;
     } cases[] = {
-        { "24-bit BMP", PlanFrame("bmp"), { drawing, counting, making, drawing, writing, ending } },
-        { "JPEG", PlanFrame("jpg"), { drawing, counting, making, drawing, writing, ending } },
-        { "EMF", PlanFrame("emf"), { drawing, counting, drawing, writing, ending } },
+        { "24-bit BMP", PlanFrame("bmp"), { drawing_stage, counting, making, drawing_stage, writing, ending } },
+        { "JPEG", PlanFrame("jpg"), { drawing_stage, counting, making, drawing_stage, writing, ending } },
+        { "EMF", PlanFrame("emf"), { drawing_stage, counting, drawing_stage, writing, ending } },
         { "three-band BMP", PlanFrame("bmp", 1),
-          { drawing, counting, making, drawing + " (1 / 3)", drawing + " (2 / 3)", drawing + " (3 / 3)", writing,
+          { drawing_stage, counting, making, drawing_stage + " (1 / 3)", drawing_stage + " (2 / 3)", drawing_stage + " (3 / 3)", writing,
             ending } },
     };
     TfmPrintAbort& dialog = form.PrintAbortDialog();
@@ -519,8 +519,9 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
         EXPECT_EQ(watch.states, c.states) << watch.states.join(QStringLiteral(", ")).toStdString();
         const std::pair<int, int> shown = DoneAndTotal(hide.elements);
         EXPECT_EQ(shown.first, shown.second);
-        if (c.settings.BitCount == 24)
+        if (c.settings.BitCount == 24) {
             EXPECT_EQ(shown.second, counts.in_frame);
+        }
         EXPECT_EQ(hide.page, QStringLiteral("1 / 1"));
         EXPECT_TRUE(hide.painted) << "the final counts were not on the screen";
     }

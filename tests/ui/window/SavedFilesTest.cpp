@@ -68,8 +68,9 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             SCOPED_TRACE(std::string(save.save) + ", " + answer.name);
             const std::filesystem::path file = folder.File(save.written);
             std::filesystem::remove(file);
-            if (answer.existing)
+            if (answer.existing) {
                 ASSERT_EQ(WriteWholeFile(file, std::string_view(old)), TSaveStatus::Saved);
+            }
             *dialogs.script = {};
             dialogs.script->file_names = { PathText(folder.File(save.typed)) };
             if (answer.answer != QMessageBox::NoButton)

@@ -110,9 +110,9 @@ TEST_F(ViewStatusTest, TheViewsStatusFollowsEveryChangeOfTheView)
             return Info();
         };
     };
-    const auto key = [this](Qt::Key key) {
-        return [this, key]() -> const TInfoREG& {
-            Press(key);
+    const auto key = [this](Qt::Key pressed) {
+        return [this, pressed]() -> const TInfoREG& {
+            Press(pressed);
             return Info();
         };
     };
