@@ -81,9 +81,10 @@ void TPaintBox::FitFront()
 void TPaintBox::paintEvent(QPaintEvent* event)
 {
     FitFront();
-    if (!front_fresh_ && OnPaint)
+    if ((!front_fresh_ || resized_since_paint_) && OnPaint)
         OnPaint();
     front_fresh_ = false;
+    resized_since_paint_ = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), front_, event->rect());
 }
@@ -93,6 +94,7 @@ void TPaintBox::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     FitFront();
     front_fresh_ = false;
+    resized_since_paint_ = true;
     if (OnResize)
         OnResize();
 }

@@ -12,6 +12,8 @@
 //   only shows the image, so showing a fresh picture never starts another
 //   drawing of it. An overlay (a marker, a tip, a frame) changes a few
 //   pixels: ShowFrontRect() shows only the rectangle it touched.
+// The first paint after a resize always asks OnPaint: a picture shown in
+// between was drawn before the owner set its view up for the new size.
 
 #include <QImage>
 #include <QWidget>
@@ -69,4 +71,5 @@ private:
 
     QImage front_;
     bool front_fresh_ = false;
+    bool resized_since_paint_ = false;
 };

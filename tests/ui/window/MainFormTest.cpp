@@ -150,6 +150,40 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameDocumentForTheNewSize)
     ExpectCrossShown(form);
 }
 
+// A redraw put off by the gate that falls due between a resize and the
+// paint that follows it draws at the new size, but the view is still set up
+// for the old one: the paint must set it up afresh all the same.
+TEST_F(MainFormTest, ARedrawDueBeforeTheResizesPaintLeavesTheViewSetUpForTheNewSize)
+{
+    const std::filesystem::path drawing = WriteCrossDrawing(folder, "cross.zhd");
+    TForm1 form({ drawing.string() });
+    form.resize(640, 480);
+    form.show();
+    SettleView(form);
+    const double fitted = form.Document()->GetInfoRegPtr().GetView().GetScale();
+    TRedrawTime time(form, 5000);
+    time.Advance(10);
+    form.CanvasDraw(*form.Document(), "MouseUp()");
+    time.Advance(3);
+    form.CanvasDraw(*form.Document(), "KeyDown()");
+    ASSERT_TRUE(time.CallPending());
+
+    const QSize before = form.PaintBox1->size();
+    form.resize(900, 700);
+    ASSERT_NE(form.PaintBox1->size(), before) << "the layout follows the window at once";
+    time.Advance(10);
+    ASSERT_FALSE(time.CallPending());
+    SettleView(form);
+    EXPECT_TRUE(form.View().Initialised());
+    // Its picture, drawn so soon after the last, waits for the gate.
+    time.Advance(10);
+    EXPECT_FALSE(time.CallPending());
+    EXPECT_EQ(form.Document()->GetInfoRegPtr().GetPixelWidth(), form.PaintBox1->width());
+    EXPECT_EQ(form.Document()->GetInfoRegPtr().GetPixelHeight(), form.PaintBox1->height());
+    EXPECT_GT(form.Document()->GetInfoRegPtr().GetView().GetScale(), fitted);
+    ExpectCrossShown(form);
+}
+
 TEST_F(MainFormTest, OpensDrawingsFromTheDialogAndTheUpdateButton)
 {
     const std::filesystem::path first = WriteCrossDrawing(folder, "first.zhd");
@@ -371,8 +405,9 @@ TEST_F(MainFormTest, AFileThatIsNoDrawingKeepsTheDrawingAndADamagedOneShowsWhatI
         SettleView(form);
         const TZhdData& document = *form.Document();
         EXPECT_EQ(document.GetElemListPtr().Size() > 0, c.first_element) << c.path;
-        if (c.first_element)
+        if (c.first_element) {
             EXPECT_EQ(PixelAt(form, 50, 0), PenColour(*form.Document(), "2"));
+        }
     }
 }
 
