@@ -83,7 +83,7 @@ TImageOutputHost HostWriting(const std::filesystem::path& file)
     return host;
 }
 
-TImageOutputSettings A1At300Dpi(int bits, const std::string& extension = "bmp", int dpi = a1_dpi)
+TImageOutputSettings A1Sheet(int bits, const std::string& extension = "bmp", int dpi = a1_dpi)
 {
     TImageOutputSettings settings;
     settings.Extension = extension;
@@ -205,7 +205,7 @@ int RunMeasuredProcess(int argc, char** argv)
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
-    const TImageOutputOutcome outcome = OutputContinuation(copy, A1At300Dpi(bits, extension, dpi), host);
+    const TImageOutputOutcome outcome = OutputContinuation(copy, A1Sheet(bits, extension, dpi), host);
     const double seconds = SecondsSince(start);
     const TPacing pacing = watch.Figures();
     const bool whole = outcome.result == TImageOutputResult::Written;
@@ -302,7 +302,7 @@ void BM_OutputA1Bmp(benchmark::State& state)
     const int bits = static_cast<int>(state.range(1));
     if (!MeasureRuns(state, { "bmp", bits }))
         return;
-    const double estimate = EstimateMegabytes(A1At300Dpi(bits));
+    const double estimate = EstimateMegabytes(A1Sheet(bits));
     state.counters["estimate_mb"] = estimate;
     // The goals: 24 bits 1.4 x the estimate + 64 MB, 1 bit the estimate +
     // 64 MB.
@@ -366,7 +366,7 @@ BENCHMARK(BM_OutputA1Stop)
 void BM_RefuseOversizeImage(benchmark::State& state)
 {
     TZhdData document;
-    TImageOutputSettings settings = A1At300Dpi(24);
+    TImageOutputSettings settings = A1Sheet(24);
     settings.WidthMm = settings.HeightMm = 2000;
     settings.Dpi = 9600;
     settings.PixelWidth = settings.PixelHeight = 755906;

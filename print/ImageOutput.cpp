@@ -85,19 +85,19 @@ void ShowStage(const TImageOutputHost& host, TImageOutputStage::TKind kind, int 
 // The element total: what the drawing of each part of the image will
 // draw, summed, set once every part is counted, so the dialog shows no total
 // until the one that stays. Counting is the drawing's culling alone, a few
-// per cent of what drawing the elements on the screen costs. Returns how
-// many parts; nothing when an abort came first.
-std::optional<int> CountParts(TZhdData& document, const std::vector<std::optional<TRectI>>& parts)
+// per cent of what drawing the elements on the screen costs. False when an
+// abort came first.
+bool CountParts(TZhdData& document, const std::vector<std::optional<TRectI>>& parts)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     int total = 0;
     for (const std::optional<TRectI>& part : parts) {
         total += document.GetElemListPtr().CountToDraw(document, part);
         if (AbortAsked(info))
-            return std::nullopt;
+            return false;
     }
     info.ElementTotal = total;
-    return static_cast<int>(parts.size());
+    return true;
 }
 
 // The one page: counted, the image made white, then drawn part by part,
@@ -117,8 +117,8 @@ bool DrawPage(TZhdData& document, TOutputImage& image, const TImageOutputSetting
     if (IsRaster(settings) && settings.BitCount == 1)
         LogMonochromeTable();
     ShowStage(host, TImageOutputStage::Counting);
-    const std::optional<int> parts = CountParts(document, image.PartsDrawn());
-    if (!parts)
+    const std::vector<std::optional<TRectI>> parts = image.PartsDrawn();
+    if (!CountParts(document, parts))
         return false;
     info.TotalCounted = 1;
     ShowStage(host, TImageOutputStage::MakingImage);
@@ -127,7 +127,7 @@ bool DrawPage(TZhdData& document, TOutputImage& image, const TImageOutputSetting
     int part = 0;
     image.Draw(
         [&](TCanvas& canvas) {
-            ShowStage(host, TImageOutputStage::Drawing, ++part, *parts);
+            ShowStage(host, TImageOutputStage::Drawing, ++part, static_cast<int>(parts.size()));
             document.GetElemListPtr().Draw(canvas, document);
         },
         [&] { return info.AbortFlag != 0; });
@@ -213,10 +213,9 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     outcome.aborted = TakeAbort(info);
     host.job.set_caption(caption);
     EndJobView(document, line_width_display, timer, output_lines);
-    if (!drawn) {
-        image->Discard();
+    // An image not saved writes nothing: a metafile's records go with it.
+    if (!drawn)
         return finish(TImageOutputResult::Stopped);
-    }
     ShowStage(host, TImageOutputStage::Writing);
     const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
     if (status == TImageSaveStatus::Stopped)

@@ -325,8 +325,6 @@ public:
         return file_.Commit();
     }
 
-    void Discard() override { file_.Cancel(); }
-
 private:
     TOutputFile file_;
     TOutputFileSink sink_;

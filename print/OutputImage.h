@@ -82,9 +82,6 @@ public:
     // Writes the file the image was made for, running `pulse` before each
     // write; a stop leaves no file (Stopped).
     virtual TImageSaveStatus Save(const TJobPulse& pulse = {}) = 0;
-    // Writes nothing: a metafile's temporary file goes, an existing file
-    // stays as it was.
-    virtual void Discard() {}
 };
 
 // The image for the settings, which OutputImageTooLarge passed, to be

@@ -16,5 +16,4 @@ struct TSettingRange {
     // The nearest value in range; what is no number, the lowest.
     double Clamped(double value) const { return std::isnan(value) ? lowest : std::clamp(value, lowest, highest); }
     int Clamped(int value) const { return static_cast<int>(Clamped(static_cast<double>(value))); }
-    bool Holds(double value) const { return value >= lowest && value <= highest; }
 };

@@ -69,14 +69,16 @@ std::pair<int, int> PixelSizeOf(double width_mm, double height_mm, int dpi)
 // and control characters with them (a pasted tab or line break), which the
 // size history's line in the settings file could not keep; every ".."
 // separates, so that no field of the result holds one: a normalised text
-// normalised again is the same text, and the same size.
+// normalised again is the same text, and the same size. A blank text stays
+// empty rather than becoming the size " , " of no sides.
 QString NormaliseOutputSizeText(const QString& typed)
 {
     QString text = typed;
     text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
+    if (text.trimmed().isEmpty())
+        return QString();
     text.replace(QStringLiteral(".."), QStringLiteral(","));
     const QStringList fields = text.split(QLatin1Char(','));
-    // An empty text is one empty field here; either way both sides are empty.
     const QString first = fields.value(0);
     const QString second = fields.size() >= 2 ? fields[1] : first;
     return first + QStringLiteral(" , ") + second;
@@ -253,8 +255,7 @@ void TfmOutputSetting::hcbOutputSizeExit()
         return;
     leaving_size_box_ = true;
     THistoryComboBox& box = *ui_->hcbOutputSize;
-    const QString typed = box.currentText();
-    const QString size = typed.trimmed().isEmpty() ? QString() : NormaliseOutputSizeText(typed);
+    const QString size = NormaliseOutputSizeText(box.currentText());
     if (GivesOutputPaper(Utf8ToSjis(size.toStdString()))) {
         PushHistory(box, size, output_size_history_length);
         box.setCurrentIndex(0);

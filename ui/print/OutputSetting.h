@@ -155,6 +155,6 @@ private:
 
 // The normalised size text of what was typed in the size box: blanks go,
 // ".." separates as "," does, and the text is "first , second", the second
-// field being the first when there is only one. Normalising it again gives
-// the same text.
+// field being the first when there is only one; a blank text gives an empty
+// one. Normalising it again gives the same text.
 QString NormaliseOutputSizeText(const QString& typed);

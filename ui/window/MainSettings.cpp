@@ -48,6 +48,14 @@ bool OnSomeScreen(const QRect& window)
 constexpr QPoint default_window_place(1, 1);
 constexpr QSize default_window_size(800, 600);
 
+// A rectangle of `size` in the middle of `area`, at its top left corner
+// where it is larger.
+QRect CentredIn(QSize size, const QRect& area)
+{
+    const QSize room = (area.size() - size).expandedTo(QSize(0, 0));
+    return { area.topLeft() + QPoint(room.width() / 2, room.height() / 2), size };
+}
+
 } // namespace
 
 QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area)
@@ -55,16 +63,12 @@ QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area)
     const QSize size = whole_bars.expandedTo(default_window_size);
     if (work_area.isEmpty())
         return { default_window_place, size };
-    const QSize fitted = size.boundedTo(work_area.size());
-    const QSize room = work_area.size() - fitted;
-    return { work_area.topLeft() + QPoint(room.width() / 2, room.height() / 2), fitted };
+    return CentredIn(size.boundedTo(work_area.size()), work_area);
 }
 
 QRect FrameCentredOn(QSize inside, QSize frame_margins, const QRect& area)
 {
-    const QSize frame = inside.boundedTo(area.size() - frame_margins) + frame_margins;
-    const QSize room = area.size() - frame;
-    return { area.topLeft() + QPoint(std::max(room.width() / 2, 0), std::max(room.height() / 2, 0)), frame };
+    return CentredIn(inside.boundedTo(area.size() - frame_margins) + frame_margins, area);
 }
 
 TMainSettings::TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features,
@@ -185,8 +189,9 @@ void TMainSettings::FitFirstSizeToWorkArea()
 void TMainSettings::CentreFrameOn(const QRect& area)
 {
     QMainWindow& form = host_.Window();
-    const QRect frame = FrameCentredOn(form.size(), form.frameGeometry().size() - form.size(), area);
-    const QSize inside = frame.size() - (form.frameGeometry().size() - form.size());
+    const QSize margins = form.frameGeometry().size() - form.size();
+    const QRect frame = FrameCentredOn(form.size(), margins, area);
+    const QSize inside = frame.size() - margins;
     if (inside != form.size())
         form.resize(inside);
     form.move(frame.topLeft());
