@@ -18,13 +18,27 @@
 //   chords within half a pixel, not a point per pixel ("file_mb").
 //
 // - the pacing of the job at 1x, 10x and 100x the pixels (the mix of 20 000
-//   elements on the A1 sheet at 60, 190 and 600 dpi, as a 24-bit BMP and as
-//   a JPEG): the longest time between two runs of the events (the progress
-//   dialog's turn), in each stage ("gap_<stage>_ms"), with the events run
-//   as the program runs them, at most every 20 ms; the target is 500 ms;
-// - an abort in the middle of making the image white or of writing the
-//   file, at the same sizes: the time from the abort to the job's return
-//   ("stop_ms"), the target again 500 ms.
+//   elements on the A1 sheet at 60, 190 and 600 dpi, as a 24-bit BMP, as a
+//   JPEG and as a 1-bit BMP drawn in bands): the longest time between two
+//   runs of the events (the progress dialog's turn), in each stage
+//   ("gap_<stage>_ms"; what comes after the last run, the memory given back
+//   and the file put in place, counts to the writing), with the events run
+//   as the program runs them, at most every 20 ms; the target is 250 ms;
+// - an abort in the middle of making the image or of writing the file, at
+//   the same sizes: the time from the abort to the job's return
+//   ("stop_ms"), the target again 250 ms;
+// - making the page of a 24-bit BMP (its memory taken and filled with the
+//   paper's colour, the pulse run after every row), in this process, beside
+//   its floors in the same iteration: the same bytes of fresh memory set
+//   with memset in 4 KB pages ("floor_4k_s", the first touch of every page
+//   costing a fault) and advised for huge pages ("floor_huge_s"); "huge_mb"
+//   tells how much of the page the system gave in huge pages;
+// - writing the file of that BMP through the output file (the disk kept
+//   busy behind the writer, the last flush and the rename on a thread of
+//   their own), beside its floor in the same iteration: the same bytes in
+//   rows of the same size with one fdatasync at the end ("floor_s"), and
+//   the same with an fdatasync every 16 MB, as the writer once flushed
+//   ("flush_every_piece_s").
 //
 // The time is the output job's, from the save dialog's answer to the file
 // written. The memory is what the job adds to the drawing and its working
@@ -39,6 +53,8 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "elements/KSolid.h"
+#include "platform/BmpFile.h"
+#include "platform/LargeBlock.h"
 #include "platform/MessagePump.h"
 #include "platform/Tick.h"
 #include "print/ImageOutput.h"
@@ -49,13 +65,19 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,6 +88,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view run_flag = "--output-run";
+// Saves the mix of the given count to the given file, for timing output
+// runs of other builds on the same drawing.
+constexpr std::string_view save_flag = "--save-drawing";
 constexpr int a1_dpi = 300;
 // Every element of the list, images shared, as the progress dialog copies.
 constexpr int every_element = 2;
@@ -333,11 +358,16 @@ BENCHMARK(BM_OutputA1Metafile)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Args: dpi, 0 for a 24-bit BMP or 1 for a JPEG.
+// The outputs the pacing follows, by the benchmark's argument: a 24-bit
+// BMP, a JPEG, a 1-bit BMP drawn in bands.
+const TRunChoice paced_outputs[] = { { "bmp", 24 }, { "jpg", 24 }, { "bmp", 1 } };
+
+// Args: element count, the output (paced_outputs), dpi.
 void BM_OutputA1Pacing(benchmark::State& state)
 {
-    const std::optional<TRunFigures> run
-        = MeasureRuns(state, { state.range(1) == 0 ? "bmp" : "jpg", 24, static_cast<int>(state.range(2)) });
+    TRunChoice choice = paced_outputs[state.range(1)];
+    choice.dpi = static_cast<int>(state.range(2));
+    const std::optional<TRunFigures> run = MeasureRuns(state, choice);
     if (!run)
         return;
     for (int stage = 0; stage < stage_count; ++stage)
@@ -345,12 +375,12 @@ void BM_OutputA1Pacing(benchmark::State& state)
 }
 // The mix of 20 000 elements at 1x, 10x and 100x the pixels.
 BENCHMARK(BM_OutputA1Pacing)
-    ->ArgsProduct({ { 20000 }, { 0, 1 }, { 60, 190, 600 } })
+    ->ArgsProduct({ { 20000 }, { 0, 1, 2 }, { 60, 190, 600 } })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Args: dpi, the stage the abort comes in (1 making the image white, 3
-// writing the file).
+// Args: element count, the stage the abort comes in (1 making the image, 3
+// writing the file), dpi.
 void BM_OutputA1Stop(benchmark::State& state)
 {
     const std::optional<TRunFigures> run = MeasureRuns(
@@ -362,6 +392,183 @@ BENCHMARK(BM_OutputA1Stop)
     ->ArgsProduct({ { 20000 }, { 1, 3 }, { 60, 190, 600 } })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The job's pulse as the program runs it: the events (none here) at most
+// every 20 ms, never a stop.
+bool Pulse()
+{
+    ProcessPendingMessages();
+    return false;
+}
+
+// A field of /proc/self/smaps_rollup ("AnonHugePages:") in MB; 0 when
+// absent.
+double MemoryMapMegabytes(std::string_view field)
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.starts_with(field))
+            return std::atof(line.c_str() + field.size()) / 1024;
+    }
+    return 0;
+}
+
+// The floor of making a page: `bytes` of fresh memory, advised as `advice`,
+// set with memset; the seconds the memset took.
+double TouchFreshMemory(std::size_t bytes, int advice)
+{
+    const std::size_t mapped = bytes + HugePageSize;
+    void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return 0;
+    const auto start_address = reinterpret_cast<std::uintptr_t>(mapping);
+    auto* pages = reinterpret_cast<std::uint8_t*>((start_address + HugePageSize - 1) / HugePageSize * HugePageSize);
+    madvise(pages, bytes, advice);
+    const auto start = Clock::now();
+    std::memset(pages, 0xFF, bytes);
+    benchmark::DoNotOptimize(pages);
+    const double seconds = SecondsSince(start);
+    munmap(mapping, mapped);
+    return seconds;
+}
+
+// The page of the settings made in white as the job makes it, its memory
+// given back afterwards; the seconds the making took, and how many MB of it
+// the system gave in huge pages. Nothing when it could not be made.
+std::optional<double> MakePage(const TImageOutputSettings& settings, double& huge_mb)
+{
+    const std::unique_ptr<TOutputImage> image
+        = MakeOutputImage(settings, std::make_unique<TOutputFile>(bench::BenchFolder() / "page.bmp"));
+    if (!image)
+        return std::nullopt;
+    const auto start = Clock::now();
+    image->Clear(PackColor(255, 255, 255), Pulse);
+    const double seconds = SecondsSince(start);
+    huge_mb = MemoryMapMegabytes("AnonHugePages:");
+    return seconds;
+}
+
+// Args: dpi. The page of a 24-bit BMP of the A1 sheet made in white, and
+// its two floors, in every iteration, one after the other, each with the
+// memory the one before gave back: on a virtual machine a page the host has
+// not backed yet costs a fault of the host too. The order turns from one
+// iteration to the next, and an untimed touch comes first, so that each
+// finds memory given back just before.
+void BM_MakePage(benchmark::State& state)
+{
+    const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
+    const std::size_t bytes = std::size_t { 4 } * static_cast<std::size_t>(settings.PixelWidth)
+        * static_cast<std::size_t>(settings.PixelHeight);
+    const TScopedMessagePump pump([] {});
+    enum { page, floor_4k, floor_huge, ways };
+    double total[ways] = {};
+    double huge_mb = 0;
+    int first = 0;
+    TouchFreshMemory(bytes, MADV_NOHUGEPAGE);
+    for (auto _ : state) {
+        double seconds[ways] = {};
+        for (int turn = 0; turn < ways; ++turn) {
+            const int way = (first + turn) % ways;
+            if (way != page) {
+                seconds[way] = TouchFreshMemory(bytes, way == floor_4k ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+                continue;
+            }
+            const std::optional<double> made = MakePage(settings, huge_mb);
+            if (!made) {
+                state.SkipWithError("the page was not made");
+                return;
+            }
+            seconds[page] = *made;
+        }
+        first = (first + 1) % ways;
+        state.SetIterationTime(seconds[page]);
+        for (int way = 0; way < ways; ++way)
+            total[way] += seconds[way];
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["page_mb"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["huge_mb"] = huge_mb;
+    state.counters["floor_4k_s"] = total[floor_4k] / iterations;
+    state.counters["floor_huge_s"] = total[floor_huge] / iterations;
+    state.counters["vs_4k"] = total[page] / total[floor_4k];
+    state.counters["vs_huge"] = total[page] / total[floor_huge];
+}
+BENCHMARK(BM_MakePage)->Arg(60)->Arg(190)->Arg(600)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The floor of writing a file: rows written to a new file beside the target,
+// an fdatasync every `flush_every` bytes (0: none) and one at the end, then
+// renamed over it; the seconds it took.
+double WriteWithFdatasync(const std::filesystem::path& target, std::span<const std::uint8_t> row, int rows,
+                          std::size_t flush_every)
+{
+    const std::filesystem::path temporary = target.string() + ".floor";
+    const auto start = Clock::now();
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::size_t unflushed = 0;
+    for (int y = 0; y < rows && file >= 0; ++y) {
+        if (write(file, row.data(), row.size()) != static_cast<ssize_t>(row.size()))
+            break;
+        unflushed += row.size();
+        if (flush_every > 0 && unflushed >= flush_every) {
+            fdatasync(file);
+            unflushed = 0;
+        }
+    }
+    if (file >= 0) {
+        fdatasync(file);
+        close(file);
+    }
+    std::rename(temporary.c_str(), target.c_str());
+    return SecondsSince(start);
+}
+
+// Args: dpi. The file of a 24-bit BMP of the A1 sheet written through the
+// output file, and its floors, in every iteration; each file removed
+// before the next is written.
+void BM_WriteFile(benchmark::State& state)
+{
+    const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
+    const std::vector<std::uint8_t> row(BmpRowBytes(settings.PixelWidth, 24), 0x5A);
+    const std::filesystem::path target = bench::BenchFolder() / "written.bmp";
+    const TScopedMessagePump pump([] {});
+    double floor = 0;
+    double flush_every_piece = 0;
+    double written = 0;
+    const auto removed = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+    };
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        TImageSaveStatus status = TImageSaveStatus::CannotWrite;
+        {
+            TOutputFile file(target);
+            file.SetPulse(Pulse);
+            for (int y = 0; y < settings.PixelHeight && file.WriteBytes(row); ++y) {
+            }
+            status = file.Commit();
+        }
+        const double seconds = SecondsSince(start);
+        if (status != TImageSaveStatus::Saved) {
+            state.SkipWithError("the file was not written");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        written += seconds;
+        removed();
+        floor += WriteWithFdatasync(target, row, settings.PixelHeight, 0);
+        removed();
+        flush_every_piece += WriteWithFdatasync(target, row, settings.PixelHeight,
+                                                 static_cast<std::size_t>(TReplacingFile::WriteBehindBytes));
+        removed();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["file_mb"] = static_cast<double>(row.size()) * settings.PixelHeight / (1 << 20);
+    state.counters["floor_s"] = floor / iterations;
+    state.counters["flush_every_piece_s"] = flush_every_piece / iterations;
+    state.counters["vs_floor"] = written / floor;
+}
+BENCHMARK(BM_WriteFile)->Arg(60)->Arg(190)->Arg(600)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RefuseOversizeImage(benchmark::State& state)
 {
@@ -417,5 +624,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && argv[1] == run_flag)
         return RunMeasuredProcess(argc, argv);
+    if (argc == 4 && argv[1] == save_flag)
+        return GenerateRenderMixDrawing(std::atoi(argv[2]))->SaveToFile(argv[3]) == TSaveStatus::Saved ? 0 : 1;
     return bench::RunBenchmarks(argc, argv);
 }
