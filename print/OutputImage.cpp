@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
@@ -154,12 +155,25 @@ std::size_t Rgb32Bytes(int width, int height)
     return static_cast<std::size_t>(rgb32_bytes) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
-// Rows [first, first + count) of the 32-bit image made `pixel`.
-void FillRows(QImage& image, int first, int count, std::uint32_t pixel)
-{
-    for (int y = first; y < first + count; ++y)
-        std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), image.width(), pixel);
-}
+// A row of the paper's colour in 32-bit pixels, copied into the rows of an
+// image: a copy of a row is written faster than its pixels one by one.
+class TPaperRow {
+public:
+    TPaperRow(int width, TColor paper)
+        : pixels_(static_cast<std::size_t>(width), canvas_raster::PixelFromColor(paper))
+    {
+    }
+
+    std::span<const std::uint32_t> Pixels() const { return pixels_; }
+    // Row y of an image as wide as the row.
+    void CopyInto(QImage& image, int y) const
+    {
+        std::memcpy(image.scanLine(y), pixels_.data(), pixels_.size() * sizeof(std::uint32_t));
+    }
+
+private:
+    std::vector<std::uint32_t> pixels_;
+};
 
 std::span<const std::uint32_t> PixelRow(const QImage& image, int y)
 {
@@ -197,8 +211,8 @@ public:
 
     bool Clear(TColor paper, const TJobPulse& pulse) override
     {
-        const std::uint32_t pixel = canvas_raster::PixelFromColor(paper);
-        if (!MakeRows(image_.height(), [&](int y) { FillRows(image_, y, 1, pixel); }, pulse)) {
+        const TPaperRow paper_row(image_.width(), paper);
+        if (!MakeRows(image_.height(), [&](int y) { paper_row.CopyInto(image_, y); }, pulse)) {
             GiveBackPixels(pulse);
             return false;
         }
@@ -290,12 +304,11 @@ public:
     // its first touch is part of making the image too.
     bool Clear(TColor paper, const TJobPulse& pulse) override
     {
-        const std::uint32_t pixel = canvas_raster::PixelFromColor(paper);
-        const std::vector<std::uint32_t> paper_pixels(static_cast<std::size_t>(settings_.PixelWidth), pixel);
-        packer_.Pack(paper_pixels, Row(0));
+        const TPaperRow paper_row(settings_.PixelWidth, paper);
+        packer_.Pack(paper_row.Pixels(), Row(0));
         const auto make_row = [&](int y) {
             if (y >= settings_.PixelHeight)
-                FillRows(band_, y - settings_.PixelHeight, 1, pixel);
+                paper_row.CopyInto(band_, y - settings_.PixelHeight);
             else if (y > 0)
                 std::copy_n(Row(0), row_bytes_, Row(y));
         };
@@ -310,10 +323,10 @@ public:
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
     {
-        const std::uint32_t pixel = canvas_raster::PixelFromColor(paper_.value_or(unmade_paper));
+        const TPaperRow paper_row(settings_.PixelWidth, paper_.value_or(unmade_paper));
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
-            if (!band_is_paper_)
-                FillRows(band_, 0, band_rows_, pixel);
+            for (int y = 0; y < band_rows_ && !band_is_paper_; ++y)
+                paper_row.CopyInto(band_, y);
             band_is_paper_ = false;
             {
                 TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_, paper_);
