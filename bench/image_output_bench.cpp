@@ -81,6 +81,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -448,12 +449,17 @@ std::optional<double> MakePage(const TImageOutputSettings& settings, double& hug
     return seconds;
 }
 
+// On a virtual machine the host takes back the memory the system gives
+// back after a while (free page reporting, some 2 s), and the first touch
+// of a page the host took back costs a fault of the host too: a gigabyte
+// given back just before is set ten times faster than one that was not.
+// Each way of making the page waits this long first, so that each finds
+// the memory as an output the user starts finds it.
+constexpr auto host_takes_memory_back = std::chrono::seconds(3);
+
 // Args: dpi. The page of a 24-bit BMP of the A1 sheet made in white, and
-// its two floors, in every iteration, one after the other, each with the
-// memory the one before gave back: on a virtual machine a page the host has
-// not backed yet costs a fault of the host too. The order turns from one
-// iteration to the next, and an untimed touch comes first, so that each
-// finds memory given back just before.
+// its two floors, in every iteration, one after the other, the order
+// turning from one iteration to the next.
 void BM_MakePage(benchmark::State& state)
 {
     const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
@@ -464,11 +470,11 @@ void BM_MakePage(benchmark::State& state)
     double total[ways] = {};
     double huge_mb = 0;
     int first = 0;
-    TouchFreshMemory(bytes, MADV_NOHUGEPAGE);
     for (auto _ : state) {
         double seconds[ways] = {};
         for (int turn = 0; turn < ways; ++turn) {
             const int way = (first + turn) % ways;
+            std::this_thread::sleep_for(host_takes_memory_back);
             if (way != page) {
                 seconds[way] = TouchFreshMemory(bytes, way == floor_4k ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
                 continue;
@@ -493,7 +499,7 @@ void BM_MakePage(benchmark::State& state)
     state.counters["vs_4k"] = total[page] / total[floor_4k];
     state.counters["vs_huge"] = total[page] / total[floor_huge];
 }
-BENCHMARK(BM_MakePage)->Arg(60)->Arg(190)->Arg(600)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MakePage)->Arg(60)->Arg(190)->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The floor of writing a file: rows written to a new file beside the target,
 // an fdatasync every `flush_every` bytes (0: none) and one at the end, then
@@ -522,53 +528,69 @@ double WriteWithFdatasync(const std::filesystem::path& target, std::span<const s
     return SecondsSince(start);
 }
 
+// The rows written through the output file as the job writes them, then
+// put in place; the seconds it took, or nothing when it failed.
+std::optional<double> WriteThroughOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> row,
+                                             int rows)
+{
+    const auto start = Clock::now();
+    TOutputFile file(target);
+    file.SetPulse(Pulse);
+    for (int y = 0; y < rows && file.WriteBytes(row); ++y) {
+    }
+    if (file.Commit() != TImageSaveStatus::Saved)
+        return std::nullopt;
+    return SecondsSince(start);
+}
+
 // Args: dpi. The file of a 24-bit BMP of the A1 sheet written through the
 // output file, and its floors, in every iteration; each file removed
-// before the next is written.
+// before the next is written. As for the page, the order turns from one
+// iteration to the next, after an untimed write.
 void BM_WriteFile(benchmark::State& state)
 {
     const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
     const std::vector<std::uint8_t> row(BmpRowBytes(settings.PixelWidth, 24), 0x5A);
     const std::filesystem::path target = bench::BenchFolder() / "written.bmp";
     const TScopedMessagePump pump([] {});
-    double floor = 0;
-    double flush_every_piece = 0;
-    double written = 0;
+    enum { output_file, floor, flush_every_piece, ways };
     const auto removed = [&] {
         std::error_code ignored;
         std::filesystem::remove(target, ignored);
     };
+    double total[ways] = {};
+    int first = 0;
+    WriteWithFdatasync(target, row, settings.PixelHeight, 0);
+    removed();
     for (auto _ : state) {
-        const auto start = Clock::now();
-        TImageSaveStatus status = TImageSaveStatus::CannotWrite;
-        {
-            TOutputFile file(target);
-            file.SetPulse(Pulse);
-            for (int y = 0; y < settings.PixelHeight && file.WriteBytes(row); ++y) {
+        double seconds[ways] = {};
+        for (int turn = 0; turn < ways; ++turn) {
+            const int way = (first + turn) % ways;
+            if (way == output_file) {
+                const std::optional<double> written = WriteThroughOutputFile(target, row, settings.PixelHeight);
+                if (!written) {
+                    state.SkipWithError("the file was not written");
+                    return;
+                }
+                seconds[way] = *written;
+            } else {
+                const auto flush_every = way == floor ? 0 : static_cast<std::size_t>(TReplacingFile::WriteBehindBytes);
+                seconds[way] = WriteWithFdatasync(target, row, settings.PixelHeight, flush_every);
             }
-            status = file.Commit();
+            removed();
         }
-        const double seconds = SecondsSince(start);
-        if (status != TImageSaveStatus::Saved) {
-            state.SkipWithError("the file was not written");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        written += seconds;
-        removed();
-        floor += WriteWithFdatasync(target, row, settings.PixelHeight, 0);
-        removed();
-        flush_every_piece += WriteWithFdatasync(target, row, settings.PixelHeight,
-                                                 static_cast<std::size_t>(TReplacingFile::WriteBehindBytes));
-        removed();
+        first = (first + 1) % ways;
+        state.SetIterationTime(seconds[output_file]);
+        for (int way = 0; way < ways; ++way)
+            total[way] += seconds[way];
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["file_mb"] = static_cast<double>(row.size()) * settings.PixelHeight / (1 << 20);
-    state.counters["floor_s"] = floor / iterations;
-    state.counters["flush_every_piece_s"] = flush_every_piece / iterations;
-    state.counters["vs_floor"] = written / floor;
+    state.counters["floor_s"] = total[floor] / iterations;
+    state.counters["flush_every_piece_s"] = total[flush_every_piece] / iterations;
+    state.counters["vs_floor"] = total[output_file] / total[floor];
 }
-BENCHMARK(BM_WriteFile)->Arg(60)->Arg(190)->Arg(600)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WriteFile)->Arg(60)->Arg(190)->Arg(600)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RefuseOversizeImage(benchmark::State& state)
 {
