@@ -156,14 +156,14 @@ TReplacingFile::~TReplacingFile()
     Drop({});
 }
 
-bool TReplacingFile::Append(std::span<const std::uint8_t> bytes)
+bool TReplacingFile::Append(std::span<const std::uint8_t> bytes, const TJobPulse& pulse)
 {
     if (descriptor_ < 0 || failed_)
         return false;
     failed_ = !WriteAll(descriptor_, bytes, false);
     written_ += static_cast<std::int64_t>(bytes.size());
     if (!failed_ && written_ - handed_ >= WriteBehindBytes)
-        HandPieceToDisk();
+        HandPieceToDisk(pulse);
     return !failed_;
 }
 
@@ -178,13 +178,21 @@ bool TReplacingFile::WriteAtStart(std::span<const std::uint8_t> bytes)
 // The piece written since the last one goes to the disk, and the one before
 // it, handed a piece's time ago, is waited for. An error said here is not
 // said again by the final flush: it fails the file now.
-void TReplacingFile::HandPieceToDisk()
+void TReplacingFile::HandPieceToDisk(const TJobPulse& pulse)
 {
     constexpr unsigned start_writing = SYNC_FILE_RANGE_WRITE;
     constexpr unsigned until_written
         = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    failed_ = sync_file_range(descriptor_, handed_, written_ - handed_, start_writing) != 0
-        || (handed_ > 0 && sync_file_range(descriptor_, last_piece_, handed_ - last_piece_, until_written) != 0);
+    failed_ = sync_file_range(descriptor_, handed_, written_ - handed_, start_writing) != 0;
+    if (!failed_ && handed_ > 0) {
+        const int descriptor = descriptor_;
+        const off_t from = last_piece_;
+        const off_t length = handed_ - last_piece_;
+        bool stop_asked = false;
+        failed_ = CallWhilePulsing([=] { return sync_file_range(descriptor, from, length, until_written); }, pulse,
+                                   stop_asked)
+            != 0;
+    }
     last_piece_ = handed_;
     handed_ = written_;
 }

@@ -22,14 +22,15 @@
 // a whole piece's time to get there (sync_file_range): it seldom waits at
 // all, never for more than a piece, and keeps the disk busy all along.
 //
-// What is left for the end is the final flush, which also makes the disk
-// flush its own cache (half a second for a gigabyte on a virtual disk), and
-// the rename, which frees the blocks of a large file it replaces (as long
-// again). Each runs on a thread of its own while the caller's thread runs
-// the pulse, so that the job's events run meanwhile. A temporary file that
-// is dropped is emptied from its end a slice at a time, the pulse run
-// between slices, as freeing a gigabyte's blocks at once would hold the
-// events as long.
+// Whatever waits for the disk runs on a thread of its own while the
+// caller's thread runs the pulse, so that the job's events run meanwhile: a
+// disk held up by other work (freeing the blocks of a large file deleted
+// before) may keep a piece for half a second. So do the final flush, which
+// also makes the disk flush its own cache (half a second for a gigabyte on
+// a virtual disk), and the rename, which frees the blocks of a large file
+// it replaces (as long again). A temporary file that is dropped is emptied
+// from its end a slice at a time, the pulse run between slices, as freeing
+// a gigabyte's blocks at once would hold the events as long.
 
 #include "platform/JobPulse.h"
 
@@ -54,8 +55,9 @@ public:
 
     bool Opened() const { return descriptor_ >= 0; }
     // Appends the bytes; false when they did not all reach the file. A
-    // failure stays: every later write fails too.
-    bool Append(std::span<const std::uint8_t> bytes);
+    // failure stays: every later write fails too. The pulse runs while the
+    // piece before is waited for (a stop it asks is the caller's to take).
+    bool Append(std::span<const std::uint8_t> bytes, const TJobPulse& pulse = {});
     // Puts the bytes over the file's start, which was written before.
     bool WriteAtStart(std::span<const std::uint8_t> bytes);
 
@@ -76,7 +78,7 @@ public:
     void Drop(const TJobPulse& pulse);
 
 private:
-    void HandPieceToDisk();
+    void HandPieceToDisk(const TJobPulse& pulse);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;

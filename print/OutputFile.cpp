@@ -68,5 +68,5 @@ bool TOutputFile::WriteBytes(std::span<const std::uint8_t> bytes)
         stopped_ = true;
         return false;
     }
-    return file_.Append(bytes);
+    return file_.Append(bytes, pulse_);
 }

@@ -12,8 +12,8 @@
 // is: a target that cannot be written is known before anything is drawn.
 //
 // While a pulse is set, every write runs it first (the job's events) and
-// asks it whether to stop: a stop fails that write and every later one.
-// Commit and Cancel run it too while they wait for the disk.
+// asks it whether to stop: a stop fails that write and every later one. It
+// runs too whenever a write, Commit or Cancel waits for the disk.
 
 #include "platform/JobPulse.h"
 #include "platform/ReplacingFile.h"
