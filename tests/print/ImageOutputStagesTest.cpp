@@ -181,10 +181,12 @@ TEST_F(ImageOutputStages, EachStageRunsTheEventsInItsTurn)
         expected.emplace_back(TImageOutputStage::Writing, 0);
         EXPECT_EQ(StagesSeen(), expected);
         const int rows = SettingsOf(c).PixelHeight;
-        if (IsRaster(c))
+        if (IsRaster(c)) {
             EXPECT_GE(RunsIn(TImageOutputStage::MakingImage), rows);
-        if (c.extension == "bmp")
+        }
+        if (c.extension == "bmp") {
             EXPECT_GE(RunsIn(TImageOutputStage::Writing), rows);
+        }
     }
 }
 

@@ -874,8 +874,9 @@ TEST_F(ImageOutput, APaperNotWhiteComesOutAsTheDrawingFillsIt)
         ASSERT_EQ(Output(settings).result, TImageOutputResult::Written);
         EXPECT_TRUE(ReadWholeFile(temp.File(std::string("out.") + c.extension)).bytes == filled_by_drawing)
             << "the job's file";
-        if (std::string(c.extension) == "bmp")
+        if (std::string(c.extension) == "bmp") {
             EXPECT_TRUE(DrawnOnImageMadeIn(paper, settings, 8) == filled_by_drawing) << "in bands of eight rows";
+        }
     }
     ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
     const TBmpResult bitmap = ReadBmpFile(temp.File("out.bmp"));
