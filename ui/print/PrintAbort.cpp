@@ -103,6 +103,7 @@ TfmPrintAbort::TfmPrintAbort(QWidget* parent)
     , ui_(std::make_unique<Ui::TfmPrintAbort>())
 {
     ui_->setupUi(this);
+    abort_caption_ = ui_->btnAbort->text();
     UseFormFont(this, form_font_pixels);
     setFixedSize(size());
     setModal(true);
@@ -167,6 +168,7 @@ void TfmPrintAbort::showEvent(QShowEvent* event)
 
 void TfmPrintAbort::FormShow()
 {
+    ui_->btnAbort->setText(abort_caption_);
     ApplyHint(ui_->btnAbort, QtText(AbortedJobMessage));
 }
 
@@ -286,6 +288,10 @@ void TfmPrintAbort::CopyDisplayedDrawing()
 TJobResult TfmPrintAbort::RunJob(int kind)
 {
     ClearProgress(*links_.Displayed);
+    // Asked to stop before it began (the abort button or Esc as soon as the
+    // dialog showed), the job does not begin: nothing is printed or written.
+    if (abort_requested_)
+        return TJobResult::Done;
     CopyDisplayedDrawing();
     const auto& job = kind == 1 ? links_.Print : links_.Output;
     if (kind == 1) {
@@ -354,6 +360,12 @@ void TfmPrintAbort::ShowCounts()
 void TfmPrintAbort::ShowJobState(const QString& state)
 {
     ui_->Label1->setText(state);
+}
+
+void TfmPrintAbort::OfferToStopWriting()
+{
+    ui_->btnAbort->setText(QtText(u8"書込中止"));
+    ApplyHint(ui_->btnAbort, QtText(StopWritingHint));
 }
 
 void TfmPrintAbort::RequestResult(int result)
@@ -425,6 +437,10 @@ void TfmPrintAbort::FormCloseQuery()
     printer_failed_ = false;
     result_requested_ = false;
     pending_result_ = -1;
-    if (Linked())
+    if (Linked()) {
+        // An abort the job did not take (it was asked before the job
+        // began) goes with this showing.
+        links_.WorkingCopy->GetInfoRegPtr().AbortFlag = 0;
         links_.WorkingCopy->ReleaseDrawing();
+    }
 }
