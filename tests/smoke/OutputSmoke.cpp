@@ -47,9 +47,17 @@
 //   after the start (nothing drawn of page 0 of 1) to the last (all of them,
 //   page 1 of 1). The film's pictures are kept, a state and the counts it
 //   ended on each.
-// - Esc as soon as the first stage shows (counting, or making the image
-//   white): the job's drawing never began ("printer!" is not in the log),
-//   the message that the output stopped shows, and no file is written.
+// - Esc as soon as the dialog names the file (the job prepares, counts or
+//   makes the image white): the job's drawing never began ("printer!" is
+//   not in the log), the message that the output stopped shows, and no
+//   file is written.
+//
+// Where a step must reach the program while it is in a stage (the close,
+// the click and Esc while it draws, Esc before it draws), the program is
+// held there (SIGSTOP) once the dialog shows the stage, the input is given
+// and the program let go: it takes the input at its next run of the
+// events, whatever its speed, and no step waits for a slow stage. Each of
+// the four runs is a test of its own.
 //
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
@@ -80,6 +88,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -484,7 +493,8 @@ public:
 
     // The progress dialog's picture changes while the image is drawn; the
     // main window meanwhile takes neither a close nor a click on the job
-    // button.
+    // button. The program is held while the close and the click are given,
+    // so that it takes them while it draws, however fast it draws.
     int ProgressShowsWhileTheMainWindowWaits()
     {
         const std::optional<TXConnection::TFound> progress
@@ -493,24 +503,25 @@ public:
             return 1;
         progress_ = progress->window;
         int filled = 0;
-        if (const int failed = WaitForElementBar(filled, "drawing", "the element bar to fill in part"))
+        if (const int failed = HoldWhenTheElementBarFills(filled, "drawing", "the element bar to fill in part"))
             return failed;
+        log_.NewLines();
         x_.RequestClose(window_);
         Click(job_button_);
         ParkPointer(x_);
-        if (const int failed = WaitForElementBar(filled, "drawn_further", "the element bar to fill further"))
-            return failed;
-        if (!x_.FindWindow(TitleIs(Utf8(progress_caption))))
-            return Fail("the image was drawn before the test could try the main window: draw a longer one");
-        return 0;
+        zuview_.Resume();
+        return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
     }
 
-    // Esc stops the drawing; the message tells that the file may hold what
-    // was drawn.
+    // Esc, given while the program is held in its drawing, stops the
+    // drawing; the file is written with what was drawn, and the message
+    // tells so.
     int EscapeStopsTheDrawing()
     {
-        x_.Activate(progress_);
+        if (const int failed = GiveKeysToProgress())
+            return failed;
         x_.TypeKey(XK_Escape);
+        zuview_.Resume();
         const auto is_message = [](const std::string& title) { return title == message_caption; };
         const std::optional<TXConnection::TFound> message
             = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
@@ -594,37 +605,47 @@ public:
         return 0;
     }
 
-    // Esc as soon as the job's first stage shows (counting, or making the
-    // image white): nothing was drawn, no file is written, and the user is
-    // told that the output stopped.
+    // Esc as soon as the dialog names the file, given while the program is
+    // held there (preparing, counting or making the image white): the
+    // program takes it at its next run of the events, before its drawing
+    // begins; no file is written, and the user is told that the output
+    // stopped.
     int EscapeBeforeTheDrawingWritesNothing()
     {
         std::vector<TStage> stages;
-        bool pressed = false;
+        bool held = false;
+        int failed_to_hold = 0;
         const int filmed = FilmTheProgress(stages, [&] {
-            if (!pressed && stages.size() >= 2) {
-                x_.Activate(progress_);
+            if (held || stages.size() < 2)
+                return false;
+            failed_to_hold = HoldWithTheKeysOnTheProgress();
+            held = failed_to_hold == 0;
+            if (held) {
+                SaveArtefact(x_.Grab(progress_), Artefact("held"));
                 x_.TypeKey(XK_Escape);
-                pressed = true;
+                zuview_.Resume();
             }
-            return false;
+            return failed_to_hold != 0;
         });
+        if (failed_to_hold)
+            return failed_to_hold;
         if (filmed)
             return filmed;
-        if (!pressed)
+        if (!held)
             return Fail("the job showed no stage to stop in");
         const auto is_message = [](const std::string& title) { return title == message_caption; };
         const std::optional<TXConnection::TFound> message
             = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
         if (!message)
             return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+            return failed;
         const std::vector<std::string> lines = log_.NewLines();
         if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
             return Fail("the progress dialog took no abort");
         // A job's drawing says "printer!" as it begins.
         if (std::count(lines.begin(), lines.end(), "printer!") != 0)
-            return Fail("the drawing had begun when Esc was taken: the image was made white too fast to stop "
-                        "before it");
+            return Fail("the drawing began although Esc was given before it");
         x_.Activate(message->window);
         x_.TypeKey(XK_Return);
         if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
@@ -664,24 +685,49 @@ private:
         return captions;
     }
 
-    // Until the progress dialog's element bar is filled further than
-    // `filled` and not whole, which `filled` then takes; its picture is
-    // kept as "progress_<picture>".
-    int WaitForElementBar(int& filled, const std::string& picture_name, const std::string& what)
+    // The keyboard's focus on the progress dialog, given by the X server
+    // itself: also while the program is held, the keys then typed go to the
+    // dialog.
+    int GiveKeysToProgress()
     {
-        QImage picture;
+        x_.Activate(progress_);
+        return WaitUntil(
+            zuview_, [&] { return x_.FocusWindow() == progress_; }, "the progress dialog to take the keys",
+            window_wait);
+    }
+
+    // Holds the program (TChild::Pause) where the progress dialog shows
+    // last, the keys on the dialog.
+    int HoldWithTheKeysOnTheProgress()
+    {
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        return GiveKeysToProgress();
+    }
+
+    // Until the progress dialog's element bar is filled further than
+    // `filled` and not whole, which `filled` then takes, and there holds
+    // the program (TChild::Pause); the bar's picture is kept as
+    // "progress_<picture>".
+    int HoldWhenTheElementBarFills(int& filled, const std::string& picture_name, const std::string& what)
+    {
         int now = 0;
-        const int failed = WaitUntil(
-            zuview_,
-            [&] {
-                picture = x_.Grab(progress_);
-                now = ElementBarFill(picture);
-                return now > filled && now < element_bar.width() - 4;
-            },
-            what, job_wait);
-        SaveArtefact(picture, Artefact("progress_" + picture_name));
+        const auto fills = [&] {
+            now = ElementBarFill(x_.Grab(progress_));
+            return now > filled && now < element_bar.width() - 4;
+        };
+        if (const int failed = WaitUntil(zuview_, fills, what, job_wait, film_step))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        // Held, the dialog shows what it last painted.
+        const QImage held = x_.Grab(progress_);
+        SaveArtefact(held, Artefact("progress_" + picture_name));
+        now = ElementBarFill(held);
+        if (now <= filled || now >= element_bar.width() - 4)
+            return Fail(what + ": the bar held shows " + std::to_string(now) + " pixels");
         filled = now;
-        return failed;
+        return 0;
     }
 
     // A click opens the list; the keys move in it and Enter takes the item.
@@ -834,10 +880,20 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
 
 } // namespace
 
-int main()
+// Each part is a test of its own (CTest's smoke.output.<part>), far inside
+// the bound of one.
+int main(int argc, char** argv)
 {
-    return RunInTurn({ [] { return RunWithInput(WritesTheSquare); },
-                       [] { return RunWithInput(LongOutputStaysAliveAndStops); },
-                       [] { return RunWithInput(APlansOutputTellsItsStages); },
-                       [] { return RunWithInput(APlansOutputStoppedBeforeItsDrawingWritesNothing); } });
+    const std::pair<std::string_view, int (*)(TXConnection&, const TempDir&)> parts[] = {
+        { "square", WritesTheSquare },
+        { "long", LongOutputStaysAliveAndStops },
+        { "plan", APlansOutputTellsItsStages },
+        { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
+    };
+    const std::string_view wanted = argc > 1 ? argv[1] : "";
+    for (const auto& [name, part] : parts) {
+        if (name == wanted)
+            return RunWithInput(part);
+    }
+    return Fail("no part named \"" + std::string(wanted) + "\"");
 }

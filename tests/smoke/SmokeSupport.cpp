@@ -135,6 +135,25 @@ std::optional<int> TChild::WaitStatus()
     return status_;
 }
 
+bool TChild::Pause()
+{
+    if (!Running() || kill(pid_, SIGSTOP) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WUNTRACED) != pid_)
+        return false;
+    if (WIFSTOPPED(status))
+        return true;
+    status_ = status;
+    return false;
+}
+
+void TChild::Resume()
+{
+    if (Running())
+        kill(pid_, SIGCONT);
+}
+
 std::string DescribeStatus(int status)
 {
     if (WIFEXITED(status))

@@ -108,6 +108,12 @@ public:
     bool Running() const { return pid_ > 0 && !status_; }
     // The wait status once the program ended, without waiting.
     std::optional<int> WaitStatus();
+    // Holds the program where it is (SIGSTOP), once it has stopped, until
+    // Resume: what the X server sends it meanwhile waits in its connection
+    // and is taken at its next run of the events, however fast it works.
+    // False when it ended instead.
+    bool Pause();
+    void Resume();
 
 private:
     pid_t pid_ = -1;
