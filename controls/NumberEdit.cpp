@@ -1,6 +1,7 @@
 #include "controls/NumberEdit.h"
 
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/SettingRange.h"
 
 #include <QStringView>
 
@@ -55,10 +56,20 @@ void TNumberEdit::SetValue(int value)
     if (Abs())
         value = AbsoluteValue(value);
     value_ = value;
-    setText(WithYen(Comma() ? FormatLocaleNumber(value, 0, true) : QString::number(value)));
+    setText(ShownText(value));
+}
+
+QString TNumberEdit::ShownText(int value) const
+{
+    return WithYen(Comma() ? FormatLocaleNumber(value, 0, true) : QString::number(value));
 }
 
 void TNumberEdit::SetText(const QString& text)
 {
     SetValue(ParseInteger(text));
+}
+
+void TNumberEdit::WidenForRange(const TSettingRange& range)
+{
+    WidenToShow(*this, { ShownText(static_cast<int>(range.lowest)), ShownText(static_cast<int>(range.highest)) });
 }

@@ -7,6 +7,8 @@
 
 #include "controls/NumericEdit.h"
 
+struct TSettingRange;
+
 class TNumberEdit : public TNumericEdit {
     Q_OBJECT
     Q_PROPERTY(int Value READ Value WRITE SetValue)
@@ -17,6 +19,12 @@ public:
     int Value() const { return value_; }
     // With Abs a negative value is stored positive; the text is reformatted.
     void SetValue(int value);
+    // The text the edit shows for the value without the focus (as stored:
+    // Abs aside).
+    QString ShownText(int value) const;
+    // Widens the edit, if it is narrower, to show either end of the range
+    // of values it takes whole.
+    void WidenForRange(const TSettingRange& range);
 
     // Reads the text as a decimal integer into Value: past an end of 32
     // bits that end, 0 when it is no integer.
