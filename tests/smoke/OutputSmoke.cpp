@@ -56,8 +56,18 @@
 // the click and Esc while it draws, Esc before it draws), the program is
 // held there (SIGSTOP) once the dialog shows the stage, the input is given
 // and the program let go: it takes the input at its next run of the
-// events, whatever its speed, and no step waits for a slow stage. Each of
-// the four runs is a test of its own.
+// events, whatever its speed, and no step waits for a slow stage.
+//
+// A run outputs the plan with sizes typed as a new user might:
+//
+// - "0.01 , 0.01" at 50 dpi: "決定" tells that the image would have no dot,
+//   and the dialog stays once the message is closed.
+// - "841x594", which the dialog takes and shows as the square "841 , 841":
+//   the file is 1656 x 1656 pixels (841 / 25.4 * 50 = 1655.5), and the
+//   size history in the settings file holds that square and nothing of the
+//   refused size or of the "x".
+//
+// Each of the five runs is a test of its own.
 //
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
@@ -147,6 +157,13 @@ constexpr char32_t a1_size[] = U"841 , 594";
 constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
 constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
                                         "zuview_stopped_plan_output_" };
+// The plan at 50 dpi on a size too small for a dot, then on one written as
+// the output size converter reads it: "841x594" is the square 841 x 841.
+constexpr char32_t no_dot_size[] = U"0.01 , 0.01";
+constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0, "zuview_square_taken_output_" };
+constexpr char square_taken[] = "841 , 841";
+constexpr int square_taken_pixels = 1656;
+static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
 // The caption of the program's message boxes.
 constexpr char message_caption[] = "Zuview";
 
@@ -373,6 +390,10 @@ public:
         if (!x_.TypeText(run_.size))
             return Fail("the keymap has no spare key to type the size on");
         x_.TypeKey(XK_Return);
+        // The size as the dialog took it, before a list's popup covers it
+        // (the server gives back what lay under a popup as it was before).
+        if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_size_left")))
+            return failed;
         std::vector<unsigned long> dpi_keys { XK_Home };
         dpi_keys.insert(dpi_keys.end(), run_.dpi_steps, XK_Down);
         if (const int failed = RunInTurn({
@@ -459,21 +480,50 @@ public:
 
     int FileIsA24BitBitmap()
     {
-        const std::string bytes = ReadFileBytes(output_file_);
-        // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: width at 18,
-        // height at 22, bits per pixel at 28.
-        if (bytes.size() < 30 || bytes.compare(0, 2, "BM") != 0)
+        const std::optional<TBitmapHeader> header = ReadBitmapHeader();
+        if (!header)
             return Fail("the output is no BMP file");
-        const auto little = [&](std::size_t at, int size) {
-            std::uint32_t value = 0;
-            for (int i = size - 1; i >= 0; --i)
-                value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-            return value;
-        };
-        std::printf("bitmap: %u x %u, %u bits per pixel\n", little(18, 4), little(22, 4), little(28, 2));
-        if (little(28, 2) != 24)
+        if (header->bits != 24)
             return Fail("the bitmap does not have 24 bits per pixel");
         return 0;
+    }
+
+    int FileIsTheSquareTaken()
+    {
+        const std::optional<TBitmapHeader> header = ReadBitmapHeader();
+        if (!header)
+            return Fail("the output is no BMP file");
+        if (header->width != square_taken_pixels || header->height != square_taken_pixels)
+            return Fail("the bitmap is not the square of " + std::string(square_taken) + " mm at 50 dpi, "
+                        + std::to_string(square_taken_pixels) + " pixels a side");
+        return 0;
+    }
+
+    // "決定" with a size that gives no dot at 50 dpi: the message tells so,
+    // and the dialog stays once it is closed.
+    int RefusesASizeWithoutADot()
+    {
+        const QPoint origin = x_.WindowOrigin(dialog_);
+        if (const int failed = ChooseFromList(origin + dpi_list, { XK_Home }, "the resolution list"))
+            return failed;
+        Click(origin + size_box);
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(no_dot_size))
+            return Fail("the keymap has no spare key to type the size on");
+        Click(origin + accept_button);
+        const std::optional<TXConnection::TFound> message
+            = WaitForWindow(x_, zuview_, TitleIs(message_caption), "the message that the size gives no dot");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("no_dot_message")))
+            return failed;
+        x_.Activate(message->window);
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, TitleIs(message_caption), "the message", job_wait))
+            return failed;
+        if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
+            return Fail("the output dialog closed on a size without a dot");
+        return KeepPicture(x_, dialog_, Artefact("dialog_refused"));
     }
 
     int ImageShowsTheSquare()
@@ -658,6 +708,31 @@ public:
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
+    struct TBitmapHeader {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint32_t bits = 0;
+    };
+
+    // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: width at 18,
+    // height at 22, bits per pixel at 28; nothing for a file that is no
+    // BMP.
+    std::optional<TBitmapHeader> ReadBitmapHeader() const
+    {
+        const std::string bytes = ReadFileBytes(output_file_);
+        if (bytes.size() < 30 || bytes.compare(0, 2, "BM") != 0)
+            return std::nullopt;
+        const auto little = [&](std::size_t at, int size) {
+            std::uint32_t value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+            return value;
+        };
+        const TBitmapHeader header { little(18, 4), little(22, 4), little(28, 2) };
+        std::printf("bitmap: %u x %u, %u bits per pixel\n", header.width, header.height, header.bits);
+        return header;
+    }
+
     std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
 
     void Click(QPoint on_screen)
@@ -818,10 +893,12 @@ private:
     QPoint job_button_;
 };
 
-// The run on the drawing: the program into image-output mode, then `job`
-// from the job button on, and the program closed.
+// The run on the drawing: the program into image-output mode (`first`
+// done in the dialog before the run's choice), then `job` from the job
+// button on, and the program closed.
 int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
-              const TOutputRun& run_choice, const std::function<int(TOutput& output)>& job)
+              const TOutputRun& run_choice, const std::function<int(TOutput& output)>& job,
+              const std::function<int(TOutput& output)>& first = [](TOutput&) { return 0; })
 {
     if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
         return Fail("could not write the settings file");
@@ -830,6 +907,7 @@ int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::pat
                             TOutput output(x, run.zuview, folder, run.window, run_choice);
                             return RunInTurn({ [&] { return output.Start(); },
                                                [&] { return output.ButtonOpensTheDialog(); },
+                                               [&] { return first(output); },
                                                [&] { return output.DialogChoosesTheImage(); },
                                                [&] { return output.AcceptEntersOutputMode(); },
                                                [&] { return job(output); }, [&] { return output.Close(); } });
@@ -870,6 +948,35 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
     });
 }
 
+// The sizes the run types are kept as the dialog took them: the size
+// history in the settings file, written as the program ends, is the square
+// taken alone, nothing of the size refused or of the "x" typed.
+int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
+{
+    const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const std::size_t section = settings.find("[OutputSize]");
+    if (section == std::string::npos)
+        return Fail("the settings file has no size history");
+    const std::string history = settings.substr(section, settings.find("\n[", section) - section);
+    std::printf("size history: %s\n", history.c_str());
+    if (history.find(std::string("History0=") + square_taken) == std::string::npos
+        || history.find("History1=") != std::string::npos)
+        return Fail(std::string("the size history is not ") + square_taken + " alone");
+    return 0;
+}
+
+int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
+{
+    const int run = RunOutput(
+        x, folder, WritePlanDrawing(folder), square_taken_run,
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
+                               [&] { return output.FileIsTheSquareTaken(); } });
+        },
+        [](TOutput& output) { return output.RefusesASizeWithoutADot(); });
+    return run != 0 ? run : TheHistoryHoldsTheSquareTaken(folder);
+}
+
 int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WritePlanDrawing(folder), stopped_plan_run, [](TOutput& output) {
@@ -889,6 +996,7 @@ int main(int argc, char** argv)
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
+        { "sizes", SizesAreTakenAsTheDialogShowsThem },
     };
     const std::string_view wanted = argc > 1 ? argv[1] : "";
     for (const auto& [name, part] : parts) {

@@ -8,14 +8,27 @@
 // kept in the test artefacts); once the message is closed, the program ends
 // with status 0 without another message: nothing writes the file again as
 // the windows go.
+//
+// Numbers past the largest integer typed into the view toolbar's print
+// pitch and trace width (3000000000 and 9999999999) show, once each edit is
+// left, as the largest value they take, 100000, with its six digits whole
+// (the pictures of the bar are kept), and the settings file keeps that
+// value as the program ends.
 
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
 
+#include <QImage>
+#include <QRect>
+
+#include <X11/keysym.h>
+
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,13 +79,176 @@ int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)
     return EndsWithoutAnotherMessage(x, zuview);
 }
 
+// The view toolbar floats below the main window, with the trace width's
+// edit in use: the monochrome transparency and the width trace ticked.
+constexpr char8_t view_toolbar_caption[] = u8"表示設定";
+constexpr char view_settings[] = "[ToolbarView]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\nDockRow=0\n"
+                                 "DockPos=0\nFloatLeft=100\nFloatTop=900\n"
+                                 "[ViewCheck]\nTransparent=1\nTrace=1\n";
+// Typed into the bar's edits from its left, the print pitch and the trace
+// width, and the settings' keys of each.
+struct TTypedNumber {
+    const char32_t* typed;
+    const char* key;
+};
+constexpr TTypedNumber typed_numbers[] = { { U"3000000000", "PrtPitch" }, { U"9999999999", "TraceWidth" } };
+// What each shows once left and the settings keep: the largest value.
+constexpr char largest_value[] = "100000";
+constexpr int largest_value_digits = 6;
+// A white run at least this long on a row of the bar is an edit's.
+constexpr int least_edit_width = 24;
+
+bool IsWhite(const QImage& picture, int x, int y)
+{
+    return (picture.pixel(x, y) & 0xffffff) == 0xffffff;
+}
+
+bool IsInk(const QImage& picture, int x, int y)
+{
+    return qGray(picture.pixel(x, y)) < 128;
+}
+
+// The white runs of at least least_edit_width pixels on a row.
+std::vector<std::pair<int, int>> WhiteRuns(const QImage& picture, int y)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < picture.width();) {
+        int end = x;
+        while (end < picture.width() && IsWhite(picture, end, y))
+            ++end;
+        if (end - x >= least_edit_width)
+            runs.emplace_back(x, end - 1);
+        x = end + 1;
+    }
+    return runs;
+}
+
+// The bar's enabled edits, left to right: the white boxes on its row with
+// the most and the longest white runs (above or below their texts), each
+// as high as the white column at its left end.
+std::vector<QRect> EditBoxes(const QImage& bar)
+{
+    int best_row = -1;
+    std::pair<std::size_t, int> best { 0, 0 };
+    for (int y = 0; y < bar.height(); ++y) {
+        const std::vector<std::pair<int, int>> runs = WhiteRuns(bar, y);
+        int length = 0;
+        for (const auto& [left, right] : runs)
+            length += right - left + 1;
+        if (std::pair { runs.size(), length } > best) {
+            best = { runs.size(), length };
+            best_row = y;
+        }
+    }
+    std::vector<QRect> boxes;
+    if (best_row < 0)
+        return boxes;
+    for (const auto& [left, right] : WhiteRuns(bar, best_row)) {
+        int top = best_row;
+        int bottom = best_row;
+        while (top > 0 && IsWhite(bar, left, top - 1))
+            --top;
+        while (bottom + 1 < bar.height() && IsWhite(bar, left, bottom + 1))
+            ++bottom;
+        boxes.emplace_back(QPoint(left, top), QPoint(right, bottom));
+    }
+    return boxes;
+}
+
+// The characters the box shows: runs of columns with ink, within it.
+int CharactersIn(const QImage& bar, const QRect& box)
+{
+    int characters = 0;
+    bool in_character = false;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        bool ink = false;
+        for (int y = box.top(); y <= box.bottom() && !ink; ++y)
+            ink = IsInk(bar, x, y);
+        characters += ink && !in_character;
+        in_character = ink;
+    }
+    return characters;
+}
+
+// The settings file's line of the key, or an empty text.
+std::string SettingsLine(const TempDir& folder, const std::string& key)
+{
+    const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const std::size_t at = settings.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return {};
+    return settings.substr(at + 1, settings.find('\n', at + 1) - at - 1);
+}
+
+int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, view_settings))
+        return Fail("could not write the settings file");
+    const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_numbers_debug.log",
+                                 [&](TDrawingRun& drawing_run) {
+        TChild& zuview = drawing_run.zuview;
+        // The floating toolbar shows once the main window is active.
+        x.Activate(drawing_run.window);
+        const std::optional<TXConnection::TFound> bar
+            = WaitForWindow(x, zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+        if (!bar)
+            return 1;
+        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_numbers_bar.png"))
+            return failed;
+        const std::vector<QRect> boxes = EditBoxes(x.Grab(bar->window));
+        if (boxes.size() < std::size(typed_numbers))
+            return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
+                        "and the trace width");
+        const QPoint origin = x.WindowOrigin(bar->window);
+        for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
+            x.MovePointer(origin + boxes[i].center());
+            x.PressButton(1);
+            x.ReleaseButton(1);
+            x.TypeKeyWith(XK_Control_L, XK_a);
+            if (!x.TypeText(typed_numbers[i].typed))
+                return Fail("the keymap has no spare key to type the number on");
+            x.TypeKey(XK_Tab);
+        }
+        ParkPointer(x);
+        QImage picture;
+        const int shown = WaitUntil(
+            zuview,
+            [&] {
+                picture = x.Grab(bar->window);
+                for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
+                    if (picture.isNull() || CharactersIn(picture, boxes[i]) != largest_value_digits)
+                        return false;
+                }
+                return true;
+            },
+            std::string("the edits to show ") + largest_value + " whole");
+        SaveArtefact(picture, "zuview_typed_numbers_left.png");
+        if (shown)
+            return shown;
+        return CloseAndExpectCleanEnd(x, zuview, drawing_run.window);
+    });
+    if (run)
+        return run;
+    for (const TTypedNumber& number : typed_numbers) {
+        const std::string line = SettingsLine(folder, number.key);
+        std::printf("settings: %s\n", line.c_str());
+        if (line != number.key + std::string("=") + largest_value)
+            return Fail(std::string("the settings keep ") + number.key + " as \"" + line + "\", not "
+                        + largest_value);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main()
 {
-    TXConnection x;
-    if (!x.Valid())
-        return Fail("no X display (run under xvfb-run)");
-    const TempDir folder;
-    return ToldOnceOverTheWindow(x, folder);
+    return RunInTurn({ [] {
+                          TXConnection x;
+                          if (!x.Valid())
+                              return Fail("no X display (run under xvfb-run)");
+                          const TempDir folder;
+                          return ToldOnceOverTheWindow(x, folder);
+                      },
+                       [] { return RunWithInput(TypedPastAnIntShowsTheLargestValue); } });
 }
