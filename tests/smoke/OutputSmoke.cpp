@@ -67,7 +67,17 @@
 //   size history in the settings file holds that square and nothing of the
 //   refused size or of the "x".
 //
-// Each of the five runs is a test of its own.
+// A plan of some 6,400 elements (1,600 block references of its three
+// nested definitions among them, Shift-JIS texts, solids, many crossing the
+// borders of the bands) on the whole A1 sheet at 600 dpi in one bit, drawn
+// in 68 bands:
+//
+// - The progress dialog shows the counts the job has with each stage it
+//   tells: the page count changes with the state label alone (nothing of
+//   page 1 while the bands are drawn, all of it from the moment the file is
+//   begun), and from then on the element count is all of them.
+//
+// Each of the six runs is a test of its own.
 //
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
@@ -139,14 +149,19 @@ constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
+// The colour depth list's first item, "モノクロ(1bit)", and its last,
+// "TrueColor(24bit)".
+constexpr unsigned long one_bit = XK_Home;
+constexpr unsigned long true_colour = XK_End;
 // What a run outputs: its file, the size it types, the resolution it
 // chooses (steps down the dpi list), and how the names of its pictures
-// begin.
+// begin; 24 bits unless it says.
 struct TOutputRun {
     const char* file_name;
     const char32_t* size;
     int dpi_steps;
     const char* artefacts;
+    unsigned long depth = true_colour;
 };
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
@@ -164,6 +179,11 @@ constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0,
 constexpr char square_taken[] = "841 , 841";
 constexpr int square_taken_pixels = 1656;
 static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
+// The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
+constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
+                                       "zuview_banded_plan_output_", one_bit };
+// The rows of the plan for it, some 16 elements each.
+constexpr int large_plan_rows = 400;
 // The caption of the program's message boxes.
 constexpr char message_caption[] = "Zuview";
 
@@ -399,7 +419,7 @@ public:
         if (const int failed = RunInTurn({
                 [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
                 [&] { return ChooseFromList(origin + type_list, { XK_Home }, "the file type list"); },
-                [&] { return ChooseFromList(origin + depth_list, { XK_End }, "the colour depth list"); },
+                [&] { return ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list"); },
             }))
             return failed;
         return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
@@ -647,12 +667,43 @@ public:
         const TStage& late = stages.back();
         if (early.elements.front() == late.elements.back() || early.pages.front() == late.pages.back())
             return Fail("the counts did not move between the first stage and the last");
+        return TheOutputEndsWithItsFile();
+    }
+
+    // The job's end is logged, and its file is there.
+    int TheOutputEndsWithItsFile()
+    {
         const auto end_logged = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
         if (const int failed = WaitForLogLine(log_, zuview_, end_logged, "the end of the output", job_wait))
             return failed;
         if (!std::filesystem::exists(output_file_))
             return Fail("the output wrote no " + output_file_.string());
         return 0;
+    }
+
+    // The counts come with each stage the state label tells: no stage shows
+    // two page counts, and from the stage that shows the page count the job
+    // ends on (the file begun) the element count does not change either.
+    int TheCountsShowWithEachStage()
+    {
+        std::vector<TStage> stages;
+        if (const int failed = FilmTheProgress(stages))
+            return failed;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            if (stages[i].pages.size() != 1)
+                return Fail("the page count changed within stage " + std::to_string(i) + ", not with its state");
+        }
+        const QImage& last_page = stages.back().pages.back();
+        const auto done = std::find_if(stages.begin(), stages.end(),
+                                       [&](const TStage& stage) { return stage.pages.front() == last_page; });
+        if (done == stages.begin())
+            return Fail("the page count never moved");
+        for (auto stage = done; stage != stages.end(); ++stage) {
+            if (stage->elements.size() != 1)
+                return Fail("the element count changed in stage " + std::to_string(stage - stages.begin())
+                            + ", after the page was done");
+        }
+        return TheOutputEndsWithItsFile();
     }
 
     // Esc as soon as the dialog names the file, given while the program is
@@ -932,11 +983,12 @@ int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
     });
 }
 
-// The plan: every kind of element, blocks placing blocks, an image.
-std::filesystem::path WritePlanDrawing(const TempDir& folder)
+// The plan: every kind of element, blocks placing blocks, an image; in
+// rows of some 16 elements each.
+std::filesystem::path WritePlanDrawing(const TempDir& folder, int rows = 20)
 {
     TZhdData plan;
-    MakePlanDrawing(plan, folder.Path());
+    MakePlanDrawing(plan, folder.Path(), rows);
     return SaveDrawing(plan, folder, "plan.zhd");
 }
 
@@ -977,6 +1029,14 @@ int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
     return run != 0 ? run : TheHistoryHoldsTheSquareTaken(folder);
 }
 
+int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder, large_plan_rows), banded_plan_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
+                           [&] { return output.TheCountsShowWithEachStage(); } });
+    });
+}
+
 int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WritePlanDrawing(folder), stopped_plan_run, [](TOutput& output) {
@@ -995,6 +1055,7 @@ int main(int argc, char** argv)
         { "square", WritesTheSquare },
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
+        { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
     };

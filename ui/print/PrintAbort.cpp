@@ -357,9 +357,15 @@ void TfmPrintAbort::ShowCounts()
     ui_->Label7->setText(DoneOfTotal(info.PagesDone, info.PageTotal));
 }
 
+// A stage shows with the counts the job has reached as it begins. The poll
+// shows them only every 50 ms, and a stage may begin between two polls and
+// end before the next: the writing of a 1-bit file stood under the counts
+// of the last band's last poll, short of the total and of page 0.
 void TfmPrintAbort::ShowJobState(const QString& state)
 {
     ui_->Label1->setText(state);
+    if (started_)
+        ShowCounts();
 }
 
 void TfmPrintAbort::OfferToStopWriting()

@@ -134,7 +134,8 @@ public:
     // The file an image output writes: its folder, shortened to the label's
     // width, and its name.
     void ShowOutputFile(const QString& file);
-    // What the running job is doing, in the state label (Label1).
+    // What the running job is doing, in the state label (Label1), with the
+    // counts it has reached.
     void ShowJobState(const QString& state);
     // An image output whose drawing an abort stopped writes what was drawn:
     // the abort button says that a further press stops the writing and

@@ -487,7 +487,9 @@ TEST_F(ImageOutputJobTest, AnAbortWhileTheImageIsDrawnStopsItAndTheFileIsWritten
 // every kind of element with blocks placing blocks: the count, the image
 // made white (a metafile has none to make), the drawing (of each band),
 // the file written; then the dialog's own end. The counts the job ended on
-// are on the screen when the dialog goes, not only in its labels.
+// show from the moment the file is begun (all the elements, page 1 of 1),
+// whenever the poll comes, and are on the screen when the dialog goes, not
+// only in its labels.
 TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
 {
     TZhdData plan;
@@ -519,10 +521,20 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
         UseSettings(c.settings);
         dialogs.script->file_names = { InFolder(std::string(c.type) + "." + c.settings.Extension) };
         TStateWatch watch(dialog);
+        std::vector<TShownCounts> while_writing;
+        watch.at_run = [&](const QString& state) {
+            if (state == writing || state == ending)
+                while_writing.push_back({ dialog.Label6()->text(), dialog.Label7()->text() });
+        };
         const THideWatch hide(dialog);
         form.OutputImage();
         EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
         EXPECT_EQ(watch.states, c.states) << watch.states.join(QStringLiteral(", ")).toStdString();
+        ASSERT_FALSE(while_writing.empty());
+        for (const TShownCounts& shown : while_writing) {
+            EXPECT_EQ(shown.elements.toStdString(), hide.elements.toStdString());
+            EXPECT_EQ(shown.page.toStdString(), "1 / 1");
+        }
         const std::pair<int, int> shown = DoneAndTotal(hide.elements);
         EXPECT_EQ(shown.first, shown.second);
         if (c.settings.BitCount == 24) {
