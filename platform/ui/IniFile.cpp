@@ -1,8 +1,8 @@
 #include "platform/ui/IniFile.h"
 
-#include "platform/AsciiCase.h"
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
+#include "platform/ui/IniFileLines.h"
 
 #include <cerrno>
 #include <charconv>
@@ -26,54 +26,11 @@ TIniWriteError::TIniWriteError(const fs::path& path)
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Unquoted(const std::string& value)
+std::string Unquoted(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
-// "[name]" gives name; anything else is no heading.
-bool IsHeading(const std::string& line, std::string& name)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[')
-        return false;
-    const std::size_t close = trimmed.find(']');
-    if (close == std::string::npos)
-        return false;
-    name = Trim(trimmed.substr(1, close - 1));
-    return true;
-}
-
-// "key=value" gives both; comments and lines without "=" are no entry.
-bool IsEntry(const std::string& line, std::string& key, std::string& value)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == ';')
-        return false;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos)
-        return false;
-    key = Trim(line.substr(0, equals));
-    value = Trim(line.substr(equals + 1));
-    return !key.empty();
-}
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return EqualsIgnoringAsciiCase(a, b);
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
 }
 
 struct FileStamp {
@@ -97,12 +54,13 @@ FileStamp StampOf(const fs::path& path)
 
 } // namespace
 
-// The lines of one file, as read, changed in place.
+// The lines of one file, as read, changed in place, and saved.
 class TIniStore {
 public:
     explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(); }
 
     std::mutex& Mutex() { return mutex_; }
+    const TIniFileLines& Lines() const { return *lines_; }
 
     // Saves wait while any writer holds an update open.
     void HoldSaves() { ++held_; }
@@ -118,122 +76,35 @@ public:
             Reload();
     }
 
-    // The line index of the section's heading, or npos.
-    std::size_t FindSection(const std::string& section) const
-    {
-        std::string name;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (IsHeading(lines_[i], name) && SameName(name, section))
-                return i;
-        }
-        return std::string::npos;
-    }
-
-    // One past the section's last line.
-    std::size_t SectionEnd(std::size_t heading) const
-    {
-        std::string name;
-        std::size_t end = heading + 1;
-        while (end < lines_.size() && !IsHeading(lines_[end], name))
-            ++end;
-        return end;
-    }
-
-    std::size_t FindKey(const std::string& section, const std::string& key, std::string* value = nullptr) const
-    {
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return std::string::npos;
-        const std::size_t end = SectionEnd(heading);
-        std::string name, text;
-        for (std::size_t i = heading + 1; i < end; ++i) {
-            if (IsEntry(lines_[i], name, text) && SameName(name, key)) {
-                if (value != nullptr)
-                    *value = text;
-                return i;
-            }
-        }
-        return std::string::npos;
-    }
-
-    std::vector<std::string> Keys(const std::string& section) const
-    {
-        std::vector<std::string> keys;
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return keys;
-        std::string name, text;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
-            if (IsEntry(lines_[i], name, text)
-                && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, name); }))
-                keys.push_back(name);
-        }
-        return keys;
-    }
-
-    std::vector<std::string> Sections() const
-    {
-        std::vector<std::string> sections;
-        std::string name;
-        for (const std::string& line : lines_) {
-            if (IsHeading(line, name)
-                && std::none_of(sections.begin(), sections.end(),
-                                [&](const std::string& s) { return SameName(s, name); }))
-                sections.push_back(name);
-        }
-        return sections;
-    }
-
     void Write(const std::string& section, const std::string& key, const std::string& value)
     {
-        const std::string line = key + "=" + value;
-        const std::size_t existing = FindKey(section, key);
-        if (existing != std::string::npos) {
-            lines_[existing] = line;
-        } else if (const std::size_t heading = FindSection(section); heading != std::string::npos) {
-            // After the section's last entry, before the blanks that part it
-            // from the next section.
-            std::size_t at = SectionEnd(heading);
-            while (at > heading + 1 && Trim(lines_[at - 1]).empty())
-                --at;
-            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-        } else {
-            lines_.push_back("[" + section + "]");
-            lines_.push_back(line);
-        }
+        lines_->Write(section, key, value);
         Save();
     }
 
     void Erase(const std::string& section)
     {
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return;
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(heading),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(heading)));
-        Save();
+        if (lines_->EraseSection(section))
+            Save();
     }
 
     void DeleteKey(const std::string& section, const std::string& key)
     {
-        const std::size_t at = FindKey(section, key);
-        if (at == std::string::npos)
-            return;
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
-        Save();
+        if (lines_->DeleteKey(section, key))
+            Save();
     }
 
 private:
     void Reload()
     {
-        lines_.clear();
+        std::string text;
         std::ifstream in(path_, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(line);
+        if (in) {
+            std::ostringstream read;
+            read << in.rdbuf();
+            text = std::move(read).str();
         }
+        lines_ = std::make_unique<TIniFileLines>(std::move(text));
         stamp_ = StampOf(path_);
     }
 
@@ -252,9 +123,9 @@ private:
         temporary += ".tmp" + std::to_string(::getpid());
         bool written = false;
         {
+            const std::string text = lines_->Text();
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            for (const std::string& line : lines_)
-                out << line << '\n';
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.flush();
             written = static_cast<bool>(out);
         }
@@ -266,7 +137,7 @@ private:
     }
 
     fs::path path_;
-    std::vector<std::string> lines_;
+    std::unique_ptr<TIniFileLines> lines_;
     FileStamp stamp_;
     std::mutex mutex_;
     int held_ = 0;
@@ -334,15 +205,13 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& fallback) const
 {
     const std::lock_guard lock(store_->Mutex());
-    std::string value;
-    if (store_->FindKey(section, key, &value) == std::string::npos)
-        return fallback;
-    return Unquoted(value);
+    const std::optional<std::string_view> value = store_->Lines().Value(section, key);
+    return value ? Unquoted(*value) : fallback;
 }
 
 bool ParseIniInteger(const std::string& text, int& value)
 {
-    std::string digits = Trim(text);
+    std::string digits(TrimIniBlanks(text));
     bool negative = false;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
         negative = digits.front() == '-';
@@ -387,7 +256,8 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 double TIniFile::ReadFloat(const std::string& section, const std::string& key, double fallback) const
 {
-    const std::string text = Trim(ReadString(section, key, ""));
+    const std::string written = ReadString(section, key, "");
+    const std::string_view text = TrimIniBlanks(written);
     if (text.empty())
         return fallback;
     double value = 0;
@@ -400,25 +270,25 @@ double TIniFile::ReadFloat(const std::string& section, const std::string& key, d
 bool TIniFile::SectionExists(const std::string& section) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->FindSection(section) != std::string::npos;
+    return store_->Lines().HasSection(section);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->FindKey(section, key) != std::string::npos;
+    return store_->Lines().Value(section, key).has_value();
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->Keys(section);
+    return store_->Lines().Keys(section);
 }
 
 std::vector<std::string> TIniFile::ReadSections() const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->Sections();
+    return store_->Lines().Sections();
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
