@@ -9,12 +9,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -33,23 +34,39 @@ std::string Unquoted(std::string_view value)
     return std::string(value);
 }
 
+// What tells that a file changed since it was read, without reading it: a
+// save here renames a new file over it, so another file is another inode,
+// and an edit in place changes its time or its size.
 struct FileStamp {
     bool exists = false;
-    fs::file_time_type time {};
-    std::uintmax_t size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp StampOf(const fs::path& path)
 {
-    std::error_code error;
-    FileStamp stamp;
-    stamp.exists = fs::is_regular_file(path, error);
-    if (stamp.exists) {
-        stamp.time = fs::last_write_time(path, error);
-        stamp.size = fs::file_size(path, error);
-    }
-    return stamp;
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return {};
+    return { true, facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec };
+}
+
+// The file's bytes in one reading; none when it cannot be read.
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 } // namespace
@@ -97,15 +114,8 @@ public:
 private:
     void Reload()
     {
-        std::string text;
-        std::ifstream in(path_, std::ios::binary);
-        if (in) {
-            std::ostringstream read;
-            read << in.rdbuf();
-            text = std::move(read).str();
-        }
-        lines_ = std::make_unique<TIniFileLines>(std::move(text));
         stamp_ = StampOf(path_);
+        lines_ = std::make_unique<TIniFileLines>(ReadWhole(path_));
     }
 
     // The whole file to a temporary file beside it, then renamed over it.
@@ -123,9 +133,10 @@ private:
         temporary += ".tmp" + std::to_string(::getpid());
         bool written = false;
         {
-            const std::string text = lines_->Text();
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            lines_->WriteText([&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
             out.flush();
             written = static_cast<bool>(out);
         }
@@ -146,10 +157,17 @@ private:
 
 namespace {
 
+// The stores opened last stay for the next opening of their files, also
+// when no TIniFile holds them in between, so that a file opened by one
+// reader after another (the program's start does) is read once; their
+// stamps tell when a file changed meanwhile.
+constexpr std::size_t kept_stores = 4;
+
 std::shared_ptr<TIniStore> SharedStore(const fs::path& path)
 {
     static std::mutex mutex;
     static std::map<fs::path, std::weak_ptr<TIniStore>> stores;
+    static std::deque<std::shared_ptr<TIniStore>> kept;
     std::error_code error;
     fs::path key = fs::weakly_canonical(fs::absolute(path, error), error);
     if (key.empty())
@@ -160,6 +178,10 @@ std::shared_ptr<TIniStore> SharedStore(const fs::path& path)
         store = std::make_shared<TIniStore>(key);
         stores[key] = store;
     }
+    std::erase(kept, store);
+    kept.push_front(store);
+    if (kept.size() > kept_stores)
+        kept.pop_back();
     return store;
 }
 

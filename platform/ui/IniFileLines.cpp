@@ -2,9 +2,9 @@
 //
 // A file is read once: its text is kept whole, and every line is a view
 // into it, held in the list of its section (the lines before the first
-// heading make a section without a name). Each section keeps a hash index
-// from its key names to the lines that hold them, and the file one from
-// section names to its sections, both in file order so that the first of
+// heading make a section without a name). One hash index leads from a
+// section and a key name to the lines that hold the key, another from a
+// section name to its sections, both in file order so that the first of
 // duplicates counts and the next one counts once the first is gone. A read
 // is two hash look-ups and the trimming of one line, in place; a write
 // replaces a line, or links a new one in before the blank lines that end its
@@ -99,7 +99,7 @@ std::uint64_t HashStart()
 
 } // namespace
 
-std::size_t TIniFileLines::TFoldedHash::operator()(std::string_view name) const
+std::size_t TIniFileLines::TFoldedHash::operator()(std::string_view name) const noexcept
 {
     // FNV-1a over the letters folded to lower case.
     static const std::uint64_t start = HashStart();
@@ -116,13 +116,22 @@ bool TIniFileLines::TFoldedEqual::operator()(std::string_view a, std::string_vie
     return EqualsIgnoringAsciiCase(a, b);
 }
 
+std::size_t TIniFileLines::TKeyHash::operator()(const TKeyName& key) const noexcept
+{
+    return TFoldedHash()(key.name) ^ (std::hash<const TSection*>()(key.section) * 0x9E3779B97F4A7C15ULL);
+}
+
+bool TIniFileLines::TKeyEqual::operator()(const TKeyName& a, const TKeyName& b) const
+{
+    return a.section == b.section && EqualsIgnoringAsciiCase(a.name, b.name);
+}
+
 TIniFileLines::TSection::TSection(std::pmr::memory_resource* memory, std::string_view heading_line,
                                   std::string_view section_name)
     : heading(heading_line)
     , name(section_name)
     , body(memory)
     , tail(body.end())
-    , keys(memory)
 {
 }
 
@@ -130,25 +139,27 @@ TIniFileLines::TIniFileLines(std::string text)
     : text_(std::move(text))
     , sections_(&memory_)
     , by_name_(&memory_)
+    , keys_(&memory_)
 {
-    std::vector<std::string_view> lines;
-    for (std::string_view rest = text_; !rest.empty();) {
+    keys_.reserve(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')) + 1);
+    std::string_view rest = text_;
+    Index([&rest](std::string_view& line) {
+        if (rest.empty())
+            return false;
         const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
+        line = rest.substr(0, end);
         rest = end == none ? std::string_view() : rest.substr(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        lines.push_back(line);
-    }
-    Index(lines);
+        return true;
+    });
 }
 
-void TIniFileLines::Index(const std::vector<std::string_view>& lines)
+template <class NextLine>
+void TIniFileLines::Index(NextLine next_line)
 {
-    sections_.clear();
-    by_name_.clear();
     TSection* section = &sections_.emplace_back(&memory_);
-    for (const std::string_view line : lines) {
+    for (std::string_view line; next_line(line);) {
         const TLineKind kind = KindOf(line);
         if (kind.kind == TKind::Heading) {
             section = &sections_.emplace_back(&memory_, line, kind.name);
@@ -158,7 +169,7 @@ void TIniFileLines::Index(const std::vector<std::string_view>& lines)
         const TLineAt at = section->body.insert(section->body.end(), line);
         // The lines before the first heading belong to no section.
         if (kind.kind == TKind::Entry && !section->heading.empty())
-            section->keys[kind.name].push_back(at);
+            AddKey(*section, kind.name, at);
     }
     for (TSection& each : sections_)
         MarkTail(each);
@@ -178,7 +189,16 @@ void TIniFileLines::Reindex()
             lines.push_back(section.heading);
         lines.insert(lines.end(), section.body.begin(), section.body.end());
     }
-    Index(lines);
+    keys_.clear();
+    by_name_.clear();
+    sections_.clear();
+    auto next = lines.begin();
+    Index([&](std::string_view& line) {
+        if (next == lines.end())
+            return false;
+        line = *next++;
+        return true;
+    });
 }
 
 const TIniFileLines::TSection* TIniFileLines::FindSection(std::string_view section) const
@@ -193,15 +213,26 @@ TIniFileLines::TSection* TIniFileLines::FindSection(std::string_view section)
     return found == by_name_.end() ? nullptr : &*found->second.front();
 }
 
+const TIniFileLines::TKeyLines* TIniFileLines::FindKey(const TSection& section, std::string_view key) const
+{
+    const auto found = keys_.find({ &section, key });
+    return found == keys_.end() ? nullptr : &found->second;
+}
+
+void TIniFileLines::AddKey(const TSection& section, std::string_view key, TLineAt at)
+{
+    TKeyLines& lines = keys_[{ &section, key }];
+    if (lines.count++ == 0)
+        lines.first = at;
+}
+
 std::optional<std::string_view> TIniFileLines::Value(std::string_view section, std::string_view key) const
 {
     const TSection* found = FindSection(section);
-    if (found == nullptr)
+    const TKeyLines* lines = found != nullptr ? FindKey(*found, key) : nullptr;
+    if (lines == nullptr)
         return std::nullopt;
-    const auto line = found->keys.find(key);
-    if (line == found->keys.end())
-        return std::nullopt;
-    return KindOf(*line->second.front()).value;
+    return KindOf(*lines->first).value;
 }
 
 bool TIniFileLines::HasSection(std::string_view section) const
@@ -217,7 +248,7 @@ std::vector<std::string> TIniFileLines::Keys(std::string_view section) const
         return keys;
     for (auto at = found->body.begin(); at != found->body.end(); ++at) {
         const TLineKind kind = KindOf(*at);
-        if (kind.kind == TKind::Entry && found->keys.find(kind.name)->second.front() == at)
+        if (kind.kind == TKind::Entry && FindKey(*found, kind.name)->first == at)
             keys.emplace_back(kind.name);
     }
     return keys;
@@ -248,10 +279,10 @@ void TIniFileLines::Write(std::string_view section, std::string_view key, std::s
     const std::string_view line = Keep(key, "=", value);
     TSection* found = FindSection(section);
     if (found != nullptr) {
-        if (const auto existing = found->keys.find(key); existing != found->keys.end()) {
+        if (const TKeyLines* existing = FindKey(*found, key)) {
             // The line stays an entry of the same key, as the key was found
             // by that name, unless its value closes a "[" that begins it.
-            *existing->second.front() = line;
+            *existing->first = line;
             if (KindOf(line).kind == TKind::Heading)
                 Reindex();
             return;
@@ -270,7 +301,7 @@ void TIniFileLines::Write(std::string_view section, std::string_view key, std::s
     if (kind.kind == TKind::Heading)
         Reindex();
     else if (kind.kind == TKind::Entry)
-        found->keys[kind.name].push_back(at);
+        AddKey(*found, kind.name, at);
 }
 
 bool TIniFileLines::EraseSection(std::string_view section)
@@ -279,6 +310,10 @@ bool TIniFileLines::EraseSection(std::string_view section)
     if (found == by_name_.end())
         return false;
     const TSectionAt at = found->second.front();
+    for (const std::string_view line : at->body) {
+        if (const TLineKind kind = KindOf(line); kind.kind == TKind::Entry)
+            keys_.erase({ &*at, kind.name });
+    }
     found->second.erase(found->second.begin());
     if (found->second.empty())
         by_name_.erase(found);
@@ -291,37 +326,46 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
     TSection* found = FindSection(section);
     if (found == nullptr)
         return false;
-    const auto entry = found->keys.find(key);
-    if (entry == found->keys.end())
+    const auto entry = keys_.find({ found, key });
+    if (entry == keys_.end())
         return false;
-    const TLineAt at = entry->second.front();
-    entry->second.erase(entry->second.begin());
-    if (entry->second.empty())
-        found->keys.erase(entry);
+    const TLineAt next = found->body.erase(entry->second.first);
+    if (--entry->second.count == 0) {
+        keys_.erase(entry);
+    } else {
+        // A duplicate comes after it in its section: the first that holds
+        // the key now counts.
+        TLineAt at = next;
+        while (KindOf(*at).kind != TKind::Entry || !EqualsIgnoringAsciiCase(KindOf(*at).name, key))
+            ++at;
+        entry->second.first = at;
+    }
     // The blank lines before it join the section's blank end when it was
     // the last line before that end.
-    if (found->body.erase(at) == found->tail)
+    if (next == found->tail)
         MarkTail(*found);
     return true;
 }
 
-std::string TIniFileLines::Text() const
+void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
 {
-    std::size_t size = 0;
-    for (const TSection& section : sections_) {
-        size += section.heading.empty() ? 0 : section.heading.size() + 1;
-        for (const std::string_view line : section.body)
-            size += line.size() + 1;
-    }
-    std::string text;
-    text.reserve(size);
     for (const TSection& section : sections_) {
         // A heading is never an empty line: only the section before the
         // first heading has none.
-        if (!section.heading.empty())
-            text.append(section.heading).push_back('\n');
-        for (const std::string_view line : section.body)
-            text.append(line).push_back('\n');
+        if (!section.heading.empty()) {
+            write(section.heading);
+            write("\n");
+        }
+        for (const std::string_view line : section.body) {
+            write(line);
+            write("\n");
+        }
     }
+}
+
+std::string TIniFileLines::Text() const
+{
+    std::string text;
+    WriteText([&](std::string_view piece) { text += piece; });
     return text;
 }

@@ -8,6 +8,7 @@
 // compare ignoring ASCII case, and of duplicates the first counts.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory_resource>
 #include <optional>
@@ -42,21 +43,20 @@ public:
     bool EraseSection(std::string_view section);
     bool DeleteKey(std::string_view section, std::string_view key);
 
-    // Every line followed by "\n".
+    // Every line followed by "\n", given to `write` piece by piece.
+    void WriteText(const std::function<void(std::string_view)>& write) const;
     std::string Text() const;
 
 private:
     // Names compare and hash with ASCII letters folded to lower case.
     struct TFoldedHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
+        std::size_t operator()(std::string_view name) const noexcept;
     };
     struct TFoldedEqual {
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    template <class T>
-    using TNameIndex = std::pmr::unordered_map<std::string_view, std::pmr::vector<T>, TFoldedHash, TFoldedEqual>;
 
     using TLines = std::pmr::list<std::string_view>;
     using TLineAt = TLines::iterator;
@@ -71,19 +71,49 @@ private:
         // The blank lines that end the section start here: a new key goes
         // before them.
         TLineAt tail;
-        TNameIndex<TLineAt> keys;
     };
     using TSections = std::pmr::list<TSection>;
     using TSectionAt = TSections::iterator;
 
-    // Indexes the lines from scratch, in their order.
-    void Index(const std::vector<std::string_view>& lines);
+    // A key's name in its section: the index of every section's keys is
+    // one table, made as large as the file's lines once.
+    struct TKeyName {
+        const TSection* section;
+        std::string_view name;
+    };
+    struct TKeyHash {
+        std::size_t operator()(const TKeyName& key) const noexcept;
+    };
+    struct TKeyEqual {
+        bool operator()(const TKeyName& a, const TKeyName& b) const;
+    };
+
+    // The first line of a key in its section and how many lines there
+    // hold it: the next is looked for only once the first is gone.
+    struct TKeyLines {
+        TLineAt first;
+        std::size_t count = 0;
+    };
+
+    // Each section name's sections in file order.
+    using TSectionIndex
+        = std::pmr::unordered_map<std::string_view, std::pmr::vector<TSectionAt>, TFoldedHash, TFoldedEqual>;
+    using TKeyIndex = std::pmr::unordered_map<TKeyName, TKeyLines, TKeyHash, TKeyEqual>;
+
+    // Indexes the lines that next_line(line) gives while it answers true,
+    // in their order, into an empty index.
+    template <class NextLine>
+    void Index(NextLine next_line);
     // Indexes the lines as they are now.
     void Reindex();
     // Moves the section's tail mark before the blank lines that end it.
     static void MarkTail(TSection& section);
     const TSection* FindSection(std::string_view section) const;
     TSection* FindSection(std::string_view section);
+    // The lines of the section's key; none when it has none.
+    const TKeyLines* FindKey(const TSection& section, std::string_view key) const;
+    // Indexes a line of the section that holds the key, after its others.
+    void AddKey(const TSection& section, std::string_view key, TLineAt at);
     // The pieces joined, in memory that lasts as long as the index.
     std::string_view Keep(std::string_view a, std::string_view b, std::string_view c);
 
@@ -91,5 +121,6 @@ private:
     std::string text_;
     std::pmr::monotonic_buffer_resource memory_;
     TSections sections_;
-    TNameIndex<TSectionAt> by_name_;
+    TSectionIndex by_name_;
+    TKeyIndex keys_;
 };
