@@ -55,18 +55,18 @@ FileStamp StampOf(const fs::path& path)
     return { true, facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec };
 }
 
-// The file's bytes in one reading; none when it cannot be read.
-std::string ReadWhole(const fs::path& path)
+// The file's lines read in one go; none when it cannot be read.
+std::unique_ptr<TIniFileLines> ReadLines(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
     if (size <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
+        return std::make_unique<TIniFileLines>();
     in.seekg(0);
-    in.read(text.data(), size);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+    return std::make_unique<TIniFileLines>(static_cast<std::size_t>(size), [&](char* into, std::size_t wanted) {
+        in.read(into, static_cast<std::streamsize>(wanted));
+        return static_cast<std::size_t>(in.gcount());
+    });
 }
 
 } // namespace
@@ -115,7 +115,7 @@ private:
     void Reload()
     {
         stamp_ = StampOf(path_);
-        lines_ = std::make_unique<TIniFileLines>(ReadWhole(path_));
+        lines_ = ReadLines(path_);
     }
 
     // The whole file to a temporary file beside it, then renamed over it.

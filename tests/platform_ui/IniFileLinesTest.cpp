@@ -299,6 +299,21 @@ TEST(IniFileLines, NewKeysGoBeforeTheBlankLinesThatEndTheirSection)
     lines.DeleteKey("A", "d");
     lines.Write("a", "e", "5");
     EXPECT_EQ(lines.Text(), "[A]\ne=5\n\n \t\n\n[B]\n");
+
+    TIniFileLines ending_with_a_key("[A]\na=1\n\nb=2\n[B]\n");
+    ending_with_a_key.DeleteKey("A", "b");
+    ending_with_a_key.Write("A", "c", "3");
+    EXPECT_EQ(ending_with_a_key.Text(), "[A]\na=1\nc=3\n\n[B]\n");
+}
+
+// Without a text, a write makes the first section.
+TEST(IniFileLines, AnEmptyTextTakesAWrite)
+{
+    TIniFileLines lines;
+    EXPECT_EQ(lines.Text(), "");
+    EXPECT_EQ(lines.Sections(), std::vector<std::string>());
+    lines.Write("S", "k", "");
+    EXPECT_EQ(lines.Text(), "[S]\nk=\n");
 }
 
 // Of duplicates the first counts, and the next once the first is gone.
