@@ -55,7 +55,7 @@ FileStamp StampOf(const fs::path& path)
     return { true, facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec };
 }
 
-// The file's lines read in one go; none when it cannot be read.
+// The file's lines read in one go; no lines when it cannot be read.
 std::unique_ptr<TIniFileLines> ReadLines(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);

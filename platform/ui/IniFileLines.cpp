@@ -100,6 +100,8 @@ TLineKind KindOf(std::string_view line)
 // as the block is mapped, rather than one by one as each page is first
 // written: the text and the index of a large file fill every page of their
 // blocks at once, and a fault per page costs far more than the mapping.
+// The blocks start on a page, which is all the alignment anything here
+// asks.
 class TPrefaultedPages final : public std::pmr::memory_resource {
     void* do_allocate(std::size_t bytes, std::size_t) override
     {
@@ -112,9 +114,11 @@ class TPrefaultedPages final : public std::pmr::memory_resource {
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 };
 
+// Never destroyed: an index kept until the program ends (IniFile.cpp keeps
+// the last ones read) gives its blocks back after every other static is gone.
 std::pmr::memory_resource& PrefaultedPages()
 {
-    static TPrefaultedPages pages;
+    static TPrefaultedPages& pages = *new TPrefaultedPages;
     return pages;
 }
 

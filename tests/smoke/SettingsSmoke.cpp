@@ -11,15 +11,19 @@
 // the windows go.
 //
 // A file whose places and sizes are at the ends of 32 bits (the sanitizer
-// build stops at an overflow), under a window manager: the main window, its
-// frame and the tool windows, docked and floating, start on the screen;
-// the file the program writes as it closes holds places within the screen,
-// keeps the lines it does not know, and the next start takes those places.
+// build stops at an overflow), with lines nobody reads of half a megabyte
+// and more, under a window manager, the program opening a plan of blocks
+// placing blocks: the main window, its frame and the tool windows, docked
+// and floating, start on the screen; the file the program writes as it
+// closes holds places within the screen, keeps the lines it does not know,
+// and the next start takes those places.
 
+#include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
 
+#include "document/ZhdData.h"
 #include "platform/ui/IniFile.h"
 
 #include <QRect>
@@ -91,6 +95,16 @@ constexpr char absurd_places[] =
     "[ToolbarFile]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\nDockRow=0\nDockPos=0\n"
     "FloatLeft=-2147483648\nFloatTop=2147483647\nFloatRightX=2147483647\n";
 
+// Lines nobody reads at sizes that once took the sanitizer build minutes to
+// start with: a section whose name is 512 KB long, with a value of 1 MB.
+const std::string long_section_name(512 * 1024, 'n');
+const std::string long_value(1024 * 1024, 'v');
+
+std::string AbsurdSettings()
+{
+    return absurd_places + ("[" + long_section_name + "]\nKey=" + long_value + "\n");
+}
+
 constexpr char8_t group_window_caption[] = u8"グループ";
 
 std::string Describe(const QRect& rect)
@@ -159,8 +173,9 @@ std::optional<QPoint> WrittenWithinTheScreen(TXConnection& x, const TempDir& fol
             return std::nullopt;
         }
     }
-    if (file.ReadString("Position", "Unknown", "") != "kept") {
-        Fail("the line nobody reads was not kept");
+    if (file.ReadString("Position", "Unknown", "") != "kept"
+        || file.ReadString(long_section_name, "Key", "") != long_value) {
+        Fail("the lines nobody reads were not kept");
         return std::nullopt;
     }
     return window.topLeft();
@@ -172,11 +187,16 @@ int AbsurdPlacesStartWithinTheScreen(TXConnection& x, const TempDir& folder)
     if (!manager)
         return 1;
     ParkPointer(x);
-    if (!WriteSettings(folder, absurd_places))
+    if (!WriteSettings(folder, AbsurdSettings()))
         return Fail("could not write the settings file");
+    TZhdData plan;
+    MakePlanDrawing(plan, folder.Path());
+    const std::filesystem::path drawing = SaveDrawing(plan, folder, "plan.zhd");
+    if (drawing.empty())
+        return Fail("could not write the drawing");
     std::optional<QPoint> remembered;
     for (const std::string run : { "first", "second" }) {
-        TChild zuview({ ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+        TChild zuview({ ZUVIEW_EXECUTABLE, drawing.string() }, ChildEnvironment(folder));
         if (!zuview.Started())
             return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
         if (const int failed = StartsWithinTheScreen(x, zuview, run, remembered)) {
