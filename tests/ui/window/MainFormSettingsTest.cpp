@@ -582,6 +582,52 @@ TEST_F(MainFormSettingsTest, AtTheSizeOfItsWholeBarsEveryControlOfEveryBarShows)
     EXPECT_NE(cut_off(), QStringList());
 }
 
+// Places and sizes at the ends of 32 bits, whose sums overflow: the window
+// starts where a first start does, the group and layer windows, docked and
+// floating, show whole within the screen, and the place written as the
+// window closes is the one the next start takes.
+TEST_F(MainFormSettingsTest, AbsurdPlacesStartSaneAndComeBackAsWritten)
+{
+    const char* const cases[] = {
+        "[Position]\nLeft=-2147483648\nTop=-2147483648\nWidth=2147483647\nHeight=2147483647\n",
+        "[Position]\nLeft=2147483647\nTop=2147483647\nWidth=-2147483648\nHeight=-2147483648\n",
+        "[Position]\nLeft=2147483600\nTop=10\nWidth=1000\nHeight=700\n",
+        "[Position]\nLeft=10\nTop=2147483600\nWidth=700\nHeight=1000\n",
+        "[Position]\nLeft=-2147483648\nTop=0\nWidth=100000\nHeight=100000\n",
+        "[ToolWindowLayer]\nRev=3\nVisible=1\nDockedTo=DockTop\nDockRow=4\nDockPos=2147483647\n"
+        "ClientWidth=2147483647\nClientHeight=-2147483648\n",
+        "[ToolWindowGroup]\nRev=3\nVisible=1\nDockedTo=+\nFloatLeft=2147483647\nFloatTop=-2147483648\n"
+        "ClientWidth=-2147483648\nClientHeight=2147483647\n",
+    };
+    for (const char* records : cases) {
+        SCOPED_TRACE(records);
+        WriteSettings(records);
+        QRect written;
+        {
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            ExpectFirstSize(form, records);
+            const QRect area = form.screen()->availableGeometry();
+            for (const TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer }) {
+                EXPECT_LE(window->ClientAreaWidth(), area.width());
+                EXPECT_LE(window->ClientAreaHeight(), area.height());
+                EXPECT_TRUE(area.contains(window->Floating() ? window->pos() : window->mapToGlobal(QPoint())));
+            }
+            form.close();
+            written = QRect(form.pos(), form.size());
+        }
+        const TIniFile file(TForm1::SettingsPath());
+        EXPECT_EQ(QRect(file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
+                        file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1)),
+                  written);
+        TForm1 again;
+        again.show();
+        SettleView(again);
+        EXPECT_EQ(QRect(again.pos(), again.size()), written);
+    }
+}
+
 // A remembered place and size win, also where the window is wider than the
 // screen: only a first size is fitted to the screen.
 TEST_F(MainFormSettingsTest, ARememberedSizeWinsOverTheScreen)
