@@ -586,14 +586,15 @@ TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTh
 namespace {
 
 // Counts the runs of the events while the progress dialog can take an
-// abort (it shows, its abort button enabled), noting the state label at
-// each, and at run `abort_at` presses Esc or clicks the button, as a user
-// would.
+// abort (it shows, its abort button enabled) once `begun` holds, noting
+// the state label at each, and at run `abort_at` presses Esc or clicks the
+// button, as a user would.
 class TAbortAtRun {
 public:
-    TAbortAtRun(TfmPrintAbort& dialog, int abort_at)
+    TAbortAtRun(TfmPrintAbort& dialog, int abort_at, std::function<bool()> begun)
         : dialog_(dialog)
         , abort_at_(abort_at)
+        , begun_(std::move(begun))
     {
         every_run_.setInterval(0);
         QObject::connect(&every_run_, &QTimer::timeout, [this] { AtRun(); });
@@ -606,7 +607,7 @@ public:
 private:
     void AtRun()
     {
-        if (!dialog_.isVisible() || !dialog_.btnAbort()->isEnabled())
+        if (!dialog_.isVisible() || !dialog_.btnAbort()->isEnabled() || !begun_())
             return;
         states.append(dialog_.Label1()->text());
         const int run = static_cast<int>(states.size());
@@ -620,6 +621,7 @@ private:
 
     TfmPrintAbort& dialog_;
     int abort_at_;
+    std::function<bool()> begun_;
     QTimer every_run_;
 };
 
@@ -661,11 +663,12 @@ std::string FileStart(const std::string& bytes)
 
 } // namespace
 
-// An abort at any run of the events while the dialog can take one, from
-// the first (Esc as soon as the dialog shows) to the last, stops the
-// output, and what the user is told agrees with the file: nothing written
-// and the file that was there as it was, or the file whole with what was
-// drawn. No temporary file is left.
+// An abort at any run of the events of the job, from the first once the
+// file is chosen to the last, stops the output, and what the user is told
+// agrees with the file: nothing written and the file that was there as it
+// was, or the file whole with what was drawn. No temporary file is left.
+// Before the file is asked for, the dialog's own loop runs the events as
+// often as time allows: an abort there stops the job before it begins.
 TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessageAgreeing)
 {
     const struct {
@@ -683,7 +686,9 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
         const std::string name = std::string("out.") + c.settings.Extension;
         dialogs.script->file_names = { InFolder(name) };
         dialogs.script->answers = { QMessageBox::Yes };
-        TAbortAtRun counting(dialog, 0);
+        dialogs.script->proposals.clear();
+        const auto file_chosen = [&] { return !dialogs.script->proposals.isEmpty(); };
+        TAbortAtRun counting(dialog, 0, file_chosen);
         form.OutputImage();
         ASSERT_EQ(dialog.Outcome(), TJobOutcome::Finished);
         ASSERT_FALSE(counting.states.isEmpty());
@@ -697,17 +702,14 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
             dialogs.script->answers = { QMessageBox::Yes };
             dialogs.script->messages.clear();
             dialogs.script->proposals.clear();
-            const TAbortAtRun abort(dialog, run);
+            const TAbortAtRun abort(dialog, run, file_chosen);
             form.OutputImage();
             SCOPED_TRACE(counting.states[run - 1].toStdString());
             EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
             const std::string written = ReadFileBytes(folder.File(name));
             ASSERT_FALSE(dialogs.script->messages.isEmpty());
             const QString told = dialogs.script->messages.back();
-            if (dialogs.script->proposals.isEmpty()) {
-                EXPECT_EQ(written, "old");
-                EXPECT_EQ(told, nothing_written) << "stopped before a file was asked for";
-            } else if (written == "old") {
+            if (written == "old") {
                 EXPECT_EQ(told, old_file_kept);
             } else {
                 EXPECT_EQ(told, drawn_part_written);
@@ -719,12 +721,16 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
             EXPECT_EQ(folder.FileNames(), files);
         }
     }
-    // Stopped as soon as it shows, an output to a new file makes none.
+    // Stopped as soon as it shows, an output makes no file and asks for
+    // none.
     UseSettings(TinyFrame("bmp"));
     dialogs.script->file_names = { InFolder("new.bmp") };
     dialogs.script->messages.clear();
-    const TAbortAtRun abort(dialog, 1);
+    dialogs.script->proposals.clear();
+    const TAbortAtRun abort(dialog, 1, [] { return true; });
     form.OutputImage();
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+    EXPECT_TRUE(dialogs.script->proposals.isEmpty());
     EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
     EXPECT_FALSE(QFileInfo::exists(InFolder("new.bmp")));
 }
