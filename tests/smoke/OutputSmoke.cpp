@@ -106,6 +106,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -218,13 +219,31 @@ struct TStage {
     QImage state;
     std::vector<QImage> elements;
     std::vector<QImage> pages;
+    // The pictures taken while the stage showed, and at which of them the
+    // counts changed (the first, 0, gives each its first picture).
+    int shots = 0;
+    std::vector<int> element_changes;
+    std::vector<int> page_changes;
+
+    // Whether a count changed between the stage's first and last pictures.
+    // The X server may show a picture the program is still sending, its
+    // labels in part new: one such picture at either end of a stage is a
+    // picture in between, not a count of the stage.
+    static bool ChangedWithin(const std::vector<int>& changes, int shots)
+    {
+        return std::any_of(changes.begin(), changes.end(), [&](int shot) { return shot > 0 && shot < shots - 1; });
+    }
+    bool ElementsChangedWithin() const { return ChangedWithin(element_changes, shots); }
+    bool PagesChangedWithin() const { return ChangedWithin(page_changes, shots); }
 };
 
-// Appends the picture unless it is the last one there.
-void NoteChange(std::vector<QImage>& pictures, const QImage& picture)
+// Appends the picture unless it is the last one there; whether it did.
+bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
 {
-    if (pictures.empty() || pictures.back() != picture)
-        pictures.push_back(picture);
+    if (!pictures.empty() && pictures.back() == picture)
+        return false;
+    pictures.push_back(picture);
+    return true;
 }
 
 // How many pixels of the middle row of the bar are blue.
@@ -635,9 +654,13 @@ public:
                     return true;
                 const QImage state = picture.copy(state_label);
                 if (stages.empty() || stages.back().state != state)
-                    stages.push_back({ state, {}, {} });
-                NoteChange(stages.back().elements, picture.copy(elements_label));
-                NoteChange(stages.back().pages, picture.copy(page_label));
+                    stages.push_back(TStage { .state = state });
+                TStage& stage = stages.back();
+                if (NoteChange(stage.elements, picture.copy(elements_label)))
+                    stage.element_changes.push_back(stage.shots);
+                if (NoteChange(stage.pages, picture.copy(page_label)))
+                    stage.page_changes.push_back(stage.shots);
+                ++stage.shots;
                 return at_picture && at_picture();
             },
             "the progress dialog to go", job_wait, film_step);
@@ -683,23 +706,24 @@ public:
 
     // The counts come with each stage the state label tells: no stage shows
     // two page counts, and from the stage that shows the page count the job
-    // ends on (the file begun) the element count does not change either.
+    // ends on (the file begun) the element count does not change either
+    // (TStage: but for a picture in between at a stage's ends).
     int TheCountsShowWithEachStage()
     {
         std::vector<TStage> stages;
         if (const int failed = FilmTheProgress(stages))
             return failed;
         for (std::size_t i = 0; i < stages.size(); ++i) {
-            if (stages[i].pages.size() != 1)
+            if (stages[i].PagesChangedWithin())
                 return Fail("the page count changed within stage " + std::to_string(i) + ", not with its state");
         }
         const QImage& last_page = stages.back().pages.back();
         const auto done = std::find_if(stages.begin(), stages.end(),
-                                       [&](const TStage& stage) { return stage.pages.front() == last_page; });
+                                       [&](const TStage& stage) { return stage.pages.back() == last_page; });
         if (done == stages.begin())
             return Fail("the page count never moved");
-        for (auto stage = done; stage != stages.end(); ++stage) {
-            if (stage->elements.size() != 1)
+        for (auto stage = std::next(done); stage != stages.end(); ++stage) {
+            if (stage->ElementsChangedWithin())
                 return Fail("the element count changed in stage " + std::to_string(stage - stages.begin())
                             + ", after the page was done");
         }
