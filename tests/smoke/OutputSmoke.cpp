@@ -1075,18 +1075,12 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
 // the bound of one.
 int main(int argc, char** argv)
 {
-    const std::pair<std::string_view, int (*)(TXConnection&, const TempDir&)> parts[] = {
+    return RunNamedPart(argc, argv, {
         { "square", WritesTheSquare },
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
-    };
-    const std::string_view wanted = argc > 1 ? argv[1] : "";
-    for (const auto& [name, part] : parts) {
-        if (name == wanted)
-            return RunWithInput(part);
-    }
-    return Fail("no part named \"" + std::string(wanted) + "\"");
+    });
 }

@@ -389,15 +389,9 @@ int AbsurdPlacesStartWithinTheScreen(TXConnection& x, const TempDir& folder)
 // Each part is a test of its own (CTest's smoke.settings.<part>).
 int main(int argc, char** argv)
 {
-    const std::pair<std::string_view, int (*)(TXConnection&, const TempDir&)> parts[] = {
+    return RunNamedPart(argc, argv, {
         { "unwritable", ToldOnceOverTheWindow },
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
-    };
-    const std::string_view wanted = argc > 1 ? argv[1] : "";
-    for (const auto& [name, part] : parts) {
-        if (name == wanted)
-            return RunWithInput(part);
-    }
-    return Fail("no part named \"" + std::string(wanted) + "\"");
+    });
 }

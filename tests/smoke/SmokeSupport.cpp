@@ -369,6 +369,16 @@ int RunWithInput(const std::function<int(TXConnection& x, const TempDir& folder)
     return test(x, folder);
 }
 
+int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts)
+{
+    const std::string_view wanted = argc > 1 ? argv[1] : "";
+    for (const auto& [name, part] : parts) {
+        if (name == wanted)
+            return RunWithInput(part);
+    }
+    return Fail("no part named \"" + std::string(wanted) + "\"");
+}
+
 void ParkPointer(TXConnection& x)
 {
     const QSize screen = x.ScreenSize();

@@ -248,6 +248,17 @@ protected:
 
     QString InFolder(const std::string& name) const { return PathText(folder.File(name)); }
 
+    // The next output writes `name`, where a file "old" stands, the
+    // overwrite question answered yes; the folder's files before it.
+    std::vector<std::string> OutputOverAnOldFile(const std::string& name)
+    {
+        EXPECT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
+        dialogs.script->file_names = { InFolder(name) };
+        dialogs.script->answers = { QMessageBox::Yes };
+        dialogs.script->messages.clear();
+        return folder.FileNames();
+    }
+
     TScriptedDialogsInstalled dialogs;
     TempDir folder;
     TForm1 form;
@@ -563,11 +574,7 @@ TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTh
             SCOPED_TRACE(std::string(type) + ", " + reinterpret_cast<const char*>(stage));
             UseSettings(PlanFrame(type));
             const std::string name = std::string("kept.") + type;
-            ASSERT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
-            const std::vector<std::string> files = folder.FileNames();
-            dialogs.script->file_names = { InFolder(name) };
-            dialogs.script->answers = { QMessageBox::Yes };
-            dialogs.script->messages.clear();
+            const std::vector<std::string> files = OutputOverAnOldFile(name);
             TStateWatch watch(dialog);
             watch.at_run = [&](const QString& state) {
                 if (state == QtText(stage) && dialog.btnAbort()->isEnabled())
@@ -697,10 +704,7 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
         const std::vector<std::string> files = folder.FileNames();
         for (const int run : RunsToAbortAt(counting.states)) {
             SCOPED_TRACE(run);
-            ASSERT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
-            dialogs.script->file_names = { InFolder(name) };
-            dialogs.script->answers = { QMessageBox::Yes };
-            dialogs.script->messages.clear();
+            OutputOverAnOldFile(name);
             dialogs.script->proposals.clear();
             const TAbortAtRun abort(dialog, run, file_chosen);
             form.OutputImage();
@@ -749,11 +753,7 @@ TEST_F(ImageOutputJobTest, ASecondAbortWhileTheDrawnPartIsWrittenKeepsTheOldFile
         SCOPED_TRACE(c.type);
         UseSettings(c.settings);
         const std::string name = std::string("kept.") + c.settings.Extension;
-        ASSERT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
-        const std::vector<std::string> files = folder.FileNames();
-        dialogs.script->file_names = { InFolder(name) };
-        dialogs.script->answers = { QMessageBox::Yes };
-        dialogs.script->messages.clear();
+        const std::vector<std::string> files = OutputOverAnOldFile(name);
         TStateWatch watch(dialog);
         int presses = 0;
         QString caption_while_writing;
