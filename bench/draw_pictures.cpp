@@ -10,11 +10,13 @@
 // A picture is made with the code before the change, another with the code
 // after it, and the two folders compared. The scenes are the text drawings
 // of the text benchmark (fitted and close, plain and edged), the realistic
-// mix of the render benchmark and its line drawing, on the bench screen.
+// mix of the render benchmark and its line drawing, and the chains of nested
+// definitions of the nested block benchmark, on the bench screen.
 // The command digests show that printers and metafiles, which play the
 // same commands, are given the same drawing too.
 
 #include "bench/support/BenchScreen.h"
+#include "bench/support/ChainDrawing.h"
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/TextDrawing.h"
 #include "document/ZhdData.h"
@@ -77,6 +79,13 @@ std::vector<TScene> Scenes()
     scenes.push_back({ "mix_100000_close", mix, 10, NoOptions });
     scenes.push_back({ "mix_100000_closer", mix, 50, NoOptions });
     scenes.push_back({ "lines_100000_fitted", [] { return GenerateRenderDrawing(100000); }, 1, NoOptions });
+    const auto chain = [](TChainPlacement placement) {
+        return [placement] { return GeneratePlanWithChain(1000, placement); };
+    };
+    scenes.push_back({ "chain_1000_top_close", chain(TChainPlacement::Top), 8, NoOptions });
+    scenes.push_back({ "chain_1000_every_level_fitted", chain(TChainPlacement::EveryLevel), 1, NoOptions });
+    scenes.push_back({ "chain_1000_every_level_close", chain(TChainPlacement::EveryLevel), 8,
+                       [](TInfoREG& info) { info.LineWidthDisplay = 1; } });
     return scenes;
 }
 

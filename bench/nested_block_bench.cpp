@@ -7,23 +7,38 @@
 // - the extents of 10^3, 10^4 and 10^5 references to definitions nested
 //   three deep (two references a level, scales of 0.5 to 2, quarter turns,
 //   80 placed elements a reference), asked the first time, which places
-//   every copy on every level (a fresh copy of the drawing each time).
+//   every copy on every level (a fresh copy of the drawing each time);
+// - a chain of 100, 1,000 and 3,000 block definitions, each placing the
+//   next, on a plan of 2,000 elements (bench/support/ChainDrawing.h),
+//   beside the plan alone, placed from the plan by one reference to its
+//   top (arguments depth/0) or by a reference to every level (depth/1),
+//   drawn on the screen and as an image file's output draws it (the print
+//   pens, band by band). Drawing nests only a few dozen levels deep; the
+//   time should grow with the depth no faster than linearly.
 
+#include "bench/support/BenchScreen.h"
 #include "bench/support/BlockSolidDrawing.h"
+#include "bench/support/ChainDrawing.h"
 #include "bench/support/Random.h"
 #include "core/WideNumber.h"
 #include "document/KBlockDefine.h"
 #include "document/ZhdData.h"
 #include "elements/KBlock.h"
+#include "platform/ImageCanvas.h"
+#include "print/BandCanvas.h"
+#include "render/InfoReg.h"
 
+#include <QImage>
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,5 +131,70 @@ void BM_NestedReferencesFirstExtents(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_NestedReferencesFirstExtents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+constexpr int output_bands = 4;
+
+// The drawing of the arguments (the depth, and 1 for a reference to every
+// level), fitted to the bench screen; made once for the run.
+TZhdData& ChainDrawing(const benchmark::State& state)
+{
+    static std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<TZhdData>> drawings;
+    std::unique_ptr<TZhdData>& drawing = drawings[{ state.range(0), state.range(1) }];
+    if (!drawing) {
+        drawing = GeneratePlanWithChain(static_cast<int>(state.range(0)),
+                                        state.range(1) != 0 ? TChainPlacement::EveryLevel : TChainPlacement::Top);
+        FitSheet(*drawing);
+    }
+    return *drawing;
+}
+
+void ChainArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({ 0, 0 });
+    for (const int every_level : { 0, 1 }) {
+        for (const int depth : { 100, 1000, 3000 })
+            benchmark->Args({ depth, every_level });
+    }
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+// Each benchmark draws once before it is timed: the placed copies are made
+// then, as for every redraw but a drawing's first.
+void BM_DrawChainOnScreen(benchmark::State& state)
+{
+    TZhdData& document = ChainDrawing(state);
+    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    DrawDocument(document, canvas);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawDocument(document, canvas));
+}
+BENCHMARK(BM_DrawChainOnScreen)->Apply(ChainArguments);
+
+// As an image file's output draws it: with the print pens and their
+// widths, the screen's pixels in four bands, each drawn on its own.
+void BM_DrawChainInBands(benchmark::State& state)
+{
+    TZhdData& document = ChainDrawing(state);
+    TInfoREG& info = document.GetInfoRegPtr();
+    const int line_width_display = info.LineWidthDisplay;
+    info.OutputJob = 1;
+    info.LineWidthDisplay = 1;
+    const int band_rows = BenchScreenHeight / output_bands;
+    QImage band(BenchScreenWidth, band_rows, QImage::Format_RGB32);
+    const auto draw_bands = [&] {
+        int drawn = 0;
+        for (int top = 0; top < BenchScreenHeight; top += band_rows) {
+            TBandCanvas canvas(BenchScreenWidth, BenchScreenHeight, top, band);
+            drawn += DrawDocument(document, canvas);
+        }
+        return drawn;
+    };
+    draw_bands();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(draw_bands());
+    info.OutputJob = 0;
+    info.LineWidthDisplay = line_width_display;
+}
+BENCHMARK(BM_DrawChainInBands)->Apply(ChainArguments);
 
 } // namespace

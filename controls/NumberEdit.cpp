@@ -1,17 +1,38 @@
 #include "controls/NumberEdit.h"
 
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/SettingRange.h"
 
+#include <QStringView>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-// A decimal integer within 32 bits, else 0.
+// Whether the text is a decimal integer however long: an optional sign,
+// then ASCII digits only.
+bool IsDecimalInteger(QStringView text)
+{
+    if (text.startsWith(u'+') || text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A decimal integer; one past either end of 32 bits, however many digits it
+// has, is that end, as the user meant a number that large; what is no
+// integer is 0. Only an overflow makes toInt refuse a decimal integer.
 int ParseInteger(const QString& text)
 {
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
+    const int value = trimmed.toInt(&ok, 10);
+    if (ok)
+        return value;
+    if (!IsDecimalInteger(trimmed))
+        return 0;
+    return trimmed.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // The absolute value; the one negative number without a positive
@@ -35,10 +56,20 @@ void TNumberEdit::SetValue(int value)
     if (Abs())
         value = AbsoluteValue(value);
     value_ = value;
-    setText(WithYen(Comma() ? FormatLocaleNumber(value, 0, true) : QString::number(value)));
+    setText(ShownText(value));
+}
+
+QString TNumberEdit::ShownText(int value) const
+{
+    return WithYen(Comma() ? FormatLocaleNumber(value, 0, true) : QString::number(value));
 }
 
 void TNumberEdit::SetText(const QString& text)
 {
     SetValue(ParseInteger(text));
+}
+
+void TNumberEdit::WidenForRange(const TSettingRange& range)
+{
+    WidenToShow(*this, { ShownText(static_cast<int>(range.lowest)), ShownText(static_cast<int>(range.highest)) });
 }

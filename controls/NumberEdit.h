@@ -2,10 +2,12 @@
 
 // TNumberEdit: a numeric edit (controls/NumericEdit.h) holding a 32-bit
 // integer. With the focus it takes only digits, blanks and control keys.
-// Leaving it reads the text back: text that is not a 32-bit integer
-// (letters, an overflow) gives 0.
+// Leaving it reads the text back: a decimal integer past either end of 32
+// bits gives that end, other text that is not an integer (letters) 0.
 
 #include "controls/NumericEdit.h"
+
+struct TSettingRange;
 
 class TNumberEdit : public TNumericEdit {
     Q_OBJECT
@@ -17,8 +19,15 @@ public:
     int Value() const { return value_; }
     // With Abs a negative value is stored positive; the text is reformatted.
     void SetValue(int value);
+    // The text the edit shows for the value without the focus (as stored:
+    // Abs aside).
+    QString ShownText(int value) const;
+    // Widens the edit, if it is narrower, to show either end of the range
+    // of values it takes whole.
+    void WidenForRange(const TSettingRange& range);
 
-    // Reads the text as a decimal integer (0 when it is not one) into Value.
+    // Reads the text as a decimal integer into Value: past an end of 32
+    // bits that end, 0 when it is no integer.
     void SetText(const QString& text);
 
 protected:

@@ -2,10 +2,26 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
 
 namespace {
 
 constexpr QChar yen_prefix { 0x00A5 };
+
+// Qt's line edit leaves this many pixels between its contents rectangle and
+// its text on either side, and keeps one more after the text for the
+// cursor; a text wider than what is left scrolls.
+constexpr int line_edit_text_margin = 2;
+constexpr int line_edit_cursor_width = 1;
+
+// The style option a line edit paints its frame with; QLineEdit fills it in
+// a protected function, reached through this class's name.
+struct TLineEditStyleOption : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
 
 // Opening a popup (a context menu) takes the focus for a moment without
 // leaving the edit; every other focus change enters or leaves it.
@@ -97,4 +113,29 @@ void TNumericEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (leaves)
         emit Left();
+}
+
+// Qt right-aligns a text only when it fits with room for the worst
+// overhang of any glyph of the font on either side: for a font with
+// combining marks that is several digits' room. A text that fits without
+// it still shows whole, from the edit's left; the width leaves that room
+// out, so that an edit for six digits is not made as wide as one for ten.
+int WidthToShow(const QLineEdit& edit, const QString& text)
+{
+    const QMargins margins = edit.textMargins();
+    const int text_width = edit.fontMetrics().horizontalAdvance(text) + line_edit_cursor_width
+        + 2 * line_edit_text_margin + margins.left() + margins.right();
+    QStyleOptionFrame option;
+    (edit.*(&TLineEditStyleOption::initStyleOption))(&option);
+    const QSize contents(text_width, edit.height());
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, &edit).width();
+}
+
+void WidenToShow(QLineEdit& edit, std::initializer_list<QString> texts)
+{
+    int width = edit.minimumWidth();
+    for (const QString& text : texts)
+        width = std::max(width, WidthToShow(edit, text));
+    edit.setMaximumWidth(std::max(edit.maximumWidth(), width));
+    edit.setMinimumWidth(width);
 }

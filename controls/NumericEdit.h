@@ -13,6 +13,8 @@
 
 #include <QLineEdit>
 
+#include <initializer_list>
+
 class TNumericEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(bool Comma READ Comma WRITE SetComma)
@@ -65,3 +67,11 @@ private:
     bool abs_ = false;
     bool auto_select_ = true;
 };
+
+// The width a line edit needs to show the text whole, without scrolling it,
+// in its font, frame and margins.
+int WidthToShow(const QLineEdit& edit, const QString& text);
+// Widens the edit, if it is narrower, to show each of the texts whole (the
+// widest values it takes): its least width, and its greatest when that was
+// fixed below it. A wider edit stays as it is.
+void WidenToShow(QLineEdit& edit, std::initializer_list<QString> texts);

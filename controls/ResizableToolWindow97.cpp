@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int max_client_size = 100000;
-
-} // namespace
-
 TToolWindow97::TToolWindow97(QWidget* parent)
     : TCustomToolWindow97(parent)
 {
@@ -57,13 +51,22 @@ void TToolWindow97::ReadPositionData(const TPositionReadIntProc& read_int, const
     TCustomToolWindow97::ReadPositionData(read_int, read_string);
     if (!Resizable())
         return;
-    // From a file anyone may edit: kept between the minimum and a size no
-    // screen exceeds.
+    // From a file anyone may edit: kept between the minimum and what the
+    // screen shows whole.
+    const QSize largest = LargestClientSize();
     const int height = std::clamp(read_int(objectName(), QStringLiteral("ClientHeight"), bar_height_),
-                                  min_client_height_, max_client_size);
+                                  min_client_height_, largest.height());
     const int width = std::clamp(read_int(objectName(), QStringLiteral("ClientWidth"), bar_width_),
-                                 min_client_width_, max_client_size);
+                                 min_client_width_, largest.width());
     SetClientAreaSize(width, height);
+}
+
+QSize TToolWindow97::LargestClientSize() const
+{
+    const QRect area = FormWorkArea();
+    const QMargins frame = FloatingNCArea();
+    const QSize inside(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    return inside.expandedTo(GetMinimumSize());
 }
 
 void TToolWindow97::WritePositionData(const TPositionWriteIntProc& write_int,

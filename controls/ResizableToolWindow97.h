@@ -30,10 +30,16 @@ public:
     int GetBarSize(TDockType dock_type) const override;
     QSize OrderControls(bool can_move_controls, TDockType previous_dock_type, TDock97* docking_to) override;
     void SizeChanging(QSize new_size) override;
-    // "ClientWidth" and "ClientHeight"; read back only when Resizable.
+    // "ClientWidth" and "ClientHeight"; read back only when Resizable, and
+    // kept within the minimum and LargestClientSize.
     void ReadPositionData(const TPositionReadIntProc& read_int, const TPositionReadStringProc& read_string) override;
     void WritePositionData(const TPositionWriteIntProc& write_int,
                            const TPositionWriteStringProc& write_string) override;
+
+    // The largest client that shows whole on the free area of its form's
+    // screen, floating (the larger frame) or docked; never below the
+    // minimum.
+    QSize LargestClientSize() const;
 
 private:
     bool Placed() const { return DockedTo() != nullptr || Floating(); }

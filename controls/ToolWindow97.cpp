@@ -145,6 +145,12 @@ QWidget* TCustomToolWindow97::ParentForm() const
     return parentWidget() != nullptr ? parentWidget()->window() : nullptr;
 }
 
+QRect TCustomToolWindow97::FormWorkArea() const
+{
+    const QWidget* form = ParentForm();
+    return GetWorkAreaOfRect(form != nullptr ? form->frameGeometry() : geometry());
+}
+
 // Moves the window onto the dock, or floating over its form: the docks it
 // leaves and joins arrange once, after the move.
 void TCustomToolWindow97::ChangeParent(TDock97* dock)

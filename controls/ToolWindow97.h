@@ -61,6 +61,9 @@ public:
     void SetFloatingPosition(QPoint position);
     // The form the window belongs to, docked or floating.
     QWidget* ParentForm() const;
+    // The free area of the screen its form is on (of its own without a
+    // form): what a size or place read from a file is kept within.
+    QRect FormWorkArea() const;
     // Moves a floating window onto the work area of its nearest screen
     // (only when it lies entirely off it, with the flag).
     void MoveOnScreen(bool only_if_fully_offscreen);

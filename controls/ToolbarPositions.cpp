@@ -14,12 +14,13 @@
 //   then the keys of the window's class (WritePositionData).
 //
 // A record comes from a file the user may have edited or that another
-// version wrote, so every number is clamped before it is used: rows and
-// positions into what a dock can lay out (a row number is also the size of
-// the dock's row table), floating coordinates into a range where adding a
-// window's size cannot overflow, and the floating window is then brought
-// onto the nearest screen when it lies entirely off it. No loop runs over
-// a number read from a record.
+// version wrote, so every number is clamped before it is used: rows into
+// what a dock can lay out (a row number is also the size of the dock's row
+// table), positions along a dock into the length of the form's screen,
+// floating coordinates into a range where adding a window's size cannot
+// overflow (the floating window is then brought onto the nearest screen
+// when it lies entirely off it), and a window's own sizes as its class
+// says (ReadPositionData). No loop runs over a number read from a record.
 
 #include "controls/ToolbarPositions.h"
 
@@ -58,10 +59,10 @@ const QString floating_mark = QStringLiteral("+");
 
 // More rows than any form shows; a dock closes up empty rows anyway.
 constexpr int max_dock_row = 255;
-// -1 is a window not placed on its row yet; the dock pulls any larger
-// position back to its own length.
+// -1 is a window not placed on its row yet. A larger position than the
+// screen is long the dock would pull back to its own length, but the
+// window's first size would be made that long to show the window whole.
 constexpr int min_dock_pos = -1;
-constexpr int max_dock_pos = 100000;
 // Far beyond any desktop, yet far from overflowing when a window's size is
 // added.
 constexpr int max_float_coordinate = 1000000;
@@ -121,6 +122,8 @@ void RestorePlace(TCustomToolWindow97* window, TDock97* dock, int revision, cons
 {
     const QString name = window->objectName();
     window->SetDockRow(std::clamp(read_int(name, key::dock_row, window->DockRow()), 0, max_dock_row));
+    const QRect area = window->FormWorkArea();
+    const int max_dock_pos = std::max({ area.width(), area.height(), 0 });
     window->SetDockPos(std::clamp(read_int(name, key::dock_pos, window->DockPos()), min_dock_pos, max_dock_pos));
     const std::optional<QPoint> floating_position = ReadFloatingPosition(name, read_int, read_string);
     window->ReadPositionData(read_int, read_string);

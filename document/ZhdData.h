@@ -54,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+class TSharedMeasures;
 class TTextMatcher;
 class TMemoryStream;
 class TStopWatch;
@@ -380,6 +381,7 @@ public:
 
 private:
     friend class TBlockExpansion;
+    friend class TSharedMeasures;
 
     void SetUpDefaults();
     void BlockDefinesChanged();
@@ -433,4 +435,8 @@ private:
     mutable TExtentIndex extent_index_;
     mutable TDrawIndex draw_index_;
     mutable std::uint64_t block_expansion_refusals_ = 0;
+    // What the cullings of the drawing under way share
+    // (render/CullingMeasures.h), held by its outermost drawing; none
+    // between drawings.
+    TSharedMeasures* drawing_measures_ = nullptr;
 };

@@ -36,7 +36,8 @@
 // character size, definitions that cannot be walked (a ring of definitions,
 // too deep a nest), an empty definition, and numbers that are not finite.
 //
-// The answers are kept for the walker's life: one drawing of a list.
+// The answers are kept for the walker's life: one drawing of a list and
+// the drawings of block contents nested in it (render/CullingMeasures.h).
 
 #include "core/BPoint.h"
 #include "core/WideNumber.h"

@@ -1,10 +1,13 @@
-// Bytes in, twice. First as a CAD settings file, cut into lines and applied to
-// a header as the document applies it, with the attribute state's group and
-// layer taken from the input so that numbers outside the tables come too.
-// Then as the search bar's input over a small fixed drawing: the first byte
-// chooses the options and the scope, the rest of the first line is the word.
-// After a search exactly the hits carry both marks, the count says how many,
-// and only candidates are hits; after a pattern error nothing has changed.
+// Bytes in, three times. First as a CAD settings file, cut into lines and
+// applied to a header as the document applies it, with the attribute state's
+// group and layer taken from the input so that numbers outside the tables
+// come too. Then as the program's own settings file: every key of every
+// section has a value, the text written reads back into the same sections,
+// keys and values, and a key written reads back. Then as the search bar's
+// input over a small fixed drawing: the first byte chooses the options and
+// the scope, the rest of the first line is the word. After a search exactly
+// the hits carry both marks, the count says how many, and only candidates
+// are hits; after a pattern error nothing has changed.
 //
 // Words are cut to 64 bytes and patterns to 16: longer ones only make the
 // fuzzer slow (building a pattern's automaton takes most of a run), and the
@@ -19,13 +22,17 @@
 #include "elements/KSunpou.h"
 #include "platform/Errors.h"
 #include "platform/ShiftJis.h"
+#include "platform/ui/IniFileLines.h"
 
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -112,6 +119,31 @@ void ApplyAsSettingsFile(std::string_view bytes)
     }
 }
 
+// Every section's keys with their values, in file order.
+std::vector<std::tuple<std::string, std::string, std::string>> KeysAndValues(const TIniFileLines& file)
+{
+    std::vector<std::tuple<std::string, std::string, std::string>> all;
+    for (const std::string& section : file.Sections()) {
+        for (const std::string& key : file.Keys(section)) {
+            const std::optional<std::string_view> value = file.Value(section, key);
+            if (!value)
+                std::abort();
+            all.emplace_back(section, key, *value);
+        }
+    }
+    return all;
+}
+
+void ReadAsIniFile(std::string_view bytes)
+{
+    TIniFileLines file(bytes);
+    if (KeysAndValues(TIniFileLines(file.Text())) != KeysAndValues(file))
+        std::abort();
+    file.Write("Fuzz", "Key", "value");
+    if (file.Value("Fuzz", "Key") != "value")
+        std::abort();
+}
+
 void SearchWith(std::string_view bytes)
 {
     const auto choice = static_cast<std::uint8_t>(bytes[0]);
@@ -155,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ApplyAsSettingsFile(bytes);
+    ReadAsIniFile(bytes);
     if (!bytes.empty())
         SearchWith(bytes);
     return 0;

@@ -189,6 +189,10 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return outcome;
     };
     TJobTimer timer;
+    TInfoREG& info = document.GetInfoRegPtr();
+    // An abort left from before the job is forgotten now, before the first
+    // run of the events: one asked from then on stops this job.
+    info.AbortFlag = 0;
     const TImageOutputSettings settings = WithFileDepth(chosen);
     if (OutputImageTooLarge(settings, host.physical_memory))
         return finish(TImageOutputResult::TooLarge);
@@ -198,6 +202,8 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     if (!file)
         return finish(TImageOutputResult::Cancelled);
     outcome.file = *file;
+    std::error_code no_throw;
+    outcome.file_existed = std::filesystem::exists(*file, no_throw);
     host.show_file(*file);
     host.job.process_messages();
     auto output_file = std::make_unique<TOutputFile>(*file);
@@ -207,8 +213,6 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     if (!image)
         return finish(TImageOutputResult::TooLarge);
 
-    TInfoREG& info = document.GetInfoRegPtr();
-    info.AbortFlag = 0;
     info.PagesDone = 0;
     document.LimitPlacedBlocks(output_placed_elements);
     const std::string caption = host.job.caption();
@@ -222,7 +226,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     // An image not saved writes nothing: a metafile's records go with it.
     if (!drawn)
         return finish(TImageOutputResult::Stopped);
-    ShowStage(host, TImageOutputStage::Writing);
+    host.show_stage({ TImageOutputStage::Writing, 0, 0, outcome.aborted });
     const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
     if (status == TImageSaveStatus::Stopped)
         outcome.aborted = TakeAbort(info) || outcome.aborted;

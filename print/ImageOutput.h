@@ -68,6 +68,9 @@ struct TImageOutputStage {
     TKind kind = Counting;
     int part = 0;
     int parts = 0;
+    // Writing: an abort stopped the drawing, and the file is written with
+    // what was drawn; a further abort stops the writing.
+    bool drawing_stopped = false;
 };
 
 // Every callback is called: a host leaves none empty.
@@ -92,6 +95,9 @@ struct TImageOutputOutcome {
     std::filesystem::path file;
     // The abort flag stopped the drawing.
     bool aborted = false;
+    // A file was at the chosen path when the job began: a stop leaves it
+    // as it was.
+    bool file_existed = false;
 };
 
 TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSettings& settings,

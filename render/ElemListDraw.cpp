@@ -36,9 +36,9 @@
 #include "platform/Canvas.h"
 #include "platform/MessagePump.h"
 #include "platform/Tick.h"
+#include "render/CullingMeasures.h"
 #include "render/DrawIndex.h"
 #include "render/DrawPens.h"
-#include "render/ElementReach.h"
 #include "render/InfoReg.h"
 
 #include <algorithm>
@@ -46,6 +46,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -130,6 +131,9 @@ bool IsInView(const TBPoint& point, const TBox& view)
 // (render/DrawIndex.h) can keep them; the index is asked with the view
 // widened by the most that any element may reach, and each element it
 // gives is tested here as every element is without it.
+//
+// What culling measures of block definitions it shares with the drawings of
+// block contents nested in its drawing (render/CullingMeasures.h).
 class TCulling {
 public:
     TCulling(TZhdData& document, const TBPoint& lower_left, const TBPoint& upper_right)
@@ -137,20 +141,21 @@ public:
         , lower_left_(lower_left)
         , upper_right_(upper_right)
         , markers_(document)
-        , blocks_(document)
-        , reach_(document)
+        , measures_(TSharedMeasures::Of(document, own_measures_))
     {
     }
+    TCulling(const TCulling&) = delete;
+    TCulling& operator=(const TCulling&) = delete;
 
     // The box the document's index is asked with: the view widened by the
     // most that an element of the list may reach beyond its culling box,
     // given the widest pen an element of the list has of its own.
-    TBox IndexQuery(unsigned widest_own_pen) { return Widened(reach_.MostMillimetres(widest_own_pen)); }
+    TBox IndexQuery(unsigned widest_own_pen) { return Widened(measures_.reach.MostMillimetres(widest_own_pen)); }
 
     bool MayBeVisible(const TZhdElem& elem)
     {
         const int code = elem.GetTypeCode();
-        const TBox view = Widened(reach_.Millimetres(elem, code));
+        const TBox view = Widened(measures_.reach.Millimetres(elem, code));
         // A text's box holds its start point, so a start in the view answers
         // without measuring the text, the dear part of its box.
         if (code == TZhdElem::MojiCode) {
@@ -176,7 +181,7 @@ public:
         }
         const auto* block = code == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
         if (block != nullptr) {
-            if (const auto box = blocks_.BoxOf(*block))
+            if (const auto box = measures_.blocks.BoxOf(*block))
                 return { box->first.GetX(), box->first.GetY(), box->second.GetX(), box->second.GetY() };
         }
         TBPoint low, high;
@@ -205,8 +210,9 @@ private:
     TBPoint lower_left_;
     TBPoint upper_right_;
     TMarkerReach markers_;
-    TBlockReach blocks_;
-    TElementReach reach_;
+    // The drawing's, or its own outside a drawing.
+    std::optional<TCullingMeasures> own_measures_;
+    TCullingMeasures& measures_;
 };
 
 // The corners of the drawing's box that culling keeps, before each element's
@@ -437,6 +443,7 @@ int DrawSelection(TCanvas& canvas, TZhdData& document, const TZhdElemList::ElemR
     TInfoREG& info = document.GetInfoRegPtr();
     if (info.OutputJob != 0)
         return 0;
+    const TSharedMeasures measures(document);
     TDrawPens pens(document);
     const TColor selection = document.GetPenMapPtr()["S"].GetColorValue();
     int result = 0;
@@ -784,6 +791,7 @@ int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<co
 int TZhdElemList::DrawElements(TCanvas& canvas, TZhdData& document, std::span<const TZhdElemPtr> elements,
                                const TZhdElemList* indexed_list)
 {
+    const TSharedMeasures measures(document);
     TDrawing drawing = BeginDrawing(canvas, document);
     SortIntoBuckets(document, elements, indexed_list, drawing);
     const int result = DrawBuckets(canvas, document, drawing);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,14 @@ double FiniteOrZero(double value)
     return std::isfinite(value) ? std::fabs(value) : 0;
 }
 
+std::uint64_t definitions_measured = 0;
+
 } // namespace
+
+std::uint64_t TElementReach::DefinitionsMeasured()
+{
+    return definitions_measured;
+}
 
 TElementReach::TElementReach(TZhdData& document)
     : document_(document)
@@ -56,8 +65,8 @@ double TElementReach::OtherKindPixels(const TZhdElem& elem, int code, double pen
     case TZhdElem::SunpouCode:
         return pen + LargestDotPixels();
     case TZhdElem::BlockCode:
-        if (const auto* block = dynamic_cast<const TKBlock*>(&elem))
-            return std::max(pen, ReferencePixels(*block));
+        if (const TKBlockDefine* define = PlacedDefinition(elem))
+            return std::max(pen, DefinitionPixels(*define));
         return pen;
     default:
         return pen;
@@ -82,23 +91,93 @@ double TElementReach::LargestDotPixels()
     return largest_dot_;
 }
 
-double TElementReach::ReferencePixels(const TKBlock& block)
-{
-    const TKBlockDefine* define = document_.FindBlockDefine(static_cast<std::uint32_t>(block.GetBlockNumber()));
-    return define == nullptr ? 0 : DefinitionPixels(*define);
-}
-
 double TElementReach::DefinitionPixels(const TKBlockDefine& define)
 {
-    const auto [known, added] = definitions_.try_emplace(&define, 0.0);
-    if (!added)
-        return known->second;
-    double farthest = 0;
-    const TZhdElemList& contents = define.GetElemListRef();
-    for (auto elem = contents.Begin(); elem != contents.End(); ++elem)
-        farthest = std::max(farthest, Pixels(**elem, (*elem)->GetTypeCode()));
-    definitions_[&define] = farthest;
-    return farthest;
+    auto known = definitions_.find(&define);
+    if (known == definitions_.end()) {
+        MeasureDefinitionsFrom(define);
+        known = definitions_.find(&define);
+    }
+    return known->second;
+}
+
+// The definition a block reference places; nothing for any other element.
+const TKBlockDefine* TElementReach::PlacedDefinition(const TZhdElem& elem) const
+{
+    const auto* block = elem.GetTypeCode() == TZhdElem::BlockCode ? dynamic_cast<const TKBlock*>(&elem) : nullptr;
+    return block == nullptr ? nullptr
+                            : document_.FindBlockDefine(static_cast<std::uint32_t>(block->GetBlockNumber()));
+}
+
+// Tarjan's walk from the root over the definitions not yet measured. Each
+// definition entered is numbered in the order met and stays open until its
+// component closes; `lowest` is the smallest number of an open definition
+// it reaches. A definition whose lowest is its own closes its component:
+// every definition still open above it, which all reach one another, takes
+// the farthest of theirs. A definition already measured answers at once.
+void TElementReach::MeasureDefinitionsFrom(const TKBlockDefine& root)
+{
+    struct Mark {
+        std::size_t order;
+        std::size_t lowest;
+        // Its elements' and its closed components' reach so far.
+        double farthest;
+        bool open;
+    };
+    struct Frame {
+        const TKBlockDefine* define;
+        std::size_t next_element;
+    };
+    // Entries stay put as the map grows.
+    std::unordered_map<const TKBlockDefine*, Mark> marks;
+    std::vector<Frame> frames;
+    std::vector<const TKBlockDefine*> open;
+    const auto enter = [&](const TKBlockDefine& define) {
+        ++definitions_measured;
+        marks.emplace(&define, Mark { marks.size(), marks.size(), 0, true });
+        frames.push_back({ &define, 0 });
+        open.push_back(&define);
+    };
+    enter(root);
+    while (!frames.empty()) {
+        const TKBlockDefine& define = *frames.back().define;
+        Mark& mark = marks.at(&define);
+        const TZhdElemList::ElemPtrList& contents = define.GetElemListRef().GetItemsPtr();
+        if (frames.back().next_element < contents.size()) {
+            const TZhdElem& elem = *contents[frames.back().next_element++];
+            const TKBlockDefine* placed = PlacedDefinition(elem);
+            if (placed == nullptr) {
+                mark.farthest = std::max(mark.farthest, Pixels(elem, elem.GetTypeCode()));
+                continue;
+            }
+            mark.farthest = std::max(mark.farthest, OwnPenPixels(elem));
+            if (const auto known = definitions_.find(placed); known != definitions_.end())
+                mark.farthest = std::max(mark.farthest, known->second);
+            else if (const auto met = marks.find(placed); met == marks.end())
+                enter(*placed);
+            else if (met->second.open)
+                mark.lowest = std::min(mark.lowest, met->second.order);
+            continue;
+        }
+        frames.pop_back();
+        if (mark.lowest == mark.order) {
+            const auto first = std::find(open.rbegin(), open.rend(), &define).base() - 1;
+            double farthest = 0;
+            for (auto member = first; member != open.end(); ++member)
+                farthest = std::max(farthest, marks.at(*member).farthest);
+            for (auto member = first; member != open.end(); ++member) {
+                marks.at(*member).open = false;
+                definitions_[*member] = farthest;
+            }
+            open.erase(first, open.end());
+        }
+        if (!frames.empty()) {
+            Mark& caller = marks.at(frames.back().define);
+            caller.lowest = std::min(caller.lowest, mark.lowest);
+            if (!mark.open)
+                caller.farthest = std::max(caller.farthest, definitions_.at(&define));
+        }
+    }
 }
 
 // A pen's pixels grow with its width, and an element without a width of its

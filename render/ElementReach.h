@@ -22,7 +22,19 @@
 // Culling asks for every element of the list, so the common case costs a
 // few reads: pens are one pixel unless widths are shown, and the swing of
 // each line type, the dot of each colour and the reach of each definition
-// are worked out once, for the life of the object (one drawing of a list).
+// are worked out once, for the life of the object: one drawing and the
+// drawings of block contents nested in it (render/CullingMeasures.h).
+//
+// A definition reaches as far as the farthest of its elements and of every
+// definition it places, directly or through others: one walk over the
+// graph of definitions (Tarjan's strongly connected components, its stack
+// kept on the heap, so that a chain as long as a file can make costs no
+// call stack) reads each definition once. Definitions that place each other
+// in a ring reach as far as one another: a drawing of any of them draws
+// the others' contents too, until the ring comes round. The walk does not
+// stop where drawing stops nesting (document/BlockExpansion.h): what lies
+// deeper only widens the reach, which keeps the guarantee, and the answer
+// stays the same at every level that asks.
 //
 // An index of a long list is asked with the view widened by the most that
 // any element may reach: that bound is worked out from the document's
@@ -37,7 +49,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-class TKBlock;
 class TKBlockDefine;
 class TZhdData;
 
@@ -54,10 +65,14 @@ public:
     // the one given.
     double MostMillimetres(unsigned widest_own_pen) { return MostPixels(widest_own_pen) * pixel_; }
 
+    // How many definitions every reach of the process has read the
+    // contents of: what a drawing costs, for the tests of it.
+    static std::uint64_t DefinitionsMeasured();
+
 private:
     double Pixels(const TZhdElem& elem, int code)
     {
-        const double pen = widths_shown_ ? PenPixels(elem) : thin_pen_;
+        const double pen = OwnPenPixels(elem);
         if (code == TZhdElem::LineCode || code == TZhdElem::CircleCode)
             return pen + ZigZagPixels(elem.GetPenStyle());
         if (code == TZhdElem::MojiCode || code == TZhdElem::SolidCode)
@@ -71,6 +86,7 @@ private:
             known = SwingPixels(line_type);
         return known;
     }
+    double OwnPenPixels(const TZhdElem& elem) { return widths_shown_ ? PenPixels(elem) : thin_pen_; }
     double PenPixels(const TZhdElem& elem);
     double MostPixels(unsigned widest_own_pen);
     double WidestPenPixels(unsigned widest_own_pen);
@@ -78,8 +94,9 @@ private:
     double OtherKindPixels(const TZhdElem& elem, int code, double pen);
     double DotPixels(int colour);
     double LargestDotPixels();
-    double ReferencePixels(const TKBlock& block);
     double DefinitionPixels(const TKBlockDefine& define);
+    void MeasureDefinitionsFrom(const TKBlockDefine& root);
+    const TKBlockDefine* PlacedDefinition(const TZhdElem& elem) const;
 
     TZhdData& document_;
     TDrawPens pens_;
@@ -91,7 +108,6 @@ private:
     // By line type number; negative until worked out.
     std::array<double, 256> zig_zags_;
     double largest_dot_ = -1;
-    // A definition being summed up counts as nothing further: one that
-    // places itself adds nothing it does not already have.
+    // Every definition the walks have measured.
     std::unordered_map<const TKBlockDefine*, double> definitions_;
 };

@@ -1,20 +1,21 @@
 #include "platform/ui/IniFile.h"
 
-#include "platform/AsciiCase.h"
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
+#include "platform/ui/IniFileLines.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -26,83 +27,57 @@ TIniWriteError::TIniWriteError(const fs::path& path)
 
 namespace {
 
-std::string Trim(const std::string& text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-std::string Unquoted(const std::string& value)
+std::string Unquoted(std::string_view value)
 {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        return value.substr(1, value.size() - 2);
-    return value;
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
 }
 
-// "[name]" gives name; anything else is no heading.
-bool IsHeading(const std::string& line, std::string& name)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.size() < 2 || trimmed.front() != '[')
-        return false;
-    const std::size_t close = trimmed.find(']');
-    if (close == std::string::npos)
-        return false;
-    name = Trim(trimmed.substr(1, close - 1));
-    return true;
-}
-
-// "key=value" gives both; comments and lines without "=" are no entry.
-bool IsEntry(const std::string& line, std::string& key, std::string& value)
-{
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed.front() == ';')
-        return false;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos)
-        return false;
-    key = Trim(line.substr(0, equals));
-    value = Trim(line.substr(equals + 1));
-    return !key.empty();
-}
-
-bool SameName(const std::string& a, const std::string& b)
-{
-    return EqualsIgnoringAsciiCase(a, b);
-}
-
+// What tells that a file changed since it was read, without reading it: a
+// save here renames a new file over it, so another file is another inode,
+// and an edit in place changes its time or its size.
 struct FileStamp {
     bool exists = false;
-    fs::file_time_type time {};
-    std::uintmax_t size = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp StampOf(const fs::path& path)
 {
-    std::error_code error;
-    FileStamp stamp;
-    stamp.exists = fs::is_regular_file(path, error);
-    if (stamp.exists) {
-        stamp.time = fs::last_write_time(path, error);
-        stamp.size = fs::file_size(path, error);
-    }
-    return stamp;
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
+        return {};
+    return { true, facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec };
+}
+
+// The file's lines read in one go; no lines when it cannot be read.
+std::unique_ptr<TIniFileLines> ReadLines(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    if (size <= 0)
+        return std::make_unique<TIniFileLines>();
+    in.seekg(0);
+    return std::make_unique<TIniFileLines>(static_cast<std::size_t>(size), [&](char* into, std::size_t wanted) {
+        in.read(into, static_cast<std::streamsize>(wanted));
+        return static_cast<std::size_t>(in.gcount());
+    });
 }
 
 } // namespace
 
-// The lines of one file, as read, changed in place.
+// The lines of one file, as read, changed in place, and saved.
 class TIniStore {
 public:
     explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(); }
 
     std::mutex& Mutex() { return mutex_; }
+    const TIniFileLines& Lines() const { return *lines_; }
 
     // Saves wait while any writer holds an update open.
     void HoldSaves() { ++held_; }
@@ -118,123 +93,29 @@ public:
             Reload();
     }
 
-    // The line index of the section's heading, or npos.
-    std::size_t FindSection(const std::string& section) const
-    {
-        std::string name;
-        for (std::size_t i = 0; i < lines_.size(); ++i) {
-            if (IsHeading(lines_[i], name) && SameName(name, section))
-                return i;
-        }
-        return std::string::npos;
-    }
-
-    // One past the section's last line.
-    std::size_t SectionEnd(std::size_t heading) const
-    {
-        std::string name;
-        std::size_t end = heading + 1;
-        while (end < lines_.size() && !IsHeading(lines_[end], name))
-            ++end;
-        return end;
-    }
-
-    std::size_t FindKey(const std::string& section, const std::string& key, std::string* value = nullptr) const
-    {
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return std::string::npos;
-        const std::size_t end = SectionEnd(heading);
-        std::string name, text;
-        for (std::size_t i = heading + 1; i < end; ++i) {
-            if (IsEntry(lines_[i], name, text) && SameName(name, key)) {
-                if (value != nullptr)
-                    *value = text;
-                return i;
-            }
-        }
-        return std::string::npos;
-    }
-
-    std::vector<std::string> Keys(const std::string& section) const
-    {
-        std::vector<std::string> keys;
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return keys;
-        std::string name, text;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
-            if (IsEntry(lines_[i], name, text)
-                && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, name); }))
-                keys.push_back(name);
-        }
-        return keys;
-    }
-
-    std::vector<std::string> Sections() const
-    {
-        std::vector<std::string> sections;
-        std::string name;
-        for (const std::string& line : lines_) {
-            if (IsHeading(line, name)
-                && std::none_of(sections.begin(), sections.end(),
-                                [&](const std::string& s) { return SameName(s, name); }))
-                sections.push_back(name);
-        }
-        return sections;
-    }
-
     void Write(const std::string& section, const std::string& key, const std::string& value)
     {
-        const std::string line = key + "=" + value;
-        const std::size_t existing = FindKey(section, key);
-        if (existing != std::string::npos) {
-            lines_[existing] = line;
-        } else if (const std::size_t heading = FindSection(section); heading != std::string::npos) {
-            // After the section's last entry, before the blanks that part it
-            // from the next section.
-            std::size_t at = SectionEnd(heading);
-            while (at > heading + 1 && Trim(lines_[at - 1]).empty())
-                --at;
-            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
-        } else {
-            lines_.push_back("[" + section + "]");
-            lines_.push_back(line);
-        }
+        lines_->Write(section, key, value);
         Save();
     }
 
     void Erase(const std::string& section)
     {
-        const std::size_t heading = FindSection(section);
-        if (heading == std::string::npos)
-            return;
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(heading),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(heading)));
-        Save();
+        if (lines_->EraseSection(section))
+            Save();
     }
 
     void DeleteKey(const std::string& section, const std::string& key)
     {
-        const std::size_t at = FindKey(section, key);
-        if (at == std::string::npos)
-            return;
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
-        Save();
+        if (lines_->DeleteKey(section, key))
+            Save();
     }
 
 private:
     void Reload()
     {
-        lines_.clear();
-        std::ifstream in(path_, std::ios::binary);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(line);
-        }
         stamp_ = StampOf(path_);
+        lines_ = ReadLines(path_);
     }
 
     // The whole file to a temporary file beside it, then renamed over it.
@@ -253,8 +134,9 @@ private:
         bool written = false;
         {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            for (const std::string& line : lines_)
-                out << line << '\n';
+            lines_->WriteText([&](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
             out.flush();
             written = static_cast<bool>(out);
         }
@@ -266,7 +148,7 @@ private:
     }
 
     fs::path path_;
-    std::vector<std::string> lines_;
+    std::unique_ptr<TIniFileLines> lines_;
     FileStamp stamp_;
     std::mutex mutex_;
     int held_ = 0;
@@ -275,10 +157,17 @@ private:
 
 namespace {
 
+// The stores opened last stay for the next opening of their files, also
+// when no TIniFile holds them in between, so that a file opened by one
+// reader after another (the program's start does) is read once; their
+// stamps tell when a file changed meanwhile.
+constexpr std::size_t kept_stores = 4;
+
 std::shared_ptr<TIniStore> SharedStore(const fs::path& path)
 {
     static std::mutex mutex;
     static std::map<fs::path, std::weak_ptr<TIniStore>> stores;
+    static std::deque<std::shared_ptr<TIniStore>> kept;
     std::error_code error;
     fs::path key = fs::weakly_canonical(fs::absolute(path, error), error);
     if (key.empty())
@@ -289,6 +178,10 @@ std::shared_ptr<TIniStore> SharedStore(const fs::path& path)
         store = std::make_shared<TIniStore>(key);
         stores[key] = store;
     }
+    std::erase(kept, store);
+    kept.push_front(store);
+    if (kept.size() > kept_stores)
+        kept.pop_back();
     return store;
 }
 
@@ -334,15 +227,13 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& fallback) const
 {
     const std::lock_guard lock(store_->Mutex());
-    std::string value;
-    if (store_->FindKey(section, key, &value) == std::string::npos)
-        return fallback;
-    return Unquoted(value);
+    const std::optional<std::string_view> value = store_->Lines().Value(section, key);
+    return value ? Unquoted(*value) : fallback;
 }
 
 bool ParseIniInteger(const std::string& text, int& value)
 {
-    std::string digits = Trim(text);
+    std::string digits(TrimIniBlanks(text));
     bool negative = false;
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
         negative = digits.front() == '-';
@@ -387,7 +278,8 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 double TIniFile::ReadFloat(const std::string& section, const std::string& key, double fallback) const
 {
-    const std::string text = Trim(ReadString(section, key, ""));
+    const std::string written = ReadString(section, key, "");
+    const std::string_view text = TrimIniBlanks(written);
     if (text.empty())
         return fallback;
     double value = 0;
@@ -400,25 +292,25 @@ double TIniFile::ReadFloat(const std::string& section, const std::string& key, d
 bool TIniFile::SectionExists(const std::string& section) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->FindSection(section) != std::string::npos;
+    return store_->Lines().HasSection(section);
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& key) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->FindKey(section, key) != std::string::npos;
+    return store_->Lines().Value(section, key).has_value();
 }
 
 std::vector<std::string> TIniFile::ReadSection(const std::string& section) const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->Keys(section);
+    return store_->Lines().Keys(section);
 }
 
 std::vector<std::string> TIniFile::ReadSections() const
 {
     const std::lock_guard lock(store_->Mutex());
-    return store_->Sections();
+    return store_->Lines().Sections();
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)

@@ -11,8 +11,9 @@
 // lines (comments, blanks, text outside a section) are kept as they were.
 // Of duplicate sections and keys the first counts.
 //
-// Every TIniFile of one path shares one in-memory copy, so writers never
-// overwrite each other's keys. Each write saves the whole file at once and
+// Every TIniFile of one path shares one in-memory copy, read once and
+// indexed (IniFileLines.h), so writers never overwrite each other's keys and
+// a read or a write costs the same whatever else the file holds. Each write saves the whole file at once and
 // atomically (a temporary file renamed over it): a failed save leaves the
 // previous file whole and raises TIniWriteError. A file changed on disk
 // since it was read is read again when the next TIniFile opens it.

@@ -5,12 +5,16 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,8 +122,8 @@ TEST_F(NumericEditTest, NumberEditReadsItsTextWhenLeftOrAssigned)
         { "", 0 },
         { "-12", -12 },
         { "2147483647", 2147483647 },
-        // Beyond 32 bits is no number either.
-        { "99999999999", 0 },
+        // Beyond 32 bits is the end it passes.
+        { "99999999999", 2147483647 },
         { "1,234", 0 },
     };
     auto* edit = ShowInWindow<TNumberEdit>();
@@ -136,6 +140,75 @@ TEST_F(NumericEditTest, NumberEditReadsItsTextWhenLeftOrAssigned)
         edit->SetText(c.text);
         EXPECT_EQ(edit->Value(), c.value);
     }
+}
+
+// The oracle of an integer text: a sign, then digits only, compared as
+// digit strings with the ends of 32 bits, so that no conversion of any
+// width is trusted; what is no integer is 0.
+int SaturatedIntegerOracle(const std::string& text)
+{
+    std::string digits = text;
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+        digits.erase(0, 1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const std::string end = negative ? "2147483648" : "2147483647";
+    const bool past = digits.size() > end.size() || (digits.size() == end.size() && digits > end);
+    if (past)
+        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return static_cast<int>(negative ? -std::stoll(digits) : std::stoll(digits));
+}
+
+// Texts around either end of 32 bits and digit strings of every length up
+// to 40, with signs and leading zeros, typed (digits) or pasted (a sign) and
+// left: a number past an end reads as that end, never as 0.
+TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
+{
+    std::vector<std::string> texts;
+    for (const long long end : { 2147483647LL, -2147483648LL }) {
+        for (long long offset = -3; offset <= 3; ++offset) {
+            const std::string number = std::to_string(end + offset);
+            texts.push_back(number);
+            const bool negative = number[0] == '-';
+            texts.push_back((negative ? "-000" : "000") + number.substr(negative ? 1 : 0));
+        }
+    }
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (const std::string& digits : { std::string(length, '9'), "1" + std::string(length - 1, '0') }) {
+            for (const char* sign : { "", "-", "+" })
+                texts.push_back(sign + digits);
+        }
+    }
+    for (const char* other : { "", "-", "12a", "1,234", "--5", "99999999999999999999x", " 4294967296 " })
+        texts.emplace_back(other);
+
+    auto* edit = ShowInWindow<TNumberEdit>();
+    int wrong = 0;
+    for (const std::string& text : texts) {
+        const int expected = SaturatedIntegerOracle(QString::fromStdString(text).trimmed().toStdString());
+        edit->SetValue(7);
+        Enter(edit);
+        const QString typed = QString::fromStdString(text);
+        if (typed.contains(QRegularExpression(QStringLiteral("^[0-9]+$"))))
+            QTest::keyClicks(edit, typed);
+        else
+            edit->insert(typed); // as pasted
+        Leave();
+        if ((edit->Value() != expected || edit->text() != QString::number(expected)) && ++wrong <= 5)
+            ADD_FAILURE() << '"' << text << "\" reads as " << edit->Value() << " shown \"" << edit->text().toStdString()
+                          << "\", not " << expected;
+    }
+    EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
+
+    // With Abs the lowest end, which has no positive counterpart, is the
+    // highest.
+    edit->SetAbs(true);
+    Enter(edit);
+    edit->insert(QStringLiteral("-3000000000"));
+    Leave();
+    EXPECT_EQ(edit->Value(), std::numeric_limits<int>::max());
 }
 
 TEST_F(NumericEditTest, KeysAreFilteredPerCharacter)

@@ -95,6 +95,21 @@ TEST(IniFile, OnePathIsSharedAndFollowsTheDisk)
     EXPECT_EQ(third.ReadInteger("S", "a", 0), 10);
 }
 
+// Read once, a file stays read for the next opening while it is unchanged,
+// and is read again once another file of the same size and time is put in
+// its place, as an editor saves it.
+TEST(IniFile, AnotherFileInItsPlaceIsReadAgain)
+{
+    TempDir folder;
+    const auto path = folder.Write("f.ini", "[S]\na=1\n");
+    EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 1);
+    const auto written = std::filesystem::last_write_time(path);
+    const auto other = folder.Write("f.new", "[S]\na=2\n");
+    std::filesystem::last_write_time(other, written);
+    std::filesystem::rename(other, path);
+    EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 2);
+}
+
 TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)
 {
     TempDir folder;

@@ -1,7 +1,8 @@
 // An image file drawn in bands against the same file drawn in one piece,
 // the oracle, over the benchmarks' generated drawings: lines and dashes,
 // arcs and ellipses, points, texts, block references, plain and arc solids
-// and dimensions, and references whose nested scales underflow. Each band
+// and dimensions, references whose nested scales underflow, and nests of
+// definitions that drawing cuts short (deep chains, rings). Each band
 // leaves out the elements that cannot reach it. With thin pens and dots of a
 // millimetre around every point, or with pens up to 40 pixels wide, an
 // element that ends just outside a band still draws into it, and the banded
@@ -14,6 +15,7 @@
 
 #include "bench/support/BlockSolidDrawing.h"
 #include "bench/support/MixedDrawing.h"
+#include "bench/support/Random.h"
 #include "bench/support/RenderDrawing.h"
 #include "bench/support/TextDrawing.h"
 #include "document/ZhdData.h"
@@ -56,6 +58,57 @@ std::unique_ptr<TZhdData> UnderflowingScalesDrawing()
     AddDefinition(*document, 1, { BlockElem(2, TBPoint(0.0, 0.0), 1e-200, -1e-200) });
     for (int i = 0; i < 8; ++i)
         document->GetElemListPtr().Append(BlockElem(1, TBPoint(-40.0 + 10 * i, -25.0 + 7 * i), 1e-200, 1e-200, 15.0 * i));
+    return document;
+}
+
+// Nests of definitions that drawing cuts short: a chain deeper than drawing
+// nests, whose last levels hold the widest pens, a ring of three definitions
+// placing one another, turned and scaled, a definition that places itself,
+// and one that places them all. References to them lie anywhere on the
+// frame, and just above or below the border of a band, where their
+// contents' pens reach across it.
+std::unique_ptr<TZhdData> NestsDrawing()
+{
+    auto document = std::make_unique<TZhdData>();
+    const auto coloured = [](TZhdElemPtr elem, int colour) {
+        elem->SetPenColor(static_cast<std::uint16_t>(colour));
+        return elem;
+    };
+    constexpr int chain = 40;
+    for (int k = 0; k < chain; ++k) {
+        const auto number = static_cast<std::uint32_t>(100 + k);
+        const int colour = 1 + k * 8 / chain;
+        if (k + 1 < chain)
+            AddDefinition(*document, number,
+                          { coloured(LineElem(0, 0, 1.5, 0), colour), BlockElem(number + 1, TBPoint(0.3, 0.1)) });
+        else
+            AddDefinition(*document, number, { coloured(LineElem(0, 0, 1.5, 0), 8) });
+    }
+    AddDefinition(*document, 200,
+                  { coloured(LineElem(0, 0, 2, 1), 3), BlockElem(201, TBPoint(1.0, 0.0), 0.8, 0.8, 40) });
+    AddDefinition(*document, 201,
+                  { coloured(LineElem(0, 0, 0, 2), 5), BlockElem(202, TBPoint(0.0, 1.0), 1.2, 0.9, 90) });
+    AddDefinition(*document, 202,
+                  { coloured(LineElem(0, 1, 2, 1), 7), BlockElem(200, TBPoint(-1.0, 0.5), 1, 1, -30) });
+    AddDefinition(*document, 300,
+                  { coloured(LineElem(-1, 0, 1, 0), 6), BlockElem(300, TBPoint(0.5, 0.5), 0.9, 0.9) });
+    AddDefinition(*document, 400,
+                  { BlockElem(100, TBPoint(0.0, 0.0)), BlockElem(201, TBPoint(3.0, 0.0)),
+                    BlockElem(300, TBPoint(0.0, 3.0), 0.5, 0.5, 10) });
+    constexpr std::uint32_t placed[] = { 100, 110, 135, 200, 201, 202, 300, 400 };
+    TRandom random(0x4E575u);
+    const auto reference = [&](TBPoint at) {
+        document->GetElemListPtr().Append(BlockElem(placed[random.Below(8)], at, 1, 1, random.Below(4) * 90.0));
+    };
+    for (int i = 0; i < 200; ++i)
+        reference(TBPoint(random.Between(-55, 55), random.Between(-35, 35)));
+    // The frame's rows are 60 / 709 mm high from its top at y 30; a band
+    // is 40 rows.
+    constexpr double row = 60.0 / 709;
+    for (int border = 40; border < 709; border += 40) {
+        for (const double off : { -2.5, -1.2, -0.4, 0.4, 1.2, 2.5 })
+            reference(TBPoint(random.Between(-45, 45), 30 - border * row + off));
+    }
     return document;
 }
 
@@ -126,6 +179,7 @@ TEST(BandOracle, BandsGiveTheFileOfOnePieceForEveryGeneratedDrawing)
         { "texts", [] { return GenerateTextDrawing(5000); }, TBPoint(0, 0) },
         { "every kind", EveryKindDrawing, TBPoint(60, 3) },
         { "references whose scales underflow together", UnderflowingScalesDrawing, TBPoint(0, 0) },
+        { "nests cut short: a deep chain, a ring, a definition placing itself", NestsDrawing, TBPoint(0, 0) },
     };
     for (const TGenerated& generated : drawings) {
         for (const TPenSet& pens : pen_sets) {

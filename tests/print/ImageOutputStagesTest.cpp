@@ -15,6 +15,7 @@
 #include "print/ImageOutput.h"
 #include "print/OutputImage.h"
 #include "print/PrintJob.h"
+#include "render/DrawIndex.h"
 #include "render/InfoReg.h"
 
 #include <gtest/gtest.h>
@@ -300,8 +301,10 @@ struct TGeneratedPlan {
 // `count` elements of every kind at random, each inside one band clear of
 // its borders or far outside the frame, on a shown, display-only or hidden
 // layer; some lines run down across several bands. Block references place
-// contents up to three definitions deep, scaled down to stay small.
-TGeneratedPlan GeneratePlan(TZhdData& document, const std::filesystem::path& folder, std::uint64_t seed, int count)
+// contents up to three definitions deep, scaled down to stay small. Then
+// `far_away` lines far outside the frame, which none of the images draws.
+TGeneratedPlan GeneratePlan(TZhdData& document, const std::filesystem::path& folder, std::uint64_t seed, int count,
+                            int far_away = 0)
 {
     using namespace plan_drawing;
     MakePlanDrawing(document, folder, 0);
@@ -360,6 +363,8 @@ TGeneratedPlan GeneratePlan(TZhdData& document, const std::filesystem::path& fol
             plan.banded += bands_met;
         }
     }
+    for (int i = 0; i < far_away; ++i)
+        document.GetElemListPtr().Append(OnLayer(Line(P(2000, i), P(2010, i)), shown_layer, 1));
     document.RefreshLayerStates();
     return plan;
 }
@@ -369,22 +374,32 @@ TGeneratedPlan GeneratePlan(TZhdData& document, const std::filesystem::path& fol
 // The oracle counts what each image draws of generated plans from where
 // their elements were put; the job's total is that count, and the elements
 // drawn come up to it, for an image drawn at once and one drawn in three
-// bands.
+// bands. In a long list, whose few elements in view the document's index
+// gives (render/DrawIndex.h), the count's first walk has the index built
+// and the drawing takes the elements from it.
 TEST_F(ImageOutputStages, TheTotalIsWhatTheOracleCountsOfGeneratedPlans)
 {
     const TOutputCase& whole = output_cases[0];
     const TOutputCase& banded = output_cases[4];
     ASSERT_EQ(banded.parts, 3);
-    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
-        SCOPED_TRACE(seed);
-        TZhdData generated;
-        const TGeneratedPlan plan = GeneratePlan(generated, temp.Path(), seed, 150);
-        for (const auto& [c, expected] : { std::pair { &whole, plan.whole }, std::pair { &banded, plan.banded } }) {
-            SCOPED_TRACE(c->name);
-            ASSERT_EQ(OutputContinuation(generated, SettingsOf(*c), host).result, TImageOutputResult::Written);
-            const TInfoREG& info = generated.GetInfoRegPtr();
-            EXPECT_EQ(info.ElementTotal, expected);
-            EXPECT_EQ(info.ElementsDrawn, info.ElementTotal);
+    const struct {
+        int far_away;
+        std::uint64_t seeds;
+    } lists[] = { { 0, 24 }, { static_cast<int>(TDrawIndex::indexed_list_size), 8 } };
+    for (const auto& [far_away, seeds] : lists) {
+        for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << far_away << " far away");
+            TZhdData generated;
+            const TGeneratedPlan plan = GeneratePlan(generated, temp.Path(), seed, 150, far_away);
+            for (const auto& [c, expected] :
+                 { std::pair { &whole, plan.whole }, std::pair { &banded, plan.banded } }) {
+                SCOPED_TRACE(c->name);
+                ASSERT_EQ(OutputContinuation(generated, SettingsOf(*c), host).result, TImageOutputResult::Written);
+                const TInfoREG& info = generated.GetInfoRegPtr();
+                EXPECT_EQ(info.ElementTotal, expected);
+                EXPECT_EQ(info.ElementsDrawn, info.ElementTotal);
+            }
+            EXPECT_EQ(generated.GetDrawIndex().MemoryBytes() > 0, far_away > 0) << "the index in use";
         }
     }
 }

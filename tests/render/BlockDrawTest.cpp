@@ -1,19 +1,23 @@
 // Block references drawn through their placed contents: nesting, the drawing
-// state they borrow and give back, layers by pen style, selection, and
-// definitions that place themselves.
+// state they borrow and give back, layers by pen style, selection,
+// definitions that place themselves, and what culling a nest costs.
 
 #include "elements/KCircle.h"
 #include "elements/KSolid.h"
 #include "platform/ImageCanvas.h"
+#include "render/ElementReach.h"
 #include "tests/elements/BlockFixture.h"
 #include "tests/elements/GeometryTestSupport.h"
 #include "tests/render/CommandSupport.h"
+#include "tests/render/RenderFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -170,6 +174,84 @@ TEST_F(BlockDraw, AnEllipseLongerAcrossReachesTheViewFromABlockAsOnItsOwn)
     AddDefinition(document, 1, { ellipse() });
     Place(1, TBPoint(100.0, 110.0));
     EXPECT_EQ(drawn_in_view(), on_its_own);
+}
+
+// Definitions 1 and 2 place each other, and 1 holds a line drawn with a pen
+// 30 pixels wide: a reference to 2 draws 1's contents too, so it reaches as
+// far as that pen, whether culling measured 1 or 2 first. A reference to 2
+// whose contents begin 12 pixels right of the view, where half the wide
+// pen reaches 3 pixels into it, is drawn.
+TEST_F(BlockDraw, DefinitionsInARingReachAsFarAsOneAnother)
+{
+    ShowWidthsDotsAndZigZags(document);
+    auto wide = LineElem(12, -10, 12, 10);
+    wide->SetPenColor(1);
+    wide->SetPenWidth(3000);
+    AddDefinition(document, 1, { wide, BlockElem(2) });
+    AddDefinition(document, 2, { LineElem(12, 0, 20, 0), BlockElem(1) });
+    const struct {
+        const char* what;
+        std::vector<std::uint32_t> placed; // 2 at the view's right side, 1 far away
+    } cases[] = {
+        { "2 alone", { 2 } },
+        { "1 measured first", { 1, 2 } },
+        { "2 measured first", { 2, 1 } },
+    };
+    for (const auto& c : cases) {
+        document.GetElemListPtr().Clear();
+        for (const std::uint32_t number : c.placed)
+            Place(number, number == 2 ? TBPoint(200.0, 50.0) : TBPoint(-500.0, 50.0));
+        Info().ElementTotal = 0;
+        Draw();
+        EXPECT_EQ(Info().ElementTotal, 1) << c.what;
+    }
+}
+
+// A chain of definitions each placing the next, far deeper than drawing
+// nests: one drawing works out each definition's reach once, however many
+// levels cull it and however many references place it; so does a drawing
+// of the selection, here of references out of view, whose contents it
+// culls (the references themselves it does not, so the chain's top is not
+// measured).
+TEST_F(BlockDraw, OneDrawingMeasuresEachDefinitionOfADeepChainOnce)
+{
+    constexpr int depth = 300;
+    for (int k = 1; k <= depth; ++k) {
+        if (k < depth)
+            AddDefinition(document, k, { LineElem(0, 0, 5, 0), BlockElem(k + 1, TBPoint(0.5, 0.25)) });
+        else
+            AddDefinition(document, k, { LineElem(0, 0, 5, 0) });
+    }
+    const auto place_in_view = [this](int k) {
+        Place(static_cast<std::uint32_t>(k), TBPoint(10.0 + k % 30 * 6, 10.0 + k / 30 * 8));
+    };
+    const auto select_out_of_view = [this](int k) {
+        Place(static_cast<std::uint32_t>(k), TBPoint(500.0, 10.0 * k))->GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
+    };
+    const auto draw_list = [this] { Draw(); };
+    const auto draw_selection = [this] {
+        document.RefreshLayerStates();
+        document.GetElemListPtr().DrawSelected(canvas, document);
+    };
+    const struct {
+        const char* what;
+        int references;
+        std::function<void(int)> place;
+        std::function<void()> draw;
+        int measured;
+    } cases[] = {
+        { "the chain's top placed", 1, place_in_view, draw_list, depth },
+        { "every definition placed", depth, place_in_view, draw_list, depth },
+        { "the selection of every definition's reference", depth, select_out_of_view, draw_selection, depth - 1 },
+    };
+    for (const auto& c : cases) {
+        document.GetElemListPtr().Clear();
+        for (int k = 1; k <= c.references; ++k)
+            c.place(k);
+        const std::uint64_t before = TElementReach::DefinitionsMeasured();
+        c.draw();
+        EXPECT_EQ(TElementReach::DefinitionsMeasured() - before, static_cast<std::uint64_t>(c.measured)) << c.what;
+    }
 }
 
 namespace {

@@ -47,9 +47,37 @@
 //   after the start (nothing drawn of page 0 of 1) to the last (all of them,
 //   page 1 of 1). The film's pictures are kept, a state and the counts it
 //   ended on each.
-// - Esc as soon as the first stage shows (counting, or making the image
-//   white): the job's drawing never began ("printer!" is not in the log),
-//   the message that the output stopped shows, and no file is written.
+// - Esc as soon as the dialog names the file (the job prepares, counts or
+//   makes the image white): the job's drawing never began ("printer!" is
+//   not in the log), the message that the output stopped shows, and no
+//   file is written.
+//
+// Where a step must reach the program while it is in a stage (the close,
+// the click and Esc while it draws, Esc before it draws), the program is
+// held there (SIGSTOP) once the dialog shows the stage, the input is given
+// and the program let go: it takes the input at its next run of the
+// events, whatever its speed, and no step waits for a slow stage.
+//
+// A run outputs the plan with sizes typed as a new user might:
+//
+// - "0.01 , 0.01" at 50 dpi: "決定" tells that the image would have no dot,
+//   and the dialog stays once the message is closed.
+// - "841x594", which the dialog takes and shows as the square "841 , 841":
+//   the file is 1656 x 1656 pixels (841 / 25.4 * 50 = 1655.5), and the
+//   size history in the settings file holds that square and nothing of the
+//   refused size or of the "x".
+//
+// A plan of some 6,400 elements (1,600 block references of its three
+// nested definitions among them, Shift-JIS texts, solids, many crossing the
+// borders of the bands) on the whole A1 sheet at 600 dpi in one bit, drawn
+// in 68 bands:
+//
+// - The progress dialog shows the counts the job has with each stage it
+//   tells: the page count changes with the state label alone (nothing of
+//   page 1 while the bands are drawn, all of it from the moment the file is
+//   begun), and from then on the element count is all of them.
+//
+// Each of the six runs is a test of its own.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
@@ -92,8 +120,10 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -134,15 +164,20 @@ constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
+// The colour depth list's first item, "モノクロ(1bit)", and its last,
+// "TrueColor(24bit)".
+constexpr unsigned long one_bit = XK_Home;
+constexpr unsigned long true_colour = XK_End;
 // What a run outputs: its file, the size it types, the resolution it
 // chooses (steps down the dpi list), how the names of its pictures begin,
-// and the type it chooses (steps down the type list: 0 a BMP of 24 bits, 1
-// a JPEG, 2 an EMF).
+// the depth (24 bits unless it says) and the type it chooses (steps down
+// the type list: 0 a BMP, 1 a JPEG, 2 an EMF).
 struct TOutputRun {
     const char* file_name;
     const char32_t* size;
     int dpi_steps;
     const char* artefacts;
+    unsigned long depth = true_colour;
     int type_steps = 0;
 };
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
@@ -154,13 +189,26 @@ constexpr char32_t a1_size[] = U"841 , 594";
 constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
 constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
                                         "zuview_stopped_plan_output_" };
+// The plan at 50 dpi on a size too small for a dot, then on one written as
+// the output size converter reads it: "841x594" is the square 841 x 841.
+constexpr char32_t no_dot_size[] = U"0.01 , 0.01";
+constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0, "zuview_square_taken_output_" };
+constexpr char square_taken[] = "841 , 841";
+constexpr int square_taken_pixels = 1656;
+static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
+// The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
+constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
+                                       "zuview_banded_plan_output_", one_bit };
+// The rows of the plan for it, some 16 elements each.
+constexpr int large_plan_rows = 400;
 // 300 dpi: "50", "72", "96", "150", "200", "240", "266", "300".
 constexpr int limited_dpi_steps_down = 7;
-constexpr TOutputRun limited_runs[] = {
-    { "smoke-limited.bmp", typed_size, limited_dpi_steps_down, "zuview_limited_bmp_", 0 },
-    { "smoke-limited.jpg", typed_size, limited_dpi_steps_down, "zuview_limited_jpg_", 1 },
-    { "smoke-limited.emf", typed_size, limited_dpi_steps_down, "zuview_limited_emf_", 2 },
-};
+constexpr TOutputRun limited_bmp_run { "smoke-limited.bmp", typed_size, limited_dpi_steps_down,
+                                       "zuview_limited_bmp_", true_colour, 0 };
+constexpr TOutputRun limited_jpeg_run { "smoke-limited.jpg", typed_size, limited_dpi_steps_down,
+                                        "zuview_limited_jpg_", true_colour, 1 };
+constexpr TOutputRun limited_emf_run { "smoke-limited.emf", typed_size, limited_dpi_steps_down,
+                                       "zuview_limited_emf_", true_colour, 2 };
 // The limit, in the shell's blocks of 512 bytes: 256 KB, far above what
 // the program writes of its log and settings in a run, far below each file.
 constexpr int file_size_limit_blocks = 512;
@@ -207,13 +255,31 @@ struct TStage {
     QImage state;
     std::vector<QImage> elements;
     std::vector<QImage> pages;
+    // The pictures taken while the stage showed, and at which of them the
+    // counts changed (the first, 0, gives each its first picture).
+    int shots = 0;
+    std::vector<int> element_changes;
+    std::vector<int> page_changes;
+
+    // Whether a count changed between the stage's first and last pictures.
+    // The X server may show a picture the program is still sending, its
+    // labels in part new: one such picture at either end of a stage is a
+    // picture in between, not a count of the stage.
+    static bool ChangedWithin(const std::vector<int>& changes, int shots)
+    {
+        return std::any_of(changes.begin(), changes.end(), [&](int shot) { return shot > 0 && shot < shots - 1; });
+    }
+    bool ElementsChangedWithin() const { return ChangedWithin(element_changes, shots); }
+    bool PagesChangedWithin() const { return ChangedWithin(page_changes, shots); }
 };
 
-// Appends the picture unless it is the last one there.
-void NoteChange(std::vector<QImage>& pictures, const QImage& picture)
+// Appends the picture unless it is the last one there; whether it did.
+bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
 {
-    if (pictures.empty() || pictures.back() != picture)
-        pictures.push_back(picture);
+    if (!pictures.empty() && pictures.back() == picture)
+        return false;
+    pictures.push_back(picture);
+    return true;
 }
 
 // How many pixels of the middle row of the bar are blue.
@@ -406,6 +472,10 @@ public:
         if (!x_.TypeText(run_.size))
             return Fail("the keymap has no spare key to type the size on");
         x_.TypeKey(XK_Return);
+        // The size as the dialog took it, before a list's popup covers it
+        // (the server gives back what lay under a popup as it was before).
+        if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_size_left")))
+            return failed;
         std::vector<unsigned long> dpi_keys { XK_Home };
         dpi_keys.insert(dpi_keys.end(), run_.dpi_steps, XK_Down);
         std::vector<unsigned long> type_keys { XK_Home };
@@ -415,7 +485,7 @@ public:
         if (const int failed = RunInTurn({
                 [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
                 [&] { return ChooseFromList(origin + type_list, type_keys, "the file type list"); },
-                [&] { return bitmap ? ChooseFromList(origin + depth_list, { XK_End }, "the colour depth list") : 0; },
+                [&] { return bitmap ? ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list") : 0; },
             }))
             return failed;
         return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
@@ -503,21 +573,50 @@ public:
 
     int FileIsA24BitBitmap()
     {
-        const std::string bytes = ReadFileBytes(output_file_);
-        // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: width at 18,
-        // height at 22, bits per pixel at 28.
-        if (bytes.size() < 30 || bytes.compare(0, 2, "BM") != 0)
+        const std::optional<TBitmapHeader> header = ReadBitmapHeader();
+        if (!header)
             return Fail("the output is no BMP file");
-        const auto little = [&](std::size_t at, int size) {
-            std::uint32_t value = 0;
-            for (int i = size - 1; i >= 0; --i)
-                value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-            return value;
-        };
-        std::printf("bitmap: %u x %u, %u bits per pixel\n", little(18, 4), little(22, 4), little(28, 2));
-        if (little(28, 2) != 24)
+        if (header->bits != 24)
             return Fail("the bitmap does not have 24 bits per pixel");
         return 0;
+    }
+
+    int FileIsTheSquareTaken()
+    {
+        const std::optional<TBitmapHeader> header = ReadBitmapHeader();
+        if (!header)
+            return Fail("the output is no BMP file");
+        if (header->width != square_taken_pixels || header->height != square_taken_pixels)
+            return Fail("the bitmap is not the square of " + std::string(square_taken) + " mm at 50 dpi, "
+                        + std::to_string(square_taken_pixels) + " pixels a side");
+        return 0;
+    }
+
+    // "決定" with a size that gives no dot at 50 dpi: the message tells so,
+    // and the dialog stays once it is closed.
+    int RefusesASizeWithoutADot()
+    {
+        const QPoint origin = x_.WindowOrigin(dialog_);
+        if (const int failed = ChooseFromList(origin + dpi_list, { XK_Home }, "the resolution list"))
+            return failed;
+        Click(origin + size_box);
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(no_dot_size))
+            return Fail("the keymap has no spare key to type the size on");
+        Click(origin + accept_button);
+        const std::optional<TXConnection::TFound> message
+            = WaitForWindow(x_, zuview_, TitleIs(message_caption), "the message that the size gives no dot");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("no_dot_message")))
+            return failed;
+        x_.Activate(message->window);
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, TitleIs(message_caption), "the message", job_wait))
+            return failed;
+        if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
+            return Fail("the output dialog closed on a size without a dot");
+        return KeepPicture(x_, dialog_, Artefact("dialog_refused"));
     }
 
     int ImageShowsTheSquare()
@@ -537,7 +636,8 @@ public:
 
     // The progress dialog's picture changes while the image is drawn; the
     // main window meanwhile takes neither a close nor a click on the job
-    // button.
+    // button. The program is held while the close and the click are given,
+    // so that it takes them while it draws, however fast it draws.
     int ProgressShowsWhileTheMainWindowWaits()
     {
         const std::optional<TXConnection::TFound> progress
@@ -546,24 +646,25 @@ public:
             return 1;
         progress_ = progress->window;
         int filled = 0;
-        if (const int failed = WaitForElementBar(filled, "drawing", "the element bar to fill in part"))
+        if (const int failed = HoldWhenTheElementBarFills(filled, "drawing", "the element bar to fill in part"))
             return failed;
+        log_.NewLines();
         x_.RequestClose(window_);
         Click(job_button_);
         ParkPointer(x_);
-        if (const int failed = WaitForElementBar(filled, "drawn_further", "the element bar to fill further"))
-            return failed;
-        if (!x_.FindWindow(TitleIs(Utf8(progress_caption))))
-            return Fail("the image was drawn before the test could try the main window: draw a longer one");
-        return 0;
+        zuview_.Resume();
+        return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
     }
 
-    // Esc stops the drawing; the message tells that the file may hold what
-    // was drawn.
+    // Esc, given while the program is held in its drawing, stops the
+    // drawing; the file is written with what was drawn, and the message
+    // tells so.
     int EscapeStopsTheDrawing()
     {
-        x_.Activate(progress_);
+        if (const int failed = GiveKeysToProgress())
+            return failed;
         x_.TypeKey(XK_Escape);
+        zuview_.Resume();
         const auto is_message = [](const std::string& title) { return title == message_caption; };
         const std::optional<TXConnection::TFound> message
             = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
@@ -607,9 +708,13 @@ public:
                     return true;
                 const QImage state = picture.copy(state_label);
                 if (stages.empty() || stages.back().state != state)
-                    stages.push_back({ state, {}, {} });
-                NoteChange(stages.back().elements, picture.copy(elements_label));
-                NoteChange(stages.back().pages, picture.copy(page_label));
+                    stages.push_back(TStage { .state = state });
+                TStage& stage = stages.back();
+                if (NoteChange(stage.elements, picture.copy(elements_label)))
+                    stage.element_changes.push_back(stage.shots);
+                if (NoteChange(stage.pages, picture.copy(page_label)))
+                    stage.page_changes.push_back(stage.shots);
+                ++stage.shots;
                 return at_picture && at_picture();
             },
             "the progress dialog to go", job_wait, film_step);
@@ -639,6 +744,12 @@ public:
         const TStage& late = stages.back();
         if (early.elements.front() == late.elements.back() || early.pages.front() == late.pages.back())
             return Fail("the counts did not move between the first stage and the last");
+        return TheOutputEndsWithItsFile();
+    }
+
+    // The job's end is logged, and its file is there.
+    int TheOutputEndsWithItsFile()
+    {
         const auto end_logged = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
         if (const int failed = WaitForLogLine(log_, zuview_, end_logged, "the end of the output", job_wait))
             return failed;
@@ -647,37 +758,73 @@ public:
         return 0;
     }
 
-    // Esc as soon as the job's first stage shows (counting, or making the
-    // image white): nothing was drawn, no file is written, and the user is
-    // told that the output stopped.
+    // The counts come with each stage the state label tells: no stage shows
+    // two page counts, and from the stage that shows the page count the job
+    // ends on (the file begun) the element count does not change either
+    // (TStage: but for a picture in between at a stage's ends).
+    int TheCountsShowWithEachStage()
+    {
+        std::vector<TStage> stages;
+        if (const int failed = FilmTheProgress(stages))
+            return failed;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            if (stages[i].PagesChangedWithin())
+                return Fail("the page count changed within stage " + std::to_string(i) + ", not with its state");
+        }
+        const QImage& last_page = stages.back().pages.back();
+        const auto done = std::find_if(stages.begin(), stages.end(),
+                                       [&](const TStage& stage) { return stage.pages.back() == last_page; });
+        if (done == stages.begin())
+            return Fail("the page count never moved");
+        for (auto stage = std::next(done); stage != stages.end(); ++stage) {
+            if (stage->ElementsChangedWithin())
+                return Fail("the element count changed in stage " + std::to_string(stage - stages.begin())
+                            + ", after the page was done");
+        }
+        return TheOutputEndsWithItsFile();
+    }
+
+    // Esc as soon as the dialog names the file, given while the program is
+    // held there (preparing, counting or making the image white): the
+    // program takes it at its next run of the events, before its drawing
+    // begins; no file is written, and the user is told that the output
+    // stopped.
     int EscapeBeforeTheDrawingWritesNothing()
     {
         std::vector<TStage> stages;
-        bool pressed = false;
+        bool held = false;
+        int failed_to_hold = 0;
         const int filmed = FilmTheProgress(stages, [&] {
-            if (!pressed && stages.size() >= 2) {
-                x_.Activate(progress_);
+            if (held || stages.size() < 2)
+                return false;
+            failed_to_hold = HoldWithTheKeysOnTheProgress();
+            held = failed_to_hold == 0;
+            if (held) {
+                SaveArtefact(x_.Grab(progress_), Artefact("held"));
                 x_.TypeKey(XK_Escape);
-                pressed = true;
+                zuview_.Resume();
             }
-            return false;
+            return failed_to_hold != 0;
         });
+        if (failed_to_hold)
+            return failed_to_hold;
         if (filmed)
             return filmed;
-        if (!pressed)
+        if (!held)
             return Fail("the job showed no stage to stop in");
         const auto is_message = [](const std::string& title) { return title == message_caption; };
         const std::optional<TXConnection::TFound> message
             = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
         if (!message)
             return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+            return failed;
         const std::vector<std::string> lines = log_.NewLines();
         if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
             return Fail("the progress dialog took no abort");
         // A job's drawing says "printer!" as it begins.
         if (std::count(lines.begin(), lines.end(), "printer!") != 0)
-            return Fail("the drawing had begun when Esc was taken: the image was made white too fast to stop "
-                        "before it");
+            return Fail("the drawing began although Esc was given before it");
         x_.Activate(message->window);
         x_.TypeKey(XK_Return);
         if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
@@ -738,6 +885,31 @@ public:
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
+    struct TBitmapHeader {
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        std::uint32_t bits = 0;
+    };
+
+    // BITMAPFILEHEADER (14 bytes), then BITMAPINFOHEADER: width at 18,
+    // height at 22, bits per pixel at 28; nothing for a file that is no
+    // BMP.
+    std::optional<TBitmapHeader> ReadBitmapHeader() const
+    {
+        const std::string bytes = ReadFileBytes(output_file_);
+        if (bytes.size() < 30 || bytes.compare(0, 2, "BM") != 0)
+            return std::nullopt;
+        const auto little = [&](std::size_t at, int size) {
+            std::uint32_t value = 0;
+            for (int i = size - 1; i >= 0; --i)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+            return value;
+        };
+        const TBitmapHeader header { little(18, 4), little(22, 4), little(28, 2) };
+        std::printf("bitmap: %u x %u, %u bits per pixel\n", header.width, header.height, header.bits);
+        return header;
+    }
+
     std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
 
     void Click(QPoint on_screen)
@@ -765,24 +937,49 @@ private:
         return captions;
     }
 
-    // Until the progress dialog's element bar is filled further than
-    // `filled` and not whole, which `filled` then takes; its picture is
-    // kept as "progress_<picture>".
-    int WaitForElementBar(int& filled, const std::string& picture_name, const std::string& what)
+    // The keyboard's focus on the progress dialog, given by the X server
+    // itself: also while the program is held, the keys then typed go to the
+    // dialog.
+    int GiveKeysToProgress()
     {
-        QImage picture;
+        x_.Activate(progress_);
+        return WaitUntil(
+            zuview_, [&] { return x_.FocusWindow() == progress_; }, "the progress dialog to take the keys",
+            window_wait);
+    }
+
+    // Holds the program (TChild::Pause) where the progress dialog shows
+    // last, the keys on the dialog.
+    int HoldWithTheKeysOnTheProgress()
+    {
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        return GiveKeysToProgress();
+    }
+
+    // Until the progress dialog's element bar is filled further than
+    // `filled` and not whole, which `filled` then takes, and there holds
+    // the program (TChild::Pause); the bar's picture is kept as
+    // "progress_<picture>".
+    int HoldWhenTheElementBarFills(int& filled, const std::string& picture_name, const std::string& what)
+    {
         int now = 0;
-        const int failed = WaitUntil(
-            zuview_,
-            [&] {
-                picture = x_.Grab(progress_);
-                now = ElementBarFill(picture);
-                return now > filled && now < element_bar.width() - 4;
-            },
-            what, job_wait);
-        SaveArtefact(picture, Artefact("progress_" + picture_name));
+        const auto fills = [&] {
+            now = ElementBarFill(x_.Grab(progress_));
+            return now > filled && now < element_bar.width() - 4;
+        };
+        if (const int failed = WaitUntil(zuview_, fills, what, job_wait, film_step))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        // Held, the dialog shows what it last painted.
+        const QImage held = x_.Grab(progress_);
+        SaveArtefact(held, Artefact("progress_" + picture_name));
+        now = ElementBarFill(held);
+        if (now <= filled || now >= element_bar.width() - 4)
+            return Fail(what + ": the bar held shows " + std::to_string(now) + " pixels");
         filled = now;
-        return failed;
+        return 0;
     }
 
     // A click opens the list; the keys move in it and Enter takes the item.
@@ -873,11 +1070,13 @@ private:
     QPoint job_button_;
 };
 
-// The run on the drawing: the program into image-output mode, then `job`
-// from the job button on, and the program closed; the program started by
-// the launcher, if any.
+// The run on the drawing: the program into image-output mode (`first`
+// done in the dialog before the run's choice), then `job` from the job
+// button on, and the program closed; the program started by the launcher,
+// if any.
 int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
               const TOutputRun& run_choice, const std::function<int(TOutput& output)>& job,
+              const std::function<int(TOutput& output)>& first = [](TOutput&) { return 0; },
               const std::vector<std::string>& launcher = {})
 {
     if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
@@ -887,6 +1086,7 @@ int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::pat
                             TOutput output(x, run.zuview, folder, run.window, run_choice);
                             return RunInTurn({ [&] { return output.Start(); },
                                                [&] { return output.ButtonOpensTheDialog(); },
+                                               [&] { return first(output); },
                                                [&] { return output.DialogChoosesTheImage(); },
                                                [&] { return output.AcceptEntersOutputMode(); },
                                                [&] { return job(output); }, [&] { return output.Close(); } });
@@ -912,11 +1112,12 @@ int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
     });
 }
 
-// The plan: every kind of element, blocks placing blocks, an image.
-std::filesystem::path WritePlanDrawing(const TempDir& folder)
+// The plan: every kind of element, blocks placing blocks, an image; in
+// rows of some 16 elements each.
+std::filesystem::path WritePlanDrawing(const TempDir& folder, int rows = 20)
 {
     TZhdData plan;
-    MakePlanDrawing(plan, folder.Path());
+    MakePlanDrawing(plan, folder.Path(), rows);
     return SaveDrawing(plan, folder, "plan.zhd");
 }
 
@@ -925,6 +1126,43 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
     return RunOutput(x, folder, WritePlanDrawing(folder), plan_run, [](TOutput& output) {
         return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
                            [&] { return output.TheDialogTellsTheStagesAndTheCountsMove(); } });
+    });
+}
+
+// The sizes the run types are kept as the dialog took them: the size
+// history in the settings file, written as the program ends, is the square
+// taken alone, nothing of the size refused or of the "x" typed.
+int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
+{
+    const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const std::size_t section = settings.find("[OutputSize]");
+    if (section == std::string::npos)
+        return Fail("the settings file has no size history");
+    const std::string history = settings.substr(section, settings.find("\n[", section) - section);
+    std::printf("size history: %s\n", history.c_str());
+    if (history.find(std::string("History0=") + square_taken) == std::string::npos
+        || history.find("History1=") != std::string::npos)
+        return Fail(std::string("the size history is not ") + square_taken + " alone");
+    return 0;
+}
+
+int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
+{
+    const int run = RunOutput(
+        x, folder, WritePlanDrawing(folder), square_taken_run,
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
+                               [&] { return output.FileIsTheSquareTaken(); } });
+        },
+        [](TOutput& output) { return output.RefusesASizeWithoutADot(); });
+    return run != 0 ? run : TheHistoryHoldsTheSquareTaken(folder);
+}
+
+int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder, large_plan_rows), banded_plan_run, [](TOutput& output) {
+        return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
+                           [&] { return output.TheCountsShowWithEachStage(); } });
     });
 }
 
@@ -971,26 +1209,30 @@ int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const T
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
                                [&] { return output.ALimitIsToldAndTheOldFileStays(); } });
         },
-        launcher);
+        [](TOutput&) { return 0; }, launcher);
 }
 
 } // namespace
 
-int main()
+// Each part is a test of its own (CTest's smoke.output.<part>), far inside
+// the bound of one.
+int main(int argc, char** argv)
 {
-    return RunInTurn({
-        [] { return RunWithInput(WritesTheSquare); },
-        [] { return RunWithInput(LongOutputStaysAliveAndStops); },
-        [] { return RunWithInput(APlansOutputTellsItsStages); },
-        [] { return RunWithInput(APlansOutputStoppedBeforeItsDrawingWritesNothing); },
-        [] { return RunWithInput([](TXConnection& x, const TempDir& folder) {
-                 return ALimitedOutputIsACannotWrite(x, folder, limited_runs[0]);
-             }); },
-        [] { return RunWithInput([](TXConnection& x, const TempDir& folder) {
-                 return ALimitedOutputIsACannotWrite(x, folder, limited_runs[1]);
-             }); },
-        [] { return RunWithInput([](TXConnection& x, const TempDir& folder) {
-                 return ALimitedOutputIsACannotWrite(x, folder, limited_runs[2]);
-             }); },
+    return RunNamedPart(argc, argv, {
+        { "square", WritesTheSquare },
+        { "long", LongOutputStaysAliveAndStops },
+        { "plan", APlansOutputTellsItsStages },
+        { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
+        { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
+        { "sizes", SizesAreTakenAsTheDialogShowsThem },
+        { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run);
+         } },
+        { "limited_jpg", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run);
+         } },
+        { "limited_emf", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run);
+         } },
     });
 }

@@ -135,6 +135,25 @@ std::optional<int> TChild::WaitStatus()
     return status_;
 }
 
+bool TChild::Pause()
+{
+    if (!Running() || kill(pid_, SIGSTOP) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WUNTRACED) != pid_)
+        return false;
+    if (WIFSTOPPED(status))
+        return true;
+    status_ = status;
+    return false;
+}
+
+void TChild::Resume()
+{
+    if (Running())
+        kill(pid_, SIGCONT);
+}
+
 std::string DescribeStatus(int status)
 {
     if (WIFEXITED(status))
@@ -351,6 +370,16 @@ int RunWithInput(const std::function<int(TXConnection& x, const TempDir& folder)
         return Fail("the X server has no XTest extension");
     const TempDir folder;
     return test(x, folder);
+}
+
+int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts)
+{
+    const std::string_view wanted = argc > 1 ? argv[1] : "";
+    for (const auto& [name, part] : parts) {
+        if (name == wanted)
+            return RunWithInput(part);
+    }
+    return Fail("no part named \"" + std::string(wanted) + "\"");
 }
 
 void ParkPointer(TXConnection& x)

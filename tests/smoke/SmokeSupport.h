@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -108,6 +110,12 @@ public:
     bool Running() const { return pid_ > 0 && !status_; }
     // The wait status once the program ended, without waiting.
     std::optional<int> WaitStatus();
+    // Holds the program where it is (SIGSTOP), once it has stopped, until
+    // Resume: what the X server sends it meanwhile waits in its connection
+    // and is taken at its next run of the events, however fast it works.
+    // False when it ended instead.
+    bool Pause();
+    void Resume();
 
 private:
     pid_t pid_ = -1;
@@ -184,6 +192,10 @@ int RunInTurn(std::initializer_list<std::function<int()>> steps);
 // XTest extension and a fresh folder for `test`; the failure told when
 // either is missing.
 int RunWithInput(const std::function<int(TXConnection& x, const TempDir& folder)>& test);
+// A smoke program of parts, each a test of its own: runs the part its
+// first argument names with RunWithInput; a name it does not know fails.
+using TSmokePart = std::pair<std::string_view, int (*)(TXConnection& x, const TempDir& folder)>;
+int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts);
 // Puts the mouse in the screen's bottom-right corner, away from the windows.
 void ParkPointer(TXConnection& x);
 

@@ -43,6 +43,7 @@ TfmRasSolid::TfmRasSolid(QWidget* parent)
                                  std::pair { ui_->neRasRate, CacheRateRange } }) {
         TNumberEdit* edit = limited.first;
         const TSettingRange range = limited.second;
+        edit->WidenForRange(range);
         connect(edit, &TNumberEdit::Left, this, [edit, range] { edit->SetValue(range.Clamped(edit->Value())); });
     }
     connect(ui_->cbRasMonoCache, &QCheckBox::toggled, this, &TfmRasSolid::cbRasMonoCacheClick);

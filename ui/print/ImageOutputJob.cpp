@@ -12,9 +12,21 @@
 
 namespace {
 
-constexpr char8_t stopped_output_message[] =
+constexpr char8_t drawn_part_written_message[] =
     u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
     u8"不要であればファイルを削除して下さい．";
+constexpr char8_t nothing_written_message[] = u8"出力をここで打ち切りました．\nファイルは作成されていません．";
+constexpr char8_t old_file_kept_message[] =
+    u8"出力をここで打ち切りました．\nファイルには何も書き込まれず，\n既存のファイルは元のまま残っています．";
+
+// A job stopped before it began ran nothing.
+TImageOutputOutcome StoppedBeforeItBegan()
+{
+    TImageOutputOutcome outcome;
+    outcome.result = TImageOutputResult::Stopped;
+    outcome.aborted = true;
+    return outcome;
+}
 
 TImageOutputJob::TLinks RequiredLinks(TImageOutputJob::TLinks links)
 {
@@ -39,6 +51,15 @@ QString ImageOutputStageText(const TImageOutputStage& stage)
     case TImageOutputStage::Writing:
         return QtText(u8"ファイル書込中");
     }
+    return QString();
+}
+
+QString StoppedOutputMessage(const TImageOutputOutcome& outcome)
+{
+    if (outcome.result == TImageOutputResult::Stopped)
+        return QtText(outcome.file_existed ? old_file_kept_message : nothing_written_message);
+    if (outcome.result == TImageOutputResult::Written && outcome.aborted)
+        return QtText(drawn_part_written_message);
     return QString();
 }
 
@@ -76,8 +97,14 @@ void TImageOutputJob::OutputImage(TfmPrintAbort& dialog)
 {
     WriteDebugLog("OutputImage()");
     output_file_.clear();
-    RunJobInProgressDialog(host_, dialog, { 2, u8"出力中", u8"出力要素" },
-                           [this](TJobOutcome) { ShowMessage(&host_.Window(), QtText(stopped_output_message)); });
+    outcome_ = StoppedBeforeItBegan();
+    // Until the stages begin the job copies the drawing and asks for the
+    // file: "出力中" is the drawing's own stage.
+    RunJobInProgressDialog(host_, dialog, { 2, u8"出力準備中", u8"出力要素" }, [this](TJobOutcome) {
+        const QString message = StoppedOutputMessage(outcome_);
+        if (!message.isEmpty())
+            ShowMessage(&host_.Window(), message);
+    });
     host_.GiveKeysToSubCommandBar();
 }
 
@@ -90,10 +117,13 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
     job_host.show_file = [&dialog](const std::filesystem::path& file) { dialog.ShowOutputFile(PathText(file)); };
     job_host.show_stage = [&dialog](const TImageOutputStage& stage) {
         dialog.ShowJobState(ImageOutputStageText(stage));
+        if (stage.drawing_stopped)
+            dialog.OfferToStopWriting();
     };
     job_host.physical_memory = PhysicalMemoryBytes();
     const TImageOutputSettings settings = links_.Settings();
-    const TImageOutputOutcome outcome = OutputContinuation(working_copy, settings, job_host);
+    outcome_ = OutputContinuation(working_copy, settings, job_host);
+    const TImageOutputOutcome& outcome = outcome_;
     if (outcome.result == TImageOutputResult::TooLarge) {
         DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
                                 SjisText(ImageTooLargeMessage()), QMessageBox::Ok, QMessageBox::Ok);

@@ -15,6 +15,7 @@
 // is checked for: the overwrite question is asked of the file that will be
 // written, and asked again (the dialog shown again) when the user declines.
 
+#include "print/ImageOutput.h"
 #include "print/ImageOutputSettings.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/window/MainFeature.h"
@@ -27,11 +28,18 @@
 #include <string>
 
 class TInfoREG;
+struct TImageOutputOutcome;
 struct TImageOutputStage;
 
 // What the progress dialog's state label says of a stage of the job: a
 // banded image tells which of its parts it draws.
 QString ImageOutputStageText(const TImageOutputStage& stage);
+// What the user is told after an output the progress dialog stopped: that
+// nothing was written and a file that was there is as it was, or that the
+// file holds what was drawn before the stop. Nothing when there is nothing
+// to add: the file was written whole before the abort was seen, or the
+// output failed and said so.
+QString StoppedOutputMessage(const TImageOutputOutcome& outcome);
 // The save dialog's filter of the extension ("bmp", "jpg", "emf", "wmf").
 QString ImageOutputFilter(const std::string& extension);
 // The name with its extension replaced by "." + extension (added when it has
@@ -78,4 +86,7 @@ private:
     QString file_name_;
     unsigned file_name_drawing_ = 0;
     QString output_file_;
+    // How the last output ended; until its job runs, stopped before it
+    // began.
+    TImageOutputOutcome outcome_;
 };

@@ -28,6 +28,8 @@ constexpr double mm_per_inch = 25.4;
 
 constexpr char8_t missing_size_message[] =
     u8"出力サイズが指定されていません．\n図寸mm (横 , 縦) を 0 より大きい数で入力して下さい．";
+constexpr char8_t no_pixel_size_message[] =
+    u8"この出力サイズと解像度では，イメージが 0 dot になります．\n図寸mm (横 , 縦) を大きくするか，解像度を上げて下さい．";
 
 // The lists' items by index; a list without a selection (or an index the
 // table does not have) reads as the last entry.
@@ -63,14 +65,24 @@ std::pair<int, int> PixelSizeOf(double width_mm, double height_mm, int dpi)
     return { PixelCount(width_mm * inch_per_mm * dpi), PixelCount(dpi * (height_mm * inch_per_mm)) };
 }
 
+// A side as the size text's converter took it, in the general format: read
+// again, the text gives the same number and the same text.
+QString SideText(double millimetres)
+{
+    return QString::fromStdString(FloatToStrGeneral(millimetres));
+}
+
 } // namespace
 
 // Blanks go first, so that "420. .297" is the range "420..297" it reads as,
 // and control characters with them (a pasted tab or line break), which the
 // size history's line in the settings file could not keep; every ".."
-// separates, so that no field of the result holds one: a normalised text
-// normalised again is the same text, and the same size. A blank text stays
-// empty rather than becoming the size " , " of no sides.
+// separates. The sides are then the numbers the size's converter takes of
+// the fields, written back: what follows a field's number ("841x594" is
+// 841), a third field and a field without a number (0) show as they count,
+// so the box shows the size the image gets. A normalised text normalised
+// again is the same text, and the same size. A blank text stays empty
+// rather than becoming the size "0 , 0" nobody typed.
 QString NormaliseOutputSizeText(const QString& typed)
 {
     QString text = typed;
@@ -78,10 +90,8 @@ QString NormaliseOutputSizeText(const QString& typed)
     if (text.trimmed().isEmpty())
         return QString();
     text.replace(QStringLiteral(".."), QStringLiteral(","));
-    const QStringList fields = text.split(QLatin1Char(','));
-    const QString first = fields.value(0);
-    const QString second = fields.size() >= 2 ? fields[1] : first;
-    return first + QStringLiteral(" , ") + second;
+    const auto [width, height] = OutputPaperSize(Utf8ToSjis(text.toStdString())).value_or(std::pair { 0.0, 0.0 });
+    return SideText(width) + QStringLiteral(" , ") + SideText(height);
 }
 
 TfmOutputSetting::TfmOutputSetting(QWidget* parent)
@@ -95,7 +105,7 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
     ui_->hcbOutputSize->SetSaveFileName(QStringLiteral("Zuview"));
     ui_->hcbOutputSize->SetSaveSectionName(QStringLiteral("OutputSize"));
     ui_->hcbOutputSize->Loaded();
-    DropSizesThatGiveNoPaper();
+    NormaliseLoadedSizes();
     // Sizes are typed as they are: no completion from the history.
     ui_->hcbOutputSize->setCompleter(nullptr);
     ui_->hcbOutputSize->installEventFilter(this);
@@ -247,8 +257,9 @@ bool TfmOutputSetting::FormKeyDown(QKeyEvent* event)
     return false;
 }
 
-// A text that gives no paper stays in the box, normalised, for the user to
-// mend, and never reaches the history: "決定" refuses it.
+// A text that makes no image at the resolution chosen stays in the box,
+// normalised, for the user to mend, and never reaches the history: "決定"
+// refuses it.
 void TfmOutputSetting::hcbOutputSizeExit()
 {
     if (leaving_size_box_)
@@ -256,10 +267,8 @@ void TfmOutputSetting::hcbOutputSizeExit()
     leaving_size_box_ = true;
     THistoryComboBox& box = *ui_->hcbOutputSize;
     const QString size = NormaliseOutputSizeText(box.currentText());
-    if (GivesOutputPaper(Utf8ToSjis(size.toStdString()))) {
-        PushHistory(box, size, output_size_history_length);
-        box.setCurrentIndex(0);
-        box.setEditText(box.itemText(0));
+    if (SizeFault(Utf8ToSjis(size.toStdString())) == TSizeFault::None) {
+        EnterInHistory(size);
     } else {
         box.setCurrentIndex(-1);
         box.setEditText(size);
@@ -268,13 +277,17 @@ void TfmOutputSetting::hcbOutputSizeExit()
     leaving_size_box_ = false;
 }
 
+// The size is taken as leaving the box takes it, whether the keys were
+// there or not (a key press on the button leaves nothing): a size left in
+// the box while the resolution gave it no pixel enters the history once a
+// resolution makes an image of it.
 void TfmOutputSetting::Button1Click()
 {
-    // A click leaves the size box first; a key press on the button may not.
-    if (ui_->hcbOutputSize->lineEdit()->hasFocus())
-        hcbOutputSizeExit();
-    if (!GivesOutputPaper(SizeText())) {
-        ShowMessage(this, QtText(missing_size_message), QMessageBox::Warning);
+    hcbOutputSizeExit();
+    const TSizeFault fault = SizeFault(SizeText());
+    if (fault != TSizeFault::None) {
+        ShowMessage(this, QtText(fault == TSizeFault::Missing ? missing_size_message : no_pixel_size_message),
+                    QMessageBox::Warning);
         ui_->hcbOutputSize->setFocus(Qt::OtherFocusReason);
         ui_->hcbOutputSize->lineEdit()->selectAll();
         return;
@@ -282,13 +295,39 @@ void TfmOutputSetting::Button1Click()
     SetModalResult(this, QDialog::Accepted);
 }
 
-void TfmOutputSetting::DropSizesThatGiveNoPaper()
+// An older version kept sizes as they were typed ("841x594 , 841x594"):
+// each shows as the size it gives, once.
+void TfmOutputSetting::NormaliseLoadedSizes()
 {
     THistoryComboBox& box = *ui_->hcbOutputSize;
-    for (int i = box.count() - 1; i >= 0; --i) {
-        if (!GivesOutputPaper(Utf8ToSjis(box.itemText(i).toStdString())))
-            box.removeItem(i);
+    QStringList sizes;
+    for (int i = 0; i < box.count(); ++i) {
+        const QString size = NormaliseOutputSizeText(box.itemText(i));
+        if (GivesOutputPaper(Utf8ToSjis(size.toStdString())) && !sizes.contains(size))
+            sizes.append(size);
     }
+    box.clear();
+    box.addItems(sizes);
+}
+
+// No paper (a side not above 0, or no number) is a missing size; a paper
+// whose pixels at the chosen resolution round to none on a side makes no
+// image, which the job would only call too large.
+TfmOutputSetting::TSizeFault TfmOutputSetting::SizeFault(const std::string& size_text) const
+{
+    if (!GivesOutputPaper(size_text))
+        return TSizeFault::Missing;
+    const auto [width_mm, height_mm] = *OutputPaperSize(size_text);
+    const auto [width, height] = PixelSizeOf(width_mm, height_mm, GetDpi());
+    return width < 1 || height < 1 ? TSizeFault::NoPixel : TSizeFault::None;
+}
+
+void TfmOutputSetting::EnterInHistory(const QString& size)
+{
+    THistoryComboBox& box = *ui_->hcbOutputSize;
+    PushHistory(box, size, output_size_history_length);
+    box.setCurrentIndex(0);
+    box.setEditText(box.itemText(0));
 }
 
 void TfmOutputSetting::hcbDpiClick()

@@ -18,13 +18,16 @@
 // frame on the screen.
 //
 // The size text is "width , height" in millimetres; leaving the size box
-// normalises what was typed ("420..297", "420. .297" and "420,297" give
-// "420 , 297", a single number a square), and a normalised text stays as
-// it is. Blanks are removed before the text is split, so "420 297" is the
-// single number 420297: a size the job refuses. A text without a field (an
-// empty box on the first use) is 0 x 0. Only a size of two sides above 0
-// goes into the history, and "決定" takes no other: it says the size is
-// missing and leaves the dialog open at the size box.
+// normalises what was typed to the numbers the size is taken as
+// ("420..297", "420. .297" and "420,297" give "420 , 297", a single number
+// a square, "841x594" the square "841 , 841", "420.50" "420.5"), and a
+// normalised text stays as it is. Blanks are removed before the text is
+// split, so "420 297" is the single number 420297: a size the job refuses.
+// A text without a field (an empty box on the first use) is 0 x 0. Only a
+// size of two sides above 0 that makes an image of at least a pixel a side
+// at the chosen resolution goes into the history, and "決定" takes no
+// other: it says that the size is missing, or that it gives no pixel, and
+// leaves the dialog open at the size box.
 //
 // Enter never closes the dialog: it moves the focus to the next control,
 // so a size typed and confirmed with Enter is normalised and shown first.
@@ -108,8 +111,9 @@ public:
     void hcbOutputSizeExit();
     void hcbDpiClick();
     void hcbExtClick();
-    // "決定": closes with OK when the size gives a paper; else says that the
-    // size is missing and gives the size box the keys.
+    // "決定": closes with OK, the size on top of the history, when the size
+    // makes an image at the resolution chosen; else says that the size is
+    // missing or gives no pixel and gives the size box the keys.
     void Button1Click();
 
     // The controls, for the window's tests.
@@ -135,12 +139,19 @@ private:
         QString size_text;
         TOutputChoice lists;
     };
+    // Why "決定" refuses a size text, if it does.
+    enum class TSizeFault { None, Missing, NoPixel };
+
     THeld Held() const;
     void Restore(const THeld& held);
     void RebuildLabels();
-    // Sizes of the history that give no paper (a damaged file, an older
-    // version's empty size) go as it is loaded: the box shows none of them.
-    void DropSizesThatGiveNoPaper();
+    // The history as it is loaded: each size normalised; sizes that give no
+    // paper (a damaged file, an older version's empty size) and repeats go,
+    // so the box shows none of them.
+    void NormaliseLoadedSizes();
+    TSizeFault SizeFault(const std::string& size_text) const;
+    // The size goes to the top of the history and shows in the box.
+    void EnterInHistory(const QString& size);
     void ShowSizeText();
     std::string SizeText() const;
     // Millimetres of the size text (0 x 0 without a field) and their pixels.
@@ -154,7 +165,7 @@ private:
 };
 
 // The normalised size text of what was typed in the size box: blanks go,
-// ".." separates as "," does, and the text is "first , second", the second
-// field being the first when there is only one; a blank text gives an empty
-// one. Normalising it again gives the same text.
+// ".." separates as "," does, and the text is "width , height", the numbers
+// the size is taken as (the first field's for both when there is only one);
+// a blank text gives an empty one. Normalising it again gives the same text.
 QString NormaliseOutputSizeText(const QString& typed);

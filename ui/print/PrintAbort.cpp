@@ -103,6 +103,7 @@ TfmPrintAbort::TfmPrintAbort(QWidget* parent)
     , ui_(std::make_unique<Ui::TfmPrintAbort>())
 {
     ui_->setupUi(this);
+    abort_caption_ = ui_->btnAbort->text();
     UseFormFont(this, form_font_pixels);
     setFixedSize(size());
     setModal(true);
@@ -167,6 +168,7 @@ void TfmPrintAbort::showEvent(QShowEvent* event)
 
 void TfmPrintAbort::FormShow()
 {
+    ui_->btnAbort->setText(abort_caption_);
     ApplyHint(ui_->btnAbort, QtText(AbortedJobMessage));
 }
 
@@ -286,6 +288,10 @@ void TfmPrintAbort::CopyDisplayedDrawing()
 TJobResult TfmPrintAbort::RunJob(int kind)
 {
     ClearProgress(*links_.Displayed);
+    // Asked to stop before it began (the abort button or Esc as soon as the
+    // dialog showed), the job does not begin: nothing is printed or written.
+    if (abort_requested_)
+        return TJobResult::Done;
     CopyDisplayedDrawing();
     const auto& job = kind == 1 ? links_.Print : links_.Output;
     if (kind == 1) {
@@ -351,9 +357,21 @@ void TfmPrintAbort::ShowCounts()
     ui_->Label7->setText(DoneOfTotal(info.PagesDone, info.PageTotal));
 }
 
+// A stage shows with the counts the job has reached as it begins. The poll
+// shows them only every 50 ms, and a stage may begin between two polls and
+// end before the next: the writing of a 1-bit file stood under the counts
+// of the last band's last poll, short of the total and of page 0.
 void TfmPrintAbort::ShowJobState(const QString& state)
 {
     ui_->Label1->setText(state);
+    if (started_)
+        ShowCounts();
+}
+
+void TfmPrintAbort::OfferToStopWriting()
+{
+    ui_->btnAbort->setText(QtText(u8"書込中止"));
+    ApplyHint(ui_->btnAbort, QtText(StopWritingHint));
 }
 
 void TfmPrintAbort::RequestResult(int result)
@@ -425,6 +443,10 @@ void TfmPrintAbort::FormCloseQuery()
     printer_failed_ = false;
     result_requested_ = false;
     pending_result_ = -1;
-    if (Linked())
+    if (Linked()) {
+        // An abort the job did not take (it was asked before the job
+        // began) goes with this showing.
+        links_.WorkingCopy->GetInfoRegPtr().AbortFlag = 0;
         links_.WorkingCopy->ReleaseDrawing();
+    }
 }

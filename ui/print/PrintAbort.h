@@ -52,6 +52,12 @@ inline constexpr char8_t AbortedJobMessage[] =
     u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
     u8"不要であればシステムの印刷キューからジョブを取り消して下さい．";
 
+// The abort button's hint once an abort has stopped an image output's
+// drawing and the file is being written with what was drawn.
+inline constexpr char8_t StopWritingHint[] =
+    u8"ファイルへの書き込みを中止します．\n書き込みを中止すると，何も書き込まれず，\n"
+    u8"既存のファイルは元のまま残ります．";
+
 // How one showing of the dialog ended. Refused: it was never shown, for
 // want of its links or of a job kind; no job ran and the debug log says
 // why.
@@ -128,8 +134,14 @@ public:
     // The file an image output writes: its folder, shortened to the label's
     // width, and its name.
     void ShowOutputFile(const QString& file);
-    // What the running job is doing, in the state label (Label1).
+    // What the running job is doing, in the state label (Label1), with the
+    // counts it has reached.
     void ShowJobState(const QString& state);
+    // An image output whose drawing an abort stopped writes what was drawn:
+    // the abort button says that a further press stops the writing and
+    // keeps the file that was there. The next showing says it stops the
+    // job again.
+    void OfferToStopWriting();
 
     // Handlers.
     void FormShow();
@@ -177,6 +189,8 @@ private:
     void RequestResult(int result);
 
     std::unique_ptr<Ui::TfmPrintAbort> ui_;
+    // The abort button's caption as the form has it.
+    QString abort_caption_;
     QTimer* timer1_ = nullptr;
     QTimer* timer2_ = nullptr;
     TPrintAbortLinks links_;

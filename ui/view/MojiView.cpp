@@ -1,6 +1,7 @@
 #include "ui/view/MojiView.h"
 
 #include "controls/ColourSwatch.h"
+#include "controls/NumericEdit.h"
 #include "core/TextUtil.h"
 #include "platform/Numbers.h"
 #include "platform/ui/DialogService.h"
@@ -81,6 +82,13 @@ TfmMojiView::TfmMojiView(QWidget* parent)
     connect(ui_->stColor2, &TColourSwatch::Clicked, this, [this] { stColorClick(2); });
     for (QWidget* edit : { ui_->edEdgeMojiRange, ui_->edEdgeMojiRange2 })
         edit->installEventFilter(this);
+    // Each end of each range shows whole; the two edits share a column and
+    // keep one width.
+    for (QLineEdit* edit : { ui_->edEdgeMojiRange, ui_->edEdgeMojiRange2 }) {
+        WidenToShow(*edit, { NumberText(OutlineMillimetresRange.lowest), NumberText(OutlineMillimetresRange.highest),
+                             NumberText(OutlinePercentRange.lowest), NumberText(OutlinePercentRange.highest),
+                             NumberText(RangeBoxMarginRange.lowest), NumberText(RangeBoxMarginRange.highest) });
+    }
     connect(ui_->cbEdgeMoji, &QCheckBox::toggled, this, [this] { cbEdgeMojiClick(1); });
     connect(ui_->cbEdgeMoji2, &QCheckBox::toggled, this, [this] { cbEdgeMojiClick(2); });
     connect(ui_->cmbColor, &QComboBox::activated, this, [this] { cmbColorClick(); });

@@ -276,16 +276,18 @@ void TForm1::FormCreate()
         WriteDebugLog("<ToolWindowLayer Initialize>");
         MakeClientLower(ToolWindowLayer);
     }
-    // Their first shape now, before the window shows: a shape taken later
-    // would move the docks under a drawing already drawn.
-    ToolWindowGroupResize();
-    ToolWindowLayerResize();
     const std::filesystem::path settings = SettingsPath();
     if (std::filesystem::exists(settings)) {
         WriteDebugLog("/**/");
         IniLoadToolbarPositions(this, settings, QString());
         WriteDebugLog("/**/");
     }
+    // Their first shape now, the saved size taken, before the window shows:
+    // a shape taken later would move the docks under a drawing already
+    // drawn, and a window made too tall by a size from the file would stay
+    // so.
+    ToolWindowGroupResize();
+    ToolWindowLayerResize();
     if (!tbtn97ContPrint->Down())
         ToolWindowContinuousPrint->setVisible(false);
     WriteDebugLog("</FormCreate>");

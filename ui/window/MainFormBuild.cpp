@@ -16,6 +16,7 @@
 #include "platform/ui/QtText.h"
 #include "ui/print/PrintFrame.h"
 #include "ui/search/SearchBar.h"
+#include "ui/view/ViewOptions.h"
 #include "ui/window/PageScroller.h"
 #include "ui/window/PaintBox.h"
 
@@ -412,6 +413,7 @@ void TForm1::BuildViewBar()
     nePrtPitch->SetAbs(true);
     nePrtPitch->SetValue(20);
     nePrtPitch->resize(40, 22);
+    nePrtPitch->WidenForRange(PrintPitchRange);
     ApplyHint(nePrtPitch, QtText(u8"1以上の整数を入力して下さい．|"));
     Label6 = Label(view, "Label6", u8"mm");
     new TToolbarSep97(view);
@@ -423,6 +425,7 @@ void TForm1::BuildViewBar()
     neTrace->SetAbs(true);
     neTrace->SetValue(50);
     neTrace->resize(40, 22);
+    neTrace->WidenForRange(TraceWidthRange);
     Label1 = Label(view, "Label1", u8"以上");
     new TToolbarSep97(view);
     tbtnRasSolid = ToolButton(view, "tbtnRasSolid", u8"画像・ソリッド", nullptr, 22);

@@ -44,6 +44,28 @@ bool OnSomeScreen(const QRect& window)
     return common.width() >= reachable_margin && common.height() >= reachable_margin;
 }
 
+// The sides a remembered window may have, and how far from the origin it
+// may start: beyond any desktop, yet far from overflowing when its size is
+// added to its place.
+constexpr int min_window_side = 100;
+constexpr int max_window_side = 100000;
+constexpr int max_window_coordinate = 1000000;
+
+// The window's rectangle from the file's numbers, which anyone may have
+// edited; none when it is too small to use, too large, or off every screen.
+std::optional<QRect> UsableWindowPlace(int left, int top, int width, int height)
+{
+    const auto within = [](int value, int lowest, int highest) { return value >= lowest && value <= highest; };
+    if (!within(width, min_window_side, max_window_side) || !within(height, min_window_side, max_window_side)
+        || !within(left, -max_window_coordinate, max_window_coordinate)
+        || !within(top, -max_window_coordinate, max_window_coordinate))
+        return std::nullopt;
+    const QRect window(left, top, width, height);
+    if (!OnSomeScreen(window))
+        return std::nullopt;
+    return window;
+}
+
 // The place and size a window had before it knew its bars.
 constexpr QPoint default_window_place(1, 1);
 constexpr QSize default_window_size(800, 600);
@@ -134,19 +156,16 @@ void TMainSettings::LoadPosition(const TIniFile& file)
 {
     QMainWindow& form = host_.Window();
     const QRect first = FirstWindowPlace(whole_bars_size_(), GetDesktopWorkArea());
-    QRect window(file.ReadInteger("Position", "Left", first.left()), file.ReadInteger("Position", "Top", first.top()),
-                 file.ReadInteger("Position", "Width", first.width()),
-                 file.ReadInteger("Position", "Height", first.height()));
-    bool size_remembered = file.ValueExists("Position", "Width") && file.ValueExists("Position", "Height");
-    bool place_remembered = file.ValueExists("Position", "Left") && file.ValueExists("Position", "Top");
+    const std::optional<QRect> remembered = UsableWindowPlace(
+        file.ReadInteger("Position", "Left", first.left()), file.ReadInteger("Position", "Top", first.top()),
+        file.ReadInteger("Position", "Width", first.width()), file.ReadInteger("Position", "Height", first.height()));
     // A window too small to use or off every screen starts at the first
     // place and size.
-    if (window.width() < 100 || window.height() < 100 || window.width() > 100000 || window.height() > 100000
-        || !OnSomeScreen(window)) {
-        window = first;
-        size_remembered = false;
-        place_remembered = false;
-    }
+    QRect window = remembered.value_or(first);
+    const bool size_remembered
+        = remembered && file.ValueExists("Position", "Width") && file.ValueExists("Position", "Height");
+    const bool place_remembered
+        = remembered && file.ValueExists("Position", "Left") && file.ValueExists("Position", "Top");
     // The place is the frame's, title bar included, which must not start
     // above the screen, where nothing could take the window back.
     window.moveTop(std::max(window.top(), GetWorkAreaOfRect(window).top()));

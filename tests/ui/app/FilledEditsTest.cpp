@@ -2,7 +2,8 @@
 // shows its value from its start, the sign in sight, also where the edit is
 // narrower than the value; the user then types where Qt puts the cursor.
 // Each is filled as its opener fills it, with a value as wide as its
-// settings can make it.
+// settings can make it. Every numeric edit is wide enough to show either
+// end of what it takes whole.
 
 #include "tests/ui/window/MainFormTestSupport.h"
 
@@ -20,14 +21,18 @@
 #include "ui/print/PrintFrame.h"
 #include "ui/print/PrintSetting.h"
 #include "ui/view/MojiView.h"
+#include "ui/view/ViewOptions.h"
 #include "ui/window/PathShortening.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -255,6 +260,125 @@ TEST(FilledEdits, TheFormsEdits)
     for (const TFilledForm& form : filled_forms) {
         SCOPED_TRACE(form.name);
         form.open(ExpectFromItsStartAndTypedOn);
+    }
+}
+
+// The rectangle a line edit paints its text in, inside its frame; QLineEdit
+// fills its style option in a protected function, reached through this
+// class's name.
+struct TLineEditStyleOption : QLineEdit {
+    using QLineEdit::initStyleOption;
+};
+
+QRect ContentsOf(const QLineEdit& edit)
+{
+    QStyleOptionFrame option;
+    (edit.*(&TLineEditStyleOption::initStyleOption))(&option);
+    return edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+}
+
+// The edit shows its text whole: where it paints the text with the cursor
+// at its start and at its end (an edit scrolls a text wider than its
+// contents to keep the cursor in sight), the text's advance lies within the
+// edit's contents.
+void ExpectShownWhole(QLineEdit& edit, const std::string& name)
+{
+    ASSERT_TRUE(edit.isVisible()) << name;
+    const QString text = edit.text();
+    const QRect contents = ContentsOf(edit);
+    for (const qsizetype cursor : { qsizetype { 0 }, text.size() }) {
+        edit.setCursorPosition(static_cast<int>(cursor));
+        const int start = StartOfText(edit);
+        const std::string shown
+            = name + " showing \"" + text.toStdString() + "\" with the cursor at " + std::to_string(cursor);
+        EXPECT_GE(start, contents.left()) << shown;
+        EXPECT_LE(start + edit.fontMetrics().horizontalAdvance(text), contents.right() + 1) << shown;
+    }
+}
+
+struct TNumberEditEnds {
+    const char* name;
+    TSettingRange range;
+};
+
+// Each number edit shows either end of its range whole, as the settings
+// set it. The form's number edits are found by their class: one the cases
+// do not name, nor `exempt`, fails.
+void ExpectEndsShownWhole(QWidget& form, const std::vector<TNumberEditEnds>& edits, const QStringList& exempt = {})
+{
+    QStringList named = exempt;
+    for (const TNumberEditEnds& edit : edits)
+        named.append(QString::fromLatin1(edit.name));
+    for (const TNumericEdit* edit : form.findChildren<TNumericEdit*>()) {
+        if (edit->window() == &form) {
+            EXPECT_TRUE(named.contains(edit->objectName())) << edit->objectName().toStdString() << " has no case";
+        }
+    }
+    for (const TNumberEditEnds& ends : edits) {
+        auto* edit = form.findChild<TNumberEdit*>(QString::fromLatin1(ends.name));
+        ASSERT_NE(edit, nullptr) << ends.name;
+        for (const double end : { ends.range.lowest, ends.range.highest }) {
+            edit->SetValue(static_cast<int>(end));
+            ExpectShownWhole(*edit, ends.name);
+        }
+    }
+}
+
+TEST(NumericEditWidths, TheMainWindowsBarsShowTheEndsOfTheirRangesWhole)
+{
+    const ScopedConfigFolder config;
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    ExpectEndsShownWhole(form, { { "nePrtPitch", PrintPitchRange }, { "neTrace", TraceWidthRange } });
+}
+
+TEST(NumericEditWidths, TheFormsShowTheEndsOfTheirRangesWhole)
+{
+    {
+        SCOPED_TRACE("raster settings");
+        TfmRasSolid form;
+        form.show();
+        ExpectEndsShownWhole(form, { { "neRasLoadTime", LoadTimeRange },
+                                     { "neRasSaveSize", CacheSizeRange },
+                                     { "neRasRate", CacheRateRange } });
+    }
+    {
+        SCOPED_TRACE("input box");
+        // The real-number editor takes any finite number: no width shows
+        // them all.
+        TfmInputBox form;
+        form.ShowEditor(form.neBox());
+        form.show();
+        const TSettingRange integers { std::numeric_limits<int>::min(), std::numeric_limits<int>::max() };
+        ExpectEndsShownWhole(form, { { "neBox", integers } }, { QStringLiteral("feBox") });
+    }
+    // The text display's edits are plain: each end of each range, in its
+    // unit, as the settings fill the form.
+    const struct {
+        const char* edit;
+        const char* shown;
+        std::function<void(TInfoREG& info)> set;
+    } text_display[] = {
+        { "edEdgeMojiRange", "0 mm", [](TInfoREG& info) { info.EdgeMojiFixSize = OutlineMillimetresRange.lowest; } },
+        { "edEdgeMojiRange", "1e9 mm",
+          [](TInfoREG& info) { info.EdgeMojiFixSize = OutlineMillimetresRange.highest; } },
+        { "edEdgeMojiRange", "100 %",
+          [](TInfoREG& info) {
+              info.EdgeMojiFixRate = 1;
+              info.EdgeMojiRateSize = OutlinePercentRange.highest;
+          } },
+        { "edEdgeMojiRange2", "-1 mm", [](TInfoREG& info) { info.EdgeMojiRange = RangeBoxMarginRange.lowest; } },
+        { "edEdgeMojiRange2", "10 mm", [](TInfoREG& info) { info.EdgeMojiRange = RangeBoxMarginRange.highest; } },
+    };
+    for (const auto& c : text_display) {
+        SCOPED_TRACE(c.shown);
+        TfmMojiView form;
+        TInfoREG info;
+        c.set(info);
+        form.Fill(info, TTextDisplayMarks());
+        form.show();
+        ExpectShownWhole(*form.findChild<QLineEdit*>(QString::fromLatin1(c.edit)), c.edit);
     }
 }
 

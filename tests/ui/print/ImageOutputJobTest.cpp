@@ -38,6 +38,13 @@ namespace {
 // The progress dialog's poll (Timer1) ticks every 50 ms.
 constexpr int progress_poll_ms = 50;
 
+// What the user is told after a stop: the file holds what was drawn, or
+// nothing was written and the file that was there is as it was.
+const QString drawn_part_written = QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+                                          u8"不要であればファイルを削除して下さい．");
+const QString old_file_kept = QtText(u8"出力をここで打ち切りました．\nファイルには何も書き込まれず，\n既存のファイルは元のまま残っています．");
+const QString nothing_written = QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．");
+
 // What the progress dialog shows: "done / total" of the elements and of the
 // page.
 struct TShownCounts {
@@ -240,6 +247,17 @@ protected:
     }
 
     QString InFolder(const std::string& name) const { return PathText(folder.File(name)); }
+
+    // The next output writes `name`, where a file "old" stands, the
+    // overwrite question answered yes; the folder's files before it.
+    std::vector<std::string> OutputOverAnOldFile(const std::string& name)
+    {
+        EXPECT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
+        dialogs.script->file_names = { InFolder(name) };
+        dialogs.script->answers = { QMessageBox::Yes };
+        dialogs.script->messages.clear();
+        return folder.FileNames();
+    }
 
     TScriptedDialogsInstalled dialogs;
     TempDir folder;
@@ -472,9 +490,7 @@ TEST_F(ImageOutputJobTest, AnAbortWhileTheImageIsDrawnStopsItAndTheFileIsWritten
         EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
         EXPECT_EQ(dialog.Label6()->text(), QString::asprintf("1 / %d", c.total));
         EXPECT_GT(QFileInfo(InFolder(name)).size(), 0);
-        EXPECT_EQ(dialogs.script->messages,
-                  QStringList { QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
-                                       u8"不要であればファイルを削除して下さい．") });
+        EXPECT_EQ(dialogs.script->messages, QStringList { drawn_part_written });
     }
 }
 
@@ -482,7 +498,9 @@ TEST_F(ImageOutputJobTest, AnAbortWhileTheImageIsDrawnStopsItAndTheFileIsWritten
 // every kind of element with blocks placing blocks: the count, the image
 // made white (a metafile has none to make), the drawing (of each band),
 // the file written; then the dialog's own end. The counts the job ended on
-// are on the screen when the dialog goes, not only in its labels.
+// show from the moment the file is begun (all the elements, page 1 of 1),
+// whenever the poll comes, and are on the screen when the dialog goes, not
+// only in its labels.
 TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
 {
     TZhdData plan;
@@ -490,6 +508,7 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
     ASSERT_EQ(plan.SaveToFile(SjisPath(folder.File("plan.zhd"))), TSaveStatus::Saved);
     ASSERT_EQ(form.FileOpen(folder.File("plan.zhd")), 1);
     const TPumpEveryCall every_call;
+    const QString preparing = QtText(u8"出力準備中");
     const QString counting = QtText(u8"要素計数中");
     const QString making = QtText(u8"イメージ作成中");
     const QString drawing_stage = QtText(u8"出力中");
@@ -500,11 +519,11 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
         TImageOutputSettings settings;
         QStringList states;
     } cases[] = {
-        { "24-bit BMP", PlanFrame("bmp"), { drawing_stage, counting, making, drawing_stage, writing, ending } },
-        { "JPEG", PlanFrame("jpg"), { drawing_stage, counting, making, drawing_stage, writing, ending } },
-        { "EMF", PlanFrame("emf"), { drawing_stage, counting, drawing_stage, writing, ending } },
+        { "24-bit BMP", PlanFrame("bmp"), { preparing, counting, making, drawing_stage, writing, ending } },
+        { "JPEG", PlanFrame("jpg"), { preparing, counting, making, drawing_stage, writing, ending } },
+        { "EMF", PlanFrame("emf"), { preparing, counting, drawing_stage, writing, ending } },
         { "three-band BMP", PlanFrame("bmp", 1),
-          { drawing_stage, counting, making, drawing_stage + " (1 / 3)", drawing_stage + " (2 / 3)", drawing_stage + " (3 / 3)", writing,
+          { preparing, counting, making, drawing_stage + " (1 / 3)", drawing_stage + " (2 / 3)", drawing_stage + " (3 / 3)", writing,
             ending } },
     };
     TfmPrintAbort& dialog = form.PrintAbortDialog();
@@ -513,10 +532,20 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
         UseSettings(c.settings);
         dialogs.script->file_names = { InFolder(std::string(c.type) + "." + c.settings.Extension) };
         TStateWatch watch(dialog);
+        std::vector<TShownCounts> while_writing;
+        watch.at_run = [&](const QString& state) {
+            if (state == writing || state == ending)
+                while_writing.push_back({ dialog.Label6()->text(), dialog.Label7()->text() });
+        };
         const THideWatch hide(dialog);
         form.OutputImage();
         EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
         EXPECT_EQ(watch.states, c.states) << watch.states.join(QStringLiteral(", ")).toStdString();
+        ASSERT_FALSE(while_writing.empty());
+        for (const TShownCounts& shown : while_writing) {
+            EXPECT_EQ(shown.elements.toStdString(), hide.elements.toStdString());
+            EXPECT_EQ(shown.page.toStdString(), "1 / 1");
+        }
         const std::pair<int, int> shown = DoneAndTotal(hide.elements);
         EXPECT_EQ(shown.first, shown.second);
         if (c.settings.BitCount == 24) {
@@ -529,8 +558,7 @@ TEST_F(ImageOutputJobTest, TheDialogTellsEachStageAndShowsTheCountsItEndsOn)
 
 // An abort while the elements are counted, while the image is made white
 // or while the file is written writes nothing: the file that was there
-// stays as it was, no temporary file is left, and the user is told that
-// the output was stopped.
+// stays as it was, no temporary file is left, and the user is told so.
 TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTheOldFile)
 {
     TZhdData plan;
@@ -546,11 +574,7 @@ TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTh
             SCOPED_TRACE(std::string(type) + ", " + reinterpret_cast<const char*>(stage));
             UseSettings(PlanFrame(type));
             const std::string name = std::string("kept.") + type;
-            ASSERT_EQ(WriteWholeFile(folder.File(name), std::string_view("old")), TSaveStatus::Saved);
-            const std::vector<std::string> files = folder.FileNames();
-            dialogs.script->file_names = { InFolder(name) };
-            dialogs.script->answers = { QMessageBox::Yes };
-            dialogs.script->messages.clear();
+            const std::vector<std::string> files = OutputOverAnOldFile(name);
             TStateWatch watch(dialog);
             watch.at_run = [&](const QString& state) {
                 if (state == QtText(stage) && dialog.btnAbort()->isEnabled())
@@ -561,9 +585,204 @@ TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTh
             EXPECT_EQ(ReadFileBytes(folder.File(name)), "old");
             EXPECT_EQ(folder.FileNames(), files);
             ASSERT_FALSE(dialogs.script->messages.isEmpty());
-            EXPECT_EQ(dialogs.script->messages.back(),
-                      QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
-                             u8"不要であればファイルを削除して下さい．"));
+            EXPECT_EQ(dialogs.script->messages.back(), old_file_kept);
         }
     }
+}
+
+namespace {
+
+// Counts the runs of the events while the progress dialog can take an
+// abort (it shows, its abort button enabled) once `begun` holds, noting
+// the state label at each, and at run `abort_at` presses Esc or clicks the
+// button, as a user would.
+class TAbortAtRun {
+public:
+    TAbortAtRun(TfmPrintAbort& dialog, int abort_at, std::function<bool()> begun)
+        : dialog_(dialog)
+        , abort_at_(abort_at)
+        , begun_(std::move(begun))
+    {
+        every_run_.setInterval(0);
+        QObject::connect(&every_run_, &QTimer::timeout, [this] { AtRun(); });
+        every_run_.start();
+    }
+
+    // The state label at each run, the first at [0].
+    QStringList states;
+
+private:
+    void AtRun()
+    {
+        if (!dialog_.isVisible() || !dialog_.btnAbort()->isEnabled() || !begun_())
+            return;
+        states.append(dialog_.Label1()->text());
+        const int run = static_cast<int>(states.size());
+        if (run != abort_at_)
+            return;
+        if (run % 2 == 0)
+            QTest::keyClick(&dialog_, Qt::Key_Escape);
+        else
+            ClickThroughWindowSystem(*dialog_.btnAbort());
+    }
+
+    TfmPrintAbort& dialog_;
+    int abort_at_;
+    std::function<bool()> begun_;
+    QTimer every_run_;
+};
+
+// The runs (numbered from 1) to abort at, of a job whose runs showed
+// `states`: every one of a short job; of a long one, the first and last
+// few of each stage and a spread between.
+std::vector<int> RunsToAbortAt(const QStringList& states)
+{
+    constexpr qsizetype every_of_at_most = 400;
+    constexpr qsizetype near_a_change = 3;
+    constexpr qsizetype spread = 8;
+    const qsizetype runs = states.size();
+    std::vector<int> chosen;
+    for (qsizetype i = 0; i < runs; ++i) {
+        bool near_change = i < near_a_change || i >= runs - near_a_change;
+        for (qsizetype j = std::max<qsizetype>(1, i - near_a_change + 1);
+             j <= std::min(runs - 1, i + near_a_change) && !near_change; ++j)
+            near_change = states[j] != states[j - 1];
+        if (runs <= every_of_at_most || near_change || i % (runs / spread) == 0)
+            chosen.push_back(static_cast<int>(i + 1));
+    }
+    return chosen;
+}
+
+// A frame of 40 x 30 pixels: a short job.
+TImageOutputSettings TinyFrame(const std::string& extension)
+{
+    TImageOutputSettings settings = SmallFrame(extension);
+    settings.PixelWidth = 40;
+    settings.PixelHeight = 30;
+    settings.Dpi = 51;
+    return settings;
+}
+
+std::string FileStart(const std::string& bytes)
+{
+    return bytes.substr(0, 4);
+}
+
+} // namespace
+
+// An abort at any run of the events of the job, from the first once the
+// file is chosen to the last, stops the output, and what the user is told
+// agrees with the file: nothing written and the file that was there as it
+// was, or the file whole with what was drawn. No temporary file is left.
+// Before the file is asked for, the dialog's own loop runs the events as
+// often as time allows: an abort there stops the job before it begins.
+TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessageAgreeing)
+{
+    const struct {
+        const char* type;
+        TImageOutputSettings settings;
+    } cases[] = {
+        { "24-bit BMP", TinyFrame("bmp") }, { "JPEG", TinyFrame("jpg") },      { "EMF", TinyFrame("emf") },
+        { "WMF", TinyFrame("wmf") },        { "two-band BMP", TwoBandFrame() },
+    };
+    const TPumpEveryCall every_call;
+    TfmPrintAbort& dialog = form.PrintAbortDialog();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        UseSettings(c.settings);
+        const std::string name = std::string("out.") + c.settings.Extension;
+        dialogs.script->file_names = { InFolder(name) };
+        dialogs.script->answers = { QMessageBox::Yes };
+        dialogs.script->proposals.clear();
+        const auto file_chosen = [&] { return !dialogs.script->proposals.isEmpty(); };
+        TAbortAtRun counting(dialog, 0, file_chosen);
+        form.OutputImage();
+        ASSERT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+        ASSERT_FALSE(counting.states.isEmpty());
+        EXPECT_EQ(counting.states.front(), QtText(u8"出力準備中"));
+        const std::string whole = ReadFileBytes(folder.File(name));
+        const std::vector<std::string> files = folder.FileNames();
+        for (const int run : RunsToAbortAt(counting.states)) {
+            SCOPED_TRACE(run);
+            OutputOverAnOldFile(name);
+            dialogs.script->proposals.clear();
+            const TAbortAtRun abort(dialog, run, file_chosen);
+            form.OutputImage();
+            SCOPED_TRACE(counting.states[run - 1].toStdString());
+            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+            const std::string written = ReadFileBytes(folder.File(name));
+            ASSERT_FALSE(dialogs.script->messages.isEmpty());
+            const QString told = dialogs.script->messages.back();
+            if (written == "old") {
+                EXPECT_EQ(told, old_file_kept);
+            } else {
+                EXPECT_EQ(told, drawn_part_written);
+                EXPECT_EQ(FileStart(written), FileStart(whole));
+                if (c.settings.Extension == "bmp" || c.settings.Extension == "jpg") {
+                    EXPECT_EQ(QImage(InFolder(name)).size(), QSize(c.settings.PixelWidth, c.settings.PixelHeight));
+                }
+            }
+            EXPECT_EQ(folder.FileNames(), files);
+        }
+    }
+    // Stopped as soon as it shows, an output makes no file and asks for
+    // none.
+    UseSettings(TinyFrame("bmp"));
+    dialogs.script->file_names = { InFolder("new.bmp") };
+    dialogs.script->messages.clear();
+    dialogs.script->proposals.clear();
+    const TAbortAtRun abort(dialog, 1, [] { return true; });
+    form.OutputImage();
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+    EXPECT_TRUE(dialogs.script->proposals.isEmpty());
+    EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
+    EXPECT_FALSE(QFileInfo::exists(InFolder("new.bmp")));
+}
+
+// After an abort has stopped the drawing, the file is written with what was
+// drawn, and the abort button says that a further press stops the writing:
+// pressed, nothing is written and the file that was there stays as it
+// was. The next output's button stops the job again.
+TEST_F(ImageOutputJobTest, ASecondAbortWhileTheDrawnPartIsWrittenKeepsTheOldFile)
+{
+    const TPumpEveryCall every_call;
+    TfmPrintAbort& dialog = form.PrintAbortDialog();
+    const QString stop_job = dialog.btnAbort()->text();
+    const QString writing = QtText(u8"ファイル書込中");
+    for (const TOutputCase& c : OutputCases()) {
+        SCOPED_TRACE(c.type);
+        UseSettings(c.settings);
+        const std::string name = std::string("kept.") + c.settings.Extension;
+        const std::vector<std::string> files = OutputOverAnOldFile(name);
+        TStateWatch watch(dialog);
+        int presses = 0;
+        QString caption_while_writing;
+        watch.at_run = [&](const QString& state) {
+            if (!dialog.btnAbort()->isEnabled())
+                return;
+            if (presses == 0 && state.startsWith(QtText(u8"出力中"))) {
+                ++presses;
+                ClickThroughWindowSystem(*dialog.btnAbort());
+            } else if (presses == 1 && state == writing) {
+                ++presses;
+                caption_while_writing = dialog.btnAbort()->text();
+                ClickThroughWindowSystem(*dialog.btnAbort());
+            }
+        };
+        form.OutputImage();
+        EXPECT_EQ(presses, 2);
+        EXPECT_EQ(caption_while_writing, QtText(u8"書込中止"));
+        EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+        EXPECT_EQ(ReadFileBytes(folder.File(name)), "old");
+        ASSERT_FALSE(dialogs.script->messages.isEmpty());
+        EXPECT_EQ(dialogs.script->messages.back(), old_file_kept);
+        EXPECT_EQ(folder.FileNames(), files);
+    }
+    UseSettings(SmallFrame("bmp"));
+    dialogs.script->file_names = { InFolder("next.bmp") };
+    TStateWatch watch(dialog);
+    QString caption;
+    watch.at_run = [&](const QString&) { caption = dialog.btnAbort()->text(); };
+    form.OutputImage();
+    EXPECT_EQ(caption, stop_job);
 }

@@ -6,6 +6,7 @@
 #include "ui/print/OutputSetting.h"
 
 #include "controls/HistoryComboBox.h"
+#include "platform/Numbers.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/QtText.h"
 #include "tests/support/QtWait.h"
@@ -22,7 +23,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -42,7 +45,7 @@ QStringList Items(const QComboBox& box)
 class OutputSettingTest : public ::testing::Test {
 protected:
     // Types the text into the size box and confirms it with Enter, as a
-    // user does.
+    // user does; a text beyond ASCII, which has no keys here, is pasted.
     void EnterSize(const QString& text)
     {
         if (!dialog_.isVisible())
@@ -51,7 +54,11 @@ protected:
         dialog_.hcbOutputSize()->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
@@ -100,7 +107,8 @@ TEST_F(OutputSettingTest, Screenshot)
 }
 
 // A size of two sides above 0 goes to the top of the history; one without
-// stays in the box as typed, normalised, for the user to mend.
+// stays in the box, normalised, for the user to mend. The box shows the
+// numbers the size is taken as, whatever follows or precedes them.
 TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
 {
     const struct {
@@ -119,7 +127,32 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         { "420. .297", "420 , 297", 420, 297 },
         // Every ".." separates: no field keeps one for the next leaving.
         { "1..2..3", "1 , 2", 1, 2 },
-        { "12.5,abc", "12.5 , abc", 12.5, 0, false },
+        // A field is taken as the number it begins with, 0 without one.
+        { "841x594", "841 , 841", 841, 841 },
+        { "841x594 , 841x594", "841 , 841", 841, 841 },
+        { "420mm,297mm", "420 , 297", 420, 297 },
+        { "12.5,abc", "12.5 , 0", 12.5, 0, false },
+        { "abc", "0 , 0", 0, 0, false },
+        { "a420,297", "0 , 297", 0, 297, false },
+        { ",297", "0 , 297", 0, 297, false },
+        { "420,", "420 , 0", 420, 0, false },
+        { " , ", "0 , 0", 0, 0, false },
+        // Full-width digits are no number.
+        { "４２０,２９７", "0 , 0", 0, 0, false },
+        // A third field is not used.
+        { "1,2,3", "1 , 2", 1, 2 },
+        // The number as it counts: zeros, a sign, an exponent, hexadecimal.
+        { "0420.50,297.0", "420.5 , 297", 420.5, 297 },
+        { "+5", "5 , 5", 5, 5 },
+        { "-5,5", "-5 , 5", -5, 5, false },
+        { "1e3,2E2", "1000 , 200", 1000, 200 },
+        { "0x10", "16 , 16", 16, 16 },
+        { "1e999", "INF , INF", HUGE_VAL, HUGE_VAL, false },
+        // Too small for a pixel at the first resolution, 50 dpi: kept in the
+        // box only.
+        { "0.1", "0.1 , 0.1", 0.1, 0.1, false },
+        { "0.12345678901234567", "0.123456789012346 , 0.123456789012346", 0.123456789012346, 0.123456789012346,
+          false },
         // Nothing typed: nothing to normalise, 0 x 0.
         { "", "", 0, 0, false },
     };
@@ -172,20 +205,95 @@ TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
     EXPECT_EQ(file.ReadSection("OutputSize"), (std::vector<std::string> { "HistoryCount", "History0" }));
 }
 
+// A size whose pixels at the chosen resolution round to none on a side is
+// refused at "決定" with its own message, the dialog staying open with the
+// keys in the size box and the history as it was; half a pixel makes one,
+// and at a resolution that makes a pixel of it the size is taken, on top
+// of the history, also when it was left in the box before that resolution
+// was chosen.
+TEST_F(OutputSettingTest, ASizeThatGivesNoPixelIsRefusedWithItsOwnMessage)
+{
+    const TRecordedMessages messages;
+    const QString no_pixel = QtText(
+        u8"この出力サイズと解像度では，イメージが 0 dot になります．\n図寸mm (横 , 縦) を大きくするか，解像度を上げて下さい．");
+    constexpr int dpi_50 = 0;
+    constexpr int dpi_9600 = 18;
+    const struct {
+        const char* typed;
+        int dpi;
+        const char* shown;
+        bool taken;
+    } cases[] = {
+        // 0.02 pixels a side.
+        { "0.01 , 0.01", dpi_50, "0.01 , 0.01", false },
+        // 0.49 and 0.51 pixels.
+        { "0.25", dpi_50, "0.25 , 0.25", false },
+        { "0.26", dpi_50, "0.26 , 0.26", true },
+        { "100 , 0.25", dpi_50, "100 , 0.25", false },
+        { "0.25 , 100", dpi_50, "0.25 , 100", false },
+        // 3.8 pixels.
+        { "0.01 , 0.01", dpi_9600, "0.01 , 0.01", true },
+    };
+    EnterSize(QStringLiteral("420..297"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " at " + dialog_.hcbDpi()->itemText(c.dpi).toStdString() + " dpi");
+        if (!dialog_.isVisible())
+            ShowActive(dialog_);
+        Choose(dialog_.hcbDpi(), c.dpi);
+        const QStringList history = Items(*dialog_.hcbOutputSize());
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        const qsizetype told = messages.Texts().size();
+        QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+        RunQueuedCalls();
+        EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QString::fromUtf8(c.shown));
+        if (c.taken) {
+            EXPECT_EQ(messages.Texts().size(), told);
+            EXPECT_FALSE(dialog_.isVisible());
+            EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QString::fromUtf8(c.shown));
+            continue;
+        }
+        ASSERT_EQ(messages.Texts().size(), told + 1);
+        EXPECT_EQ(messages.Texts().back(), no_pixel);
+        EXPECT_TRUE(dialog_.isVisible());
+        EXPECT_TRUE(WaitFor([edit] { return edit->hasFocus(); }));
+        EXPECT_EQ(Items(*dialog_.hcbOutputSize()), history);
+    }
+
+    // Left in the box at 50 dpi, taken at 9600.
+    ShowActive(dialog_);
+    Choose(dialog_.hcbDpi(), dpi_50);
+    EnterSize(QStringLiteral("0.02"));
+    EXPECT_NE(dialog_.hcbOutputSize()->itemText(0), QStringLiteral("0.02 , 0.02"));
+    Choose(dialog_.hcbDpi(), dpi_9600);
+    QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QStringLiteral("0.02 , 0.02"));
+    EXPECT_EQ(dialog_.Choice().SizeText, "0.02 , 0.02");
+}
+
 // Sizes that give no paper in the file (an older version's empty size, a
-// hand-edited line) are not offered: the newest size that gives one is.
+// hand-edited line) are not offered: the newest size that gives one is. A
+// size an older version kept as it was typed shows as the size it gives,
+// once.
 TEST_F(OutputSettingTest, ASavedSizeThatGivesNoPaperIsNotOffered)
 {
     {
         TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
-        file.WriteString("OutputSize", "HistoryCount", "4");
+        file.WriteString("OutputSize", "HistoryCount", "6");
         file.WriteString("OutputSize", "History0", " , ");
         file.WriteString("OutputSize", "History1", "420 , 297");
         file.WriteString("OutputSize", "History2", "0 , 0");
         file.WriteString("OutputSize", "History3", "300 , 300");
+        file.WriteString("OutputSize", "History4", "841x594 , 841x594");
+        file.WriteString("OutputSize", "History5", "420.0 , 297mm");
     }
     TfmOutputSetting dialog;
-    EXPECT_EQ(Items(*dialog.hcbOutputSize()), (QStringList { "420 , 297", "300 , 300" }));
+    EXPECT_EQ(Items(*dialog.hcbOutputSize()), (QStringList { "420 , 297", "300 , 300", "841 , 841" }));
     ShowActive(dialog);
     EXPECT_EQ(dialog.GetOutputWidth(), 420);
     EXPECT_EQ(dialog.GetOutputHeight(), 297);
@@ -210,12 +318,14 @@ TEST_F(OutputSettingTest, APastedSizeLosesItsControlCharacters)
 }
 
 // The oracle: a normalised text normalised again is the same text, so the
-// size never changes without the user typing. Every text of up to six
-// characters of digits, dots, blanks and commas, as the size box gets them,
-// and once more as the box gives them back on leaving it twice.
+// size never changes without the user typing, and each of its two sides is
+// a number whole, the one the size is taken as: the box shows the size
+// used. Every text of up to six characters of digits, dots, signs, a
+// letter, blanks and commas, as the size box gets them, and once more as
+// the box gives them back on leaving it twice.
 TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
 {
-    const QString alphabet = QStringLiteral("42. ,");
+    const QString alphabet = QStringLiteral("42. ,x-");
     std::vector<QString> texts { QString() };
     for (std::size_t begin = 0, length = 0; length < 6; ++length) {
         const std::size_t end = texts.size();
@@ -231,7 +341,13 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
         const QString twice = NormaliseOutputSizeText(once);
         const auto size_once = OutputPaperSize(once.toStdString());
         const auto size_twice = OutputPaperSize(twice.toStdString());
-        if (twice != once || size_twice != size_once) {
+        const QStringList sides = once.split(QStringLiteral(" , "));
+        double width = 0;
+        double height = 0;
+        const bool numbers = once.isEmpty()
+            || (sides.size() == 2 && TryTextToFloat(sides[0].toStdString(), width)
+                && TryTextToFloat(sides[1].toStdString(), height) && size_once == std::pair { width, height });
+        if (twice != once || size_twice != size_once || !numbers) {
             if (++unstable <= 5)
                 ADD_FAILURE() << '"' << text.toStdString() << "\" gives \"" << once.toStdString() << "\", then \""
                               << twice.toStdString() << '"';

@@ -411,6 +411,43 @@ TEST_F(PrintAbortTest, AJobAfterAnAbortedOneRunsToTheEnd)
     EXPECT_TRUE(dialog.btnAbort()->isEnabled());
 }
 
+// Esc as soon as the dialog shows.
+class TEscapeOnShow : public QObject {
+public:
+    explicit TEscapeOnShow(QWidget& dialog) : dialog_(dialog) { dialog.installEventFilter(this); }
+    ~TEscapeOnShow() override { dialog_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTest::keyClick(&dialog_, Qt::Key_Escape);
+        return false;
+    }
+
+private:
+    QWidget& dialog_;
+};
+
+// Asked to stop before its job began, the dialog begins none: no document
+// is started and nothing printed. The next showing runs its job.
+TEST_F(PrintAbortTest, AnAbortBeforeTheJobBeganRunsNoJob)
+{
+    {
+        const TEscapeOnShow escape(dialog);
+        EXPECT_EQ(RunPrintJob(), QDialog::Rejected);
+    }
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+    EXPECT_EQ(job.runs, 0);
+    EXPECT_TRUE(titles.empty());
+    EXPECT_EQ(documents_ended, 0);
+    EXPECT_EQ(kind, 0);
+
+    EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
+    EXPECT_EQ(job.runs, 1);
+    EXPECT_EQ(job.pages_printed, 3);
+}
+
 TEST_F(PrintAbortTest, APrinterFailureIsNeitherFinishedNorAborted)
 {
     const struct {

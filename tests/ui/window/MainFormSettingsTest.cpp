@@ -367,31 +367,46 @@ std::vector<TTypedSetting> TypedSettings()
 // one past each, typed and left as a user does, is what the edit shows,
 // what the window saves as it closes and what the next start shows. A
 // value past an end shows as that end; the integer edits take no "-"
-// (their absolute values), and one past the largest integer reads as 0.
+// (their absolute values), and a number past the largest integer reads as
+// that integer before it is kept in range.
 TEST_F(MainFormSettingsTest, EveryTypedSettingKeepsWhatItsEditAccepts)
 {
     struct TTyped {
         const char* text;
         double kept;
     };
-    // Each setting typed at its lowest value, one below, its highest and
-    // one above.
+    // Each setting typed at its lowest value, one below, its highest, one
+    // above and far past the largest integer.
+    constexpr std::size_t rounds = 5;
     const struct {
         const char* name;
-        std::array<TTyped, 4> typed;
+        std::array<TTyped, rounds> typed;
     } cases[] = {
-        { "TraceWidth", { { { "0", 0 }, { "-1", 1 }, { "100000", 100000 }, { "100001", 100000 } } } },
-        { "PrtPitch", { { { "1", 1 }, { "0", 1 }, { "100000", 100000 }, { "123456789", 100000 } } } },
-        { "EdgeMojiRange", { { { "-1", -1 }, { "-2", -1 }, { "10", 10 }, { "11", 10 } } } },
-        { "EdgeMojiFixSize", { { { "0", 0 }, { "-1", 0 }, { "1000000000", 1e9 }, { "1000000001", 1e9 } } } },
-        { "EdgeMojiRateSize", { { { "0", 0 }, { "-1", 0 }, { "100", 100 }, { "101", 100 } } } },
-        { "LoadTimeNum", { { { "0", 0 }, { "-1", 1 }, { "86400000", 86400000 }, { "86400001", 86400000 } } } },
-        { "SaveSizeNum", { { { "0", 0 }, { "-1", 1 }, { "2147483647", 2147483647 }, { "2147483648", 0 } } } },
-        { "RateNum", { { { "0", 0 }, { "-1", 1 }, { "100", 100 }, { "101", 100 } } } },
+        { "TraceWidth",
+          { { { "0", 0 }, { "-1", 1 }, { "100000", 100000 }, { "100001", 100000 }, { "9999999999", 100000 } } } },
+        { "PrtPitch",
+          { { { "1", 1 }, { "0", 1 }, { "100000", 100000 }, { "123456789", 100000 }, { "3000000000", 100000 } } } },
+        { "EdgeMojiRange", { { { "-1", -1 }, { "-2", -1 }, { "10", 10 }, { "11", 10 }, { "99999999999", 10 } } } },
+        { "EdgeMojiFixSize",
+          { { { "0", 0 }, { "-1", 0 }, { "1000000000", 1e9 }, { "1000000001", 1e9 }, { "99999999999", 1e9 } } } },
+        { "EdgeMojiRateSize", { { { "0", 0 }, { "-1", 0 }, { "100", 100 }, { "101", 100 }, { "99999999999", 100 } } } },
+        { "LoadTimeNum",
+          { { { "0", 0 },
+              { "-1", 1 },
+              { "86400000", 86400000 },
+              { "86400001", 86400000 },
+              { "99999999999", 86400000 } } } },
+        { "SaveSizeNum",
+          { { { "0", 0 },
+              { "-1", 1 },
+              { "2147483647", 2147483647 },
+              { "2147483648", 2147483647 },
+              { "99999999999", 2147483647 } } } },
+        { "RateNum", { { { "0", 0 }, { "-1", 1 }, { "100", 100 }, { "101", 100 }, { "99999999999", 100 } } } },
     };
     const std::vector<TTypedSetting> settings = TypedSettings();
     ASSERT_EQ(settings.size(), std::size(cases));
-    for (std::size_t round = 0; round < 4; ++round) {
+    for (std::size_t round = 0; round < rounds; ++round) {
         {
             TForm1 form;
             form.show();
@@ -565,6 +580,52 @@ TEST_F(MainFormSettingsTest, AtTheSizeOfItsWholeBarsEveryControlOfEveryBarShows)
     form.resize(whole.width() - 1, whole.height());
     SettleView(form);
     EXPECT_NE(cut_off(), QStringList());
+}
+
+// Places and sizes at the ends of 32 bits, whose sums overflow: the window
+// starts where a first start does, the group and layer windows, docked and
+// floating, show whole within the screen, and the place written as the
+// window closes is the one the next start takes.
+TEST_F(MainFormSettingsTest, AbsurdPlacesStartSaneAndComeBackAsWritten)
+{
+    const char* const cases[] = {
+        "[Position]\nLeft=-2147483648\nTop=-2147483648\nWidth=2147483647\nHeight=2147483647\n",
+        "[Position]\nLeft=2147483647\nTop=2147483647\nWidth=-2147483648\nHeight=-2147483648\n",
+        "[Position]\nLeft=2147483600\nTop=10\nWidth=1000\nHeight=700\n",
+        "[Position]\nLeft=10\nTop=2147483600\nWidth=700\nHeight=1000\n",
+        "[Position]\nLeft=-2147483648\nTop=0\nWidth=100000\nHeight=100000\n",
+        "[ToolWindowLayer]\nRev=3\nVisible=1\nDockedTo=DockTop\nDockRow=4\nDockPos=2147483647\n"
+        "ClientWidth=2147483647\nClientHeight=-2147483648\n",
+        "[ToolWindowGroup]\nRev=3\nVisible=1\nDockedTo=+\nFloatLeft=2147483647\nFloatTop=-2147483648\n"
+        "ClientWidth=-2147483648\nClientHeight=2147483647\n",
+    };
+    for (const char* records : cases) {
+        SCOPED_TRACE(records);
+        WriteSettings(records);
+        QRect written;
+        {
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            ExpectFirstSize(form, records);
+            const QRect area = form.screen()->availableGeometry();
+            for (const TToolWindow97* window : { form.ToolWindowGroup, form.ToolWindowLayer }) {
+                EXPECT_LE(window->ClientAreaWidth(), area.width());
+                EXPECT_LE(window->ClientAreaHeight(), area.height());
+                EXPECT_TRUE(area.contains(window->Floating() ? window->pos() : window->mapToGlobal(QPoint())));
+            }
+            form.close();
+            written = QRect(form.pos(), form.size());
+        }
+        const TIniFile file(TForm1::SettingsPath());
+        EXPECT_EQ(QRect(file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
+                        file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1)),
+                  written);
+        TForm1 again;
+        again.show();
+        SettleView(again);
+        EXPECT_EQ(QRect(again.pos(), again.size()), written);
+    }
 }
 
 // A remembered place and size win, also where the window is wider than the

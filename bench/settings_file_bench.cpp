@@ -1,0 +1,202 @@
+// Starting and closing the main window with a settings file full of lines
+// that nobody reads, as a user meets it: each run is a fresh process (this
+// program started again with --start-close-run) that makes the window as
+// the program does (the main window and the output settings dialog, which
+// reads its size history from the file as it is made), shows it on the
+// offscreen platform until it has painted ("start"), and closes it, which
+// writes the file, until both are gone ("close").
+//
+// The file is the one a first start writes, with unknown keys and comments
+// spread evenly over its sections, after each heading: 100 KB, 1 MB and
+// 10 MB of them (1x, 10x, 100x), and none. Every run starts from a fresh
+// copy; the program keeps the unknown lines as they are, so the next start
+// meets them again. Each iteration of a file with unknown lines also runs a
+// process on the clean file, in turn, and "over_clean_ms" is the median of
+// what the unknown lines add to the start and the close together.
+
+#include "bench/support/BenchFolder.h"
+#include "bench/support/BenchScreen.h"
+#include "bench/support/FreshProcess.h"
+#include "bench/support/MainWindowBench.h"
+#include "bench/support/Median.h"
+#include "bench/support/RunBenchmarks.h"
+#include "platform/Tick.h"
+#include "ui/print/OutputSetting.h"
+#include "ui/window/MainForm.h"
+#include "ui/window/PaintBox.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr std::string_view start_close_flag = "--start-close-run";
+
+// --- The measured process ---
+
+// The window made, shown until painted, closed and gone, with the settings
+// in the folder given; "<start s> <close s> <peak MB>" on the output.
+int RunStartCloseProcess(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    const std::filesystem::path folder = argv[2];
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    UseBenchScreen();
+    QApplication application(argc, argv);
+    const auto start = Clock::now();
+    auto form = std::make_unique<TForm1>();
+    auto output_setting = std::make_unique<TfmOutputSetting>(form.get());
+    TForm1::TForms forms;
+    forms.output_setting = output_setting.get();
+    form->SetForms(forms);
+    const TPaintCounter paints(form->PaintBox1);
+    form->show();
+    if (!ProcessEventsUntil([&] { return paints.Count() > 0; }))
+        return 3;
+    const double start_seconds = SecondsSince(start);
+    const auto close_start = Clock::now();
+    form->close();
+    output_setting.reset();
+    form.reset();
+    const double close_seconds = SecondsSince(close_start);
+    std::printf("%.6f %.6f %.1f\n", start_seconds, close_seconds, ProcessStatusMegabytes("VmHWM:"));
+    return 0;
+}
+
+// --- The settings files ---
+
+struct TStartClose {
+    double start_seconds = 0;
+    double close_seconds = 0;
+    double peak_mb = 0;
+};
+
+// One process started and closed on a fresh copy of the settings text;
+// nothing when it failed. An empty text: no file, a first start.
+std::optional<TStartClose> StartAndClose(const std::string& settings)
+{
+    const std::filesystem::path folder = BenchFolder() / "start-close";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "zuview");
+    if (!settings.empty())
+        std::ofstream(folder / "zuview" / "Zuview.ini", std::ios::binary) << settings;
+    const std::optional<std::string> output = RunThisProgram({ std::string(start_close_flag), folder.string() });
+    TStartClose figures;
+    if (!output || !(std::istringstream(*output) >> figures.start_seconds >> figures.close_seconds >> figures.peak_mb))
+        return std::nullopt;
+    return figures;
+}
+
+// The file a first start writes; empty when it was not written.
+const std::string& CleanSettings()
+{
+    static const std::string clean = [] {
+        if (!StartAndClose({}))
+            return std::string();
+        std::ifstream file(BenchFolder() / "start-close" / "zuview" / "Zuview.ini", std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }();
+    return clean;
+}
+
+// The clean file with about `unknown_bytes` of lines nobody reads, shared
+// out over its sections after each heading: three unknown keys, then a
+// comment.
+std::string WithUnknownLines(const std::string& clean, std::size_t unknown_bytes)
+{
+    std::vector<std::string> lines;
+    std::istringstream reader(clean);
+    for (std::string line; std::getline(reader, line);)
+        lines.push_back(line);
+    const auto headings = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with('['); }));
+    const std::size_t per_section = unknown_bytes / std::max<std::size_t>(headings, 1);
+    std::string text;
+    text.reserve(clean.size() + unknown_bytes + 1024);
+    int number = 0;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+        if (!line.starts_with('['))
+            continue;
+        for (std::size_t added = 0; added < per_section;) {
+            const std::string unknown = ++number % 4 == 0
+                ? "; a note someone left here, number " + std::to_string(number) + "\n"
+                : "UnknownKey" + std::to_string(number) + "=a value nobody reads " + std::to_string(number) + "\n";
+            text += unknown;
+            added += unknown.size();
+        }
+    }
+    return text;
+}
+
+void BM_StartAndClose(benchmark::State& state)
+{
+    const std::string& clean = CleanSettings();
+    if (clean.empty()) {
+        state.SkipWithError("the first start wrote no settings file");
+        return;
+    }
+    const auto unknown_bytes = static_cast<std::size_t>(state.range(0)) * 1000;
+    const std::string settings = unknown_bytes == 0 ? clean : WithUnknownLines(clean, unknown_bytes);
+    std::vector<double> starts, closes, peaks, over_clean;
+    for (auto _ : state) {
+        const std::optional<TStartClose> run = StartAndClose(settings);
+        const std::optional<TStartClose> clean_run
+            = unknown_bytes == 0 ? run : StartAndClose(clean);
+        if (!run || !clean_run) {
+            state.SkipWithError("the program did not start and close");
+            return;
+        }
+        state.SetIterationTime(run->start_seconds + run->close_seconds);
+        starts.push_back(run->start_seconds);
+        closes.push_back(run->close_seconds);
+        peaks.push_back(run->peak_mb);
+        over_clean.push_back(run->start_seconds + run->close_seconds - clean_run->start_seconds
+                             - clean_run->close_seconds);
+    }
+    state.counters["start_ms"] = Median(starts) * 1e3;
+    state.counters["close_ms"] = Median(closes) * 1e3;
+    state.counters["peak_mb"] = Median(peaks);
+    state.counters["file_mb"] = static_cast<double>(settings.size()) / 1e6;
+    if (unknown_bytes > 0)
+        state.counters["over_clean_ms"] = Median(over_clean) * 1e3;
+}
+BENCHMARK(BM_StartAndClose)
+    ->ArgName("unknown_kb")
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && argv[1] == start_close_flag)
+        return RunStartCloseProcess(argc, argv);
+    if (BenchFolder().empty())
+        return 1;
+    return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// A chain of block definitions, each placing the next, on the realistic
+// plan of RenderDrawing.h (the mix of 2,000 elements):
+//
+// - definition FirstChainNumber + k holds a line, a circle and a reference
+//   to definition FirstChainNumber + k + 1, 3 mm to the right and 2 mm up;
+//   the last one holds the line and the circle;
+// - the plan places the chain by one reference to its first definition, or
+//   by a reference to every definition of it, in rows across the sheet's
+//   middle.
+//
+// Drawing nests a few dozen levels deep (document/BlockExpansion.h), so a
+// chain of thousands is drawn only down to that depth, while the reach of
+// its first definition takes in the whole chain.
+
+#include <cstdint>
+#include <memory>
+
+class TZhdData;
+
+inline constexpr int ChainPlanElements = 2000;
+inline constexpr std::uint32_t FirstChainNumber = 1000;
+
+enum class TChainPlacement { Top, EveryLevel };
+
+// The plan with a chain of the depth (none for 0).
+std::unique_ptr<TZhdData> GeneratePlanWithChain(int depth, TChainPlacement placement);

@@ -1,0 +1,331 @@
+// The index of a settings file's lines against an oracle that rescans the
+// lines from the top for every look-up, as the rules read: generated files
+// of headings, entries, comments and blanks in every spelling, and generated
+// sequences of writes, erasures and deletions, after each of which both give
+// the same text and the same answers to every question.
+
+#include "platform/ui/IniFileLines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+std::string Trim(const std::string& text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The rules as plainly as they can be written: a list of lines, and every
+// question answered by walking it.
+class RescanningOracle {
+public:
+    explicit RescanningOracle(const std::string& text)
+    {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines_.push_back(line);
+            start = end + 1;
+        }
+    }
+
+    std::optional<std::string> Value(const std::string& section, const std::string& key) const
+    {
+        std::string value;
+        if (FindKey(section, key, &value) == npos)
+            return std::nullopt;
+        return value;
+    }
+    bool HasSection(const std::string& section) const { return FindSection(section) != npos; }
+    std::vector<std::string> Keys(const std::string& section) const
+    {
+        std::vector<std::string> keys;
+        const std::size_t heading = FindSection(section);
+        if (heading == npos)
+            return keys;
+        std::string name, value;
+        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+            if (IsEntry(lines_[i], name, value)
+                && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, name); }))
+                keys.push_back(name);
+        }
+        return keys;
+    }
+    std::vector<std::string> Sections() const
+    {
+        std::vector<std::string> sections;
+        std::string name;
+        for (const std::string& line : lines_) {
+            if (IsHeading(line, name)
+                && std::none_of(sections.begin(), sections.end(),
+                                [&](const std::string& s) { return SameName(s, name); }))
+                sections.push_back(name);
+        }
+        return sections;
+    }
+
+    void Write(const std::string& section, const std::string& key, const std::string& value)
+    {
+        const std::string line = key + "=" + value;
+        if (const std::size_t existing = FindKey(section, key); existing != npos) {
+            lines_[existing] = line;
+        } else if (const std::size_t heading = FindSection(section); heading != npos) {
+            std::size_t at = SectionEnd(heading);
+            while (at > heading + 1 && Trim(lines_[at - 1]).empty())
+                --at;
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+        } else {
+            lines_.push_back("[" + section + "]");
+            lines_.push_back(line);
+        }
+    }
+    bool EraseSection(const std::string& section)
+    {
+        const std::size_t heading = FindSection(section);
+        if (heading == npos)
+            return false;
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(heading),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(heading)));
+        return true;
+    }
+    bool DeleteKey(const std::string& section, const std::string& key)
+    {
+        const std::size_t at = FindKey(section, key);
+        if (at == npos)
+            return false;
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+
+    std::string Text() const
+    {
+        std::string text;
+        for (const std::string& line : lines_)
+            text += line + "\n";
+        return text;
+    }
+
+private:
+    static constexpr std::size_t npos = std::string::npos;
+
+    static bool IsHeading(const std::string& line, std::string& name)
+    {
+        const std::string trimmed = Trim(line);
+        if (trimmed.size() < 2 || trimmed.front() != '[')
+            return false;
+        const std::size_t close = trimmed.find(']');
+        if (close == npos)
+            return false;
+        name = Trim(trimmed.substr(1, close - 1));
+        return true;
+    }
+    static bool IsEntry(const std::string& line, std::string& key, std::string& value)
+    {
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed.front() == ';')
+            return false;
+        const std::size_t equals = line.find('=');
+        if (equals == npos)
+            return false;
+        key = Trim(line.substr(0, equals));
+        value = Trim(line.substr(equals + 1));
+        return !key.empty();
+    }
+    std::size_t FindSection(const std::string& section) const
+    {
+        std::string name;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            if (IsHeading(lines_[i], name) && SameName(name, section))
+                return i;
+        }
+        return npos;
+    }
+    std::size_t SectionEnd(std::size_t heading) const
+    {
+        std::string name;
+        std::size_t end = heading + 1;
+        while (end < lines_.size() && !IsHeading(lines_[end], name))
+            ++end;
+        return end;
+    }
+    std::size_t FindKey(const std::string& section, const std::string& key, std::string* value = nullptr) const
+    {
+        const std::size_t heading = FindSection(section);
+        if (heading == npos)
+            return npos;
+        std::string name, text;
+        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+            if (IsEntry(lines_[i], name, text) && SameName(name, key)) {
+                if (value != nullptr)
+                    *value = text;
+                return i;
+            }
+        }
+        return npos;
+    }
+
+    std::vector<std::string> lines_;
+};
+
+// Names in several spellings, with blanks, brackets, "=" and ";" where they
+// change what a line is.
+const std::vector<std::string> section_names = { "A", "a", " A", "b", "B ", "", "c]d", "[e", "x\ty" };
+const std::vector<std::string> key_names = { "k", "K", " k", "v", "V", "w", "", "[k", "k=v", ";k", "a]b", "k\r" };
+const std::vector<std::string> values = { "", "1", " 1 ", "\"q\"", "]", "x]", "=", "\n", " [A] " };
+
+std::string Pick(std::mt19937& random, const std::vector<std::string>& from)
+{
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+}
+
+// A line of any kind, as a person or another program might write it.
+std::string GeneratedLine(std::mt19937& random)
+{
+    switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+    case 0:
+    case 1:
+        return "[" + Pick(random, section_names) + "]" + (random() % 4 == 0 ? " ; note" : "");
+    case 2:
+        return "";
+    case 3:
+        return std::string(1 + random() % 3, random() % 2 ? ' ' : '\t') + (random() % 3 == 0 ? "\r" : "");
+    case 4:
+        return "; " + Pick(random, key_names) + "=" + Pick(random, values);
+    case 5:
+        return "no entry " + Pick(random, section_names);
+    default:
+        return Pick(random, key_names) + (random() % 3 ? "=" : " = ") + Pick(random, values);
+    }
+}
+
+std::string GeneratedText(std::mt19937& random)
+{
+    std::string text;
+    const int lines = static_cast<int>(random() % 14);
+    for (int i = 0; i < lines; ++i)
+        text += GeneratedLine(random) + (random() % 5 == 0 ? "\r\n" : "\n");
+    if (random() % 4 == 0)
+        text += GeneratedLine(random); // the last line without an end
+    return text;
+}
+
+void ExpectSameAnswers(const TIniFileLines& lines, const RescanningOracle& oracle, const std::string& history)
+{
+    ASSERT_EQ(lines.Text(), oracle.Text()) << history;
+    ASSERT_EQ(lines.Sections(), oracle.Sections()) << history;
+    for (const std::string& section : section_names) {
+        ASSERT_EQ(lines.HasSection(section), oracle.HasSection(section)) << history << section;
+        ASSERT_EQ(lines.Keys(section), oracle.Keys(section)) << history << section;
+        for (const std::string& key : key_names) {
+            const std::optional<std::string_view> value = lines.Value(section, key);
+            ASSERT_EQ(value ? std::optional<std::string>(*value) : std::nullopt, oracle.Value(section, key))
+                << history << "[" << section << "] " << key;
+        }
+    }
+}
+
+} // namespace
+
+TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
+{
+    std::mt19937 random(59);
+    for (int file = 0; file < 1000; ++file) {
+        const std::string text = GeneratedText(random);
+        TIniFileLines lines(text);
+        RescanningOracle oracle(text);
+        std::string history = "file: " + text + "\n";
+        ExpectSameAnswers(lines, oracle, history);
+        for (int step = 0; step < 12; ++step) {
+            const std::string section = Pick(random, section_names);
+            const std::string key = Pick(random, key_names);
+            switch (random() % 5) {
+            case 0:
+                history += "erase [" + section + "]\n";
+                ASSERT_EQ(lines.EraseSection(section), oracle.EraseSection(section)) << history;
+                break;
+            case 1:
+                history += "delete [" + section + "] " + key + "\n";
+                ASSERT_EQ(lines.DeleteKey(section, key), oracle.DeleteKey(section, key)) << history;
+                break;
+            default: {
+                const std::string value = Pick(random, values);
+                history += "write [" + section + "] " + key + "=" + value + "\n";
+                lines.Write(section, key, value);
+                oracle.Write(section, key, value);
+            }
+            }
+            ExpectSameAnswers(lines, oracle, history);
+        }
+    }
+}
+
+// The blank lines that end a section stay at its end as keys come and go,
+// also those between keys once the keys after them are gone.
+TEST(IniFileLines, NewKeysGoBeforeTheBlankLinesThatEndTheirSection)
+{
+    TIniFileLines lines("[A]\na=1\n\nb=2\n \t\n\r\n[B]\n");
+    lines.Write("A", "c", "3");
+    EXPECT_EQ(lines.Text(), "[A]\na=1\n\nb=2\nc=3\n \t\n\n[B]\n");
+    lines.DeleteKey("A", "c");
+    lines.DeleteKey("A", "b");
+    lines.Write("A", "d", "4");
+    EXPECT_EQ(lines.Text(), "[A]\na=1\nd=4\n\n \t\n\n[B]\n");
+    lines.DeleteKey("A", "a");
+    lines.DeleteKey("A", "d");
+    lines.Write("a", "e", "5");
+    EXPECT_EQ(lines.Text(), "[A]\ne=5\n\n \t\n\n[B]\n");
+
+    TIniFileLines ending_with_a_key("[A]\na=1\n\nb=2\n[B]\n");
+    ending_with_a_key.DeleteKey("A", "b");
+    ending_with_a_key.Write("A", "c", "3");
+    EXPECT_EQ(ending_with_a_key.Text(), "[A]\na=1\nc=3\n\n[B]\n");
+}
+
+// Without a text, a write makes the first section.
+TEST(IniFileLines, AnEmptyTextTakesAWrite)
+{
+    TIniFileLines lines;
+    EXPECT_EQ(lines.Text(), "");
+    EXPECT_EQ(lines.Sections(), std::vector<std::string>());
+    lines.Write("S", "k", "");
+    EXPECT_EQ(lines.Text(), "[S]\nk=\n");
+}
+
+// Of duplicates the first counts, and the next once the first is gone.
+TEST(IniFileLines, TheNextDuplicateCountsOnceTheFirstIsGone)
+{
+    TIniFileLines lines("[S]\nk=1\nK=2\n[s]\nk=3\n");
+    EXPECT_EQ(lines.Value("S", "k"), "1");
+    lines.DeleteKey("S", "K");
+    EXPECT_EQ(lines.Value("S", "k"), "2");
+    lines.DeleteKey("S", "k");
+    EXPECT_EQ(lines.Value("S", "k"), std::nullopt);
+    lines.EraseSection("s");
+    EXPECT_EQ(lines.Value("S", "k"), "3");
+    EXPECT_EQ(lines.Sections(), std::vector<std::string> { "s" });
+}
