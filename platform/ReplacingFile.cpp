@@ -115,6 +115,13 @@ bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, bool at_start
     return true;
 }
 
+// The bytes of the file at the path; 0 when there is none.
+std::int64_t FileBytes(const fs::path& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
+}
+
 // Runs `call` on a thread of its own while this thread runs the pulse,
 // until the call returns; its result. `stop` is set when the pulse asked to
 // stop meanwhile. Without a pulse the call runs on this thread.
@@ -201,10 +208,17 @@ TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
 {
     if (descriptor_ < 0)
         return TEnd::Failed;
+    // A file of less than a piece takes less time to flush, and to free,
+    // than the events may wait: only a larger one is waited for beside them.
+    const TJobPulse unpaced;
+    const auto paced_for = [&](std::int64_t bytes) -> const TJobPulse& {
+        return bytes >= WriteBehindBytes ? pulse : unpaced;
+    };
     bool stop = false;
     const int descriptor = descriptor_;
     const bool flushed
-        = !failed_ && CallWhilePulsing([descriptor] { return fdatasync(descriptor); }, pulse, stop) == 0;
+        = !failed_
+        && CallWhilePulsing([descriptor] { return fdatasync(descriptor); }, paced_for(written_), stop) == 0;
     if (!flushed || stop) {
         Drop(pulse);
         return stop ? TEnd::Stopped : TEnd::Failed;
@@ -212,8 +226,8 @@ TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
     // The file is whole and on the disk: a stop asked while it is renamed
     // comes too late to keep the old file.
     bool too_late = false;
-    const bool renamed = CallWhilePulsing([this] { return rename(temporary_.c_str(), target_.c_str()); }, pulse,
-                                          too_late)
+    const bool renamed = CallWhilePulsing([this] { return rename(temporary_.c_str(), target_.c_str()); },
+                                          paced_for(FileBytes(target_)), too_late)
         == 0;
     if (!renamed) {
         Drop(pulse);

@@ -25,12 +25,14 @@
 // Whatever waits for the disk runs on a thread of its own while the
 // caller's thread runs the pulse, so that the job's events run meanwhile: a
 // disk held up by other work (freeing the blocks of a large file deleted
-// before) may keep a piece for half a second. So do the final flush, which
-// also makes the disk flush its own cache (half a second for a gigabyte on
-// a virtual disk), and the rename, which frees the blocks of a large file
-// it replaces (as long again). A temporary file that is dropped is emptied
-// from its end a slice at a time, the pulse run between slices, as freeing
-// a gigabyte's blocks at once would hold the events as long.
+// before) may keep a piece for half a second. So do the final flush of a
+// file of a piece or more, which also makes the disk flush its own cache
+// (half a second for a gigabyte on a virtual disk), and the rename over a
+// file of a piece or more, which frees its blocks (as long again); for a
+// smaller file both take less time than the events may wait. A temporary
+// file that is dropped is emptied from its end a slice at a time, the pulse
+// run between slices, as freeing a gigabyte's blocks at once would hold the
+// events as long.
 
 #include "platform/JobPulse.h"
 

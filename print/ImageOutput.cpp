@@ -228,7 +228,9 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return finish(TImageOutputResult::Stopped);
     host.show_stage({ TImageOutputStage::Writing, 0, 0, outcome.aborted });
     const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
-    if (status == TImageSaveStatus::Stopped)
+    // An abort asked while the file was renamed over the old one came too
+    // late to keep it: the file is written, and the user is told so.
+    if (status == TImageSaveStatus::Stopped || status == TImageSaveStatus::Saved)
         outcome.aborted = TakeAbort(info) || outcome.aborted;
     return finish(ResultOf(status));
 }

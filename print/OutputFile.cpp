@@ -25,6 +25,10 @@ TImageSaveStatus TOutputFile::Commit()
         return TImageSaveStatus::CannotWrite;
     ended_ = true;
     close();
+    // A stop asked since the last write (while the image's memory was given
+    // back) still keeps the old file.
+    if (!stopped_ && PulseStops(pulse_))
+        stopped_ = true;
     if (stopped_) {
         file_.Drop(pulse_);
         return TImageSaveStatus::Stopped;
