@@ -18,13 +18,27 @@
 //   chords within half a pixel, not a point per pixel ("file_mb").
 //
 // - the pacing of the job at 1x, 10x and 100x the pixels (the mix of 20 000
-//   elements on the A1 sheet at 60, 190 and 600 dpi, as a 24-bit BMP and as
-//   a JPEG): the longest time between two runs of the events (the progress
-//   dialog's turn), in each stage ("gap_<stage>_ms"), with the events run
-//   as the program runs them, at most every 20 ms; the target is 500 ms;
-// - an abort in the middle of making the image white or of writing the
-//   file, at the same sizes: the time from the abort to the job's return
-//   ("stop_ms"), the target again 500 ms.
+//   elements on the A1 sheet at 60, 190 and 600 dpi, as a 24-bit BMP, as a
+//   JPEG and as a 1-bit BMP drawn in bands): the longest time between two
+//   runs of the events (the progress dialog's turn), in each stage
+//   ("gap_<stage>_ms"; what comes after the last run, the memory given back
+//   and the file put in place, counts to the writing), with the events run
+//   as the program runs them, at most every 20 ms; the target is 250 ms;
+// - an abort in the middle of making the image or of writing the file, at
+//   the same sizes: the time from the abort to the job's return
+//   ("stop_ms"), the target again 250 ms;
+// - making the page of a 24-bit BMP (its memory taken and filled with the
+//   paper's colour, the pulse run after every row), in this process, beside
+//   its floors in the same iteration: the same bytes of fresh memory set
+//   with memset in 4 KB pages ("floor_4k_s", the first touch of every page
+//   costing a fault) and advised for huge pages ("floor_huge_s"); "huge_mb"
+//   tells how much of the page the system gave in huge pages;
+// - writing the file of that BMP through the output file (the disk kept
+//   busy behind the writer, the last flush and the rename on a thread of
+//   their own), beside its floor in the same iteration: the same bytes in
+//   rows of the same size with one fdatasync at the end ("floor_s"), and
+//   the same with an fdatasync every 16 MB, as the writer once flushed
+//   ("flush_every_piece_s").
 //
 // The time is the output job's, from the save dialog's answer to the file
 // written. The memory is what the job adds to the drawing and its working
@@ -39,6 +53,8 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "elements/KSolid.h"
+#include "platform/BmpFile.h"
+#include "platform/LargeBlock.h"
 #include "platform/MessagePump.h"
 #include "platform/Tick.h"
 #include "print/ImageOutput.h"
@@ -49,16 +65,23 @@
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +89,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view run_flag = "--output-run";
+// Saves the mix of the given count to the given file, for timing output
+// runs of other builds on the same drawing.
+constexpr std::string_view save_flag = "--save-drawing";
 constexpr int a1_dpi = 300;
 // Every element of the list, images shared, as the progress dialog copies.
 constexpr int every_element = 2;
@@ -333,11 +359,16 @@ BENCHMARK(BM_OutputA1Metafile)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Args: dpi, 0 for a 24-bit BMP or 1 for a JPEG.
+// The outputs the pacing follows, by the benchmark's argument: a 24-bit
+// BMP, a JPEG, a 1-bit BMP drawn in bands.
+const TRunChoice paced_outputs[] = { { "bmp", 24 }, { "jpg", 24 }, { "bmp", 1 } };
+
+// Args: element count, the output (paced_outputs), dpi.
 void BM_OutputA1Pacing(benchmark::State& state)
 {
-    const std::optional<TRunFigures> run
-        = MeasureRuns(state, { state.range(1) == 0 ? "bmp" : "jpg", 24, static_cast<int>(state.range(2)) });
+    TRunChoice choice = paced_outputs[state.range(1)];
+    choice.dpi = static_cast<int>(state.range(2));
+    const std::optional<TRunFigures> run = MeasureRuns(state, choice);
     if (!run)
         return;
     for (int stage = 0; stage < stage_count; ++stage)
@@ -345,12 +376,12 @@ void BM_OutputA1Pacing(benchmark::State& state)
 }
 // The mix of 20 000 elements at 1x, 10x and 100x the pixels.
 BENCHMARK(BM_OutputA1Pacing)
-    ->ArgsProduct({ { 20000 }, { 0, 1 }, { 60, 190, 600 } })
+    ->ArgsProduct({ { 20000 }, { 0, 1, 2 }, { 60, 190, 600 } })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Args: dpi, the stage the abort comes in (1 making the image white, 3
-// writing the file).
+// Args: element count, the stage the abort comes in (1 making the image, 3
+// writing the file), dpi.
 void BM_OutputA1Stop(benchmark::State& state)
 {
     const std::optional<TRunFigures> run = MeasureRuns(
@@ -362,6 +393,204 @@ BENCHMARK(BM_OutputA1Stop)
     ->ArgsProduct({ { 20000 }, { 1, 3 }, { 60, 190, 600 } })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// The job's pulse as the program runs it: the events (none here) at most
+// every 20 ms, never a stop.
+bool Pulse()
+{
+    ProcessPendingMessages();
+    return false;
+}
+
+// A field of /proc/self/smaps_rollup ("AnonHugePages:") in MB; 0 when
+// absent.
+double MemoryMapMegabytes(std::string_view field)
+{
+    std::ifstream rollup("/proc/self/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);) {
+        if (line.starts_with(field))
+            return std::atof(line.c_str() + field.size()) / 1024;
+    }
+    return 0;
+}
+
+// The floor of making a page: `bytes` of fresh memory, advised as `advice`,
+// set with memset; the seconds the memset took.
+double TouchFreshMemory(std::size_t bytes, int advice)
+{
+    const std::size_t mapped = bytes + HugePageSize;
+    void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        return 0;
+    const auto start_address = reinterpret_cast<std::uintptr_t>(mapping);
+    auto* pages = reinterpret_cast<std::uint8_t*>((start_address + HugePageSize - 1) / HugePageSize * HugePageSize);
+    madvise(pages, bytes, advice);
+    const auto start = Clock::now();
+    std::memset(pages, 0xFF, bytes);
+    benchmark::DoNotOptimize(pages);
+    const double seconds = SecondsSince(start);
+    munmap(mapping, mapped);
+    return seconds;
+}
+
+// The page of the settings made in white as the job makes it, its memory
+// given back afterwards; the seconds the making took, and how many MB of it
+// the system gave in huge pages. Nothing when it could not be made.
+std::optional<double> MakePage(const TImageOutputSettings& settings, double& huge_mb)
+{
+    const std::unique_ptr<TOutputImage> image
+        = MakeOutputImage(settings, std::make_unique<TOutputFile>(bench::BenchFolder() / "page.bmp"));
+    if (!image)
+        return std::nullopt;
+    const auto start = Clock::now();
+    image->Clear(PackColor(255, 255, 255), Pulse);
+    const double seconds = SecondsSince(start);
+    huge_mb = MemoryMapMegabytes("AnonHugePages:");
+    return seconds;
+}
+
+// On a virtual machine the host takes back the memory the system gives
+// back after a while (free page reporting, some 2 s), and the first touch
+// of a page the host took back costs a fault of the host too: a gigabyte
+// given back just before is set ten times faster than one that was not.
+// Each way of making the page waits this long first, so that each finds
+// the memory as an output the user starts finds it.
+constexpr auto host_takes_memory_back = std::chrono::seconds(3);
+
+// Args: dpi. The page of a 24-bit BMP of the A1 sheet made in white, and
+// its two floors, in every iteration, one after the other, the order
+// turning from one iteration to the next.
+void BM_MakePage(benchmark::State& state)
+{
+    const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
+    const std::size_t bytes = std::size_t { 4 } * static_cast<std::size_t>(settings.PixelWidth)
+        * static_cast<std::size_t>(settings.PixelHeight);
+    const TScopedMessagePump pump([] {});
+    enum { page, floor_4k, floor_huge, ways };
+    double total[ways] = {};
+    double huge_mb = 0;
+    int first = 0;
+    for (auto _ : state) {
+        double seconds[ways] = {};
+        for (int turn = 0; turn < ways; ++turn) {
+            const int way = (first + turn) % ways;
+            std::this_thread::sleep_for(host_takes_memory_back);
+            if (way != page) {
+                seconds[way] = TouchFreshMemory(bytes, way == floor_4k ? MADV_NOHUGEPAGE : MADV_HUGEPAGE);
+                continue;
+            }
+            const std::optional<double> made = MakePage(settings, huge_mb);
+            if (!made) {
+                state.SkipWithError("the page was not made");
+                return;
+            }
+            seconds[page] = *made;
+        }
+        first = (first + 1) % ways;
+        state.SetIterationTime(seconds[page]);
+        for (int way = 0; way < ways; ++way)
+            total[way] += seconds[way];
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["page_mb"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["huge_mb"] = huge_mb;
+    state.counters["floor_4k_s"] = total[floor_4k] / iterations;
+    state.counters["floor_huge_s"] = total[floor_huge] / iterations;
+    state.counters["vs_4k"] = total[page] / total[floor_4k];
+    state.counters["vs_huge"] = total[page] / total[floor_huge];
+}
+BENCHMARK(BM_MakePage)->Arg(60)->Arg(190)->Arg(600)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The floor of writing a file: rows written to a new file beside the target,
+// an fdatasync every `flush_every` bytes (0: none) and one at the end, then
+// renamed over it; the seconds it took.
+double WriteWithFdatasync(const std::filesystem::path& target, std::span<const std::uint8_t> row, int rows,
+                          std::size_t flush_every)
+{
+    const std::filesystem::path temporary = target.string() + ".floor";
+    const auto start = Clock::now();
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    std::size_t unflushed = 0;
+    for (int y = 0; y < rows && file >= 0; ++y) {
+        if (write(file, row.data(), row.size()) != static_cast<ssize_t>(row.size()))
+            break;
+        unflushed += row.size();
+        if (flush_every > 0 && unflushed >= flush_every) {
+            fdatasync(file);
+            unflushed = 0;
+        }
+    }
+    if (file >= 0) {
+        fdatasync(file);
+        close(file);
+    }
+    std::rename(temporary.c_str(), target.c_str());
+    return SecondsSince(start);
+}
+
+// The rows written through the output file as the job writes them, then
+// put in place; the seconds it took, or nothing when it failed.
+std::optional<double> WriteThroughOutputFile(const std::filesystem::path& target, std::span<const std::uint8_t> row,
+                                             int rows)
+{
+    const auto start = Clock::now();
+    TOutputFile file(target);
+    file.SetPulse(Pulse);
+    for (int y = 0; y < rows && file.WriteBytes(row); ++y) {
+    }
+    if (file.Commit() != TImageSaveStatus::Saved)
+        return std::nullopt;
+    return SecondsSince(start);
+}
+
+// Args: dpi. The file of a 24-bit BMP of the A1 sheet written through the
+// output file, and its floors, in every iteration; each file removed
+// before the next is written. As for the page, the order turns from one
+// iteration to the next, after an untimed write.
+void BM_WriteFile(benchmark::State& state)
+{
+    const TImageOutputSettings settings = A1Sheet(24, "bmp", static_cast<int>(state.range(0)));
+    const std::vector<std::uint8_t> row(BmpRowBytes(settings.PixelWidth, 24), 0x5A);
+    const std::filesystem::path target = bench::BenchFolder() / "written.bmp";
+    const TScopedMessagePump pump([] {});
+    enum { output_file, floor, flush_every_piece, ways };
+    const auto removed = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+    };
+    double total[ways] = {};
+    int first = 0;
+    WriteWithFdatasync(target, row, settings.PixelHeight, 0);
+    removed();
+    for (auto _ : state) {
+        double seconds[ways] = {};
+        for (int turn = 0; turn < ways; ++turn) {
+            const int way = (first + turn) % ways;
+            if (way == output_file) {
+                const std::optional<double> written = WriteThroughOutputFile(target, row, settings.PixelHeight);
+                if (!written) {
+                    state.SkipWithError("the file was not written");
+                    return;
+                }
+                seconds[way] = *written;
+            } else {
+                const auto flush_every = way == floor ? 0 : static_cast<std::size_t>(TReplacingFile::WriteBehindBytes);
+                seconds[way] = WriteWithFdatasync(target, row, settings.PixelHeight, flush_every);
+            }
+            removed();
+        }
+        first = (first + 1) % ways;
+        state.SetIterationTime(seconds[output_file]);
+        for (int way = 0; way < ways; ++way)
+            total[way] += seconds[way];
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["file_mb"] = static_cast<double>(row.size()) * settings.PixelHeight / (1 << 20);
+    state.counters["floor_s"] = total[floor] / iterations;
+    state.counters["flush_every_piece_s"] = total[flush_every_piece] / iterations;
+    state.counters["vs_floor"] = total[output_file] / total[floor];
+}
+BENCHMARK(BM_WriteFile)->Arg(60)->Arg(190)->Arg(600)->Iterations(6)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_RefuseOversizeImage(benchmark::State& state)
 {
@@ -417,5 +646,7 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && argv[1] == run_flag)
         return RunMeasuredProcess(argc, argv);
+    if (argc == 4 && argv[1] == save_flag)
+        return GenerateRenderMixDrawing(std::atoi(argv[2]))->SaveToFile(argv[3]) == TSaveStatus::Saved ? 0 : 1;
     return bench::RunBenchmarks(argc, argv);
 }

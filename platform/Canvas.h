@@ -59,6 +59,11 @@ public:
     // band of an image file drawn band by band); drawing code may leave out
     // what lies wholly outside it. Nothing: the whole canvas.
     virtual std::optional<TRectI> PartKept() const { return std::nullopt; }
+    // The colour of every pixel of the canvas, when it was made in one
+    // colour and nothing was drawn on it since (an image file made in its
+    // paper's colour): filling it with that colour changes nothing, and a
+    // drawing may leave the fill out. Nothing: not known.
+    virtual std::optional<TColor> FilledWith() const { return std::nullopt; }
 
     const TPen& Pen() const { return pen_; }
     const TBrush& Brush() const { return brush_; }

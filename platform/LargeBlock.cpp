@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -50,4 +51,20 @@ TLargeBlock& TLargeBlock::operator=(TLargeBlock&& other) noexcept
         size_ = std::exchange(other.size_, 0);
     }
     return *this;
+}
+
+void ReleaseInSlices(TLargeBlock& block, const std::function<void()>& between)
+{
+    static_assert(ReleaseSliceBytes % HugePageSize == 0, "slices of whole huge pages");
+    // Only a block from 2 MB on is page-aligned storage of its own, whose
+    // pages may be dropped while it is still held; a smaller one is freed
+    // at once.
+    if (block.Size() >= HugePageSize) {
+        for (std::size_t done = 0; done < block.Size(); done += ReleaseSliceBytes) {
+            madvise(block.Data() + done, std::min(ReleaseSliceBytes, block.Size() - done), MADV_DONTNEED);
+            if (between)
+                between();
+        }
+    }
+    block = TLargeBlock();
 }

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -43,6 +44,13 @@ private:
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// Gives the block's memory back to the system a slice of ReleaseSliceBytes
+// at a time, running `between` after each slice, and leaves the block
+// empty. A gigabyte of 4 KB pages takes up to a second to give back in one
+// step, longer than a job may hold its events; in huge pages it is quick.
+inline constexpr std::size_t ReleaseSliceBytes = std::size_t { 64 } << 20;
+void ReleaseInSlices(TLargeBlock& block, const std::function<void()>& between);
 
 // A standard allocator over the same storage, for containers that may grow to
 // megabytes (an element list's pointers): each allocation is a block of its

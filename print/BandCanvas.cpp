@@ -1,12 +1,12 @@
 #include "print/BandCanvas.h"
 
-
-TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band)
+TBandCanvas::TBandCanvas(int width, int height, int top, QImage& band, std::optional<TColor> filled)
     : width_(width)
     , height_(height)
     , top_(top)
     , band_rows_(band.height())
     , band_(band)
+    , filled_(filled)
 {
 }
 
@@ -53,33 +53,39 @@ void TBandCanvas::PlayMoveTo(TPointI point)
 
 void TBandCanvas::PlayLineTo(TPointI point)
 {
+    Drawn();
     const TPointI moved = InBand(point);
     band_.LineTo(moved.x, moved.y);
 }
 
 void TBandCanvas::PlayPolyline(std::span<const TPointI> points)
 {
+    Drawn();
     band_.Polyline(InBand(points));
 }
 
 void TBandCanvas::PlayPolygon(std::span<const TPointI> points)
 {
+    Drawn();
     band_.Polygon(InBand(points));
 }
 
 void TBandCanvas::PlayEllipse(const TRectI& box)
 {
+    Drawn();
     const TRectI moved = InBand(box);
     band_.Ellipse(moved.left, moved.top, moved.right, moved.bottom);
 }
 
 void TBandCanvas::PlayFillRect(const TRectI& rect)
 {
+    Drawn();
     band_.FillRect(InBand(rect));
 }
 
 void TBandCanvas::PlaySetPixel(TPointI point, TColor color)
 {
+    Drawn();
     const TPointI moved = InBand(point);
     band_.SetPixel(moved.x, moved.y, color);
 }
@@ -91,12 +97,14 @@ void TBandCanvas::PlaySetFont(const TFont& font)
 
 void TBandCanvas::PlayTextOut(TPointI point, std::string_view text)
 {
+    Drawn();
     const TPointI moved = InBand(point);
     band_.TextOut(moved.x, moved.y, text);
 }
 
 void TBandCanvas::PlayStretchDraw(const TRectI& dest, const TBitmap& bitmap, TColor key)
 {
+    Drawn();
     if (key == NoColor)
         band_.StretchDraw(InBand(dest), bitmap);
     else

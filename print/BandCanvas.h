@@ -13,6 +13,11 @@
 // and stretched images as they are, and the diagonal hatch is anchored at
 // the canvas's origin, which a band keeps when its top is a multiple of the
 // hatch period (BandRowMultiple).
+//
+// The image under it is made in the paper's colour before the drawing: the
+// canvas says so (FilledWith) until something is drawn on it, and the
+// drawing leaves its background fill out, which on a page of a gigabyte
+// would hold the job's events for a second.
 
 #include "platform/Canvas.h"
 #include "platform/ImageCanvas.h"
@@ -25,8 +30,9 @@ public:
     static constexpr int BandRowMultiple = 8;
 
     // `band` is the caller's 32-bit image of the band, as wide as the
-    // canvas; it must outlive this canvas.
-    TBandCanvas(int width, int height, int top, QImage& band);
+    // canvas; it must outlive this canvas. `filled`: the colour its every
+    // pixel has, when it has one.
+    TBandCanvas(int width, int height, int top, QImage& band, std::optional<TColor> filled = std::nullopt);
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -40,6 +46,7 @@ public:
     // The same of the band of `rows` rows from `top` of a canvas `width` x
     // `height` pixels, without a canvas.
     static std::optional<TRectI> PartOfBand(int width, int height, int top, int rows);
+    std::optional<TColor> FilledWith() const override { return filled_; }
     TColor GetPixel(int x, int y) const override;
 
 protected:
@@ -60,6 +67,8 @@ private:
     TPointI InBand(TPointI point) const { return { point.x, point.y - top_ }; }
     TRectI InBand(const TRectI& rect) const { return { rect.left, rect.top - top_, rect.right, rect.bottom - top_ }; }
     const std::vector<TPointI>& InBand(std::span<const TPointI> points);
+    // Something is drawn: the band is no longer of one colour.
+    void Drawn() { filled_.reset(); }
 
     int width_;
     int height_;
@@ -67,4 +76,5 @@ private:
     int band_rows_;
     TImageCanvas band_;
     std::vector<TPointI> moved_;
+    std::optional<TColor> filled_;
 };

@@ -7,6 +7,7 @@
 #include "print/ColourDepth.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
+#include "render/DrawPens.h"
 
 #include <memory>
 #include <optional>
@@ -14,11 +15,12 @@
 
 // One page, the working copy's header, drawn into the image. The order of
 // the steps keeps what the user sees: a size that cannot be made is refused
-// before the save dialog; the image's memory is taken only once a file was
-// chosen, so a cancelled dialog costs nothing; the element total is counted
-// before the image is made white, so the dialog shows it from then on; an
-// abort stops the drawing and the file is still written with what was
-// drawn.
+// before the save dialog; the file is opened as soon as it is chosen, so a
+// target that cannot be written is told before any work; the image's memory
+// is taken only then, so a cancelled dialog costs nothing; the element
+// total is counted before the image is made in the paper's colour, so the
+// dialog shows it from then on; an abort stops the drawing and the file is
+// still written with what was drawn.
 
 namespace {
 
@@ -100,9 +102,10 @@ bool CountParts(TZhdData& document, const std::vector<std::optional<TRectI>>& pa
     return true;
 }
 
-// The one page: counted, the image made white, then drawn part by part,
-// the drawings leaving the total as it was counted. False when an abort
-// came before anything was drawn.
+// The one page: counted, the image made in the paper's colour (which the
+// drawing then leaves as it is), then drawn part by part, the drawings
+// leaving the total as it was counted. False when an abort came before
+// anything was drawn.
 bool DrawPage(TZhdData& document, TOutputImage& image, const TImageOutputSettings& settings,
               const TImageOutputHost& host)
 {
@@ -122,7 +125,7 @@ bool DrawPage(TZhdData& document, TOutputImage& image, const TImageOutputSetting
         return false;
     info.TotalCounted = 1;
     ShowStage(host, TImageOutputStage::MakingImage);
-    if (!image.Clear([&info] { return AbortAsked(info); }))
+    if (!image.Clear(DrawingBackground(document), [&info] { return AbortAsked(info); }))
         return false;
     int part = 0;
     image.Draw(
@@ -203,7 +206,10 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     outcome.file_existed = std::filesystem::exists(*file, no_throw);
     host.show_file(*file);
     host.job.process_messages();
-    const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings, *file);
+    auto output_file = std::make_unique<TOutputFile>(*file);
+    if (!output_file->Opened())
+        return finish(TImageOutputResult::CannotWrite);
+    const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings, std::move(output_file));
     if (!image)
         return finish(TImageOutputResult::TooLarge);
 
@@ -222,7 +228,9 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return finish(TImageOutputResult::Stopped);
     host.show_stage({ TImageOutputStage::Writing, 0, 0, outcome.aborted });
     const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
-    if (status == TImageSaveStatus::Stopped)
+    // An abort asked while the file was renamed over the old one came too
+    // late to keep it: the file is written, and the user is told so.
+    if (status == TImageSaveStatus::Stopped || status == TImageSaveStatus::Saved)
         outcome.aborted = TakeAbort(info) || outcome.aborted;
     return finish(ResultOf(status));
 }

@@ -7,10 +7,10 @@
 //
 // The job progress dialog calls it after it has copied the displayed
 // document into the working copy. The job refuses a size that cannot be
-// made before it asks for anything, asks for the file, counts what each
-// part of the image will draw, makes the image white, draws the frame as
-// the print job draws a page (JobView.h: the same view, the same turn) and
-// writes the file. The working copy's view state is put back at the end;
+// made before it asks for anything, asks for the file and opens it, counts
+// what each part of the image will draw, makes the image in the paper's
+// colour, draws the frame as the print job draws a page (JobView.h: the
+// same view, the same turn) and writes the file. The working copy's view state is put back at the end;
 // its elements stay turned.
 //
 // Every stage runs the events as it goes (ProcessPendingMessages, which

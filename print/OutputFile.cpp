@@ -1,53 +1,48 @@
 #include "print/OutputFile.h"
 
-#include <QFile>
-
-#include <unistd.h>
-
-bool PulseStops(const TJobPulse& pulse)
-{
-    return pulse && pulse();
-}
-
 TOutputFile::TOutputFile(const std::filesystem::path& path)
-    : file_(QFile::decodeName(path.c_str()))
+    : file_(path)
 {
-    opened_ = file_.open(QIODevice::WriteOnly) && open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    failed_ = !opened_;
+    if (file_.Opened())
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 TOutputFile::~TOutputFile()
 {
+    // The pulse may see what is gone by now.
+    pulse_ = {};
     Cancel();
-}
-
-bool TOutputFile::WriteBytes(std::span<const std::uint8_t> bytes)
-{
-    return Write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
 }
 
 bool TOutputFile::WriteAtStart(std::span<const std::uint8_t> bytes)
 {
-    if (failed_ || stopped_ || ended_)
-        return false;
-    failed_ = !file_.seek(0)
-        || file_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
-            != static_cast<qint64>(bytes.size());
-    return !failed_;
+    return !stopped_ && !ended_ && file_.WriteAtStart(bytes);
 }
 
 TImageSaveStatus TOutputFile::Commit()
 {
     if (ended_)
         return TImageSaveStatus::CannotWrite;
-    if (stopped_ || failed_) {
-        const TImageSaveStatus status = stopped_ ? TImageSaveStatus::Stopped : TImageSaveStatus::CannotWrite;
-        Cancel();
-        return status;
-    }
     ended_ = true;
     close();
-    return file_.commit() ? TImageSaveStatus::Saved : TImageSaveStatus::CannotWrite;
+    // A stop asked since the last write (while the image's memory was given
+    // back) still keeps the old file.
+    if (!stopped_ && PulseStops(pulse_))
+        stopped_ = true;
+    if (stopped_) {
+        file_.Drop(pulse_);
+        return TImageSaveStatus::Stopped;
+    }
+    switch (file_.Replace(pulse_)) {
+    case TReplacingFile::TEnd::Replaced:
+        return TImageSaveStatus::Saved;
+    case TReplacingFile::TEnd::Stopped:
+        stopped_ = true;
+        return TImageSaveStatus::Stopped;
+    case TReplacingFile::TEnd::Failed:
+        break;
+    }
+    return TImageSaveStatus::CannotWrite;
 }
 
 void TOutputFile::Cancel()
@@ -56,10 +51,7 @@ void TOutputFile::Cancel()
         return;
     ended_ = true;
     close();
-    file_.cancelWriting();
-    // A commit after the cancel removes the temporary file now, not when
-    // this object goes.
-    file_.commit();
+    file_.Drop(pulse_);
 }
 
 qint64 TOutputFile::readData(char*, qint64)
@@ -69,29 +61,16 @@ qint64 TOutputFile::readData(char*, qint64)
 
 qint64 TOutputFile::writeData(const char* data, qint64 size)
 {
-    return Write(data, size) ? size : -1;
+    return WriteBytes({ reinterpret_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size) }) ? size : -1;
 }
 
-bool TOutputFile::Write(const char* data, qint64 size)
+bool TOutputFile::WriteBytes(std::span<const std::uint8_t> bytes)
 {
-    if (failed_ || stopped_ || ended_)
+    if (stopped_ || ended_)
         return false;
     if (PulseStops(pulse_)) {
         stopped_ = true;
         return false;
     }
-    failed_ = file_.write(data, size) != size;
-    if (failed_)
-        return false;
-    written_ += size;
-    if (written_ - flushed_ >= WriteBehindBytes)
-        WriteBehind();
-    return true;
-}
-
-// The piece written since the last one goes to the disk now.
-void TOutputFile::WriteBehind()
-{
-    failed_ = !file_.flush() || fdatasync(file_.handle()) != 0;
-    flushed_ = written_;
+    return file_.Append(bytes, pulse_);
 }

@@ -5,36 +5,24 @@
 // to.
 //
 // The bytes go to a temporary file beside the target, which Commit renames
-// over the target once everything was written: a write that fails, a job
-// stopped while it writes, or Cancel drop the temporary file and leave an
-// existing file as it was.
-//
-// A job writes hundreds of megabytes, and the commit makes the file safe
-// on the disk before it renames it. Left to the commit, that one flush
-// would write the whole file while the job waits, seconds on a slow disk;
-// so every WriteBehindBytes written are flushed to the disk as they come,
-// and no step of the write waits for more than one such piece, however
-// large the file. (Handing pieces to the disk without waiting for them
-// does not do: ext4 then still takes most of the time of a whole flush at
-// the commit.)
+// over the target once everything was written (platform/ReplacingFile.h,
+// which also tells how the disk keeps up with the writer): a write that
+// fails, a job stopped while it writes, or Cancel drop the temporary file
+// and leave an existing file as it was. The temporary file is made as this
+// is: a target that cannot be written is known before anything is drawn.
 //
 // While a pulse is set, every write runs it first (the job's events) and
-// asks it whether to stop: a stop fails that write and every later one.
+// asks it whether to stop: a stop fails that write and every later one. It
+// runs too whenever a write, Commit or Cancel waits for the disk.
+
+#include "platform/JobPulse.h"
+#include "platform/ReplacingFile.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
-
-// What a long step of a job calls as it goes: it runs the events and says
-// whether the job was asked to stop. Empty: never stop.
-using TJobPulse = std::function<bool()>;
-
-// Runs the pulse, if any; true when it asks to stop.
-bool PulseStops(const TJobPulse& pulse);
 
 enum class TImageSaveStatus {
     Saved,
@@ -49,13 +37,11 @@ enum class TImageSaveStatus {
 
 class TOutputFile final : public QIODevice {
 public:
-    static constexpr std::int64_t WriteBehindBytes = std::int64_t { 16 } << 20;
-
     // Opens the temporary file beside `path`; Opened tells whether it could.
     explicit TOutputFile(const std::filesystem::path& path);
     ~TOutputFile() override;
 
-    bool Opened() const { return opened_; }
+    bool Opened() const { return file_.Opened(); }
     // The pulse every later write runs first; an empty one runs nothing.
     void SetPulse(TJobPulse pulse) { pulse_ = std::move(pulse); }
 
@@ -67,8 +53,8 @@ public:
     // A write was stopped by the pulse.
     bool Stopped() const { return stopped_; }
     // Renames the file into place when everything reached it: Saved; else
-    // drops it: Stopped after a stop, CannotWrite after a failure or when
-    // the rename fails.
+    // drops it: Stopped after a stop (also one while the file is flushed),
+    // CannotWrite after a failure or when the rename fails.
     TImageSaveStatus Commit();
     // Drops the file: an existing one stays as it was.
     void Cancel();
@@ -78,16 +64,8 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    bool Write(const char* data, qint64 size);
-    void WriteBehind();
-
-    QSaveFile file_;
+    TReplacingFile file_;
     TJobPulse pulse_;
-    bool opened_ = false;
-    bool failed_ = false;
     bool stopped_ = false;
     bool ended_ = false;
-    // The bytes appended, and how many of them were flushed to the disk.
-    std::int64_t written_ = 0;
-    std::int64_t flushed_ = 0;
 };

@@ -1,7 +1,9 @@
 #include "print/OutputImage.h"
 
 #include "platform/BmpFile.h"
+#include "platform/CanvasRaster.h"
 #include "platform/ImageCanvas.h"
+#include "platform/LargeBlock.h"
 #include "print/BandCanvas.h"
 #include "print/ColourDepth.h"
 #include "print/MetafileCanvas.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
@@ -22,7 +25,8 @@ namespace {
 
 constexpr double metres_per_inch = 0.0254;
 constexpr std::uint64_t rgb32_bytes = 4;
-constexpr std::uint32_t white_pixel = 0xFFFFFFFFu;
+// A band drawn before the image was made in its paper's colour.
+constexpr TColor unmade_paper = PackColor(255, 255, 255);
 
 enum class TImageKind { Bmp, Jpeg, Emf, Wmf };
 
@@ -110,18 +114,66 @@ private:
 };
 
 // A BMP file whose stored rows (bottom row first) `row` gives, each row a
-// write that runs the pulse.
-TImageSaveStatus WriteBmpRows(const std::filesystem::path& path, const TBmpLayout& layout,
-                              const std::function<const std::uint8_t*(int row)>& row, const TJobPulse& pulse)
+// write that runs the file's pulse, up to the first that fails or stops.
+void WriteBmpRows(TOutputFile& file, const TBmpLayout& layout, const std::function<const std::uint8_t*(int row)>& row)
 {
-    TOutputFile file(path);
-    file.SetPulse(pulse);
     const auto row_bytes = static_cast<std::size_t>(BmpRowBytes(layout.width, layout.bit_count));
     bool written = file.WriteBytes(BmpHeaders(layout));
     for (int y = layout.height - 1; written && y >= 0; --y)
         written = file.WriteBytes({ row(y), row_bytes });
-    return file.Commit();
 }
+
+// Ends the file: renamed into place when the writer failed in nothing of
+// its own (Saved: the file then tells whether its writes reached the disk
+// or were stopped), else dropped.
+TImageSaveStatus EndFile(TOutputFile& file, TImageSaveStatus written)
+{
+    if (written == TImageSaveStatus::Saved)
+        return file.Commit();
+    file.Cancel();
+    return written;
+}
+
+// Memory given back with the job's events run between its slices; a stop
+// asked meanwhile is the job's to take.
+void GiveBack(TLargeBlock& memory, const TJobPulse& pulse)
+{
+    ReleaseInSlices(memory, [&pulse] { PulseStops(pulse); });
+}
+
+// A 32-bit image on the memory's pixels, rows packed; a null image when
+// there is no memory.
+QImage ImageOn(const TLargeBlock& memory, int width, int height)
+{
+    if (memory.Empty())
+        return QImage();
+    return QImage(memory.Data(), width, height, static_cast<qsizetype>(rgb32_bytes) * width, QImage::Format_RGB32);
+}
+
+std::size_t Rgb32Bytes(int width, int height)
+{
+    return static_cast<std::size_t>(rgb32_bytes) * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// A row of the paper's colour in 32-bit pixels, copied into the rows of an
+// image: a copy of a row is written faster than its pixels one by one.
+class TPaperRow {
+public:
+    TPaperRow(int width, TColor paper)
+        : pixels_(static_cast<std::size_t>(width), canvas_raster::PixelFromColor(paper))
+    {
+    }
+
+    std::span<const std::uint32_t> Pixels() const { return pixels_; }
+    // Row y of an image as wide as the row.
+    void CopyInto(QImage& image, int y) const
+    {
+        std::memcpy(image.scanLine(y), pixels_.data(), pixels_.size() * sizeof(std::uint32_t));
+    }
+
+private:
+    std::vector<std::uint32_t> pixels_;
+};
 
 std::span<const std::uint32_t> PixelRow(const QImage& image, int y)
 {
@@ -143,10 +195,11 @@ bool MakeRows(int rows, const std::function<void(int row)>& make_row, const TJob
 // 24-bit BMP and JPEG: the whole image in 32-bit pixels, drawn at once.
 class TWholeRasterImage final : public TOutputImage {
 public:
-    TWholeRasterImage(const TImageOutputSettings& settings, const std::filesystem::path& path)
+    TWholeRasterImage(const TImageOutputSettings& settings, std::unique_ptr<TOutputFile> file)
         : settings_(settings)
-        , path_(path)
-        , image_(settings.PixelWidth, settings.PixelHeight, QImage::Format_RGB32)
+        , file_(std::move(file))
+        , pixels_(Rgb32Bytes(settings.PixelWidth, settings.PixelHeight))
+        , image_(ImageOn(pixels_, settings.PixelWidth, settings.PixelHeight))
     {
         if (image_.isNull())
             return;
@@ -156,102 +209,127 @@ public:
 
     bool Made() const { return !image_.isNull(); }
 
-    bool Clear(const TJobPulse& pulse) override
+    bool Clear(TColor paper, const TJobPulse& pulse) override
     {
-        const auto width = static_cast<std::size_t>(image_.width());
-        return MakeRows(
-            image_.height(),
-            [&](int y) { std::fill_n(reinterpret_cast<std::uint32_t*>(image_.scanLine(y)), width, white_pixel); },
-            pulse);
+        const TPaperRow paper_row(image_.width(), paper);
+        if (!MakeRows(image_.height(), [&](int y) { paper_row.CopyInto(image_, y); }, pulse)) {
+            GiveBackPixels(pulse);
+            return false;
+        }
+        paper_ = paper;
+        return true;
     }
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
-        TBandCanvas canvas(image_.width(), image_.height(), 0, image_);
+        TBandCanvas canvas(image_.width(), image_.height(), 0, image_, paper_);
         draw_frame(canvas);
     }
 
     TImageSaveStatus Save(const TJobPulse& pulse) override
     {
+        file_->SetPulse(pulse);
+        TImageSaveStatus written = TImageSaveStatus::Saved;
         if (KindOf(settings_.Extension) == TImageKind::Jpeg)
-            return SaveJpeg(pulse);
+            written = WriteJpeg();
+        else
+            WriteBmp();
+        // The pixels are written: given back before the file's last flush.
+        GiveBackPixels(pulse);
+        return EndFile(*file_, written);
+    }
+
+private:
+    void WriteBmp()
+    {
         TRowPacker packer(24);
         std::vector<std::uint8_t> row(BmpRowBytes(image_.width(), 24));
         const TBmpLayout layout { image_.width(), image_.height(), 24, {},
                                   { image_.dotsPerMeterX(), image_.dotsPerMeterY() } };
-        return WriteBmpRows(
-            path_, layout,
-            [&](int y) {
-                packer.Pack(PixelRow(image_, y), row.data());
-                return row.data();
-            },
-            pulse);
+        WriteBmpRows(*file_, layout, [&](int y) {
+            packer.Pack(PixelRow(image_, y), row.data());
+            return row.data();
+        });
     }
 
-private:
     // The encoder writes its bytes as it goes, a few kilobytes at a time,
-    // each write running the pulse; a stopped write fails the encoder.
-    TImageSaveStatus SaveJpeg(const TJobPulse& pulse)
+    // each write running the pulse; a stopped write fails the encoder, and
+    // the file tells the stop.
+    TImageSaveStatus WriteJpeg()
     {
         if (!QImageWriter::supportedImageFormats().contains("jpeg"))
             return TImageSaveStatus::NoWriter;
-        TOutputFile file(path_);
-        file.SetPulse(pulse);
-        if (!file.Opened())
-            return TImageSaveStatus::CannotWrite;
-        QImageWriter writer(&file, "jpeg");
+        QImageWriter writer(file_.get(), "jpeg");
         writer.setQuality(settings_.JpegQuality);
-        if (!writer.write(image_) && !file.Stopped()) {
-            const bool no_writer = writer.error() == QImageWriter::UnsupportedFormatError;
-            file.Cancel();
-            return no_writer ? TImageSaveStatus::NoWriter : TImageSaveStatus::CannotWrite;
-        }
-        return file.Commit();
+        if (writer.write(image_) || file_->Stopped())
+            return TImageSaveStatus::Saved;
+        return writer.error() == QImageWriter::UnsupportedFormatError ? TImageSaveStatus::NoWriter
+                                                                       : TImageSaveStatus::CannotWrite;
+    }
+
+    void GiveBackPixels(const TJobPulse& pulse)
+    {
+        image_ = QImage();
+        GiveBack(pixels_, pulse);
     }
 
     TImageOutputSettings settings_;
-    std::filesystem::path path_;
+    std::unique_ptr<TOutputFile> file_;
+    // The pixels, which image_ only shows: their memory is given back in
+    // slices.
+    TLargeBlock pixels_;
     QImage image_;
+    // The colour Clear made the image.
+    std::optional<TColor> paper_;
 };
 
 // BMP below 24 bits: the file's rows, drawn in bands of 32-bit pixels.
 class TBandedImage final : public TOutputImage {
 public:
-    TBandedImage(const TImageOutputSettings& settings, const std::filesystem::path& path, std::uint64_t band_bytes)
+    TBandedImage(const TImageOutputSettings& settings, std::unique_ptr<TOutputFile> file, std::uint64_t band_bytes)
         : settings_(settings)
-        , path_(path)
+        , file_(std::move(file))
         , packer_(settings.BitCount)
         , row_bytes_(static_cast<std::size_t>(BmpRowBytes(settings.PixelWidth, settings.BitCount)))
         , band_rows_(BandRows(settings, band_bytes))
-        , band_(settings.PixelWidth, band_rows_, QImage::Format_RGB32)
-        , rows_(std::make_unique_for_overwrite<std::uint8_t[]>(row_bytes_
-                                                                 * static_cast<std::size_t>(settings.PixelHeight)))
+        , band_pixels_(Rgb32Bytes(settings.PixelWidth, band_rows_))
+        , band_(ImageOn(band_pixels_, settings.PixelWidth, band_rows_))
+        , rows_(row_bytes_ * static_cast<std::size_t>(settings.PixelHeight))
     {
     }
 
-    bool Made() const { return !band_.isNull(); }
+    bool Made() const { return !band_.isNull() && !rows_.Empty(); }
 
-    bool Clear(const TJobPulse& pulse) override
+    // The file's rows, then the band's, which the first band is drawn on:
+    // its first touch is part of making the image too.
+    bool Clear(TColor paper, const TJobPulse& pulse) override
     {
-        if (settings_.PixelHeight < 1)
-            return true;
-        const std::vector<std::uint32_t> white_pixels(static_cast<std::size_t>(settings_.PixelWidth), white_pixel);
-        packer_.Pack(white_pixels, Row(0));
-        return MakeRows(
-            settings_.PixelHeight,
-            [&](int y) {
-                if (y > 0)
-                    std::copy_n(Row(0), row_bytes_, Row(y));
-            },
-            pulse);
+        const TPaperRow paper_row(settings_.PixelWidth, paper);
+        packer_.Pack(paper_row.Pixels(), Row(0));
+        const auto make_row = [&](int y) {
+            if (y >= settings_.PixelHeight)
+                paper_row.CopyInto(band_, y - settings_.PixelHeight);
+            else if (y > 0)
+                std::copy_n(Row(0), row_bytes_, Row(y));
+        };
+        if (!MakeRows(settings_.PixelHeight + band_rows_, make_row, pulse)) {
+            GiveBackMemory(pulse);
+            return false;
+        }
+        paper_ = paper;
+        band_is_paper_ = true;
+        return true;
     }
 
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) override
     {
+        const TPaperRow paper_row(settings_.PixelWidth, paper_.value_or(unmade_paper));
         for (int top = 0; top < settings_.PixelHeight; top += band_rows_) {
-            band_.fill(Qt::white);
+            for (int y = 0; y < band_rows_ && !band_is_paper_; ++y)
+                paper_row.CopyInto(band_, y);
+            band_is_paper_ = false;
             {
-                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_);
+                TBandCanvas canvas(settings_.PixelWidth, settings_.PixelHeight, top, band_, paper_);
                 draw_frame(canvas);
             }
             const int rows = std::min(band_rows_, settings_.PixelHeight - top);
@@ -272,24 +350,39 @@ public:
 
     TImageSaveStatus Save(const TJobPulse& pulse) override
     {
+        file_->SetPulse(pulse);
         const std::int32_t density = PixelsPerMetre(settings_.Dpi);
         const TBmpLayout layout { settings_.PixelWidth, settings_.PixelHeight,
                                   static_cast<std::uint16_t>(settings_.BitCount), packer_.Palette(),
                                   { density, density } };
-        return WriteBmpRows(path_, layout, [this](int y) { return Row(y); }, pulse);
+        WriteBmpRows(*file_, layout, [this](int y) { return Row(y); });
+        GiveBackMemory(pulse);
+        return EndFile(*file_, TImageSaveStatus::Saved);
     }
 
 private:
-    std::uint8_t* Row(int y) { return rows_.get() + row_bytes_ * static_cast<std::size_t>(y); }
+    std::uint8_t* Row(int y) { return rows_.Data() + row_bytes_ * static_cast<std::size_t>(y); }
+
+    void GiveBackMemory(const TJobPulse& pulse)
+    {
+        band_ = QImage();
+        GiveBack(band_pixels_, pulse);
+        GiveBack(rows_, pulse);
+    }
 
     TImageOutputSettings settings_;
-    std::filesystem::path path_;
+    std::unique_ptr<TOutputFile> file_;
     TRowPacker packer_;
     std::size_t row_bytes_;
     int band_rows_;
+    TLargeBlock band_pixels_;
     QImage band_;
-    // The file's rows, taken untouched: Clear makes them white.
-    std::unique_ptr<std::uint8_t[]> rows_;
+    // The file's rows, taken untouched: Clear makes them the paper's colour.
+    TLargeBlock rows_;
+    // The colour Clear made the image, and whether the band is still all of
+    // it.
+    std::optional<TColor> paper_;
+    bool band_is_paper_ = false;
 };
 
 // The records go into the temporary file beside the target as they are
@@ -297,19 +390,20 @@ private:
 // the file's start before the file is renamed into place.
 class TMetafileImage final : public TOutputImage {
 public:
-    TMetafileImage(TMetafileKind kind, const TImageOutputSettings& settings, const std::filesystem::path& path)
-        : file_(path)
-        , sink_(file_)
+    TMetafileImage(TMetafileKind kind, const TImageOutputSettings& settings, std::unique_ptr<TOutputFile> file)
+        : file_(std::move(file))
+        , sink_(*file_)
         , canvas_(kind, settings.PixelWidth, settings.PixelHeight, sink_)
     {
     }
 
-    bool Clear(const TJobPulse&) override { return true; }
+    // The drawing's background is a record of the file.
+    bool Clear(TColor, const TJobPulse&) override { return true; }
 
     // A file that cannot be made is not drawn.
     void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>&) override
     {
-        if (file_.Opened())
+        if (file_->Opened())
             draw_frame(canvas_);
     }
 
@@ -317,21 +411,17 @@ public:
     // the rest and the header.
     TImageSaveStatus Save(const TJobPulse& pulse) override
     {
-        file_.SetPulse(pulse);
-        if (!canvas_.Finish()) {
-            file_.Cancel();
-            return TImageSaveStatus::NoWriter;
-        }
-        return file_.Commit();
+        file_->SetPulse(pulse);
+        return EndFile(*file_, canvas_.Finish() ? TImageSaveStatus::Saved : TImageSaveStatus::NoWriter);
     }
 
 private:
-    TOutputFile file_;
+    std::unique_ptr<TOutputFile> file_;
     TOutputFileSink sink_;
     TMetafileCanvas canvas_;
 };
 
-std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, const std::filesystem::path& path,
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::unique_ptr<TOutputFile> file,
                                               std::uint64_t band_bytes);
 
 } // namespace
@@ -387,11 +477,11 @@ std::uint64_t PhysicalMemoryBytes()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
-std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, const std::filesystem::path& path,
-                                              std::uint64_t band_bytes)
+std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings,
+                                              std::unique_ptr<TOutputFile> file, std::uint64_t band_bytes)
 {
     try {
-        return MakeImageOfKind(settings, path, band_bytes);
+        return MakeImageOfKind(settings, std::move(file), band_bytes);
     } catch (const std::bad_alloc&) {
         // A limit of the process (ulimit -v) refused what the machine has.
         return nullptr;
@@ -400,21 +490,21 @@ std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settin
 
 namespace {
 
-std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, const std::filesystem::path& path,
+std::unique_ptr<TOutputImage> MakeImageOfKind(const TImageOutputSettings& settings, std::unique_ptr<TOutputFile> file,
                                               std::uint64_t band_bytes)
 {
     switch (KindOf(settings.Extension).value_or(TImageKind::Bmp)) {
     case TImageKind::Emf:
-        return std::make_unique<TMetafileImage>(TMetafileKind::Emf, settings, path);
+        return std::make_unique<TMetafileImage>(TMetafileKind::Emf, settings, std::move(file));
     case TImageKind::Wmf:
-        return std::make_unique<TMetafileImage>(TMetafileKind::Wmf, settings, path);
+        return std::make_unique<TMetafileImage>(TMetafileKind::Wmf, settings, std::move(file));
     case TImageKind::Jpeg:
     case TImageKind::Bmp:
         break;
     }
     if (IsBanded(settings))
-        return MadeOrNothing(std::make_unique<TBandedImage>(settings, path, band_bytes));
-    return MadeOrNothing(std::make_unique<TWholeRasterImage>(settings, path));
+        return MadeOrNothing(std::make_unique<TBandedImage>(settings, std::move(file), band_bytes));
+    return MadeOrNothing(std::make_unique<TWholeRasterImage>(settings, std::move(file)));
 }
 
 } // namespace

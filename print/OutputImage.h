@@ -13,24 +13,28 @@
 // Sizes are checked before anything is allocated (OutputImageTooLarge):
 // a caller makes an image only of a size that passed.
 //
-// Making an image takes its memory without touching it; Clear makes it
-// white row by row, and Save writes it row by row (JPEG: as the encoder
-// gives its bytes), each calling the job's pulse as it goes, so that a job
-// of a gigabyte runs its events and takes a stop throughout, not only
-// while it draws.
+// Making an image takes its memory without touching it, advised for huge
+// pages where the system gives them (platform/LargeBlock.h): the first touch
+// of a page is most of what making a gigabyte's image costs, 2 MB at a time
+// instead of 4 KB. Clear then makes it the paper's colour row by row (the
+// drawing leaves its background fill out: TCanvas::FilledWith), and Save
+// writes it row by row (JPEG: as the encoder gives its bytes) and gives its
+// memory back a slice at a time, each calling the job's pulse as it goes,
+// so that a job of a gigabyte runs its events and takes a stop throughout,
+// not only while it draws.
 //
 // Files are written to a temporary file in the target folder and renamed
 // over the target when complete (print/OutputFile.h): a failed or stopped
-// write leaves no partial file and the old file, if any, as it was. A
-// metafile keeps no records in memory: they go to that temporary file as
-// they are drawn.
+// write leaves no partial file and the old file, if any, as it was. The
+// file is opened before the image is made, so a target that cannot be
+// written is told before anything is counted or drawn. A metafile keeps no
+// records in memory: they go to that temporary file as they are drawn.
 
 #include "platform/CanvasTypes.h"
 #include "print/ImageOutputSettings.h"
 #include "print/OutputFile.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,28 +70,31 @@ class TOutputImage {
 public:
     virtual ~TOutputImage() = default;
 
-    // Makes the image white, running `pulse` as it goes; false, the image
-    // left as it is, when the pulse asks to stop. A metafile has nothing to
-    // make white.
-    virtual bool Clear(const TJobPulse& pulse = {}) = 0;
-    // `draw_frame` draws the whole image onto the canvas it is given; a
+    // Makes the image the paper's colour (what the drawing fills its
+    // background with), running `pulse` as it goes; false when the pulse
+    // asks to stop, the image's memory then given back. A metafile has
+    // nothing to make.
+    virtual bool Clear(TColor paper, const TJobPulse& pulse = {}) = 0;
+    // `draw_frame` draws the whole image onto the canvas it is given, which
+    // tells the paper's colour it was made in (TCanvas::FilledWith); a
     // banded image calls it once per band, on a canvas that keeps the band's
     // rows alone (TCanvas::PartKept). After each band `stop` is asked (an
-    // abort): true leaves the bands below as they are, white.
+    // abort): true leaves the bands below as they are, in the paper's
+    // colour.
     virtual void Draw(const std::function<void(TCanvas&)>& draw_frame, const std::function<bool()>& stop) = 0;
     // The part of its canvas that each call of `draw_frame` keeps, in the
     // order of the calls: the bands' rows, or one part, nothing, for an
     // image drawn at once. A stop leaves out the calls after it.
     virtual std::vector<std::optional<TRectI>> PartsDrawn() const { return { std::nullopt }; }
     // Writes the file the image was made for, running `pulse` before each
-    // write; a stop leaves no file (Stopped).
+    // write, and gives the image's memory back, the pulse run between its
+    // slices: the image is spent. A stop leaves no file (Stopped).
     virtual TImageSaveStatus Save(const TJobPulse& pulse = {}) = 0;
 };
 
 // The image for the settings, which OutputImageTooLarge passed, to be
-// written to `path`; nothing when its memory (pixels, or a band's) could
-// not be had after all. Bands of a banded image take at most `band_bytes`,
-// however at least 8 rows. A metafile's temporary file is made beside
-// `path` at once; when it cannot be, nothing is drawn and Save says so.
-std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings, const std::filesystem::path& path,
-                                              std::uint64_t band_bytes = BandBytes);
+// written to `file`, which was opened; nothing when its memory (pixels, or
+// a band's) could not be had after all. Bands of a banded image take at
+// most `band_bytes`, however at least 8 rows.
+std::unique_ptr<TOutputImage> MakeOutputImage(const TImageOutputSettings& settings,
+                                              std::unique_ptr<TOutputFile> file, std::uint64_t band_bytes = BandBytes);

@@ -18,6 +18,11 @@ class TInfoREG;
 class TZhdData;
 class TZhdElem;
 
+// The colour a drawing of the document fills its background with: the
+// print pens' "B" for an output job or a print preview, else the screen
+// pens' (render/ElemListDraw.cpp).
+TColor DrawingBackground(TZhdData& document);
+
 class TDrawPens {
 public:
     explicit TDrawPens(TZhdData& document) : document_(document) {}

@@ -545,15 +545,17 @@ struct TDrawing {
 };
 
 // The paper under a drawing of its own (not a block's contents): the
-// background filled, a pixel size below 1 taken as 100, the view fitted to
-// the paper when it has no scale, and on screen the paper's outline centred
-// on the drawing's origin.
+// background filled (unless the canvas is of that colour already: an image
+// file made in its paper's colour), a pixel size below 1 taken as 100, the
+// view fitted to the paper when it has no scale, and on screen the paper's
+// outline centred on the drawing's origin.
 void DrawPaper(TCanvas& canvas, TZhdData& document, TColor background)
 {
     TInfoREG& info = document.GetInfoRegPtr();
     if (info.NestedDraw == 0) {
         canvas.SetBrush(TBrush { background, TBrushStyle::Solid });
-        canvas.FillRect(TRectI { 0, 0, info.PixelWidth, info.PixelHeight });
+        if (canvas.FilledWith() != background)
+            canvas.FillRect(TRectI { 0, 0, info.PixelWidth, info.PixelHeight });
     }
     if (info.PixelWidth < 1)
         info.PixelWidth = 100;
@@ -594,8 +596,7 @@ TDrawing BeginDrawing(TCanvas& canvas, TZhdData& document)
     TDrawing drawing;
     drawing.start = Clock::now();
     drawing.lap = drawing.start;
-    const bool print_pens = info.OutputJob != 0 || info.PrintPreview != 0;
-    drawing.background = (print_pens ? document.GetPrtPenMapPtr()["B"] : document.GetPenMapPtr()["B"]).GetColorValue();
+    drawing.background = DrawingBackground(document);
     if (info.BlockDraw == 0) {
         if (info.OutputJob != 0)
             LogLine("printer!");
@@ -719,6 +720,13 @@ void EndDrawing(TCanvas& canvas, TZhdData& document, const TDrawing& drawing)
 }
 
 } // namespace
+
+TColor DrawingBackground(TZhdData& document)
+{
+    const TInfoREG& info = document.GetInfoRegPtr();
+    const bool print_pens = info.OutputJob != 0 || info.PrintPreview != 0;
+    return (print_pens ? document.GetPrtPenMapPtr()["B"] : document.GetPenMapPtr()["B"]).GetColorValue();
+}
 
 TDrawPens::Pen& TDrawPens::Slot(int number)
 {

@@ -11,11 +11,13 @@
 #include "platform/FileSystem.h"
 #include "print/JobView.h"
 #include "print/OutputImage.h"
+#include "render/DrawPens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 struct TBandedFrame {
@@ -56,11 +58,11 @@ inline std::vector<std::uint8_t> DrawnFile(TZhdData& document, const TBandedFram
     settings.Dpi = 300;
     settings.BitCount = bits;
     const std::filesystem::path file = folder.File("bands.bmp");
-    const auto image = MakeOutputImage(settings, file, band_bytes);
+    const auto image = MakeOutputImage(settings, std::make_unique<TOutputFile>(file), band_bytes);
     EXPECT_TRUE(image);
     if (!image)
         return {};
-    EXPECT_TRUE(image->Clear());
+    EXPECT_TRUE(image->Clear(DrawingBackground(document)));
     image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
     EXPECT_EQ(image->Save(), TImageSaveStatus::Saved);
     return ReadWholeFile(file).bytes;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -134,6 +135,26 @@ protected:
         return stages;
     }
 
+    // How many times the events ran in the stage.
+    int RunsIn(TKind kind) const
+    {
+        const auto in_stage = [&](const TSeen& s) { return s.stage == kind; };
+        return static_cast<int>(std::count_if(seen.begin(), seen.end(), in_stage));
+    }
+
+    // What the dialog showed, a run of the events that showed the same as
+    // the one before left out: while the disk takes the file's last flush,
+    // the events run as often as it takes.
+    std::vector<TSeen> Shown() const
+    {
+        std::vector<TSeen> shown;
+        for (const TSeen& s : seen) {
+            if (shown.empty() || shown.back() != s)
+                shown.push_back(s);
+        }
+        return shown;
+    }
+
     TempDir temp;
     TZhdData document;
     TPlanCounts counts;
@@ -145,8 +166,9 @@ protected:
 } // namespace
 
 // The events run while the elements are counted, while the image is made
-// white (a metafile has nothing to make), while each part is drawn and
-// while the file is written, in that order.
+// in the paper's colour (a metafile has nothing to make), while each part
+// is drawn and while the file is written, in that order; the image is made
+// and a BMP written a row at a time, the events run after every row.
 TEST_F(ImageOutputStages, EachStageRunsTheEventsInItsTurn)
 {
     for (const TOutputCase& c : output_cases) {
@@ -159,6 +181,13 @@ TEST_F(ImageOutputStages, EachStageRunsTheEventsInItsTurn)
             expected.emplace_back(TImageOutputStage::Drawing, part);
         expected.emplace_back(TImageOutputStage::Writing, 0);
         EXPECT_EQ(StagesSeen(), expected);
+        const int rows = SettingsOf(c).PixelHeight;
+        if (IsRaster(c)) {
+            EXPECT_GE(RunsIn(TImageOutputStage::MakingImage), rows);
+        }
+        if (c.extension == "bmp") {
+            EXPECT_GE(RunsIn(TImageOutputStage::Writing), rows);
+        }
     }
 }
 
@@ -173,7 +202,7 @@ TEST_F(ImageOutputStages, TheCountsOfAPlanEndWhereTheySay)
     for (const TOutputCase& c : output_cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(Output(c).result, TImageOutputResult::Written);
-        const std::vector<TSeen> first_run = seen;
+        const std::vector<TSeen> first_run = Shown();
         const TInfoREG& info = Info();
         EXPECT_EQ(info.ElementsDrawn, info.ElementTotal);
         EXPECT_EQ(info.PagesDone, 1);
@@ -201,7 +230,7 @@ TEST_F(ImageOutputStages, TheCountsOfAPlanEndWhereTheySay)
             done = s.done;
         }
         ASSERT_EQ(Output(c).result, TImageOutputResult::Written);
-        EXPECT_EQ(seen, first_run) << "a second run";
+        EXPECT_EQ(Shown(), first_run) << "a second run";
     }
 }
 

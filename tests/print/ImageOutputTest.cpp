@@ -9,6 +9,7 @@
 #include "tests/render/RenderFixture.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unreadable.h"
 
 #include "core/DebugLog.h"
 #include "document/ZhdData.h"
@@ -26,7 +27,9 @@
 #include "print/JobView.h"
 #include "print/MetafileCanvas.h"
 #include "print/MetafileSink.h"
+#include "print/BandCanvas.h"
 #include "print/OutputImage.h"
+#include "render/DrawPens.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -273,6 +276,26 @@ protected:
         return OutputContinuation(document, settings, host);
     }
 
+    // The frame's file drawn as the job draws it, in bands of `band_rows`
+    // rows, on an image made in `made_in` (which the drawing fills over
+    // unless it is the paper's colour).
+    std::vector<std::uint8_t> DrawnOnImageMadeIn(TColor made_in, const TImageOutputSettings& settings, int band_rows)
+    {
+        const std::filesystem::path file = temp.File("drawn." + settings.Extension);
+        const TJobViewLines no_lines { "", u8"", u8"", u8"", u8"", "" };
+        TJobTimer timer;
+        const int line_width_display = SetUpJobView(document, { 20, 15, width, height }, timer, no_lines);
+        const auto image = MakeOutputImage(settings, std::make_unique<TOutputFile>(file),
+                                           std::uint64_t { 4 } * width * static_cast<std::uint64_t>(band_rows));
+        EXPECT_TRUE(image && image->Clear(made_in));
+        if (image) {
+            image->Draw([&](TCanvas& canvas) { document.GetElemListPtr().Draw(canvas, document); }, {});
+            EXPECT_EQ(image->Save(), TImageSaveStatus::Saved);
+        }
+        EndJobView(document, line_width_display, timer, no_lines);
+        return ReadWholeFile(file).bytes;
+    }
+
     TempDir temp;
     TZhdData document;
     TImageOutputHost host;
@@ -474,9 +497,9 @@ TEST_F(ImageOutput, BandsGiveTheSameFileAsOneBand)
         std::vector<std::vector<std::uint8_t>> files;
         for (const std::uint64_t band_bytes : { std::uint64_t { 8 * 4 * width }, BandBytes }) {
             const std::filesystem::path file = temp.File("bands.bmp");
-            const auto image = MakeOutputImage(Settings("bmp", bits), file, band_bytes);
+            const auto image = MakeOutputImage(Settings("bmp", bits), std::make_unique<TOutputFile>(file), band_bytes);
             ASSERT_TRUE(image);
-            ASSERT_TRUE(image->Clear());
+            ASSERT_TRUE(image->Clear(DrawingBackground(document)));
             int bands = 0;
             image->Draw(
                 [&](TCanvas& canvas) {
@@ -709,7 +732,7 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
     const struct {
         const char* extension;
         rlim_t file_size_limit;
-    } cases[] = { { "bmp", 20000 }, { "emf", 400 }, { "wmf", 400 } };
+    } cases[] = { { "bmp", 20000 }, { "jpg", 2000 }, { "emf", 400 }, { "wmf", 400 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string name = std::string("out.") + c.extension;
@@ -763,9 +786,9 @@ TEST(MetafileImage, TheFileHoldsTheBytesTheCanvasGivesInMemory)
         TempDir folder;
         const std::filesystem::path file = folder.File("out." + extension);
         ASSERT_EQ(WriteWholeFile(file, std::string_view("old")), TSaveStatus::Saved);
-        const auto image = MakeOutputImage(Settings(extension, 24), file);
+        const auto image = MakeOutputImage(Settings(extension, 24), std::make_unique<TOutputFile>(file));
         ASSERT_TRUE(image);
-        ASSERT_TRUE(image->Clear());
+        ASSERT_TRUE(image->Clear(white));
         image->Draw(frame, {});
         ASSERT_EQ(image->Save(), TImageSaveStatus::Saved);
 
@@ -776,6 +799,125 @@ TEST(MetafileImage, TheFileHoldsTheBytesTheCanvasGivesInMemory)
         ASSERT_GT(memory.Bytes().size(), std::size_t { 3 } << 20) << "several chunks";
         EXPECT_TRUE(ReadWholeFile(file).bytes == memory.Bytes());
         EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out." + extension });
+    }
+}
+
+// A target that cannot be written, in a folder that is not there or that
+// cannot be written, is told before anything is counted or drawn, for every
+// type: the job shows no stage, draws nothing, never changes the caption
+// and leaves no file.
+TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
+{
+    std::vector<SeenCounters> seen;
+    document.GetElemListPtr().Append(boost::make_shared<CounterSpy>(TBPoint(-5, 0), TBPoint(5, 0), seen));
+    document.RefreshLayerStates();
+    const std::filesystem::path locked = temp.File("locked");
+    std::filesystem::create_directory(locked);
+    const std::pair<const char*, int> types[] = { { "bmp", 24 }, { "bmp", 1 }, { "jpg", 24 }, { "emf", 24 },
+                                                  { "wmf", 24 } };
+    for (const auto& type : types) {
+        const std::string extension = type.first;
+        const int bits = type.second;
+        for (const std::filesystem::path& folder : { temp.File("missing"), locked }) {
+            SCOPED_TRACE(extension + " " + std::to_string(bits) + " in " + folder.filename().string());
+            target = folder / ("out." + extension);
+            stages.clear();
+            TImageOutputOutcome outcome;
+            const auto output = [&] { outcome = Output(Settings(extension, bits)); };
+            if (folder != locked)
+                output();
+            else if (!WithFolderUnwritable(locked, output))
+                GTEST_SKIP() << "the folder stays writable here";
+            EXPECT_EQ(outcome.result, TImageOutputResult::CannotWrite);
+            EXPECT_EQ(outcome.file, target);
+            EXPECT_TRUE(stages.empty()) << "a stage began";
+            EXPECT_TRUE(seen.empty()) << "an element was drawn";
+            EXPECT_TRUE(captions.empty());
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
+    EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { "locked", "photo.bmp" }));
+}
+
+// A target whose name is as long as the file system takes is written new
+// and replaced: the temporary file beside it takes a shorter name.
+TEST_F(ImageOutput, ATargetOfTheLongestNameIsWrittenNewAndReplaced)
+{
+    const std::string name = std::string(251, 'n') + ".bmp";
+    target = temp.File(name);
+    for (const char* run : { "new", "replaced" }) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+        EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { name, "photo.bmp" }));
+    }
+    EXPECT_EQ(ReadBmpFile(target).bitmap.GetPixel(150, 25), red);
+}
+
+// A paper of a colour other than white (the print pens' "B") is the colour
+// the image is made in, and the drawing leaves it as it is: the file is
+// the one made on an image made white, whose background the drawing fills
+// itself, byte for byte; drawn at once and in bands of eight rows, which
+// are made in the paper's colour anew for each band. A metafile keeps its
+// background record.
+TEST_F(ImageOutput, APaperNotWhiteComesOutAsTheDrawingFillsIt)
+{
+    const TColor paper = PackColor(0, 0, 128);
+    document.GetPrtPenMapPtr()["B"].SetColor(paper);
+    const struct {
+        const char* extension;
+        int bits;
+    } cases[] = { { "bmp", 24 }, { "jpg", 24 }, { "bmp", 8 }, { "bmp", 4 }, { "bmp", 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.bits));
+        const TImageOutputSettings settings = Settings(c.extension, c.bits);
+        const std::vector<std::uint8_t> filled_by_drawing = DrawnOnImageMadeIn(white, settings, height);
+        ASSERT_EQ(Output(settings).result, TImageOutputResult::Written);
+        EXPECT_TRUE(ReadWholeFile(temp.File(std::string("out.") + c.extension)).bytes == filled_by_drawing)
+            << "the job's file";
+        if (std::string(c.extension) == "bmp") {
+            EXPECT_TRUE(DrawnOnImageMadeIn(paper, settings, 8) == filled_by_drawing) << "in bands of eight rows";
+        }
+    }
+    ASSERT_EQ(Output(Settings("bmp", 24)).result, TImageOutputResult::Written);
+    const TBmpResult bitmap = ReadBmpFile(temp.File("out.bmp"));
+    EXPECT_EQ(bitmap.bitmap.GetPixel(190, 5), paper);
+    EXPECT_EQ(bitmap.bitmap.GetPixel(150, 25), red);
+    for (const char* extension : { "emf", "wmf" }) {
+        SCOPED_TRACE(extension);
+        EXPECT_EQ(PlayedMetafile(extension).GetPixel(190, 5), paper);
+    }
+}
+
+// The drawing fills its background unless the canvas says it is of that
+// colour already: a band canvas over a red image said to be white keeps
+// its red where nothing is drawn; said to be of another colour, or of none,
+// it is filled white.
+TEST_F(ImageOutput, TheDrawingLeavesTheBackgroundOfACanvasMadeInItsColour)
+{
+    const struct {
+        const char* what;
+        std::optional<TColor> said;
+        TColor background;
+    } cases[] = {
+        { "said to be white", white, red },
+        { "said to be blue", blue, white },
+        { "said nothing", std::nullopt, white },
+    };
+    const TJobViewLines no_lines { "", u8"", u8"", u8"", u8"", "" };
+    TJobTimer timer;
+    SetUpJobView(document, { 20, 15, width, height }, timer, no_lines);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(255, 0, 0));
+        {
+            TBandCanvas canvas(width, height, 0, image, c.said);
+            document.GetElemListPtr().Draw(canvas, document);
+            EXPECT_EQ(canvas.FilledWith(), std::nullopt) << "drawn on";
+        }
+        EXPECT_EQ(ColourOf(image.pixel(190, 5)), c.background);
+        EXPECT_EQ(ColourOf(image.pixel(150, 25)), red) << "the line";
+        EXPECT_EQ(ColourOf(image.pixel(150, 115)), blue) << "the solid";
     }
 }
 

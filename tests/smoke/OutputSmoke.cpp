@@ -79,6 +79,16 @@
 //
 // Each of the six runs is a test of its own.
 //
+// Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
+// output the square with a colour picture of noise inside at 300 dpi, a
+// file larger than the limit, over a file that is there: a BMP, a JPEG and
+// an EMF. The program is started with the signal of that limit (SIGXFSZ)
+// as the system gives it, which ends a process: the program must take it
+// itself. The overwrite question is answered yes; the message that the file
+// cannot be written ("エラー") shows, the file that was there is as it was,
+// no temporary file is left beside it, and the program ends cleanly when
+// its window is closed.
+//
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
 
@@ -87,6 +97,9 @@
 #include "document/ZhdPen.h"
 #include "elements/KMoji.h"
 #include "elements/KSolid.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpFile.h"
+#include "platform/FileSystem.h"
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -101,6 +114,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -155,14 +169,16 @@ constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
 constexpr unsigned long one_bit = XK_Home;
 constexpr unsigned long true_colour = XK_End;
 // What a run outputs: its file, the size it types, the resolution it
-// chooses (steps down the dpi list), and how the names of its pictures
-// begin; 24 bits unless it says.
+// chooses (steps down the dpi list), how the names of its pictures begin,
+// the depth (24 bits unless it says) and the type it chooses (steps down
+// the type list: 0 a BMP, 1 a JPEG, 2 an EMF).
 struct TOutputRun {
     const char* file_name;
     const char32_t* size;
     int dpi_steps;
     const char* artefacts;
     unsigned long depth = true_colour;
+    int type_steps = 0;
 };
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
@@ -185,8 +201,28 @@ constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_ou
                                        "zuview_banded_plan_output_", one_bit };
 // The rows of the plan for it, some 16 elements each.
 constexpr int large_plan_rows = 400;
+// 300 dpi: "50", "72", "96", "150", "200", "240", "266", "300".
+constexpr int limited_dpi_steps_down = 7;
+constexpr TOutputRun limited_bmp_run { "smoke-limited.bmp", typed_size, limited_dpi_steps_down,
+                                       "zuview_limited_bmp_", true_colour, 0 };
+constexpr TOutputRun limited_jpeg_run { "smoke-limited.jpg", typed_size, limited_dpi_steps_down,
+                                        "zuview_limited_jpg_", true_colour, 1 };
+constexpr TOutputRun limited_emf_run { "smoke-limited.emf", typed_size, limited_dpi_steps_down,
+                                       "zuview_limited_emf_", true_colour, 2 };
+// The limit, in the shell's blocks of 512 bytes: 256 KB, far above what
+// the program writes of its log and settings in a run, far below each file.
+constexpr int file_size_limit_blocks = 512;
+// The picture of noise: its pixels, and its place in the square (its
+// lower-left corner and size, millimetres), about a pixel of the file at
+// 300 dpi for each of its own.
+constexpr int noise_width = 1600;
+constexpr int noise_height = 1250;
+constexpr char8_t noise_text[] = u8"^@BMnoise.bmp,140,110";
+const TBPoint noise_corner(-70, -55);
 // The caption of the program's message boxes.
 constexpr char message_caption[] = "Zuview";
+// The caption of the message that a file cannot be written.
+constexpr char8_t error_caption[] = u8"エラー";
 
 // The dialog's fixed client size and the places of its controls in it.
 constexpr QSize output_dialog_size(412, 193);
@@ -279,10 +315,10 @@ bool IsSaveDialog(const std::string& title)
     return title == Utf8(u8"ファイル出力");
 }
 
-// The square drawing below, with `solids` solids over the whole square.
-std::filesystem::path WriteSquareDrawing(const TempDir& folder, int solids = 0)
+// The square drawing below, with `solids` solids over the whole square, in
+// `drawing`.
+void MakeSquareDrawing(TZhdData& drawing, int solids)
 {
-    TZhdData drawing;
     drawing.GetHeadPtr().SetPaperSize(drawing_paper_size);
     // Pen widths in hundredths of a millimetre: the print pens' 0.18 mm
     // makes lines a pixel wide at 96 dpi (without it they are pixels).
@@ -307,6 +343,13 @@ std::filesystem::path WriteSquareDrawing(const TempDir& folder, int solids = 0)
         solid->SetPenColor(1);
         drawing.GetElemListPtr().Append(solid);
     }
+}
+
+// The square drawing saved.
+std::filesystem::path WriteSquareDrawing(const TempDir& folder, int solids = 0)
+{
+    TZhdData drawing;
+    MakeSquareDrawing(drawing, solids);
     return SaveDrawing(drawing, folder);
 }
 
@@ -435,10 +478,14 @@ public:
             return failed;
         std::vector<unsigned long> dpi_keys { XK_Home };
         dpi_keys.insert(dpi_keys.end(), run_.dpi_steps, XK_Down);
+        std::vector<unsigned long> type_keys { XK_Home };
+        type_keys.insert(type_keys.end(), run_.type_steps, XK_Down);
+        // Only a BMP has a choice of depths.
+        const bool bitmap = run_.type_steps == 0;
         if (const int failed = RunInTurn({
                 [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
-                [&] { return ChooseFromList(origin + type_list, { XK_Home }, "the file type list"); },
-                [&] { return ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list"); },
+                [&] { return ChooseFromList(origin + type_list, type_keys, "the file type list"); },
+                [&] { return bitmap ? ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list") : 0; },
             }))
             return failed;
         return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
@@ -492,6 +539,13 @@ public:
         if (!x_.TypeText(QString::fromStdString(output_file_.string()).toStdU32String()))
             return Fail("the keymap has no spare key to type the file name on");
         SaveArtefact(x_.Grab(save->window), Artefact("save_dialog_typed"));
+        // A file that is there is offered as the name's completion: Esc
+        // closes the list (and only the list).
+        if (std::filesystem::exists(output_file_)) {
+            if (const int failed = WaitForPopups(true, "the completion of the file that is there"))
+                return failed;
+            x_.TypeKey(XK_Escape);
+        }
         // Enter would take a completion the list offered.
         if (const int failed = WaitForPopups(false, "the file name's completions to go"))
             return failed;
@@ -780,6 +834,54 @@ public:
         return 0;
     }
 
+    // Over the file that is there (the question whether to replace it
+    // answered yes), under a file-size limit below the file's size: the
+    // program says it cannot write the file, which stays as it was, with no
+    // temporary file left beside it.
+    int ALimitIsToldAndTheOldFileStays()
+    {
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        const auto is_question = [](const std::string& title) { return title == message_caption; };
+        const std::optional<TXConnection::TFound> question
+            = WaitForWindow(x_, zuview_, is_question, "the question whether to replace the file");
+        if (!question)
+            return 1;
+        x_.Activate(question->window);
+        x_.TypeKey(XK_y);
+        const auto is_error = TitleIs(Utf8(error_caption));
+        const std::optional<TXConnection::TFound> error
+            = WaitForWindow(x_, zuview_, is_error, "the message that the file cannot be written");
+        if (!error)
+            return 1;
+        if (const int failed = KeepPicture(x_, error->window, Artefact("cannot_write")))
+            return failed;
+        if (ReadFileBytes(output_file_) != "old")
+            return Fail("the file that was there changed: " + output_file_.string());
+        const std::string temporary_start = output_file_.filename().string() + ".";
+        for (const auto& entry : std::filesystem::directory_iterator(output_file_.parent_path())) {
+            if (entry.path().filename().string().starts_with(temporary_start))
+                return Fail("a temporary file was left: " + entry.path().string());
+        }
+        x_.Activate(error->window);
+        x_.TypeKey(XK_Return);
+        // The main window takes no close until the job's dialog has gone.
+        const auto is_progress = TitleIs(Utf8(progress_caption));
+        return RunInTurn({
+            [&] { return WaitWhileShown(x_, zuview_, is_error, "the message", job_wait); },
+            [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
+            [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
+        });
+    }
+
+    // The file that is there before the job.
+    int PutAnOldFile() const
+    {
+        return WriteWholeFile(output_file_, std::string_view("old")) == TSaveStatus::Saved
+            ? 0
+            : Fail("could not write " + output_file_.string());
+    }
+
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
@@ -970,10 +1072,12 @@ private:
 
 // The run on the drawing: the program into image-output mode (`first`
 // done in the dialog before the run's choice), then `job` from the job
-// button on, and the program closed.
+// button on, and the program closed; the program started by the launcher,
+// if any.
 int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
               const TOutputRun& run_choice, const std::function<int(TOutput& output)>& job,
-              const std::function<int(TOutput& output)>& first = [](TOutput&) { return 0; })
+              const std::function<int(TOutput& output)>& first = [](TOutput&) { return 0; },
+              const std::vector<std::string>& launcher = {})
 {
     if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
         return Fail("could not write the settings file");
@@ -986,7 +1090,8 @@ int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::pat
                                                [&] { return output.DialogChoosesTheImage(); },
                                                [&] { return output.AcceptEntersOutputMode(); },
                                                [&] { return job(output); }, [&] { return output.Close(); } });
-                        });
+                        },
+                        launcher);
 }
 
 int WritesTheSquare(TXConnection& x, const TempDir& folder)
@@ -1069,6 +1174,44 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
     });
 }
 
+// The square with the picture of noise inside, which no file compresses
+// below the limit.
+std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
+{
+    TBitmap noise(noise_width, noise_height, TPixelFormat::Rgb24);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noise_height; ++y) {
+        for (int x = 0; x < noise_width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, (state >> 8) & 0xFFFFFF);
+        }
+    }
+    if (WriteBmpFile(folder.File("noise.bmp"), noise) != TSaveStatus::Saved)
+        return {};
+    TZhdData drawing;
+    MakeSquareDrawing(drawing, 0);
+    AppendText(drawing, noise_corner, noise_text, text_height).SetPenColor(1);
+    return SaveDrawing(drawing, folder, "noise.zhd");
+}
+
+// The program under the shell's file-size limit, with the signal of the
+// limit as the system gives it (a test runner may have it ignored, which a
+// child would keep).
+int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    const std::vector<std::string> launcher { "/bin/sh", "-c",
+                                              "ulimit -f " + std::to_string(file_size_limit_blocks)
+                                                  + " && exec \"$0\" \"$@\"" };
+    return RunOutput(
+        x, folder, WriteNoiseDrawing(folder), run,
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.PutAnOldFile(); },
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(); } });
+        },
+        [](TOutput&) { return 0; }, launcher);
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.output.<part>), far inside
@@ -1082,5 +1225,14 @@ int main(int argc, char** argv)
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
+        { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run);
+         } },
+        { "limited_jpg", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run);
+         } },
+        { "limited_emf", [](TXConnection& x, const TempDir& folder) {
+             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run);
+         } },
     });
 }

@@ -264,9 +264,12 @@ std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder)
 }
 
 std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder,
-                                          const std::filesystem::path& drawing)
+                                          const std::filesystem::path& drawing,
+                                          const std::vector<std::string>& launcher)
 {
-    TDrawingRun run { TChild({ ZUVIEW_EXECUTABLE, drawing.string() }, ChildEnvironment(folder)) };
+    std::vector<std::string> command = launcher;
+    command.insert(command.end(), { ZUVIEW_EXECUTABLE, drawing.string() });
+    TDrawingRun run { TChild(command, ChildEnvironment(folder)) };
     if (!run.zuview.Started()) {
         Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
         return std::nullopt;
@@ -393,12 +396,13 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)
 }
 
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
-                 const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps)
+                 const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps,
+                 const std::vector<std::string>& launcher)
 {
     if (drawing.empty())
         return Fail("could not write the drawing");
     ParkPointer(x);
-    std::optional<TDrawingRun> run = StartOnDrawing(x, folder, drawing);
+    std::optional<TDrawingRun> run = StartOnDrawing(x, folder, drawing, launcher);
     if (!run)
         return 1;
     const int failed = steps(*run);

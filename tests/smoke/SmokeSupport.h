@@ -168,13 +168,15 @@ std::optional<TChild> StartWindowManager(TXConnection& x, const TempDir& folder)
 
 // zuview started on `drawing` with the environment of `folder`, and its
 // main window once it shows, captioned with the drawing; nothing, with the
-// failure told, when it does not.
+// failure told, when it does not. A launcher runs it: the program and its
+// arguments follow the launcher's (none: zuview is started itself).
 struct TDrawingRun {
     TChild zuview;
     TXConnection::TWindow window = 0;
 };
 std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder,
-                                          const std::filesystem::path& drawing);
+                                          const std::filesystem::path& drawing,
+                                          const std::vector<std::string>& launcher = {});
 
 std::size_t CountColours(const QImage& picture);
 // Keeps the picture in the test artefacts under `artefact_name`.
@@ -205,7 +207,8 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 // it), the pointer parked away from its windows, then the steps of the test
 // on the run; on a failure the debug log is kept under `debug_log_artefact`.
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
-                 const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps);
+                 const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps,
+                 const std::vector<std::string>& launcher = {});
 
 // Until zuview ends, which it must do with status 0 (`after`: what it
 // ends after, for the messages); the failure `fault_told` when `fault`

@@ -55,3 +55,22 @@ bool WithFolderUnwritable(const std::filesystem::path& folder, const std::functi
     chmod(folder.c_str(), 0755);
     return unwritable;
 }
+
+bool WithFileUnwritable(const std::filesystem::path& file, const std::function<void()>& body)
+{
+    const std::filesystem::path folder = file.parent_path();
+    chmod(folder.c_str(), 0777);
+    chmod(file.c_str(), 0444);
+    const auto own_id = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1)));
+    if (own_id == 0)
+        setfsuid(nobody);
+    const int probe = open(file.c_str(), O_WRONLY);
+    const bool unwritable = probe < 0;
+    if (probe >= 0)
+        close(probe);
+    if (unwritable)
+        body();
+    setfsuid(own_id);
+    chmod(folder.c_str(), 0755);
+    return unwritable;
+}

@@ -15,3 +15,10 @@ bool WithFileUnreadable(const std::filesystem::path& file, const std::function<v
 // the tests run as root. Returns false, without running `body`, when a file
 // can still be created there.
 bool WithFolderUnwritable(const std::filesystem::path& folder, const std::function<void()>& body);
+
+// Takes the write permission from `file` and runs `body` with the rights of
+// an unprivileged user who may still write its folder, so the file itself
+// is the one thing that cannot be written, even when the tests run as root.
+// Returns false, without running `body`, when the file can still be
+// written.
+bool WithFileUnwritable(const std::filesystem::path& file, const std::function<void()>& body);

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,10 +37,20 @@ void OpenProgramLog()
     OpenDebugLog(folder / "debug.log");
 }
 
+// A file that grows past the process's file-size limit (ulimit -f) would
+// end the program by SIGXFSZ in the middle of a write. Ignored, the write
+// fails with EFBIG: an image output then says it cannot write the file, and
+// the file that was there stays as it was.
+void IgnoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    IgnoreFileSizeLimitSignal();
     QApplication application(argc, argv);
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.

@@ -610,6 +610,10 @@ public:
 
     // The state label at each run, the first at [0].
     QStringList states;
+    // Whether the abort was given: a job's runs while it waits for the disk
+    // vary in number from one job to the next, and the last few may not
+    // come again.
+    bool Given() const { return static_cast<int>(states.size()) >= abort_at_ && abort_at_ > 0; }
 
 private:
     void AtRun()
@@ -709,8 +713,14 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
             const TAbortAtRun abort(dialog, run, file_chosen);
             form.OutputImage();
             SCOPED_TRACE(counting.states[run - 1].toStdString());
-            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
             const std::string written = ReadFileBytes(folder.File(name));
+            EXPECT_EQ(folder.FileNames(), files);
+            if (!abort.Given()) {
+                EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+                EXPECT_EQ(written, whole);
+                continue;
+            }
+            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
             ASSERT_FALSE(dialogs.script->messages.isEmpty());
             const QString told = dialogs.script->messages.back();
             if (written == "old") {
@@ -722,7 +732,6 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
                     EXPECT_EQ(QImage(InFolder(name)).size(), QSize(c.settings.PixelWidth, c.settings.PixelHeight));
                 }
             }
-            EXPECT_EQ(folder.FileNames(), files);
         }
     }
     // Stopped as soon as it shows, an output makes no file and asks for
