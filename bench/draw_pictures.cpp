@@ -11,9 +11,13 @@
 // after it, and the two folders compared. The scenes are the text drawings
 // of the text benchmark (fitted and close, plain and edged), the realistic
 // mix of the render benchmark and its line drawing, and the chains of nested
-// definitions of the nested block benchmark, on the bench screen.
-// The command digests show that printers and metafiles, which play the
-// same commands, are given the same drawing too.
+// definitions and the selected nest of the nested block benchmark, on the
+// bench screen. The command digests show that printers and metafiles, which
+// play the same commands, are given the same drawing too; the selected nest
+// is also drawn as an output job draws it, with the print pens and no
+// selection overlay. On screen the overlay draws the selection over what
+// the passes drew, and a drawing may leave out what it draws over: there
+// the pictures must be the same, and the commands may be fewer.
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/ChainDrawing.h"
@@ -45,9 +49,21 @@ struct TScene {
     std::function<std::unique_ptr<TZhdData>()> drawing;
     double zoom;
     std::function<void(TInfoREG&)> options;
+    // Whether the commands must be the same as well as the picture.
+    bool same_commands = true;
+    // How the scene is drawn: as a redraw, or the selection alone over
+    // the view as the command modes, the search bar and the layer bars draw
+    // it.
+    std::function<int(TZhdData&, TCanvas&)> draw = DrawDocument;
 };
 
 void NoOptions(TInfoREG&) {}
+
+int DrawSelectionAlone(TZhdData& document, TCanvas& canvas)
+{
+    document.RefreshLayerStates();
+    return document.GetElemListPtr().DrawSelected(canvas, document);
+}
 
 std::vector<TScene> Scenes()
 {
@@ -86,6 +102,15 @@ std::vector<TScene> Scenes()
     scenes.push_back({ "chain_1000_every_level_fitted", chain(TChainPlacement::EveryLevel), 1, NoOptions });
     scenes.push_back({ "chain_1000_every_level_close", chain(TChainPlacement::EveryLevel), 8,
                        [](TInfoREG& info) { info.LineWidthDisplay = 1; } });
+    const auto nest = [] { return GeneratePlanWithSelectedNest(12); };
+    const auto widths = [](TInfoREG& info) { info.LineWidthDisplay = 1; };
+    scenes.push_back({ "nest_12_selected_fitted", nest, 1, NoOptions, false });
+    scenes.push_back({ "nest_12_selected_close", nest, 8, widths, false });
+    scenes.push_back({ "nest_12_selected_close_printed", nest, 8, [widths](TInfoREG& info) {
+                          widths(info);
+                          info.OutputJob = 1;
+                      } });
+    scenes.push_back({ "nest_12_selection_alone_close", nest, 8, widths, false, DrawSelectionAlone });
     return scenes;
 }
 
@@ -115,11 +140,11 @@ void DrawScene(const TScene& scene, const std::filesystem::path& folder)
     TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
     // A redraw may use what an earlier one kept (a close view's index): the
     // picture kept is the second, the digest the third.
-    DrawDocument(*document, canvas);
-    DrawDocument(*document, canvas);
+    scene.draw(*document, canvas);
+    scene.draw(*document, canvas);
     canvas.Image().save(QString::fromStdString((folder / (scene.name + ".png")).string()));
     TRecordingCanvas recording(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(*document, recording);
+    scene.draw(*document, recording);
     std::ofstream(folder / (scene.name + ".commands")) << CommandDigest(recording.Commands());
     std::printf("%s\n", scene.name.c_str());
 }
@@ -130,9 +155,11 @@ std::string FileText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Whether the scene's pictures and command digests in both folders agree.
-bool SameScene(const std::string& name, const std::filesystem::path& before, const std::filesystem::path& after)
+// Whether the scene's pictures and command digests in both folders agree
+// (the digests only where they must).
+bool SameScene(const TScene& scene, const std::filesystem::path& before, const std::filesystem::path& after)
 {
+    const std::string& name = scene.name;
     const QImage a = QImage(QString::fromStdString((before / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
     const QImage b = QImage(QString::fromStdString((after / (name + ".png")).string())).convertToFormat(QImage::Format_RGB32);
     if (a.isNull() || a.size() != b.size()) {
@@ -156,8 +183,9 @@ bool SameScene(const std::string& name, const std::filesystem::path& before, con
         std::printf(" within x %d..%d, y %d..%d of %dx%d", spread.left(), spread.right(), spread.top(),
                     spread.bottom(), a.width(), a.height());
     }
-    std::printf(", commands %s\n", same_commands ? "the same" : "differ");
-    return differing == 0 && same_commands;
+    std::printf(", commands %s%s\n", same_commands ? "the same" : "differ",
+                scene.same_commands ? "" : " (may differ)");
+    return differing == 0 && (same_commands || !scene.same_commands);
 }
 
 } // namespace
@@ -168,7 +196,7 @@ int main(int argc, char** argv)
     if (args.size() == 3 && args[0] == "--compare") {
         bool same = true;
         for (const TScene& scene : Scenes())
-            same = SameScene(scene.name, args[1], args[2]) && same;
+            same = SameScene(scene, args[1], args[2]) && same;
         std::printf(same ? "all scenes the same\n" : "SCENES DIFFER\n");
         return same ? 0 : 1;
     }

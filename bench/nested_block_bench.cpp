@@ -14,7 +14,13 @@
 //   top (arguments depth/0) or by a reference to every level (depth/1),
 //   drawn on the screen and as an image file's output draws it (the print
 //   pens, band by band). Drawing nests only a few dozen levels deep; the
-//   time should grow with the depth no faster than linearly.
+//   time should grow with the depth no faster than linearly;
+// - a selected nest 8, 16, 24 and 32 deep on the same plan (its top placed
+//   by one selected reference, bench/support/ChainDrawing.h), drawn on the
+//   screen, where the selection overlay draws it again, and the selection
+//   alone, as the layer bars draw it over the view. Each level's drawing
+//   once drew the next both in its passes and in its overlay, 2^depth; the
+//   time should grow linearly with the depth.
 
 #include "bench/support/BenchScreen.h"
 #include "bench/support/BlockSolidDrawing.h"
@@ -134,18 +140,28 @@ BENCHMARK(BM_NestedReferencesFirstExtents)->Arg(1000)->Arg(10000)->Arg(100000)->
 
 constexpr int output_bands = 4;
 
-// The drawing of the arguments (the depth, and 1 for a reference to every
-// level), fitted to the bench screen; made once for the run.
-TZhdData& ChainDrawing(const benchmark::State& state)
+// The drawing of the key, made by `generate` and fitted to the bench screen
+// once for the run.
+template <typename Key, typename Generate>
+TZhdData& FittedOnce(const Key& key, Generate generate)
 {
-    static std::map<std::pair<std::int64_t, std::int64_t>, std::unique_ptr<TZhdData>> drawings;
-    std::unique_ptr<TZhdData>& drawing = drawings[{ state.range(0), state.range(1) }];
+    static std::map<Key, std::unique_ptr<TZhdData>> drawings;
+    std::unique_ptr<TZhdData>& drawing = drawings[key];
     if (!drawing) {
-        drawing = GeneratePlanWithChain(static_cast<int>(state.range(0)),
-                                        state.range(1) != 0 ? TChainPlacement::EveryLevel : TChainPlacement::Top);
+        drawing = generate();
         FitSheet(*drawing);
     }
     return *drawing;
+}
+
+// The drawing of the arguments: the depth, and 1 for a reference to every
+// level.
+TZhdData& ChainDrawing(const benchmark::State& state)
+{
+    return FittedOnce(std::pair { state.range(0), state.range(1) }, [&] {
+        return GeneratePlanWithChain(static_cast<int>(state.range(0)),
+                                     state.range(1) != 0 ? TChainPlacement::EveryLevel : TChainPlacement::Top);
+    });
 }
 
 void ChainArguments(benchmark::internal::Benchmark* benchmark)
@@ -160,13 +176,19 @@ void ChainArguments(benchmark::internal::Benchmark* benchmark)
 
 // Each benchmark draws once before it is timed: the placed copies are made
 // then, as for every redraw but a drawing's first.
+template <typename Draw>
+void TimeOnScreen(benchmark::State& state, Draw draw)
+{
+    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
+    draw(canvas);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(draw(canvas));
+}
+
 void BM_DrawChainOnScreen(benchmark::State& state)
 {
     TZhdData& document = ChainDrawing(state);
-    TImageCanvas canvas(BenchScreenWidth, BenchScreenHeight);
-    DrawDocument(document, canvas);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(DrawDocument(document, canvas));
+    TimeOnScreen(state, [&](TCanvas& canvas) { return DrawDocument(document, canvas); });
 }
 BENCHMARK(BM_DrawChainOnScreen)->Apply(ChainArguments);
 
@@ -196,5 +218,34 @@ void BM_DrawChainInBands(benchmark::State& state)
     info.LineWidthDisplay = line_width_display;
 }
 BENCHMARK(BM_DrawChainInBands)->Apply(ChainArguments);
+
+// The selected nest of the argument's depth.
+TZhdData& SelectedNestDrawing(const benchmark::State& state)
+{
+    const int depth = static_cast<int>(state.range(0));
+    return FittedOnce(depth, [depth] { return GeneratePlanWithSelectedNest(depth); });
+}
+
+void SelectedNestArguments(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int depth : { 8, 16, 24, 32 })
+        benchmark->Arg(depth);
+    benchmark->Unit(benchmark::kMillisecond);
+}
+
+void BM_DrawSelectedNestOnScreen(benchmark::State& state)
+{
+    TZhdData& document = SelectedNestDrawing(state);
+    TimeOnScreen(state, [&](TCanvas& canvas) { return DrawDocument(document, canvas); });
+}
+BENCHMARK(BM_DrawSelectedNestOnScreen)->Apply(SelectedNestArguments);
+
+void BM_DrawSelectedNestAlone(benchmark::State& state)
+{
+    TZhdData& document = SelectedNestDrawing(state);
+    document.RefreshLayerStates();
+    TimeOnScreen(state, [&](TCanvas& canvas) { return document.GetElemListPtr().DrawSelected(canvas, document); });
+}
+BENCHMARK(BM_DrawSelectedNestAlone)->Apply(SelectedNestArguments);
 
 } // namespace

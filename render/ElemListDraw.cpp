@@ -17,6 +17,14 @@
 // element a pen set and its draw operation. Buckets hold raw pointers to the
 // list's elements, which outlive the call; pen colours come from a per-call
 // table (render/DrawPens.h); nothing is allocated per element.
+//
+// A block reference's contents are drawn by a drawing of their own, and a
+// selected reference's contents are all selected: that drawing's overlay
+// draws them over in the selection colour, a nested reference among them
+// with its whole nest again. Drawn by both the passes and the overlay, each
+// level of a selected nest would draw the next twice, 2^n times for a nest
+// n deep; the passes of a drawing of block contents leave such a reference
+// to the overlay (LeftToTheOverlay), so each level draws the next once.
 
 #include "document/ZhdElemList.h"
 
@@ -248,6 +256,25 @@ bool IsOverlaid(const TZhdElem& elem, const TZhdData& document)
         && document.GetCachedLayerState(elem.GetGLayer(), elem.GetLayer()) > LayerMaskDisplayOnly;
 }
 
+// Whether a drawing ends with the selection overlay: not in print and image
+// jobs.
+bool DrawsOverlay(const TInfoREG& info)
+{
+    return info.OutputJob == 0;
+}
+
+// A selected reference that the passes of a drawing of block contents leave
+// to its overlay. The overlay draws it after the passes, and its nest draws
+// alike whatever came before it (every colour, brush and width it draws
+// with is set within), so it covers each pixel that a drawing of it in the
+// passes would have set with the same colour: the picture is the same with
+// one drawing of the nest instead of two. The outermost drawing keeps it in
+// its passes, whose elements it counts, at the cost of a second drawing.
+bool LeftToTheOverlay(const TZhdElem& overlaid, const TInfoREG& info)
+{
+    return info.NestedDraw != 0 && DrawsOverlay(info) && overlaid.GetTypeCode() == TZhdElem::BlockCode;
+}
+
 // The layer state an element is drawn by: a block reference's contents
 // are filtered by their own layers, so the reference counts as editable.
 std::uint32_t DrawingState(const TZhdElem& elem, const TZhdData& document)
@@ -346,12 +373,13 @@ void SortAll(std::span<const TZhdElemPtr> elements, TZhdData& document, TBucketS
     for (const TZhdElemPtr& shared : elements) {
         sorting.Step();
         TZhdElem& elem = *shared;
-        if (IsOverlaid(elem, document))
+        const bool overlaid = IsOverlaid(elem, document);
+        if (overlaid)
             selected.push_back(&elem);
         const std::uint32_t state = DrawingState(elem, document);
         if (state == LayerMaskHidden)
             ReleaseHiddenImages(elem, info);
-        else
+        else if (!(overlaid && LeftToTheOverlay(elem, info)))
             sorting.Take(elem, state);
     }
 }
@@ -441,7 +469,7 @@ int Digit(int code, int position)
 int DrawSelection(TCanvas& canvas, TZhdData& document, const TZhdElemList::ElemRefs& selected)
 {
     TInfoREG& info = document.GetInfoRegPtr();
-    if (info.OutputJob != 0)
+    if (!DrawsOverlay(info))
         return 0;
     const TSharedMeasures measures(document);
     TDrawPens pens(document);

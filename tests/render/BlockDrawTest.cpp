@@ -2,6 +2,7 @@
 // state they borrow and give back, layers by pen style, selection,
 // definitions that place themselves, and what culling a nest costs.
 
+#include "document/BlockExpansion.h"
 #include "elements/KCircle.h"
 #include "elements/KSolid.h"
 #include "platform/ImageCanvas.h"
@@ -210,23 +211,31 @@ TEST_F(BlockDraw, DefinitionsInARingReachAsFarAsOneAnother)
 // A chain of definitions each placing the next, far deeper than drawing
 // nests: one drawing works out each definition's reach once, however many
 // levels cull it and however many references place it; so does a drawing
-// of the selection, here of references out of view, whose contents it
-// culls (the references themselves it does not, so the chain's top is not
-// measured).
+// of the selection, here of references out of view. It culls their
+// contents (not the references themselves, so the chain's top is not
+// measured), among them the references of a display-only layer; those of
+// an editable layer, selected with their placing reference, it leaves to
+// the overlays, which cull none.
 TEST_F(BlockDraw, OneDrawingMeasuresEachDefinitionOfADeepChainOnce)
 {
     constexpr int depth = 300;
+    constexpr int inner_layer = 1;
     for (int k = 1; k <= depth; ++k) {
-        if (k < depth)
-            AddDefinition(document, k, { LineElem(0, 0, 5, 0), BlockElem(k + 1, TBPoint(0.5, 0.25)) });
-        else
+        if (k < depth) {
+            auto inner = BlockElem(k + 1, TBPoint(0.5, 0.25));
+            inner->SetLayer(inner_layer);
+            AddDefinition(document, k, { LineElem(0, 0, 5, 0), inner });
+        } else {
             AddDefinition(document, k, { LineElem(0, 0, 5, 0) });
+        }
     }
     const auto place_in_view = [this](int k) {
         Place(static_cast<std::uint32_t>(k), TBPoint(10.0 + k % 30 * 6, 10.0 + k / 30 * 8));
     };
     const auto select_out_of_view = [this](int k) {
-        Place(static_cast<std::uint32_t>(k), TBPoint(500.0, 10.0 * k))->GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
+        Place(static_cast<std::uint32_t>(k), TBPoint(500.0, 10.0 * k), 2)
+            ->GetElemFlgPtr()
+            .SetBit(TZhdElem::SelectedMark);
     };
     const auto draw_list = [this] { Draw(); };
     const auto draw_selection = [this] {
@@ -238,19 +247,137 @@ TEST_F(BlockDraw, OneDrawingMeasuresEachDefinitionOfADeepChainOnce)
         int references;
         std::function<void(int)> place;
         std::function<void()> draw;
+        int inner_layer_state;
         int measured;
     } cases[] = {
-        { "the chain's top placed", 1, place_in_view, draw_list, depth },
-        { "every definition placed", depth, place_in_view, draw_list, depth },
-        { "the selection of every definition's reference", depth, select_out_of_view, draw_selection, depth - 1 },
+        { "the chain's top placed", 1, place_in_view, draw_list, 2, depth },
+        { "every definition placed", depth, place_in_view, draw_list, 2, depth },
+        { "the selection of every definition's reference, inner ones display only", depth, select_out_of_view,
+          draw_selection, 1, depth - 1 },
+        { "the selection of every definition's reference, inner ones editable", depth, select_out_of_view,
+          draw_selection, 2, 0 },
     };
     for (const auto& c : cases) {
         document.GetElemListPtr().Clear();
         for (int k = 1; k <= c.references; ++k)
             c.place(k);
+        SetLayerState(0, inner_layer, c.inner_layer_state);
         const std::uint64_t before = TElementReach::DefinitionsMeasured();
         c.draw();
         EXPECT_EQ(TElementReach::DefinitionsMeasured() - before, static_cast<std::uint64_t>(c.measured)) << c.what;
+    }
+}
+
+// A chain of definitions each placing the next, its top placed by a
+// selected reference: the innermost line is drawn as often at the deepest
+// nesting drawing walks as at one level, by each flow that draws the
+// selection. Each level's drawing once drew the next level's reference in
+// its passes and again in its overlay, so the innermost line was drawn
+// 2^depth times and a nest 32 deep never finished.
+TEST_F(BlockDraw, ASelectedReferenceDrawsTheInnermostOfADeepNestAsOftenAsOfOneLevel)
+{
+    const auto chain_number = [](int depth, int level) { return static_cast<std::uint32_t>(100 * depth + level); };
+    const int depths[] = { 1, 2, 20, TBlockExpansion::MaxDepth };
+    for (const int depth : depths) {
+        for (int level = 1; level < depth; ++level)
+            AddDefinition(document, chain_number(depth, level),
+                          { LineElem(10, 10, 20, 10), BlockElem(chain_number(depth, level + 1), TBPoint(1.0, 1.0)) });
+        AddDefinition(document, chain_number(depth, depth), { LineElem(0, 0, 0, 10) });
+    }
+    // The innermost line is the nest's one upright line, wherever a job's
+    // print scale puts it; the paper's outline runs beyond the output area.
+    const auto innermost_draws = [this, &chain_number](int depth, const std::function<void()>& draw) {
+        document.GetElemListPtr().Clear();
+        Place(chain_number(depth, 1), TBPoint(50.0, 20.0))->GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
+        document.RefreshLayerStates();
+        canvas.Clear();
+        draw();
+        const auto inside = [](TPointI p) { return p.x >= 0 && p.x <= 200 && p.y >= 0 && p.y <= 100; };
+        return std::ranges::count_if(SegmentsOf(canvas.Commands()), [&](const Segment& s) {
+            return s.from.x == s.to.x && s.from.y != s.to.y && inside(s.from) && inside(s.to);
+        });
+    };
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        long drawn; // the passes and the overlay of each drawing of the reference
+    } flows[] = {
+        { "the list on screen", [this] { document.GetElemListPtr().Draw(canvas, document); }, 4 },
+        { "the selection alone", [this] { document.GetElemListPtr().DrawSelected(canvas, document); }, 2 },
+        { "the list in an output job, which has no overlay",
+          [this] {
+              Info().OutputJob = 1;
+              document.GetElemListPtr().Draw(canvas, document);
+              Info().OutputJob = 0;
+          },
+          1 },
+    };
+    for (const auto& flow : flows) {
+        for (const int depth : depths)
+            EXPECT_EQ(innermost_draws(depth, flow.draw), flow.drawn) << flow.what << ", " << depth << " deep";
+    }
+}
+
+// A selected reference draws over what the list draws after it, the whole
+// of its nest as it is drawn on its own: contents of editable layers in
+// the selection colour, at every level, also below a reference whose own
+// layer is display only; contents of display-only layers grey; those of
+// hidden layers not at all.
+TEST_F(BlockDraw, ASelectedNestShowsItsContentsByTheirLayersOverTheListAfterIt)
+{
+    constexpr TColor white = PackColor(255, 255, 255), blue = PackColor(0, 0, 255), grey = PackColor(128, 128, 128),
+                     red = PackColor(255, 0, 0);
+    document.GetPenMapPtr()["B"].SetColor(white);
+    document.GetPenMapPtr()["1"].SetColor(blue);
+    document.GetPenMapPtr()["G"].SetColor(grey);
+    document.GetPenMapPtr()["S"].SetColor(red);
+    SetLayerState(0, 1, 1);
+    SetLayerState(0, 2, 0);
+    const auto line = [](double y, int layer) {
+        TZhdElemPtr elem = LineElem(0, y, 10, y);
+        elem->SetPenColor(1);
+        elem->SetLayer(static_cast<std::uint16_t>(layer));
+        return elem;
+    };
+    // Contents on their own layers (pen style 2).
+    const auto reference = [](std::uint32_t number, double y, int layer) {
+        auto block = BlockElem(number, TBPoint(0.0, y));
+        block->SetPenStyle(2);
+        block->SetLayer(static_cast<std::uint16_t>(layer));
+        return block;
+    };
+    AddDefinition(document, 3, { line(0, 0), line(5, 1) });
+    AddDefinition(document, 2, { reference(3, 0, 1), reference(3, 20, 0), line(40, 2) });
+    AddDefinition(document, 1, { reference(2, 0, 0), line(50, 0) });
+    Place(1, TBPoint(50.0, 20.0), 2)->GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
+    auto across = LineElem(55, 10, 55, 80);
+    across->SetPenColor(1);
+    document.GetElemListPtr().Append(across);
+
+    document.RefreshLayerStates();
+    TImageCanvas image(200, 100);
+    document.GetElemListPtr().Draw(image, document);
+    const struct {
+        double x, y;
+        TColor color;
+        const char* what;
+    } pixels[] = {
+        { 52, 20, red, "editable, below a reference of a display-only layer" },
+        { 55, 20, red, "the same, over the line after it" },
+        { 52, 25, grey, "display only" },
+        { 55, 25, grey, "display only, over the line after it" },
+        { 52, 40, red, "editable, below a reference of an editable layer" },
+        { 55, 40, red, "the same, over the line after it" },
+        { 52, 45, grey, "display only, below a reference of an editable layer" },
+        { 52, 60, white, "hidden" },
+        { 55, 60, blue, "the line after it, where the hidden line would be" },
+        { 52, 70, red, "editable, one level down" },
+        { 55, 70, red, "the same, over the line after it" },
+        { 55, 30, blue, "the line after it" },
+    };
+    for (const auto& p : pixels) {
+        const TPointI at = Pixel(p.x, p.y);
+        EXPECT_EQ(image.GetPixel(at.x, at.y) & 0xFFFFFF, p.color) << p.what;
     }
 }
 

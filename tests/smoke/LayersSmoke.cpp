@@ -4,8 +4,11 @@
 //
 // The drawing has a frame in group 0 / layer 0, a wide horizontal line of a
 // colour of its own in group 1 and a wide vertical line of another colour
-// in layer 1 of group 0. The settings leave the tool windows "グループ" and
-// "レイヤー" and the view toolbar floating beside the main window.
+// in layer 1 of group 0, and in layer 1 too a reference to a nest of block
+// definitions as deep as drawing goes, each holding a short line of a third
+// colour and a reference to the next. The settings leave the tool windows
+// "グループ" and "レイヤー" and the view toolbar floating beside the main
+// window.
 //
 // - Group 1's button, beside the write target's (found by its red frame in
 //   the tool window's picture), is clicked three times: the display state
@@ -19,7 +22,8 @@
 //   its picture) is clicked: both lines are drawn with their widths.
 // - A double click on the write target's button adds its contents to the
 //   selection: layer 1 is made the write target (right click) and selected
-//   (left click: its line shows in the selection colour), layer 0 made the
+//   (left click: its line and the nest show in the selection colour, the
+//   nest drawn once a level rather than 2^32 times), layer 0 made the
 //   write target again and double-clicked. The mouse stays off the drawing
 //   (a move over it would take the selection away), and "幅表示" is clicked
 //   again for a redraw, which shows both layers' contents selected.
@@ -31,7 +35,10 @@
 // program's mouse hook only when it looks beyond the main window.
 
 #include "core/BPoint.h"
+#include "document/BlockExpansion.h"
+#include "document/KBlockDefine.h"
 #include "document/ZhdData.h"
+#include "elements/KBlock.h"
 #include "elements/KLine.h"
 #include "platform/CanvasTypes.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -40,6 +47,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,15 +78,17 @@ constexpr char8_t layer_caption[] = u8"レイヤー";
 constexpr char8_t view_caption[] = u8"表示設定";
 
 // Pen colour numbers: cyan for the frame, yellow for group 1's line,
-// green for layer 1's (colours the windows' own pictures do not use); the
-// display-only pen is olive.
+// green for layer 1's, orange for the nest's (colours the windows' own
+// pictures do not use); the display-only pen is olive.
 constexpr std::uint16_t frame_pen = 1;
 constexpr std::uint16_t group_pen = 2;
 constexpr std::uint16_t layer_pen = 4;
+constexpr std::uint16_t nest_pen = 6;
 constexpr int display_only_pen = 9;
 constexpr std::pair<int, TColor> pen_colours[] = { { frame_pen, PackColor(0, 255, 255) },
                                                    { group_pen, PackColor(255, 255, 0) },
                                                    { layer_pen, PackColor(0, 255, 0) },
+                                                   { nest_pen, PackColor(255, 128, 0) },
                                                    { display_only_pen, PackColor(128, 128, 64) } };
 // 6 mm in hundredths of a millimetre: several pixels in the fitted view.
 constexpr std::uint16_t wide = 600;
@@ -89,6 +99,37 @@ constexpr int cell_width = 19;
 constexpr int gone = 8;
 // A line drawn with its width is at least this many pixels across.
 constexpr int widened = 3;
+
+// Definitions 1 to MaxDepth, each a line 4 mm long and a reference to the
+// next 4 mm to the right and 2 mm up; the first placed in layer 1 at the
+// frame's lower left, its contents on the reference's layer.
+void AppendNest(TZhdData& drawing)
+{
+    const auto reference_to = [](int number, const TBPoint& at) {
+        auto block = boost::make_shared<TKBlock>();
+        block->SetBlock(at, 1, 1, TAngle(0.0), number);
+        block->SetPenStyle(1);
+        return block;
+    };
+    for (int number = 1; number <= TBlockExpansion::MaxDepth; ++number) {
+        TKBlockDefine define;
+        define.SetNumber(static_cast<std::uint32_t>(number));
+        define.SetName("nest " + std::to_string(number));
+        TZhdElemList contents;
+        auto line = boost::make_shared<TKLine>();
+        line->SetLine(TBPoint(0.0, 0.0), TBPoint(4.0, 0.0));
+        line->SetPenColor(nest_pen);
+        line->SetPenStyle(1);
+        contents.Append(line);
+        if (number < TBlockExpansion::MaxDepth)
+            contents.Append(reference_to(number + 1, TBPoint(4.0, 2.0)));
+        define.SetElemList(contents);
+        drawing.AppendBlockDefine(define);
+    }
+    auto top = reference_to(1, TBPoint(-140.0, -90.0));
+    top->SetLayer(1);
+    drawing.GetElemListPtr().Append(top);
+}
 
 std::filesystem::path WriteLayeredDrawing(const TempDir& folder)
 {
@@ -111,6 +152,7 @@ std::filesystem::path WriteLayeredDrawing(const TempDir& folder)
     TKLine& layer_line = AppendLine(drawing, TBPoint(50, -80), TBPoint(50, 80), layer_pen);
     layer_line.SetLayer(1);
     layer_line.SetPenWidth(wide);
+    AppendNest(drawing);
     return SaveDrawing(drawing, folder);
 }
 
@@ -197,6 +239,7 @@ struct TColours {
     QRgb layer = 0;
     QRgb display_only = 0;
     QRgb frame = 0;
+    QRgb nest = 0;
     QRgb selection = 0;
 };
 
@@ -208,7 +251,8 @@ std::optional<TColours> ReadColours(const std::filesystem::path& drawing)
     auto& pens = document.GetPenMapPtr();
     return TColours { Rgb(pens[std::to_string(group_pen)].GetColorValue()),
                       Rgb(pens[std::to_string(layer_pen)].GetColorValue()), Rgb(pens["G"].GetColorValue()),
-                      Rgb(pens[std::to_string(frame_pen)].GetColorValue()), Rgb(pens["S"].GetColorValue()) };
+                      Rgb(pens[std::to_string(frame_pen)].GetColorValue()),
+                      Rgb(pens[std::to_string(nest_pen)].GetColorValue()), Rgb(pens["S"].GetColorValue()) };
 }
 
 // One run of zuview on the drawing.
@@ -232,9 +276,10 @@ public:
         hover_ = QPoint(first.width() * 3 / 10, first.height() * 2 / 3);
         if (const int failed = WaitForPicture(
                 [&](const QImage& picture) {
-                    return CountPixels(picture, colours_.group) >= gone && CountPixels(picture, colours_.layer) >= gone;
+                    return CountPixels(picture, colours_.group) >= gone && CountPixels(picture, colours_.layer) >= gone
+                        && CountPixels(picture, colours_.nest) >= gone;
                 },
-                "zuview_layers_start", "both lines drawn"))
+                "zuview_layers_start", "both lines and the nest drawn"))
             return failed;
         shown_ = { CountPixels(picture_, colours_.group), CountPixels(picture_, colours_.layer) };
         x_.Activate(window_);
@@ -341,8 +386,11 @@ public:
         const auto selected = [](QRgb colour) {
             return [colour](const QImage& picture) { return CountPixels(picture, colour) < gone; };
         };
-        if (const int failed = WaitForPictureOf(window_, selected(colours_.layer), "zuview_layers_select_layer_1",
-                                                "layer 1's line in the selection colour"))
+        const auto layer_1_selected = [&](const QImage& picture) {
+            return selected(colours_.layer)(picture) && selected(colours_.nest)(picture);
+        };
+        if (const int failed = WaitForPictureOf(window_, layer_1_selected, "zuview_layers_select_layer_1",
+                                                "layer 1's line and nest in the selection colour"))
             return failed;
         Click(origin + layer_0, right_button);
         if (const int failed = WaitForPictureOf(layer_bar_, frame_at(layer_0), "zuview_layers_select_target_0",
@@ -363,8 +411,8 @@ public:
                 },
                 "zuview_layers_select_redrawn", "the view redrawn without widths"))
             return failed;
-        if (CountPixels(picture_, colours_.layer) >= gone)
-            return Fail("the double click replaced the selection: layer 1's line is no longer selected");
+        if (CountPixels(picture_, colours_.layer) >= gone || CountPixels(picture_, colours_.nest) >= gone)
+            return Fail("the double click replaced the selection: layer 1's contents are no longer selected");
         if (CountPixels(picture_, colours_.frame) >= gone)
             return Fail("the double click did not select layer 0's frame");
         if (CountPixels(picture_, colours_.selection) < gone)
