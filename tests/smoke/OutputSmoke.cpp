@@ -189,6 +189,8 @@ constexpr char32_t a1_size[] = U"841 , 594";
 constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
 constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
                                         "zuview_stopped_plan_output_" };
+constexpr TOutputRun stopped_over_file_run { "smoke-stopped-over-file.bmp", a1_size, long_output_dpi_steps_down,
+                                             "zuview_stopped_over_file_output_" };
 // The plan at 50 dpi on a size too small for a dot, then on one written as
 // the output size converter reads it: "841x594" is the square 841 x 841.
 constexpr char32_t no_dot_size[] = U"0.01 , 0.01";
@@ -789,13 +791,30 @@ public:
     // program takes it at its next run of the events, before its drawing
     // begins; no file is written, and the user is told that the output
     // stopped.
-    int EscapeBeforeTheDrawingWritesNothing()
+    int EscapeBeforeTheDrawingWritesNothing() { return EscapeBeforeTheDrawing(2); }
+
+    // Over the file that is there, the question whether to replace it
+    // answered yes, Esc as soon as the dialog shows again: the job takes it
+    // at its next run of the events, and nothing is written; the file stays
+    // as it was, with no temporary file beside it.
+    int EscapeAtOnceKeepsTheOldFile()
+    {
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        if (const int failed = EscapeBeforeTheDrawing(1))
+            return failed;
+        return TheOldFileStaysAlone();
+    }
+
+    // Esc once the film has shown `stages_before` stages, the program held
+    // meanwhile so that its next run of the events takes it wherever it is.
+    int EscapeBeforeTheDrawing(std::size_t stages_before)
     {
         std::vector<TStage> stages;
         bool held = false;
         int failed_to_hold = 0;
         const int filmed = FilmTheProgress(stages, [&] {
-            if (held || stages.size() < 2)
+            if (held || stages.size() < stages_before)
                 return false;
             failed_to_hold = HoldWithTheKeysOnTheProgress();
             held = failed_to_hold == 0;
@@ -829,7 +848,7 @@ public:
         x_.TypeKey(XK_Return);
         if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
             return failed;
-        if (std::filesystem::exists(output_file_))
+        if (!had_old_file_ && std::filesystem::exists(output_file_))
             return Fail("the output stopped before its drawing wrote " + output_file_.string());
         return 0;
     }
@@ -840,15 +859,8 @@ public:
     // temporary file left beside it.
     int ALimitIsToldAndTheOldFileStays()
     {
-        if (const int failed = JobButtonStartsTheJob())
+        if (const int failed = AnswerTheQuestionToReplace())
             return failed;
-        const auto is_question = [](const std::string& title) { return title == message_caption; };
-        const std::optional<TXConnection::TFound> question
-            = WaitForWindow(x_, zuview_, is_question, "the question whether to replace the file");
-        if (!question)
-            return 1;
-        x_.Activate(question->window);
-        x_.TypeKey(XK_y);
         const auto is_error = TitleIs(Utf8(error_caption));
         const std::optional<TXConnection::TFound> error
             = WaitForWindow(x_, zuview_, is_error, "the message that the file cannot be written");
@@ -856,13 +868,8 @@ public:
             return 1;
         if (const int failed = KeepPicture(x_, error->window, Artefact("cannot_write")))
             return failed;
-        if (ReadFileBytes(output_file_) != "old")
-            return Fail("the file that was there changed: " + output_file_.string());
-        const std::string temporary_start = output_file_.filename().string() + ".";
-        for (const auto& entry : std::filesystem::directory_iterator(output_file_.parent_path())) {
-            if (entry.path().filename().string().starts_with(temporary_start))
-                return Fail("a temporary file was left: " + entry.path().string());
-        }
+        if (const int failed = TheOldFileStaysAlone())
+            return failed;
         x_.Activate(error->window);
         x_.TypeKey(XK_Return);
         // The main window takes no close until the job's dialog has gone.
@@ -875,11 +882,42 @@ public:
     }
 
     // The file that is there before the job.
-    int PutAnOldFile() const
+    int PutAnOldFile()
     {
+        had_old_file_ = true;
         return WriteWholeFile(output_file_, std::string_view("old")) == TSaveStatus::Saved
             ? 0
             : Fail("could not write " + output_file_.string());
+    }
+
+    // The job started, the question whether to replace the file that is
+    // there answered yes.
+    int AnswerTheQuestionToReplace()
+    {
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        const auto is_question = [](const std::string& title) { return title == message_caption; };
+        const std::optional<TXConnection::TFound> question
+            = WaitForWindow(x_, zuview_, is_question, "the question whether to replace the file");
+        if (!question)
+            return 1;
+        x_.Activate(question->window);
+        x_.TypeKey(XK_y);
+        // Until it has gone, the dialog behind it takes no keys.
+        return WaitWhileShown(x_, zuview_, is_question, "the question", window_wait);
+    }
+
+    // The file that was there as it was, and no temporary file beside it.
+    int TheOldFileStaysAlone() const
+    {
+        if (ReadFileBytes(output_file_) != "old")
+            return Fail("the file that was there changed: " + output_file_.string());
+        const std::string temporary_start = output_file_.filename().string() + ".";
+        for (const auto& entry : std::filesystem::directory_iterator(output_file_.parent_path())) {
+            if (entry.path().filename().string().starts_with(temporary_start))
+                return Fail("a temporary file was left: " + entry.path().string());
+        }
+        return 0;
     }
 
     int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
@@ -1062,6 +1100,8 @@ private:
     TXConnection::TWindow window_;
     std::string caption_;
     std::filesystem::path output_file_;
+    // Whether the run put a file where the output goes before the job.
+    bool had_old_file_ = false;
     TOutputRun run_;
     TXConnection::TWindow file_bar_ = 0;
     TXConnection::TWindow dialog_ = 0;
@@ -1174,6 +1214,14 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
     });
 }
 
+int APlansOutputStoppedAtOnceKeepsTheFileThatWasThere(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder), stopped_over_file_run, [](TOutput& output) {
+        return RunInTurn(
+            { [&] { return output.PutAnOldFile(); }, [&] { return output.EscapeAtOnceKeepsTheOldFile(); } });
+    });
+}
+
 // The square with the picture of noise inside, which no file compresses
 // below the limit.
 std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
@@ -1224,6 +1272,7 @@ int main(int argc, char** argv)
         { "plan", APlansOutputTellsItsStages },
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
+        { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run);

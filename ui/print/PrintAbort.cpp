@@ -361,11 +361,17 @@ void TfmPrintAbort::ShowCounts()
 // shows them only every 50 ms, and a stage may begin between two polls and
 // end before the next: the writing of a 1-bit file stood under the counts
 // of the last band's last poll, short of the total and of page 0.
+// They are painted at once, as one picture of the whole dialog: left to the
+// next run of the events, each label changed goes to the window system as a
+// part of its own, and a busy machine showed the new stage over the old
+// counts for a while between them.
 void TfmPrintAbort::ShowJobState(const QString& state)
 {
     ui_->Label1->setText(state);
     if (started_)
         ShowCounts();
+    if (isVisible())
+        repaint();
 }
 
 void TfmPrintAbort::OfferToStopWriting()
