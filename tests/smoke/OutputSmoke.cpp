@@ -263,13 +263,15 @@ struct TStage {
     std::vector<int> element_changes;
     std::vector<int> page_changes;
 
-    // Whether a count changed between the stage's first and last pictures.
-    // The X server may show a picture the program is still sending, its
-    // labels in part new: one such picture at either end of a stage is a
-    // picture in between, not a count of the stage.
+    // Whether a count changed within the stage. The X server may show a
+    // picture the program is still sending, its labels in part new: one such
+    // picture at either end of a stage is a picture in between, not a count
+    // of the stage. At its start it is the stage's first picture, the new
+    // state over the old counts, which the second replaces; at its end the
+    // last, the old state over the new counts.
     static bool ChangedWithin(const std::vector<int>& changes, int shots)
     {
-        return std::any_of(changes.begin(), changes.end(), [&](int shot) { return shot > 0 && shot < shots - 1; });
+        return std::any_of(changes.begin(), changes.end(), [&](int shot) { return shot > 1 && shot < shots - 1; });
     }
     bool ElementsChangedWithin() const { return ChangedWithin(element_changes, shots); }
     bool PagesChangedWithin() const { return ChangedWithin(page_changes, shots); }
@@ -709,8 +711,10 @@ public:
                 if (picture.isNull() || !x_.FindWindow(TitleIs(Utf8(progress_caption))))
                     return true;
                 const QImage state = picture.copy(state_label);
-                if (stages.empty() || stages.back().state != state)
-                    stages.push_back(TStage { .state = state });
+                if (stages.empty() || stages.back().state != state) {
+                    stages.emplace_back();
+                    stages.back().state = state;
+                }
                 TStage& stage = stages.back();
                 if (NoteChange(stage.elements, picture.copy(elements_label)))
                     stage.element_changes.push_back(stage.shots);
