@@ -250,6 +250,9 @@ constexpr QRect elements_label(141, 100, 130, 14);
 constexpr QRect page_label(141, 140, 130, 14);
 // How often the film of the progress dialog takes a picture.
 constexpr auto film_step = 5ms;
+// How long the program runs between two pictures of a film that holds it
+// while it takes them: the plan's stages that count last far longer.
+constexpr auto program_runs_between_pictures = 20ms;
 
 // One stretch of the job: what the state label showed, and the different
 // pictures of the counts meanwhile, in the order they came.
@@ -696,8 +699,12 @@ public:
     // Pictures of the progress dialog while it shows, a stage a change of
     // its state label; `at_picture` is asked at each picture whether to
     // stop filming. The film's pictures are kept: each state, and the
-    // counts it ended on.
-    int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {})
+    // counts it ended on. With `running` given, the program is held while
+    // each picture is taken and runs that long between pictures, so that a
+    // test held up by a busy machine misses no stage the program spends
+    // longer than that in.
+    int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
+                        std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
         const std::optional<TXConnection::TFound> progress
             = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
@@ -707,23 +714,14 @@ public:
         const int failed = WaitUntil(
             zuview_,
             [&] {
-                const QImage picture = x_.Grab(progress_);
-                if (picture.isNull() || !x_.FindWindow(TitleIs(Utf8(progress_caption))))
+                if (running && !zuview_.Pause())
                     return true;
-                const QImage state = picture.copy(state_label);
-                if (stages.empty() || stages.back().state != state) {
-                    stages.emplace_back();
-                    stages.back().state = state;
-                }
-                TStage& stage = stages.back();
-                if (NoteChange(stage.elements, picture.copy(elements_label)))
-                    stage.element_changes.push_back(stage.shots);
-                if (NoteChange(stage.pages, picture.copy(page_label)))
-                    stage.page_changes.push_back(stage.shots);
-                ++stage.shots;
-                return at_picture && at_picture();
+                const bool done = TakePicture(stages, at_picture);
+                if (running)
+                    zuview_.Resume();
+                return done;
             },
-            "the progress dialog to go", job_wait, film_step);
+            "the progress dialog to go", job_wait, running.value_or(film_step));
         for (std::size_t i = 0; i < stages.size(); ++i) {
             SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
             SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));
@@ -734,6 +732,27 @@ public:
         return failed;
     }
 
+    // One picture of the film; whether the film ends: the dialog has gone,
+    // or `at_picture` says so.
+    bool TakePicture(std::vector<TStage>& stages, const std::function<bool()>& at_picture)
+    {
+        const QImage picture = x_.Grab(progress_);
+        if (picture.isNull() || !x_.FindWindow(TitleIs(Utf8(progress_caption))))
+            return true;
+        const QImage state = picture.copy(state_label);
+        if (stages.empty() || stages.back().state != state) {
+            stages.emplace_back();
+            stages.back().state = state;
+        }
+        TStage& stage = stages.back();
+        if (NoteChange(stage.elements, picture.copy(elements_label)))
+            stage.element_changes.push_back(stage.shots);
+        if (NoteChange(stage.pages, picture.copy(page_label)))
+            stage.page_changes.push_back(stage.shots);
+        ++stage.shots;
+        return at_picture && at_picture();
+    }
+
     // The dialog tells the stages of the job as they come: it shows its
     // state (making the image white, drawing, writing: most of the time of
     // a gigabyte's image) and its counts move between the first stage after
@@ -742,7 +761,7 @@ public:
     int TheDialogTellsTheStagesAndTheCountsMove()
     {
         std::vector<TStage> stages;
-        if (const int failed = FilmTheProgress(stages))
+        if (const int failed = FilmTheProgress(stages, {}, program_runs_between_pictures))
             return failed;
         if (stages.size() < 3)
             return Fail("the state label showed " + std::to_string(stages.size()) + " states, not its stages");
@@ -790,12 +809,13 @@ public:
         return TheOutputEndsWithItsFile();
     }
 
-    // Esc as soon as the dialog names the file, given while the program is
-    // held there (preparing, counting or making the image white): the
-    // program takes it at its next run of the events, before its drawing
-    // begins; no file is written, and the user is told that the output
-    // stopped.
-    int EscapeBeforeTheDrawingWritesNothing() { return EscapeBeforeTheDrawing(2); }
+    // Esc at the dialog's first picture once the save dialog has gone,
+    // given while the program is held there (preparing, counting or making
+    // the image white; a later picture may come only once a fast build is
+    // drawing): the program takes it at its next run of the events, before
+    // its drawing begins; no file is written, and the user is told that the
+    // output stopped.
+    int EscapeBeforeTheDrawingWritesNothing() { return EscapeBeforeTheDrawing(1); }
 
     // Over the file that is there, the question whether to replace it
     // answered yes, Esc as soon as the dialog shows again: the job takes it
