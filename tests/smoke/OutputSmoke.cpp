@@ -201,7 +201,8 @@ static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
-// The rows of the plan for it, some 16 elements each.
+// The rows of the plan for it and for the plan's stages, some 16 elements
+// each.
 constexpr int large_plan_rows = 400;
 // 300 dpi: "50", "72", "96", "150", "200", "240", "266", "300".
 constexpr int limited_dpi_steps_down = 7;
@@ -1185,9 +1186,11 @@ std::filesystem::path WritePlanDrawing(const TempDir& folder, int rows = 20)
     return SaveDrawing(plan, folder, "plan.zhd");
 }
 
+// The large plan: its drawing lasts longer than the film lets the program
+// run between two pictures, in an optimised build too.
 int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
 {
-    return RunOutput(x, folder, WritePlanDrawing(folder), plan_run, [](TOutput& output) {
+    return RunOutput(x, folder, WritePlanDrawing(folder, large_plan_rows), plan_run, [](TOutput& output) {
         return RunInTurn({ [&] { return output.JobButtonStartsTheJob(); },
                            [&] { return output.TheDialogTellsTheStagesAndTheCountsMove(); } });
     });
