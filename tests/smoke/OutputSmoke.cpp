@@ -664,6 +664,26 @@ public:
         return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
     }
 
+    // The message that the output stopped, its picture kept, answered with
+    // Enter until it has gone; the program's log lines since the job began
+    // in `lines`, which tell that the dialog took one abort.
+    int TheStopIsToldAndAnswered(std::vector<std::string>& lines)
+    {
+        const auto is_message = [](const std::string& title) { return title == message_caption; };
+        const std::optional<TXConnection::TFound> message
+            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+            return failed;
+        lines = log_.NewLines();
+        if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
+            return Fail("the progress dialog took no abort");
+        x_.Activate(message->window);
+        x_.TypeKey(XK_Return);
+        return WaitWhileShown(x_, zuview_, is_message, "the message", job_wait);
+    }
+
     // Esc, given while the program is held in its drawing, stops the
     // drawing; the file is written with what was drawn, and the message
     // tells so.
@@ -673,23 +693,11 @@ public:
             return failed;
         x_.TypeKey(XK_Escape);
         zuview_.Resume();
-        const auto is_message = [](const std::string& title) { return title == message_caption; };
-        const std::optional<TXConnection::TFound> message
-            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
-        if (!message)
-            return 1;
-        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines))
             return failed;
-        const std::vector<std::string> lines = log_.NewLines();
-        const auto logged = [&](const char* line) { return std::count(lines.begin(), lines.end(), line); };
-        if (logged("fmPrintAbortCancel()") != 1)
-            return Fail("the progress dialog took no abort");
-        if (logged("OutputImage()") != 0)
+        if (std::count(lines.begin(), lines.end(), "OutputImage()") != 0)
             return Fail("the output job started again while it ran");
-        x_.Activate(message->window);
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
-            return failed;
         if (!std::filesystem::exists(output_file_))
             return Fail("the stopped output wrote no " + output_file_.string());
         if (!WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window with its caption from before the job"))
@@ -856,23 +864,12 @@ public:
             return filmed;
         if (!held)
             return Fail("the job showed no stage to stop in");
-        const auto is_message = [](const std::string& title) { return title == message_caption; };
-        const std::optional<TXConnection::TFound> message
-            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
-        if (!message)
-            return 1;
-        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines))
             return failed;
-        const std::vector<std::string> lines = log_.NewLines();
-        if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
-            return Fail("the progress dialog took no abort");
         // A job's drawing says "printer!" as it begins.
         if (std::count(lines.begin(), lines.end(), "printer!") != 0)
             return Fail("the drawing began although Esc was given before it");
-        x_.Activate(message->window);
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, is_message, "the message", job_wait))
-            return failed;
         if (!had_old_file_ && std::filesystem::exists(output_file_))
             return Fail("the output stopped before its drawing wrote " + output_file_.string());
         return 0;
