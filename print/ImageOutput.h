@@ -5,13 +5,13 @@
 // the output size and resolution of the output settings, with the print
 // rules (print pens, print background, pen scaling).
 //
-// The job progress dialog calls it after it has copied the displayed
-// document into the working copy. The job refuses a size that cannot be
-// made before it asks for anything, asks for the file and opens it, counts
-// what each part of the image will draw, makes the image in the paper's
-// colour, draws the frame as the print job draws a page (JobView.h: the
-// same view, the same turn) and writes the file. The working copy's view state is put back at the end;
-// its elements stay turned.
+// The job progress dialog calls it after it has copied the displayed document
+// into the working copy. The job refuses a size that cannot be made before it
+// asks for anything, asks for the file and opens it, counts what each part of
+// the image will draw, makes the image in the paper's colour, draws the frame
+// as the print job draws a page (JobView.h: the same view, the same turn) and
+// writes the file. The working copy's view state is put back at the end; its
+// elements stay turned.
 //
 // Every stage runs the events as it goes (ProcessPendingMessages, which
 // the progress dialog hooks) and looks at the abort flag: an abort while

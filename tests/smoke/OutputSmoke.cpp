@@ -612,15 +612,12 @@ public:
         if (!x_.TypeText(no_dot_size))
             return Fail("the keymap has no spare key to type the size on");
         Click(origin + accept_button);
-        const std::optional<TXConnection::TFound> message
-            = WaitForWindow(x_, zuview_, TitleIs(message_caption), "the message that the size gives no dot");
+        const auto is_message = TitleIs(message_caption);
+        const std::optional<TXConnection::TWindow> message
+            = MessageShown(is_message, "the message that the size gives no dot", "no_dot_message");
         if (!message)
             return 1;
-        if (const int failed = KeepPicture(x_, message->window, Artefact("no_dot_message")))
-            return failed;
-        x_.Activate(message->window);
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, TitleIs(message_caption), "the message", job_wait))
+        if (const int failed = AnswerMessage(*message, is_message))
             return failed;
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
             return Fail("the output dialog closed on a size without a dot");
@@ -669,19 +666,35 @@ public:
     // in `lines`, which tell that the dialog took one abort.
     int TheStopIsToldAndAnswered(std::vector<std::string>& lines)
     {
-        const auto is_message = [](const std::string& title) { return title == message_caption; };
-        const std::optional<TXConnection::TFound> message
-            = WaitForWindow(x_, zuview_, is_message, "the message that the output was stopped");
+        const auto is_message = TitleIs(message_caption);
+        const std::optional<TXConnection::TWindow> message
+            = MessageShown(is_message, "the message that the output was stopped", "stopped_message");
         if (!message)
             return 1;
-        if (const int failed = KeepPicture(x_, message->window, Artefact("stopped_message")))
-            return failed;
         lines = log_.NewLines();
         if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
             return Fail("the progress dialog took no abort");
-        x_.Activate(message->window);
+        return AnswerMessage(*message, is_message);
+    }
+
+    // The window of the message whose title matches once it shows, its
+    // picture kept as the artefact; nothing when it did not show or could
+    // not be pictured (the failure said).
+    std::optional<TXConnection::TWindow> MessageShown(const std::function<bool(const std::string&)>& matches,
+                                                      const std::string& what, const std::string& artefact)
+    {
+        const std::optional<TXConnection::TFound> message = WaitForWindow(x_, zuview_, matches, what);
+        if (!message || KeepPicture(x_, message->window, Artefact(artefact)) != 0)
+            return std::nullopt;
+        return message->window;
+    }
+
+    // Enter on the message, until it has gone.
+    int AnswerMessage(TXConnection::TWindow message, const std::function<bool(const std::string&)>& matches)
+    {
+        x_.Activate(message);
         x_.TypeKey(XK_Return);
-        return WaitWhileShown(x_, zuview_, is_message, "the message", job_wait);
+        return WaitWhileShown(x_, zuview_, matches, "the message", job_wait);
     }
 
     // Esc, given while the program is held in its drawing, stops the
@@ -884,20 +897,16 @@ public:
         if (const int failed = AnswerTheQuestionToReplace())
             return failed;
         const auto is_error = TitleIs(Utf8(error_caption));
-        const std::optional<TXConnection::TFound> error
-            = WaitForWindow(x_, zuview_, is_error, "the message that the file cannot be written");
+        const std::optional<TXConnection::TWindow> error
+            = MessageShown(is_error, "the message that the file cannot be written", "cannot_write");
         if (!error)
             return 1;
-        if (const int failed = KeepPicture(x_, error->window, Artefact("cannot_write")))
-            return failed;
         if (const int failed = TheOldFileStaysAlone())
             return failed;
-        x_.Activate(error->window);
-        x_.TypeKey(XK_Return);
         // The main window takes no close until the job's dialog has gone.
         const auto is_progress = TitleIs(Utf8(progress_caption));
         return RunInTurn({
-            [&] { return WaitWhileShown(x_, zuview_, is_error, "the message", job_wait); },
+            [&] { return AnswerMessage(*error, is_error); },
             [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
             [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
         });

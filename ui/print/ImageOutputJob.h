@@ -28,8 +28,6 @@
 #include <string>
 
 class TInfoREG;
-struct TImageOutputOutcome;
-struct TImageOutputStage;
 
 // What the progress dialog's state label says of a stage of the job: a
 // banded image tells which of its parts it draws.

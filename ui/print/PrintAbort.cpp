@@ -357,11 +357,11 @@ void TfmPrintAbort::ShowCounts()
     ui_->Label7->setText(DoneOfTotal(info.PagesDone, info.PageTotal));
 }
 
-// A stage shows with the counts the job has reached as it begins. The poll
-// shows them only every 50 ms, and a stage may begin between two polls and
-// end before the next: the writing of a 1-bit file stood under the counts
-// of the last band's last poll, short of the total and of page 0.
-// They are painted at once, as one picture of the whole dialog: left to the
+// A stage shows with the counts the job has reached as it begins, both
+// painted at once as one picture of the whole dialog. The poll shows the
+// counts only every 50 ms, and a stage may begin between two polls and end
+// before the next: the writing of a 1-bit file stood under the counts of
+// the last band's last poll, short of the total and of page 0. Left to the
 // next run of the events, each label changed goes to the window system as a
 // part of its own, and a busy machine showed the new stage over the old
 // counts for a while between them.
