@@ -131,6 +131,11 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
         DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
                                 SjisText(CannotWriteImageMessage(SjisPath(outcome.file))),
                                 QMessageBox::Ok, QMessageBox::Ok);
+    } else if (outcome.result == TImageOutputResult::OverFileSizeLimit
+               || outcome.result == TImageOutputResult::OverFreeSpace) {
+        DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
+                                SjisText(RoomRefusalMessage(SjisPath(outcome.file), outcome)), QMessageBox::Ok,
+                                QMessageBox::Ok);
     }
     return TJobResult::Done;
 }
