@@ -365,6 +365,8 @@ TEST(ReplacingFile, AStopWhileTheDiskHoldsAWriteReturnsAtOnce)
     };
     {
         TReplacingFile file(target, TWriter::OwnThread, calls);
+        ASSERT_TRUE(file.Append(piece, pulse));
+        ASSERT_TRUE(WaitUntil([&] { return calls.Holding(); }));
         while (!waited_for_room)
             ASSERT_TRUE(file.Append(piece, pulse));
         EXPECT_EQ(file.Replace(pulse), TReplacingFile::TEnd::Stopped);
@@ -416,9 +418,9 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
 }
 
 // A file dropped behind while the disk holds its write is gone when the
-// process exits: exit waits for the drop. The child holds the write until
-// its exit has begun (an exit handler of its own tells the parent), and
-// only then is the write let go.
+// process exits: exit waits for the drop. The child drops the file once its
+// write is held, and holds it until its exit has begun (an exit handler of
+// its own tells the parent); only then is the write let go.
 TEST(ReplacingFile, AProcessThatExitsFinishesTheDropsLeftBehind)
 {
     TempDir folder;
@@ -449,6 +451,8 @@ TEST(ReplacingFile, AProcessThatExitsFinishesTheDropsLeftBehind)
             TReplacingFile file(target, TWriter::OwnThread, calls);
             file.Append(Bytes("new"));
             file.WriteAtStart(Bytes("N"));
+            if (!WaitUntil([&] { return calls.Holding(); }))
+                std::_Exit(4);
             file.Drop();
         }
         std::exit(0);

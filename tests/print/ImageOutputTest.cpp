@@ -869,14 +869,14 @@ TEST(ImageOutputRoom, TheRefusalSaysWhichRoomTheFileLacks)
     outcome.file_bytes = 7 * 1024 * 1024 + 1;
     outcome.room_bytes = 512 * 512 + 1023;
     EXPECT_EQ(RoomRefusalMessage("/tmp/a.bmp", outcome),
-              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 7.1 MB が，"
-                 u8"この環境で書き込めるファイルの大きさの上限 256 KB を超えています．\n"
+              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 7.1 MB が，\n"
+                 u8"この環境のファイルサイズの上限 256 KB を超えています．\n"
                  u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"));
     outcome.result = TImageOutputResult::OverFreeSpace;
     outcome.file_bytes = 836 * 1024 * 1024;
     outcome.room_bytes = 836 * 1024 * 1024 - 1;
     EXPECT_EQ(RoomRefusalMessage("/tmp/a.bmp", outcome),
-              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 836.0 MB に対して，"
+              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 836.0 MB に対して，\n"
                  u8"保存先のディスクの空きが 835.9 MB しかありません．\n"
                  u8"ディスクの空きを増やすか，\n保存先を変えるか，\nサイズを小さくして下さい．"));
 }

@@ -370,8 +370,8 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         // 90 054 bytes under a limit of 64 KB.
         { "a file-size limit below the file's size", SmallFrame("bmp"), InFolder("limited.bmp"),
           InFolder("limited.bmp")
-              + QtText(u8" に書き込めません．\nファイルの大きさ 88 KB が，"
-                       u8"この環境で書き込めるファイルの大きさの上限 64 KB を超えています．\n"
+              + QtText(u8" に書き込めません．\nファイルの大きさ 88 KB が，\n"
+                       u8"この環境のファイルサイズの上限 64 KB を超えています．\n"
                        u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"),
           1, 64 * 1024 },
     };
