@@ -400,8 +400,9 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
         bool failed = false;
         for (int i = 0; i < 40 && !failed; ++i)
             failed = !file.Append(piece);
-        if (writer == TWriter::ThisThread)
+        if (writer == TWriter::ThisThread) {
             EXPECT_TRUE(failed) << "a write on this thread tells its own failure";
+        }
         EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
         EXPECT_FALSE(file.Append(piece)) << "a failure stays";
         TReplacingFile::WaitForDropsBehind();
