@@ -175,13 +175,15 @@ TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
         descriptor_ = -1;
         return TEnd::Replaced;
     }
-    // A file of less than a piece takes less time to flush, and to free,
-    // than the events may wait: only a larger one is waited for beside them.
-    const TWriteBehind::TWait flushed = behind_->Flush(pulse, written_ >= WriteBehindBytes);
+    // A file of less than a piece takes less time to flush, and a rename
+    // that frees no more than that less time, than the events may wait: only
+    // a larger one is waited for beside them.
+    const bool large = written_ >= WriteBehindBytes;
+    const TWriteBehind::TWait flushed = behind_->Flush(pulse, large);
     // The file is whole and on the disk: a stop asked while it is renamed
     // comes too late to keep the old file.
     if (flushed != TWriteBehind::TWait::Done
-        || behind_->RenameOver(target_, pulse, FileBytes(target_) >= WriteBehindBytes)
+        || behind_->RenameOver(target_, pulse, large || FileBytes(target_) >= WriteBehindBytes)
             != TWriteBehind::TWait::Done) {
         Drop();
         return flushed == TWriteBehind::TWait::Stopped ? TEnd::Stopped : TEnd::Failed;

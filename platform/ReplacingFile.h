@@ -57,6 +57,8 @@ class TReplacingFile {
 public:
     static constexpr std::int64_t WriteBehindBytes = TDiskFile::WriteBehindBytes;
 
+    // Where the calls on the disk are made (see above): on the caller's
+    // thread, which then runs no pulse, or on a thread of the file's own.
     enum class TWriter { ThisThread, OwnThread };
 
     // Opens the temporary file beside `target`; Opened tells whether it
