@@ -27,7 +27,8 @@
 //   Beside it, the longest part of a time between two runs that the thread
 //   spent held in a call, neither on a processor nor waiting for one
 //   ("held_<stage>_ms", from the system's scheduling times): what a busy
-//   disk adds, apart from what a busy processor does;
+//   disk adds, apart from what a busy processor does; and the mean time of
+//   each stage ("<stage>_s");
 // - an abort in the middle of making the image or of writing the file (half
 //   its rows given to the file), at the same sizes: the time from the abort
 //   to the job's return ("stop_ms"), the target again 250 ms;
@@ -144,6 +145,8 @@ struct TPacing {
     double gap_seconds[stage_count] = {};
     double held_seconds[stage_count] = {};
     double stop_seconds = 0;
+    // How long each stage took.
+    double stage_seconds[stage_count] = {};
 };
 
 // The time the calling thread has spent on a processor and waiting for one,
@@ -195,6 +198,7 @@ private:
         const std::optional<TThreadTimes> times = ThreadTimes();
         const double gap = std::chrono::duration<double>(now - last_).count();
         pacing_.gap_seconds[stage_] = std::max(pacing_.gap_seconds[stage_], gap);
+        pacing_.stage_seconds[stage_] += gap;
         if (times && last_times_) {
             const double held = gap - (times->running - last_times_->running) - (times->waiting - last_times_->waiting);
             pacing_.held_seconds[stage_] = std::max(pacing_.held_seconds[stage_], held);
@@ -281,6 +285,8 @@ int RunMeasuredProcess(int argc, char** argv)
     std::printf(" %.6f", pacing.stop_seconds);
     for (const double held : pacing.held_seconds)
         std::printf(" %.6f", held);
+    for (const double stage : pacing.stage_seconds)
+        std::printf(" %.6f", stage);
     std::printf("\n");
     return 0;
 }
@@ -328,13 +334,18 @@ std::optional<TRunFigures> RunFreshProcess(const TRunChoice& choice, const std::
         if (!(fields >> held))
             return std::nullopt;
     }
+    for (double& stage : figures.pacing.stage_seconds) {
+        if (!(fields >> stage))
+            return std::nullopt;
+    }
     return figures;
 }
 
 // One fresh process for each iteration writing the mix of the state's first
 // argument as the choice says: the mean output time ("output_s") and the
 // worst peak ("job_peak_mb") in the counters, and the figures of the last
-// run with the worst pacing of all; nothing when a run failed.
+// run with the worst pacing of all and the mean time of each stage;
+// nothing when a run failed.
 std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const TRunChoice& choice)
 {
     const std::string drawing =
@@ -359,6 +370,7 @@ std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const TRunChoice
         for (int stage = 0; stage < stage_count; ++stage) {
             worst.gap_seconds[stage] = std::max(worst.gap_seconds[stage], run->pacing.gap_seconds[stage]);
             worst.held_seconds[stage] = std::max(worst.held_seconds[stage], run->pacing.held_seconds[stage]);
+            worst.stage_seconds[stage] += run->pacing.stage_seconds[stage] / static_cast<double>(state.max_iterations);
         }
         worst.stop_seconds = std::max(worst.stop_seconds, run->pacing.stop_seconds);
         last = *run;
@@ -421,6 +433,7 @@ void BM_OutputA1Pacing(benchmark::State& state)
     for (int stage = 0; stage < stage_count; ++stage) {
         state.counters[std::string("gap_") + stage_names[stage] + "_ms"] = 1000 * run->pacing.gap_seconds[stage];
         state.counters[std::string("held_") + stage_names[stage] + "_ms"] = 1000 * run->pacing.held_seconds[stage];
+        state.counters[std::string(stage_names[stage]) + "_s"] = run->pacing.stage_seconds[stage];
     }
 }
 // The mix of 20 000 elements at 1x, 10x and 100x the pixels.
