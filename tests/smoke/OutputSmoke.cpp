@@ -51,6 +51,9 @@
 //   makes the image white): the job's drawing never began ("printer!" is
 //   not in the log), the message that the output stopped shows, and no
 //   file is written.
+// - Over a file that is there, Esc once the drawing has ended and the file
+//   is being written: the message that the output stopped shows, and the
+//   file stays as it was, with no temporary file left beside it.
 //
 // Where a step must reach the program while it is in a stage (the close,
 // the click and Esc while it draws, Esc before it draws), the program is
@@ -77,7 +80,7 @@
 //   page 1 while the bands are drawn, all of it from the moment the file is
 //   begun), and from then on the element count is all of them.
 //
-// Each of the six runs is a test of its own.
+// Each of these runs is a test of its own.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
@@ -200,6 +203,8 @@ constexpr char32_t a1_size[] = U"841 , 594";
 constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
 constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
                                         "zuview_stopped_plan_output_" };
+constexpr TOutputRun stopped_writing_run { "smoke-stopped-writing.bmp", a1_size, long_output_dpi_steps_down,
+                                           "zuview_stopped_writing_output_" };
 constexpr TOutputRun stopped_over_file_run { "smoke-stopped-over-file.bmp", a1_size, long_output_dpi_steps_down,
                                              "zuview_stopped_over_file_output_" };
 // The plan at 50 dpi on a size too small for a dot, then on one written as
@@ -876,6 +881,34 @@ public:
         return TheOldFileStaysAlone();
     }
 
+    // Over the file that is there, the question whether to replace it
+    // answered yes, Esc once the drawing has ended and the file is being
+    // written (the job's view ended in the log), the program held
+    // meanwhile: the writing stops, the message says so, and the file stays
+    // as it was, with no temporary file left beside it.
+    int EscapeWhileWritingKeepsTheOldFile()
+    {
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const std::optional<TXConnection::TFound> progress
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
+        if (!progress)
+            return 1;
+        progress_ = progress->window;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = HoldWithTheKeysOnTheProgress())
+            return failed;
+        SaveArtefact(x_.Grab(progress_), Artefact("held_writing"));
+        x_.TypeKey(XK_Escape);
+        zuview_.Resume();
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines))
+            return failed;
+        return TheOldFileStaysAlone();
+    }
+
     // Esc once the film has shown `stages_before` stages, the program held
     // meanwhile so that its next run of the events takes it wherever it is.
     int EscapeBeforeTheDrawing(std::size_t stages_before)
@@ -1309,6 +1342,14 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
     });
 }
 
+int APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder), stopped_writing_run, [](TOutput& output) {
+        return RunInTurn(
+            { [&] { return output.PutAnOldFile(); }, [&] { return output.EscapeWhileWritingKeepsTheOldFile(); } });
+    });
+}
+
 int APlansOutputStoppedAtOnceKeepsTheFileThatWasThere(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WritePlanDrawing(folder), stopped_over_file_run, [](TOutput& output) {
@@ -1413,6 +1454,7 @@ int main(int argc, char** argv)
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
+        { "plan_stopped_writing", APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
