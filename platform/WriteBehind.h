@@ -5,10 +5,13 @@
 // bytes, which runs a job's events, never waits in a call on the disk.
 //
 // The bytes are copied into pieces of PieceBytes, and a full piece is
-// queued for the thread; at most QueuedPieces wait in the queue, so the
-// memory stays a few megabytes whatever the file's size. When the queue is
-// full (the disk is slower than the writer) the caller waits for room,
-// running its pulse meanwhile. A flush or a rename is waited for so too.
+// queued for the thread; at most QueuedPieces wait in the queue, a megabyte
+// in all, whatever the file's size. So little that the thread copies each
+// piece into the file while it is still in the processor's caches: with
+// pieces of a megabyte, read back from memory, the same file took twice
+// the time to write. When the queue is full (the disk is slower than the
+// writer) the caller waits for room, running its pulse meanwhile; a flush
+// or a rename is waited for so too.
 //
 // A stop asked by the pulse ends any such wait at once: the caller may then
 // drop the file, which the thread does behind, after the call it is in (a
@@ -32,7 +35,7 @@
 
 class TWriteBehind {
 public:
-    static constexpr std::size_t PieceBytes = std::size_t { 1 } << 20;
+    static constexpr std::size_t PieceBytes = std::size_t { 128 } << 10;
     static constexpr std::size_t QueuedPieces = 8;
 
     // The thread for the file; nothing when no thread can be had (the

@@ -389,7 +389,8 @@ TEST(ReplacingFile, AStopWhileTheDiskHoldsAWriteReturnsAtOnce)
 // on, or by the end.
 TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
 {
-    const std::vector<std::uint8_t> piece(256 * 1024, 0x5A);
+    // Four to a piece of the file's thread.
+    const std::vector<std::uint8_t> piece(TWriteBehind::PieceBytes / 4, 0x5A);
     for (const auto& [writer, name] : writers) {
         SCOPED_TRACE(name);
         TempDir folder;
