@@ -21,6 +21,8 @@
 #include "bench/support/MainWindowBench.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
+#include "platform/JobPulse.h"
+#include "platform/MessagePump.h"
 #include "platform/ui/DialogService.h"
 #include "print/ImageOutputSettings.h"
 #include "ui/print/ImageOutputJob.h"
@@ -28,6 +30,7 @@
 #include "ui/print/Printing.h"
 #include "ui/window/MainForm.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -179,6 +182,39 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
     SetDialogService(nullptr);
 }
 BENCHMARK(BM_OutputUntilTheSaveDialog)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The working copy's copy of the drawing, as the progress dialog makes it,
+// in one go and with the pulse it runs the events with (the events of an
+// idle window: the cost of looking and of Qt's run).
+void BM_CopyDrawing(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool pulsed = state.range(1) != 0;
+    const std::unique_ptr<TZhdData> drawing = GenerateRenderMixDrawing(count);
+    TZhdData copy;
+    int pulses = 0;
+    const TScopedMessagePump pump([&pulses] {
+        ++pulses;
+        QCoreApplication::processEvents();
+    });
+    for (auto _ : state) {
+        copy.AssignAll(*drawing);
+        copy.GetElemListPtr().Clear();
+        copy.GetElemListPtr().Copy(drawing->GetElemListPtr(), *drawing, 2, 1, copy.NewElementArena(),
+                                   pulsed ? TJobPulse([] {
+                                       ProcessPendingMessages();
+                                       return false;
+                                   })
+                                          : TJobPulse());
+        state.PauseTiming();
+        copy.ReleaseDrawing();
+        state.ResumeTiming();
+    }
+    state.counters["pulses"] = static_cast<double>(pulses) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CopyDrawing)
+    ->ArgsProduct({ { 10000, 100000, 1000000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
