@@ -10,8 +10,13 @@
 //   runs is given for each step: "gap_show_ms" from the click to the
 //   dialog's first paint, "gap_copy_ms" from then to the job's start (the
 //   copy made), "gap_ask_ms" from then to the save dialog; the target is
-//   250 ms. "first_paint_ms" and "save_dialog_ms" say when each came after
-//   the click. Each figure is the worst of the iterations.
+//   250 ms. "gap_end_ms" is the longest from the save dialog to the job's
+//   end, the working copy let go. "first_paint_ms" and "save_dialog_ms"
+//   say when each came after the click. Each figure is the worst of the
+//   iterations; "save_dialog_median_ms" is the median.
+// - BM_CopyDrawing: the working copy's copy alone, at 10^4, 10^5 and 10^6
+//   elements, in one go and with the pulse the dialog runs the events
+//   with.
 //
 // The window is on the offscreen platform unless QT_QPA_PLATFORM names
 // another: under an X server ("xcb") the first paint is the one the window
@@ -19,6 +24,7 @@
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/MainWindowBench.h"
+#include "bench/support/Median.h"
 #include "bench/support/RenderDrawing.h"
 #include "document/ZhdData.h"
 #include "platform/JobPulse.h"
@@ -150,6 +156,7 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
     every_run.setInterval(0);
     QObject::connect(&every_run, &QTimer::timeout, [&runs] { runs.push_back(Clock::now()); });
     std::map<const char*, double> worst;
+    std::vector<double> to_save_dialog;
     const auto keep_worst = [&worst](const char* name, std::optional<double> value) {
         if (value)
             worst[name] = std::max(worst[name], *value);
@@ -163,6 +170,7 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
         every_run.start();
         const Clock::time_point click = Clock::now();
         form->OutputImage();
+        const Clock::time_point returned = Clock::now();
         every_run.stop();
         if (!paint.at || !job_began || !noting.asked) {
             state.SkipWithError("the job did not reach its save dialog");
@@ -171,14 +179,17 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
         const Clock::time_point asked = *noting.asked;
         keep_worst("first_paint_ms", Milliseconds(click, *paint.at));
         keep_worst("save_dialog_ms", Milliseconds(click, asked));
+        to_save_dialog.push_back(Milliseconds(click, asked));
         keep_worst("gap_show_ms", LongestGap(runs, click, std::min(*paint.at, asked)));
         keep_worst("gap_copy_ms", LongestGap(runs, *paint.at, *job_began));
         keep_worst("gap_ask_ms", LongestGap(runs, std::max(*paint.at, *job_began), asked));
         keep_worst("gap_all_ms", LongestGap(runs, click, asked));
+        keep_worst("gap_end_ms", LongestGap(runs, asked, returned));
         bench::Settle(*form);
     }
     for (const auto& [name, value] : worst)
         state.counters[name] = value;
+    state.counters["save_dialog_median_ms"] = bench::Median(to_save_dialog);
     SetDialogService(nullptr);
 }
 BENCHMARK(BM_OutputUntilTheSaveDialog)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
