@@ -272,6 +272,38 @@ protected:
 
 } // namespace
 
+// What the user is told of each way an output ends. An abort taken as the
+// file was put in place (the rename of a large file runs the events) came
+// too late to stop anything: the file is whole, and the user is told so.
+TEST(ImageOutputMessages, TheMessageSaysWhatTheFileHolds)
+{
+    const auto outcome = [](TImageOutputResult result, bool aborted, bool drawing_stopped, bool file_existed) {
+        TImageOutputOutcome made;
+        made.result = result;
+        made.aborted = aborted;
+        made.drawing_stopped = drawing_stopped;
+        made.file_existed = file_existed;
+        return made;
+    };
+    using R = TImageOutputResult;
+    const struct {
+        const char* end;
+        TImageOutputOutcome outcome;
+        QString told;
+    } ends[] = {
+        { "written", outcome(R::Written, false, false, true), QString() },
+        { "drawing stopped", outcome(R::Written, true, true, false), drawn_part_written },
+        { "stop as the file was put in place", outcome(R::Written, true, false, true), whole_written },
+        { "stopped over a file", outcome(R::Stopped, true, false, true), old_file_kept },
+        { "stopped, no file there", outcome(R::Stopped, true, false, false), nothing_written },
+        { "save dialog cancelled", outcome(R::Cancelled, false, false, false), nothing_written },
+        { "cannot write (told apart)", outcome(R::CannotWrite, false, false, false), QString() },
+        { "too large (told apart)", outcome(R::TooLarge, false, false, false), QString() },
+    };
+    for (const auto& e : ends)
+        EXPECT_EQ(StoppedOutputMessage(e.outcome), e.told) << e.end;
+}
+
 // One output after another: what each proposes, what it writes. The save
 // dialog is titled as the job is named.
 TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtension)
