@@ -559,9 +559,7 @@ public:
     // the image once it is given.
     int JobButtonStartsTheJob()
     {
-        if (const int failed = ClickTheJobButton())
-            return failed;
-        const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
         if (!save)
             return 1;
         std::printf("save dialog: %s\n", save->title.c_str());
@@ -587,6 +585,15 @@ public:
             return failed;
         x_.TypeKey(XK_Return);
         return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
+    }
+
+    // The job button, and the save dialog once it shows; nothing, the
+    // failure told, when it does not.
+    std::optional<TXConnection::TFound> JobButtonOpensTheSaveDialog()
+    {
+        if (ClickTheJobButton() != 0)
+            return std::nullopt;
+        return WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
     }
 
     // A window manager started after the windows showed frames them and
@@ -694,19 +701,12 @@ public:
     // dialog: the message that it stopped shows, and nothing is written.
     int EscapeInTheSaveDialogIsAStop()
     {
-        if (const int failed = ClickTheJobButton())
-            return failed;
-        const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
         if (!save)
             return 1;
         x_.Activate(save->window);
         x_.TypeKey(XK_Escape);
-        const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the output stopped", "stopped_save_dialog");
-        if (!message)
-            return 1;
-        if (const int failed = AnswerMessage(*message, is_message))
+        if (const int failed = MessageShownIsAnswered("the message that the output stopped", "stopped_save_dialog"))
             return failed;
         return NothingWritten();
     }
@@ -770,12 +770,7 @@ public:
         if (!x_.TypeText(no_dot_size))
             return Fail("the keymap has no spare key to type the size on");
         Click(origin + accept_button);
-        const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the size gives no dot", "no_dot_message");
-        if (!message)
-            return 1;
-        if (const int failed = AnswerMessage(*message, is_message))
+        if (const int failed = MessageShownIsAnswered("the message that the size gives no dot", "no_dot_message"))
             return failed;
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
             return Fail("the output dialog closed on a size without a dot");
@@ -824,14 +819,25 @@ public:
     // in `lines`, which tell that the dialog took one abort.
     int TheStopIsToldAndAnswered(std::vector<std::string>& lines, const std::string& artefact = "stopped_message")
     {
+        return MessageShownIsAnswered("the message that the output was stopped", artefact, [&] {
+            lines = log_.NewLines();
+            if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
+                return Fail("the progress dialog took no abort");
+            return 0;
+        });
+    }
+
+    // The program's message once it shows, its picture kept, `while_shown`
+    // done, then answered with Enter until it has gone.
+    int MessageShownIsAnswered(const std::string& what, const std::string& artefact,
+                               const std::function<int()>& while_shown = [] { return 0; })
+    {
         const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the output was stopped", artefact);
+        const std::optional<TXConnection::TWindow> message = MessageShown(is_message, what, artefact);
         if (!message)
             return 1;
-        lines = log_.NewLines();
-        if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
-            return Fail("the progress dialog took no abort");
+        if (const int failed = while_shown())
+            return failed;
         return AnswerMessage(*message, is_message);
     }
 
