@@ -332,6 +332,15 @@ int StartsWithinTheScreen(TXConnection& x, TChild& zuview, const std::string& ru
     return CloseAndExpectCleanEnd(x, zuview, window->window);
 }
 
+// The main window's place as the settings file holds it: its frame's
+// top-left and its inside's size.
+QRect WrittenPlace(const TempDir& folder)
+{
+    const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const auto read = [&](const char* key) { return file.ReadInteger("Position", key, -1); };
+    return { read("Left"), read("Top"), read("Width"), read("Height") };
+}
+
 // What the program wrote as it closed: places and sizes that the screen
 // holds, and the line nobody reads; the window's place, or nothing, with the
 // failure told.
@@ -340,8 +349,7 @@ std::optional<QPoint> WrittenWithinTheScreen(TXConnection& x, const TempDir& fol
     const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
     const QRect screen(QPoint(), x.ScreenSize());
     const auto read = [&](const char* section, const char* key) { return file.ReadInteger(section, key, -1); };
-    const QRect window(read("Position", "Left"), read("Position", "Top"), read("Position", "Width"),
-                       read("Position", "Height"));
+    const QRect window = WrittenPlace(folder);
     if (!screen.contains(window)) {
         Fail("the window's place written leaves the screen: " + Describe(window));
         return std::nullopt;
@@ -496,13 +504,6 @@ std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir&
         return std::nullopt;
     }
     return place;
-}
-
-QRect WrittenPlace(const TempDir& folder)
-{
-    const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
-    const auto read = [&](const char* key) { return file.ReadInteger("Position", key, -1); };
-    return { read("Left"), read("Top"), read("Width"), read("Height") };
 }
 
 int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)

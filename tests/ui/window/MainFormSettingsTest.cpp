@@ -65,6 +65,15 @@ void ExpectFirstSize(TForm1& form, const std::string& what)
     EXPECT_EQ(form.height(), 600) << what;
 }
 
+// The window's place as the file holds it: its frame's top-left and its
+// inside's size.
+QRect WrittenPlace()
+{
+    const TIniFile file(TForm1::SettingsPath());
+    return { file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
+             file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1) };
+}
+
 std::string PresetName(const TMojiInt4& preset)
 {
     return SjisToUtf8(preset.Name);
@@ -678,22 +687,12 @@ TEST_F(MainFormSettingsTest, AbsurdPlacesStartSaneAndComeBackAsWritten)
             form.close();
             written = QRect(form.pos(), form.size());
         }
-        const TIniFile file(TForm1::SettingsPath());
-        EXPECT_EQ(QRect(file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
-                        file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1)),
-                  written);
+        EXPECT_EQ(WrittenPlace(), written);
         TForm1 again;
         again.show();
         SettleView(again);
         EXPECT_EQ(QRect(again.pos(), again.size()), written);
     }
-}
-
-QRect WrittenPlace()
-{
-    const TIniFile file(TForm1::SettingsPath());
-    return { file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
-             file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1) };
 }
 
 // A remembered place is fitted to the screen's free area before the window
