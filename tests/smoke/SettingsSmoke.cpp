@@ -483,12 +483,14 @@ std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir&
     const QRect screen(QPoint(), x.ScreenSize());
     const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
     const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window->window).size()); };
-    // Framed, and fitted to the screen with its frame.
+    // Framed, title bar and all, and fitted to the screen with its frame:
+    // a frame of the inside's size is one the window manager has not
+    // decorated yet, which the program has not fitted to the screen yet.
     if (WaitUntil(
             zuview,
             [&] {
-                return x.FrameOf(window->window) != window->window && screen.contains(frame())
-                    && (!expected || shown() == *expected);
+                return x.FrameOf(window->window) != window->window && frame().size() != shown().size()
+                    && screen.contains(frame()) && (!expected || shown() == *expected);
             },
             run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
         Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));

@@ -729,17 +729,21 @@ TEST_F(MainFormSettingsTest, ARememberedPlaceIsFittedToTheScreenAndWrittenSo)
             EXPECT_LE(form.PaintBox1->Front().width(), area.width());
             EXPECT_LE(form.PaintBox1->Front().height(), area.height());
             const QRect normal(form.pos(), form.size());
-            if (!maximised && !written.isNull())
+            if (!maximised && !written.isNull()) {
                 EXPECT_EQ(normal, written);
-            if (!maximised && c.stays)
+            }
+            if (!maximised && c.stays) {
                 EXPECT_EQ(normal, *c.stays);
+            }
             form.close();
-            if (!written.isNull())
+            if (!written.isNull()) {
                 EXPECT_EQ(WrittenPlace(), written) << "the second start writes what the first wrote";
+            }
             written = WrittenPlace();
             EXPECT_TRUE(area.contains(written));
-            if (!maximised)
+            if (!maximised) {
                 EXPECT_EQ(written, normal);
+            }
         }
     }
 }
