@@ -111,6 +111,12 @@ public:
             Save();
     }
 
+    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries)
+    {
+        lines_->ReplaceSectionKeys(section, entries);
+        Save();
+    }
+
 private:
     void Reload()
     {
@@ -345,6 +351,13 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     const std::lock_guard lock(store_->Mutex());
     store_->DeleteKey(section, key);
+}
+
+void TIniFile::ReplaceSectionKeys(const std::string& section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const std::lock_guard lock(store_->Mutex());
+    store_->ReplaceSectionKeys(section, entries);
 }
 
 namespace {

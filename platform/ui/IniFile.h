@@ -24,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // "%s に書き込めません" with the file's path.
@@ -67,6 +68,13 @@ public:
     void WriteFloat(const std::string& section, const std::string& key, double value);
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
+    // The section's keys become the entries, in the section's place: each
+    // entry on the line of a key the section had, in order (a line that
+    // already reads so stays as it is), the keys left over removed, more
+    // entries after the last key; comments, blanks and text stay where
+    // they were (TIniFileLines::ReplaceSectionKeys). A missing section is
+    // appended.
+    void ReplaceSectionKeys(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries);
 
     // Between these, writes change the in-memory copy only; the outermost
     // EndUpdate saves the file once (raising TIniWriteError on failure), so
