@@ -2,12 +2,12 @@
 
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
+#include "platform/ReplacingFile.h"
 #include "platform/ui/IniFileLines.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -16,7 +16,6 @@
 #include <system_error>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -124,7 +123,7 @@ private:
         lines_ = ReadLines(path_);
     }
 
-    // The whole file to a temporary file beside it, then renamed over it.
+    // The whole file replaced, the folder made when it is missing.
     void Save()
     {
         if (held_ > 0) {
@@ -135,22 +134,38 @@ private:
         std::error_code error;
         if (path_.has_parent_path())
             fs::create_directories(path_.parent_path(), error);
-        fs::path temporary = path_;
-        temporary += ".tmp" + std::to_string(::getpid());
-        bool written = false;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            lines_->WriteText([&](std::string_view piece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            });
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-        if (!written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-            fs::remove(temporary, error);
+        if (!WriteWhole())
             throw TIniWriteError(path_);
-        }
         stamp_ = StampOf(path_);
+    }
+
+    // The lines gathered into pieces of up to write_piece bytes, so that a
+    // file of many short lines is not a system call a line.
+    bool WriteWhole() const
+    {
+        constexpr std::size_t write_piece = 64 * 1024;
+        TReplacingFile file(path_);
+        if (!file.Opened())
+            return false;
+        std::string piece;
+        piece.reserve(write_piece);
+        bool written = true;
+        const auto append = [&](std::string_view bytes) {
+            written = written
+                && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+        };
+        lines_->WriteText([&](std::string_view text) {
+            if (piece.size() + text.size() > write_piece) {
+                append(piece);
+                piece.clear();
+            }
+            if (text.size() >= write_piece)
+                append(text);
+            else
+                piece += text;
+        });
+        append(piece);
+        return written && file.Replace({}) == TReplacingFile::TEnd::Replaced;
     }
 
     fs::path path_;

@@ -13,10 +13,13 @@
 //
 // Every TIniFile of one path shares one in-memory copy, read once and
 // indexed (IniFileLines.h), so writers never overwrite each other's keys and
-// a read or a write costs the same whatever else the file holds. Each write saves the whole file at once and
-// atomically (a temporary file renamed over it): a failed save leaves the
-// previous file whole and raises TIniWriteError. A file changed on disk
-// since it was read is read again when the next TIniFile opens it.
+// a read or a write costs the same whatever else the file holds. Each write
+// saves the whole file at once and atomically, as every file here is
+// replaced (platform/ReplacingFile.h): a temporary file beside it, flushed
+// to the disk and renamed over it, keeping its permissions and owner, a
+// link staying a link. A failed save leaves the previous file whole and
+// raises TIniWriteError. A file changed on disk since it was read is read
+// again when the next TIniFile opens it.
 //
 // Files are UTF-8; names and values are UTF-8 strings.
 

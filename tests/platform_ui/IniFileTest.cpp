@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace {
@@ -108,6 +110,38 @@ TEST(IniFile, AnotherFileInItsPlaceIsReadAgain)
     std::filesystem::last_write_time(other, written);
     std::filesystem::rename(other, path);
     EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 2);
+}
+
+namespace {
+
+struct stat StatusOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0);
+    return status;
+}
+
+} // namespace
+
+// A save replaces the file as every file here is replaced: a file that
+// only its owner may read stays so, and a link that names no file yet
+// makes that file and stays a link.
+TEST(IniFile, ASaveKeepsTheFilesModeAndItsLink)
+{
+    TempDir folder;
+    const auto link = folder.File("Zuview.ini");
+    std::filesystem::create_directory(folder.File("kept"));
+    std::filesystem::create_symlink("kept/settings.ini", link);
+    TIniFile(link).WriteInteger("S", "a", 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const auto file = folder.File("kept") / "settings.ini";
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    TIniFile(link).WriteInteger("S", "a", 2);
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=2\n");
+    EXPECT_EQ(StatusOf(file).st_mode & 07777, 0600u);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "Zuview.ini", "kept" }));
 }
 
 TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)
