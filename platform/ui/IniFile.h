@@ -18,8 +18,9 @@
 // replaced (platform/ReplacingFile.h): a temporary file beside it, flushed
 // to the disk and renamed over it, keeping its permissions and owner, a
 // link staying a link. A failed save leaves the previous file whole and
-// raises TIniWriteError. A file changed on disk since it was read is read
-// again when the next TIniFile opens it.
+// raises TIniWriteError. A file changed on disk since it was read, also in
+// place and within one tick of the file system's clock, is read again when
+// the next TIniFile opens it.
 //
 // Files are UTF-8; names and values are UTF-8 strings.
 
