@@ -98,13 +98,45 @@ TLineKind KindOf(std::string_view line)
     return { TKind::Entry, key, TrimIniBlanks(line.substr(equals + 1)) };
 }
 
-// Whether a line may be a heading: its first character that is not blank
-// is "[". Most lines are not, and tell so at once.
-bool MayBeHeading(const char* line, const char* end)
+// The blanks a line may hold and still be blank, besides its end.
+bool IsLineBlank(char c)
 {
-    while (line != end && (*line == ' ' || *line == '\t' || *line == '\r'))
-        ++line;
-    return line != end && *line == '[';
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Where the line that holds `at` starts, in a run whose lines from `from`
+// on end with "\n" (`from` starting one of them).
+const char* LineStartBefore(const char* from, const char* at)
+{
+    const void* newline = ::memrchr(from, '\n', static_cast<std::size_t>(at - from));
+    return newline == nullptr ? from : static_cast<const char*>(newline) + 1;
+}
+
+// Where the line after the one that holds `at` starts, in a run whose last
+// line ends with "\n".
+const char* NextLineAfter(const char* at, const char* end)
+{
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))) + 1;
+}
+
+// Calls found(line) for each line of the run from `from` to `end` that
+// holds `mark` with nothing before it but blanks (when `first`) or
+// anywhere, in order: the run is searched for the mark, not walked line by
+// line, so that lines without it (blank lines, comments, text) cost only
+// the search.
+template <class Found>
+void LinesWith(const char* from, const char* end, char mark, bool first, Found found)
+{
+    while (from != end) {
+        const char* const at = static_cast<const char*>(std::memchr(from, mark, static_cast<std::size_t>(end - from)));
+        if (at == nullptr)
+            return;
+        const char* const line = LineStartBefore(from, at);
+        const char* const next = NextLineAfter(at, end);
+        if (!first || std::all_of(line, at, IsLineBlank))
+            found(line, next);
+        from = next;
+    }
 }
 
 // Memory taken from the system in blocks of whole pages that are faulted in
@@ -243,20 +275,15 @@ void TIniFileLines::Index(const std::vector<TPiece>& pieces)
         }
         const char* run = piece.text.data();
         const char* const end = run + piece.text.size();
-        for (const char* line = run; line != end;) {
-            const char* const next
-                = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line))) + 1;
-            if (MayBeHeading(line, next)) {
-                const std::string_view heading = LineAt(piece, line).text;
-                if (const TLineKind kind = KindOf(heading); kind.kind == TKind::Heading) {
-                    if (line != run)
-                        held.push_back({ std::string_view(run, static_cast<std::size_t>(line - run)) });
-                    open_section(heading, kind.name);
-                    run = next;
-                }
+        LinesWith(run, end, '[', true, [&](const char* line, const char* next) {
+            const std::string_view heading = LineAt(piece, line).text;
+            if (const TLineKind kind = KindOf(heading); kind.kind == TKind::Heading) {
+                if (line != run)
+                    held.push_back({ std::string_view(run, static_cast<std::size_t>(line - run)) });
+                open_section(heading, kind.name);
+                run = next;
             }
-            line = next;
-        }
+        });
         if (run != end)
             held.push_back({ std::string_view(run, static_cast<std::size_t>(end - run)) });
     }
@@ -312,13 +339,19 @@ TIniFileLines::TSectionLines& TIniFileLines::LinesOf(const TSection& section) co
 std::vector<const char*> TIniFileLines::KeyLines(const TSectionLines& lines)
 {
     std::vector<const char*> starts;
-    if (lines.pieces.empty())
-        return starts;
-    TPlace place { lines.pieces.begin(), lines.pieces.front().text.data() };
-    do {
-        if (KindOf(LineAt(*place.piece, place.start).text).kind == TKind::Entry)
-            starts.push_back(place.start);
-    } while (StepOn(lines, place));
+    for (const TPiece& piece : lines.pieces) {
+        if (piece.written) {
+            if (KindOf(piece.text).kind == TKind::Entry)
+                starts.push_back(piece.text.data());
+            continue;
+        }
+        // A key's line holds "=".
+        LinesWith(piece.text.data(), piece.text.data() + piece.text.size(), '=', false,
+                  [&](const char* line, const char*) {
+            if (KindOf(LineAt(piece, line).text).kind == TKind::Entry)
+                starts.push_back(line);
+        });
+    }
     return starts;
 }
 
@@ -361,35 +394,39 @@ bool TIniFileLines::StepOn(const TSectionLines& lines, TPlace& place)
     return true;
 }
 
-bool TIniFileLines::StepBack(const TSectionLines& lines, TPlace& place)
-{
-    if (place.start == place.piece->text.data()) {
-        if (place.piece == lines.pieces.begin())
-            return false;
-        --place.piece;
-        place.start = place.piece->text.data() + place.piece->text.size();
-    }
-    if (place.piece->written) {
-        place.start = place.piece->text.data();
-        return true;
-    }
-    // The line before ends with the "\n" just before the place.
-    const std::string_view before(place.piece->text.data(),
-                                  static_cast<std::size_t>(place.start - 1 - place.piece->text.data()));
-    const std::size_t newline = before.rfind('\n');
-    place.start = newline == none ? before.data() : before.data() + newline + 1;
-    return true;
-}
-
 void TIniFileLines::MarkTail(TSectionLines& lines)
 {
     if (lines.pieces.empty())
         return;
-    TPlace place = lines.tail != nullptr
-        ? TPlace { PieceOf(lines, lines.tail), lines.tail }
-        : TPlace { std::prev(lines.pieces.end()), lines.pieces.back().text.data() + lines.pieces.back().text.size() };
-    while (StepBack(lines, place) && IsBlankLine(LineAt(*place.piece, place.start).text))
-        lines.tail = place.start;
+    // Back from the tail, or the end, piece by piece: a written line is
+    // blank or not; in a run, the blank lines before the place are the
+    // blanks back from it, up to the end of the last line that is not.
+    auto piece = lines.tail != nullptr ? TPieces::const_iterator(PieceOf(lines, lines.tail)) : lines.pieces.end();
+    const char* place = lines.tail;
+    for (;;) {
+        if (piece == lines.pieces.end() || place == piece->text.data()) {
+            if (piece == lines.pieces.begin())
+                return;
+            --piece;
+            place = piece->text.data() + piece->text.size();
+        }
+        const char* const begin = piece->text.data();
+        if (piece->written) {
+            if (!IsBlankLine(piece->text))
+                return;
+            lines.tail = place = begin;
+            continue;
+        }
+        const char* last = place;
+        while (last != begin && (IsLineBlank(last[-1]) || last[-1] == '\n'))
+            --last;
+        if (last != begin) {
+            if (const char* const blank = NextLineAfter(last, place); blank != place)
+                lines.tail = blank;
+            return;
+        }
+        lines.tail = place = begin;
+    }
 }
 
 TIniFileLines::TPieceAt TIniFileLines::PieceOf(const TSectionLines& lines, const char* start)

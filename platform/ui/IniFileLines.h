@@ -162,8 +162,6 @@ private:
     static TPlace CutOut(TSectionLines& lines, const char* start);
     static TPieceAt Insert(TSectionLines& lines, TPieces::const_iterator before, TPiece piece);
     static TLineSpan LineAt(const TPiece& piece, const char* start);
-    // The place of the line before the place; false at the section's start.
-    static bool StepBack(const TSectionLines& lines, TPlace& place);
     // The place of the line after the place, across pieces; false at the
     // section's end.
     static bool StepOn(const TSectionLines& lines, TPlace& place);
