@@ -11,26 +11,25 @@
 // for are written back from the text as they were read.
 //
 // A section's keys are indexed when something first reads or writes it: a
-// walk of its lines fills a hash table of its own, from a key name to where
-// the key's first line in the section starts (and how many lines there hold
-// the key), and its lines become pieces: the run as read, which a write
-// splits around the one line it replaces, adds or takes away, putting in a
-// piece of its own that holds the new line; an ordered map of the pieces'
-// starts finds the piece that holds a line. A read is two hash look-ups,
-// one look-up among the section's few pieces and the trimming of one line
-// in place; a write takes as much, plus the splitting of one run; each
-// section keeps where the blank lines that end it start, so that a new key
-// goes before them without a walk. None of them looks at another line,
-// except what must: the first use of a section walks it, listing its keys
-// or rewriting them walks it, and deleting a key that has a duplicate
-// looks for that duplicate after it.
+// search of its lines for "=" fills a hash table of its own, from a key
+// name to where the key's first line in the section starts (and how many
+// lines there hold the key), whose slots keep the name's hash and read the
+// name from the line where hashes agree; and its lines become pieces: the
+// run as read, which a write splits around the one line it replaces, adds
+// or takes away, putting in a piece of its own that holds the new line; an
+// ordered map of the pieces' starts finds the piece that holds a line. A
+// read is two hash look-ups, one look-up among the section's few pieces
+// and the trimming of one line in place; a write takes as much, plus the
+// splitting of one run; each section keeps where the blank lines that end
+// it start, so that a new key goes before them without a walk. None of them
+// looks at another line, except what must: the first use of a section
+// searches it, listing its keys or rewriting them searches it again, and
+// deleting a key that has a duplicate looks for that duplicate after it.
 //
 // Written lines are kept in memory that lasts as long as the index, like
-// the text; so a view never dangles, and a key's name in a table may point
-// at a line that has since been replaced by one of the same name. A write
-// can make a heading of its line only through a key that begins with "["
-// (a name the program never writes): the lines are then indexed again, in
-// the order they have.
+// the text, so a view never dangles. A write can make a heading of its
+// line only through a key that begins with "[" (a name the program never
+// writes): the lines are then indexed again, in the order they have.
 
 #include "platform/ui/IniFileLines.h"
 
@@ -43,6 +42,7 @@
 #include <iterator>
 #include <new>
 #include <random>
+#include <utility>
 
 std::string_view TrimIniBlanks(std::string_view text)
 {
@@ -165,7 +165,9 @@ std::pmr::memory_resource& PrefaultedPages()
 }
 
 // What a block of the text needs besides the text; the first block of the
-// written lines and the sections' indexes, which grow from there.
+// written lines and the sections' pieces, which grow from there in memory
+// that takes its pages as they are used, so that a block's room not yet
+// used costs nothing.
 constexpr std::size_t block_slack = 4096;
 constexpr std::size_t first_index_block = 64 * 1024;
 
@@ -214,10 +216,125 @@ bool TIniFileLines::TFoldedEqual::operator()(std::string_view a, std::string_vie
     return EqualsIgnoringAsciiCase(a, b);
 }
 
+namespace {
+
+// The name of the key whose line starts there: up to the line's first "=",
+// which a key's line holds.
+std::string_view KeyNameAt(const char* line)
+{
+    const char* const equals = static_cast<const char*>(::rawmemchr(line, '='));
+    return TrimIniBlanks(std::string_view(line, static_cast<std::size_t>(equals - line)));
+}
+
+// A table is at most three quarters full; made for a count of keys, just
+// so full.
+constexpr std::size_t least_slots = 8;
+
+constexpr std::size_t SlotsFor(std::size_t keys)
+{
+    return std::max(least_slots, keys + keys / 3 + 1);
+}
+
+// The slot a hash starts at, in a table of `slots`: the hash scaled to the
+// table, as a remainder would be but without a division.
+std::size_t HomeOf(std::uint32_t hash, std::size_t slots)
+{
+    return static_cast<std::size_t>((std::uint64_t { hash } * slots) >> 32);
+}
+
+} // namespace
+
+// The folded hash's bits mixed into the top half, which HomeOf reads: the
+// hash leaves the last letters of a name in its low bits alone, and names
+// often differ only there.
+std::uint32_t TIniFileLines::TKeyTable::HashOf(std::string_view name)
+{
+    return static_cast<std::uint32_t>((std::uint64_t { TFoldedHash()(name) } * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
+void TIniFileLines::TKeyTable::Reserve(std::size_t keys)
+{
+    if (keys > slots_.size() * 3 / 4)
+        Grow(std::max(SlotsFor(keys), slots_.size() * 2));
+}
+
+void TIniFileLines::TKeyTable::Clear()
+{
+    slots_.clear();
+    size_ = 0;
+}
+
+// Linear probing from the hash's slot: the name's slot, or the empty one
+// where it would go.
+std::size_t TIniFileLines::TKeyTable::SlotOf(std::string_view name, std::uint32_t hash) const
+{
+    for (std::size_t at = HomeOf(hash, slots_.size());; at = at + 1 == slots_.size() ? 0 : at + 1) {
+        const TKeySlot& slot = slots_[at];
+        if (slot.first == nullptr || (slot.hash == hash && EqualsIgnoringAsciiCase(KeyNameAt(slot.first), name)))
+            return at;
+    }
+}
+
+const TIniFileLines::TKeySlot* TIniFileLines::TKeyTable::Find(std::string_view name) const
+{
+    if (size_ == 0)
+        return nullptr;
+    const TKeySlot& slot = slots_[SlotOf(name, HashOf(name))];
+    return slot.first == nullptr ? nullptr : &slot;
+}
+
+TIniFileLines::TKeySlot* TIniFileLines::TKeyTable::Find(std::string_view name)
+{
+    return const_cast<TKeySlot*>(std::as_const(*this).Find(name));
+}
+
+TIniFileLines::TKeySlot& TIniFileLines::TKeyTable::Add(std::string_view name)
+{
+    if (TKeySlot* const found = Find(name))
+        return *found;
+    Reserve(size_ + 1);
+    const std::uint32_t hash = HashOf(name);
+    TKeySlot& slot = slots_[SlotOf(name, hash)];
+    slot.hash = hash;
+    ++size_;
+    return slot;
+}
+
+// The slots after it that probed past it move back, so that no probe stops
+// short of its name.
+void TIniFileLines::TKeyTable::Erase(TKeySlot& slot)
+{
+    const std::size_t slots = slots_.size();
+    const auto behind = [slots](std::size_t from, std::size_t to) { return (to + slots - from) % slots; };
+    std::size_t hole = static_cast<std::size_t>(&slot - slots_.data());
+    for (std::size_t at = (hole + 1) % slots; slots_[at].first != nullptr; at = (at + 1) % slots) {
+        // A slot whose home lies after the hole, up to the slot, stays.
+        if (behind(HomeOf(slots_[at].hash, slots), at) < behind(hole, at))
+            continue;
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = {};
+    --size_;
+}
+
+void TIniFileLines::TKeyTable::Grow(std::size_t slots)
+{
+    std::vector<TKeySlot> old(slots);
+    old.swap(slots_);
+    for (const TKeySlot& slot : old) {
+        if (slot.first == nullptr)
+            continue;
+        std::size_t at = HomeOf(slot.hash, slots);
+        while (slots_[at].first != nullptr)
+            at = at + 1 == slots ? 0 : at + 1;
+        slots_[at] = slot;
+    }
+}
+
 TIniFileLines::TSectionLines::TSectionLines(std::pmr::memory_resource* memory)
     : pieces(memory)
     , by_start(memory)
-    , keys(memory)
 {
 }
 
@@ -231,7 +348,7 @@ TIniFileLines::TIniFileLines(std::string_view text)
 
 TIniFileLines::TIniFileLines(std::size_t size, const std::function<std::size_t(char* into, std::size_t size)>& read)
     : text_memory_(size + block_slack, &PrefaultedPages())
-    , memory_(first_index_block, &PrefaultedPages())
+    , memory_(first_index_block, std::pmr::new_delete_resource())
     , indexed_(&memory_)
 {
     Index({ { ReadText(text_memory_, size, read) } });
@@ -336,39 +453,46 @@ TIniFileLines::TSectionLines& TIniFileLines::LinesOf(const TSection& section) co
     return lines;
 }
 
-std::vector<const char*> TIniFileLines::KeyLines(const TSectionLines& lines)
+template <class Found>
+void TIniFileLines::ForEachKeyLine(const TSectionLines& lines, Found found)
 {
-    std::vector<const char*> starts;
     for (const TPiece& piece : lines.pieces) {
         if (piece.written) {
-            if (KindOf(piece.text).kind == TKind::Entry)
-                starts.push_back(piece.text.data());
+            if (const TLineKind kind = KindOf(piece.text); kind.kind == TKind::Entry)
+                found(piece.text.data(), kind.name);
             continue;
         }
         // A key's line holds "=".
         LinesWith(piece.text.data(), piece.text.data() + piece.text.size(), '=', false,
                   [&](const char* line, const char*) {
-            if (KindOf(LineAt(piece, line).text).kind == TKind::Entry)
-                starts.push_back(line);
+            if (const TLineKind kind = KindOf(LineAt(piece, line).text); kind.kind == TKind::Entry)
+                found(line, kind.name);
         });
     }
+}
+
+std::vector<const char*> TIniFileLines::KeyLines(const TSectionLines& lines)
+{
+    std::vector<const char*> starts;
+    ForEachKeyLine(lines, [&](const char* start, std::string_view) { starts.push_back(start); });
     return starts;
 }
 
+// Counted first, so that the table is made as large as the keys need once.
 void TIniFileLines::IndexKeys(TSectionLines& lines)
 {
-    lines.keys.clear();
-    const std::vector<const char*> starts = KeyLines(lines);
-    lines.keys.reserve(starts.size());
-    for (const char* start : starts)
-        AddKey(lines, KindOf(LineAt(*PieceOf(lines, start), start).text).name, start);
+    std::size_t count = 0;
+    ForEachKeyLine(lines, [&](const char*, std::string_view) { ++count; });
+    lines.keys.Clear();
+    lines.keys.Reserve(count);
+    ForEachKeyLine(lines, [&](const char* start, std::string_view name) { AddKey(lines, name, start); });
 }
 
 void TIniFileLines::AddKey(TSectionLines& lines, std::string_view key, const char* start)
 {
-    TKeyLines& key_lines = lines.keys[key];
-    if (key_lines.count++ == 0)
-        key_lines.first = start;
+    TKeySlot& slot = lines.keys.Add(key);
+    if (slot.count++ == 0)
+        slot.first = start;
 }
 
 TIniFileLines::TLineSpan TIniFileLines::LineAt(const TPiece& piece, const char* start)
@@ -471,10 +595,10 @@ std::optional<std::string_view> TIniFileLines::Value(std::string_view section, s
     if (found == no_section)
         return std::nullopt;
     const TSectionLines& lines = LinesOf(sections_[found]);
-    const auto key_lines = lines.keys.find(key);
-    if (key_lines == lines.keys.end())
+    const TKeySlot* const slot = lines.keys.Find(key);
+    if (slot == nullptr)
         return std::nullopt;
-    const char* const start = key_lines->second.first;
+    const char* const start = slot->first;
     return KindOf(LineAt(*PieceOf(lines, start), start).text).value;
 }
 
@@ -492,7 +616,7 @@ std::vector<std::string> TIniFileLines::Keys(std::string_view section) const
     const TSectionLines& lines = LinesOf(sections_[found]);
     for (const char* start : KeyLines(lines)) {
         const std::string_view name = KindOf(LineAt(*PieceOf(lines, start), start).text).name;
-        if (lines.keys.find(name)->second.first == start)
+        if (lines.keys.Find(name)->first == start)
             keys.emplace_back(name);
     }
     return keys;
@@ -523,10 +647,10 @@ void TIniFileLines::Write(std::string_view section, std::string_view key, std::s
     if (found == no_section)
         found = AppendSection(section);
     TSectionLines& lines = LinesOf(sections_[found]);
-    if (const auto existing = lines.keys.find(key); existing != lines.keys.end()) {
-        const TPlace after = CutOut(lines, existing->second.first);
+    if (TKeySlot* const existing = lines.keys.Find(key); existing != nullptr) {
+        const TPlace after = CutOut(lines, existing->first);
         Insert(lines, after.piece, { line, true });
-        existing->second.first = line.data();
+        existing->first = line.data();
         // The line stays an entry of the same key, as the key was found by
         // that name, unless its value closes a "[" that begins it.
         if (KindOf(line).kind == TKind::Heading)
@@ -616,16 +740,16 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
     if (found == no_section)
         return false;
     TSectionLines& lines = LinesOf(sections_[found]);
-    const auto entry = lines.keys.find(key);
-    if (entry == lines.keys.end())
+    TKeySlot* const entry = lines.keys.Find(key);
+    if (entry == nullptr)
         return false;
-    const char* const start = entry->second.first;
+    const char* const start = entry->first;
     // Whether it is the last line before the section's blank end.
     TPlace next { PieceOf(lines, start), start };
     const bool before_tail = StepOn(lines, next) ? next.start == lines.tail : lines.tail == nullptr;
     TPlace after = CutOut(lines, start);
-    if (--entry->second.count == 0) {
-        lines.keys.erase(entry);
+    if (--entry->count == 0) {
+        lines.keys.Erase(*entry);
     } else {
         // A duplicate comes after it in its section: the first that holds
         // the key now counts.
@@ -634,7 +758,7 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
             if (kind.kind == TKind::Entry && EqualsIgnoringAsciiCase(kind.name, key))
                 break;
         }
-        entry->second.first = after.start;
+        entry->first = after.start;
     }
     // The blank lines before it join the section's blank end.
     if (before_tail)

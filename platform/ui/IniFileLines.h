@@ -8,6 +8,7 @@
 // compare ignoring ASCII case, and of duplicates the first counts.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -86,15 +87,37 @@ private:
     using TPieces = std::pmr::list<TPiece>;
     using TPieceAt = TPieces::iterator;
 
-    // Where the first line of a key in its section starts, and how many
-    // lines there hold it: the next is looked for only once the first is
-    // gone.
-    struct TKeyLines {
+    // A section's keys: for each name, where the first line in the section
+    // that holds it starts, and how many lines there hold it (the next is
+    // looked for only once the first is gone). A table of open addressing
+    // whose slots keep the name's hash and the line, the name being read
+    // from the line where the hashes agree: a key costs a slot of 16 bytes
+    // and the table's room beside it, not a copy of its name.
+    struct TKeySlot {
         const char* first = nullptr;
-        std::size_t count = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t count = 0;
     };
-    using TKeys = std::pmr::unordered_map<std::string_view, TKeyLines, TFoldedHash, TFoldedEqual>;
+    class TKeyTable {
+    public:
+        // Room for that many keys without growing.
+        void Reserve(std::size_t keys);
+        void Clear();
+        // None when the name holds no line.
+        const TKeySlot* Find(std::string_view name) const;
+        TKeySlot* Find(std::string_view name);
+        // The name's slot, a new one (no lines) when it had none.
+        TKeySlot& Add(std::string_view name);
+        void Erase(TKeySlot& slot);
 
+    private:
+        static std::uint32_t HashOf(std::string_view name);
+        std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
+        void Grow(std::size_t slots);
+
+        std::vector<TKeySlot> slots_;
+        std::size_t size_ = 0;
+    };
     // The lines of a section once it is first read or written. Lines are
     // known by where they start: no two start at one address.
     struct TSectionLines {
@@ -102,7 +125,7 @@ private:
         TPieces pieces;
         // Each piece by where it starts.
         std::pmr::map<const char*, TPieceAt> by_start;
-        TKeys keys;
+        TKeyTable keys;
         // Where the blank lines that end the section start, a new key
         // going before them; null when it ends with a line that is not
         // blank.
@@ -147,6 +170,10 @@ private:
     std::size_t AppendSection(std::string_view section);
     // The section's lines, indexed when first asked for.
     TSectionLines& LinesOf(const TSection& section) const;
+    // Calls found(start, name) for every line of the section that holds a
+    // key, in order.
+    template <class Found>
+    static void ForEachKeyLine(const TSectionLines& lines, Found found);
     // The start of every line of the section that holds a key, in order.
     static std::vector<const char*> KeyLines(const TSectionLines& lines);
     // Indexes the lines of the section that hold keys, afresh.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <random>
 #include <string>
@@ -69,7 +70,7 @@ public:
         if (heading == npos)
             return keys;
         std::string name, value;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
             if (IsEntry(lines_[i], name, value)
                 && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, name); }))
                 keys.push_back(name);
@@ -118,7 +119,7 @@ public:
         }
         std::vector<std::size_t> key_lines;
         std::string name, value;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
             if (IsEntry(lines_[i], name, value))
                 key_lines.push_back(i);
         }
@@ -214,7 +215,7 @@ private:
         if (heading == npos)
             return npos;
         std::string name, text;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
             if (IsEntry(lines_[i], name, text) && SameName(name, key)) {
                 if (value != nullptr)
                     *value = text;
@@ -363,6 +364,41 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
         }
         ExpectSameAnswers(lines, oracle, history);
     }
+}
+
+// A section of many keys, which its table finds by their hashes: keys
+// written, deleted (duplicates among them) and written again in any order,
+// growing and emptying the table, are found as the oracle finds them.
+TEST(IniFileLines, AgreesWithTheOracleOnASectionOfManyKeys)
+{
+    std::mt19937 random(300);
+    const auto name = [&](int number) {
+        std::string key = "Key" + std::to_string(number);
+        key[random() % 3] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[random() % 3])));
+        return key;
+    };
+    std::string text = "[S]\n";
+    for (int i = 0; i < 200; ++i)
+        text += name(static_cast<int>(random() % 150)) + "=" + std::to_string(i) + "\n";
+    TIniFileLines lines(text);
+    RescanningOracle oracle(text);
+    for (int step = 0; step < 600; ++step) {
+        const std::string key = name(static_cast<int>(random() % 180));
+        if (random() % 2 == 0) {
+            ASSERT_EQ(lines.DeleteKey("S", key), oracle.DeleteKey("S", key)) << key;
+        } else {
+            lines.Write("s", key, std::to_string(step));
+            oracle.Write("s", key, std::to_string(step));
+        }
+        for (int number = 0; number < 180; number += 7) {
+            const std::optional<std::string_view> value = lines.Value("S", "key" + std::to_string(number));
+            ASSERT_EQ(value ? std::optional<std::string>(*value) : std::nullopt,
+                      oracle.Value("S", "key" + std::to_string(number)))
+                << step;
+        }
+    }
+    EXPECT_EQ(lines.Keys("S"), oracle.Keys("S"));
+    EXPECT_EQ(lines.Text(), oracle.Text());
 }
 
 // The blank lines that end a section stay at its end as keys come and go,
