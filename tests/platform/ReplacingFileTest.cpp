@@ -123,8 +123,9 @@ TEST(ReplacingFile, AReplacedFileKeepsItsPermissionsOwnerAndLinks)
     const std::filesystem::path file = folder.Write("out.bmp", "old");
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
     const bool root = geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
+    }
     const std::filesystem::path link = folder.File("link.bmp");
     std::filesystem::create_symlink("out.bmp", link);
     ASSERT_EQ(Replace(link, "new"), TReplacingFile::TEnd::Replaced);
