@@ -119,10 +119,10 @@ const char* NextLineAfter(const char* at, const char* end)
     return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))) + 1;
 }
 
-// Calls found(line) for each line of the run from `from` to `end` that
-// holds `mark` with nothing before it but blanks (when `first`) or
-// anywhere, in order: the run is searched for the mark, not walked line by
-// line, so that lines without it (blank lines, comments, text) cost only
+// Calls found(line, next line) for each line of the run from `from` to
+// `end` that holds `mark` with nothing before it but blanks (when `first`)
+// or anywhere, in order: the run is searched for the mark, not walked line
+// by line, so that lines without it (blank lines, comments, text) cost only
 // the search.
 template <class Found>
 void LinesWith(const char* from, const char* end, char mark, bool first, Found found)
