@@ -16,7 +16,9 @@
 #include <QMainWindow>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -309,11 +311,15 @@ void TMainSettings::LoadPresets(const TIniFile& file)
 
 void TMainSettings::SavePresets(TIniFile& file) const
 {
-    file.EraseSection("PrtFixConfig");
-    file.WriteInteger("PrtFixConfig", "Count", static_cast<int>(pen_scaling_presets_.size()));
-    for (std::size_t i = 0; i < pen_scaling_presets_.size(); ++i)
-        WriteQuotedText(file, "PrtFixConfig", ("Config" + std::to_string(i)).c_str(),
-                        SjisToUtf8(MojiInt4ToText(pen_scaling_presets_[i])));
+    // Rewritten where it stands, keeping the lines the user put in it.
+    std::vector<std::pair<std::string, std::string>> entries {
+        { "Count", std::to_string(pen_scaling_presets_.size()) }
+    };
+    for (std::size_t i = 0; i < pen_scaling_presets_.size(); ++i) {
+        const std::string key = "Config" + std::to_string(i);
+        entries.emplace_back(key, QuotedText(key.c_str(), SjisToUtf8(MojiInt4ToText(pen_scaling_presets_[i]))));
+    }
+    file.ReplaceSectionKeys("PrtFixConfig", entries);
 }
 
 TSettingKeys TMainSettings::RasterKeys()

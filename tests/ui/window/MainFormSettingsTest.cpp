@@ -468,6 +468,20 @@ TEST_F(MainFormSettingsTest, PresetCounts)
     }
 }
 
+// The presets' section is rewritten where it stands: saved as they were
+// read, it stays byte for byte with the lines the user put in it, before
+// the section after it.
+TEST_F(MainFormSettingsTest, ThePresetsKeepTheUsersLines)
+{
+    const std::string presets = "; mine\n[PrtFixConfig]\n; my presets\nCount=2\nConfig0=\"1234a\"\n\n"
+                                "Config1=\"4321b\"\n; last\n\n[Raster]\nRelease=1\n";
+    WriteSettings(presets);
+    TForm1 form;
+    form.LoadSettings(TForm1::SettingsPath());
+    form.SaveSettings(TForm1::SettingsPath());
+    EXPECT_TRUE(ReadFileBytes(TForm1::SettingsPath()).starts_with(presets)) << ReadFileBytes(TForm1::SettingsPath());
+}
+
 // The window starts where it was left, its frame's place; never with its
 // title bar above the screen, also when the file says so. Without a place
 // its frame, title bar and all, is centred on the screen's free area, whose
