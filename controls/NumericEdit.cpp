@@ -89,9 +89,9 @@ bool TNumericEdit::Read(const QString& typed)
 }
 
 // A message box opened inside the focus change would take the focus itself
-// half-way through it. The focus comes back only to an edit still showing
-// the text refused: one given a value meanwhile, or gone with its window,
-// is left alone.
+// half-way through it. The focus comes back, with the edit's window, only
+// to an edit still showing the text refused: one given a value meanwhile,
+// or gone with its window, is left alone.
 void TNumericEdit::Refuse(const QString& typed)
 {
     refused_ = true;
@@ -99,8 +99,10 @@ void TNumericEdit::Refuse(const QString& typed)
         this,
         [this, typed] {
             ShowMessage(window(), NoNumberMessage(typed), QMessageBox::Warning);
-            if (refused_ && isVisible())
+            if (refused_ && isVisible()) {
+                window()->activateWindow();
                 setFocus(Qt::OtherFocusReason);
+            }
         },
         Qt::QueuedConnection);
 }
