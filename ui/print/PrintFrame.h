@@ -120,7 +120,9 @@ public:
     void ScaleChange();
     // The angle box's text becomes the print angle and the top of the
     // history; then the keys go back to the sub-command bar, but after Tab,
-    // which took them on to the next control.
+    // which took them on to the next control. A text that is no angle is
+    // refused: "'<text>' は浮動小数点数ではありません", the text kept as
+    // typed and the keys back in the box.
     enum class TKeysAfterExit { ToSubCommandBar, StayWithFocus };
     void AngleExit(TKeysAfterExit keys = TKeysAfterExit::ToSubCommandBar);
     // A history item was chosen.
@@ -156,6 +158,7 @@ private:
     // or refused.
     bool AskFreeScale(double& scale);
     void ApplyAngleText();
+    void RefuseAngle(const QString& typed);
 
     TfmPrintOrigin& OriginDialog();
     TfmInputBox& InputBox();
