@@ -132,6 +132,10 @@ public:
     void ShowColorPrint(bool colour);
     // The angle box shows `text`, as if typed; leaving the box applies it.
     void SetAngleText(const QString& text);
+    // The box's text, one of its own items, becomes the print angle; an
+    // item that is no angle (a settings file may hold anything) leaves the
+    // angle as it is.
+    void ApplyAngleText();
     // Shows the area's reference point and scale in the toolbar and makes it
     // the document's printer area.
     void ShowPrintZoom(const TZhdZoomF& area, TZhdData& document);
@@ -157,7 +161,6 @@ private:
     // The free scale asked for in the input box; false when it was cancelled
     // or refused.
     bool AskFreeScale(double& scale);
-    void ApplyAngleText();
     void RefuseAngle(const QString& typed);
 
     TfmPrintOrigin& OriginDialog();
