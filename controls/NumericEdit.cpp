@@ -89,15 +89,18 @@ bool TNumericEdit::Read(const QString& typed)
 }
 
 // A message box opened inside the focus change would take the focus itself
-// half-way through it. The focus comes back, with the edit's window, only
-// to an edit still showing the text refused: one given a value meanwhile,
-// or gone with its window, is left alone.
+// half-way through it. An edit gone with its window (the main window
+// closed) tells nothing; the focus comes back, with the edit's window, only
+// to an edit still showing the text refused, not to one given a value
+// meanwhile.
 void TNumericEdit::Refuse(const QString& typed)
 {
     refused_ = true;
     QMetaObject::invokeMethod(
         this,
         [this, typed] {
+            if (!isVisible())
+                return;
             ShowMessage(window(), NoNumberMessage(typed), QMessageBox::Warning);
             if (refused_ && isVisible()) {
                 window()->activateWindow();

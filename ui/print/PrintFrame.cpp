@@ -308,17 +308,20 @@ void TPrintFrame::AngleExit(TKeysAfterExit keys)
 
 // The angle in force stays, and the box keeps the text as typed. The user
 // is told once the focus has settled (a message box opened inside the
-// focus change would take the focus itself half-way through it), and the
-// focus comes back to the box and its window, its text selected, unless the
-// text was changed or the box hidden meanwhile.
+// focus change would take the focus itself half-way through it), unless
+// the box has gone meanwhile (the frame mode left, the window closed), and
+// the focus comes back to the box and its window, its text selected, unless
+// the text was changed.
 void TPrintFrame::RefuseAngle(const QString& typed)
 {
     THistoryComboBox* box = controls_.hcbPrintAngle;
     QMetaObject::invokeMethod(
         box,
         [this, box, typed] {
+            if (!box->isVisible())
+                return;
             ShowMessage(&host_.Window(), FloatConversionMessage(typed), QMessageBox::Warning);
-            if (box->currentText() == typed && box->isVisible()) {
+            if (box->currentText() == typed) {
                 box->window()->activateWindow();
                 box->setFocus(Qt::OtherFocusReason);
                 if (QLineEdit* edit = box->lineEdit())

@@ -251,9 +251,9 @@ void TfmMojiView::btnExecClick()
 }
 
 // The user is told once the focus has settled (a message box opened inside
-// the focus change would take the focus itself half-way through it), and
-// the focus comes back to the edit, its text as typed and selected, unless
-// it was given another text, disabled or closed meanwhile.
+// the focus change would take the focus itself half-way through it), unless
+// the dialog has closed meanwhile, and the focus comes back to the edit, its
+// text as typed and selected, unless it was given another text or disabled.
 std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
 {
     const QString typed = edit->text();
@@ -267,8 +267,10 @@ std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
     QMetaObject::invokeMethod(
         this,
         [this, edit, typed] {
+            if (!isVisible())
+                return;
             ShowMessage(this, FloatConversionMessage(typed), QMessageBox::Warning);
-            if (refused_ == edit && edit->text() == typed && edit->isEnabled() && isVisible()) {
+            if (refused_ == edit && edit->text() == typed && edit->isEnabled()) {
                 edit->setFocus(Qt::OtherFocusReason);
                 edit->selectAll();
             }
