@@ -202,6 +202,40 @@ std::string SettingsLine(const TempDir& folder, const std::string& key)
     return settings.substr(at + 1, settings.find('\n', at + 1) - at - 1);
 }
 
+// Whether the settings file keeps the key at the value; the failure told.
+int SettingKept(const TempDir& folder, const std::string& key, const std::string& value)
+{
+    const std::string line = SettingsLine(folder, key);
+    std::printf("settings: %s\n", line.c_str());
+    if (line != key + "=" + value)
+        return Fail("the settings keep " + key + " as \"" + line + "\", not " + value);
+    return 0;
+}
+
+// The floating view toolbar, once it shows over the active main window,
+// its picture kept as `artefact`, and its enabled edits left to right, the
+// print pitch's and the trace width's first; nothing, the failure told,
+// when it does not show or shows fewer than those two.
+struct TViewToolbar {
+    TXConnection::TWindow window = 0;
+    std::vector<QRect> edits;
+};
+std::optional<TViewToolbar> ShownViewToolbar(TXConnection& x, TDrawingRun& run, const std::string& artefact)
+{
+    x.Activate(run.window);
+    const std::optional<TXConnection::TFound> bar
+        = WaitForWindow(x, run.zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+    if (!bar || KeepPicture(x, bar->window, artefact) != 0)
+        return std::nullopt;
+    TViewToolbar shown { bar->window, EditBoxes(x.Grab(bar->window)) };
+    if (shown.edits.size() < 2) {
+        Fail("the view toolbar shows " + std::to_string(shown.edits.size()) + " edits, not the print pitch and "
+             "the trace width");
+        return std::nullopt;
+    }
+    return shown;
+}
+
 int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
 {
     if (!WriteSettings(folder, view_settings))
@@ -210,17 +244,10 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
                                  [&](TDrawingRun& drawing_run) {
         TChild& zuview = drawing_run.zuview;
         // The floating toolbar shows once the main window is active.
-        x.Activate(drawing_run.window);
-        const std::optional<TXConnection::TFound> bar
-            = WaitForWindow(x, zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+        const std::optional<TViewToolbar> bar = ShownViewToolbar(x, drawing_run, "zuview_typed_numbers_bar.png");
         if (!bar)
             return 1;
-        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_numbers_bar.png"))
-            return failed;
-        const std::vector<QRect> boxes = EditBoxes(x.Grab(bar->window));
-        if (boxes.size() < std::size(typed_numbers))
-            return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
-                        "and the trace width");
+        const std::vector<QRect>& boxes = bar->edits;
         const QPoint origin = x.WindowOrigin(bar->window);
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
             x.MovePointer(origin + boxes[i].center());
@@ -252,11 +279,8 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
     if (run)
         return run;
     for (const TTypedNumber& number : typed_numbers) {
-        const std::string line = SettingsLine(folder, number.key);
-        std::printf("settings: %s\n", line.c_str());
-        if (line != number.key + std::string("=") + largest_value)
-            return Fail(std::string("the settings keep ") + number.key + " as \"" + line + "\", not "
-                        + largest_value);
+        if (const int failed = SettingKept(folder, number.key, largest_value))
+            return failed;
     }
     return 0;
 }
@@ -331,19 +355,12 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
     const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_full_width_debug.log",
                                  [&](TDrawingRun& drawing_run) {
         TChild& zuview = drawing_run.zuview;
-        x.Activate(drawing_run.window);
-        const std::optional<TXConnection::TFound> bar
-            = WaitForWindow(x, zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+        const std::optional<TViewToolbar> bar
+            = ShownViewToolbar(x, drawing_run, "zuview_typed_full_width_bar.png");
         if (!bar)
             return 1;
-        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_full_width_bar.png"))
-            return failed;
-        const std::vector<QRect> boxes = EditBoxes(x.Grab(bar->window));
-        if (boxes.size() < 2)
-            return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
-                        "and the trace width");
-        const QRect& pitch = boxes[0];
-        const QRect& trace = boxes[1];
+        const QRect& pitch = bar->edits[0];
+        const QRect& trace = bar->edits[1];
         if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, full_width_pitch, "the print pitch"))
             return failed;
         x.TypeKey(XK_Tab);
@@ -386,13 +403,8 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
     });
     if (run)
         return run;
-    for (const auto& [key, value] : { std::pair { "PrtPitch", pitch_taken }, std::pair { "TraceWidth", trace_taken } }) {
-        const std::string line = SettingsLine(folder, key);
-        std::printf("settings: %s\n", line.c_str());
-        if (line != key + std::string("=") + value)
-            return Fail(std::string("the settings keep ") + key + " as \"" + line + "\", not " + value);
-    }
-    return 0;
+    return RunInTurn({ [&] { return SettingKept(folder, "PrtPitch", pitch_taken); },
+                       [&] { return SettingKept(folder, "TraceWidth", trace_taken); } });
 }
 
 // --- Places at the ends of 32 bits ---
