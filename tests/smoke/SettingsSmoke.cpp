@@ -28,7 +28,14 @@
 // closes holds places within the screen, keeps the lines it does not know,
 // and the next start takes those places.
 //
-// Each of the four runs is a test of its own.
+// Places remembered larger than the screen (100000 x 100000, 5000 x 3000
+// from a larger monitor) or on a screen that is gone, under a window
+// manager: the main window's frame starts within the screen, the File
+// menu opens to a real click and its "終了" ends the program, the file
+// then holds the place as it showed, and a second start shows it there
+// again and writes it unchanged.
+//
+// Each of the five runs is a test of its own.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -476,6 +483,15 @@ int StartsWithinTheScreen(TXConnection& x, TChild& zuview, const std::string& ru
     return CloseAndExpectCleanEnd(x, zuview, window->window);
 }
 
+// The main window's place as the settings file holds it: its frame's
+// top-left and its inside's size.
+QRect WrittenPlace(const TempDir& folder)
+{
+    const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const auto read = [&](const char* key) { return file.ReadInteger("Position", key, -1); };
+    return { read("Left"), read("Top"), read("Width"), read("Height") };
+}
+
 // What the program wrote as it closed: places and sizes that the screen
 // holds, and the line nobody reads; the window's place, or nothing, with the
 // failure told.
@@ -484,8 +500,7 @@ std::optional<QPoint> WrittenWithinTheScreen(TXConnection& x, const TempDir& fol
     const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
     const QRect screen(QPoint(), x.ScreenSize());
     const auto read = [&](const char* section, const char* key) { return file.ReadInteger(section, key, -1); };
-    const QRect window(read("Position", "Left"), read("Position", "Top"), read("Position", "Width"),
-                       read("Position", "Height"));
+    const QRect window = WrittenPlace(folder);
     if (!screen.contains(window)) {
         Fail("the window's place written leaves the screen: " + Describe(window));
         return std::nullopt;
@@ -535,6 +550,149 @@ int AbsurdPlacesStartWithinTheScreen(TXConnection& x, const TempDir& folder)
     return 0;
 }
 
+// --- Places larger than the screen ---
+
+// The File menu's title, the first on the menu bar at the window's top
+// left: a point well inside it, from the window's top-left pixel.
+constexpr QPoint file_menu_title(24, 8);
+
+// The lowest item of an open menu: the middle of the lowest run of rows
+// with ink (the text of "終了" in the File menu), across the menu's middle;
+// none in a menu without ink.
+std::optional<QPoint> LowestItem(const QImage& menu)
+{
+    const auto inked = [&menu](int y) {
+        for (int x = 0; x < menu.width(); ++x) {
+            if (IsInk(menu, x, y))
+                return true;
+        }
+        return false;
+    };
+    int bottom = menu.height() - 1;
+    // The menu's own border may be dark: its outer rows are left out.
+    constexpr int border = 3;
+    bottom -= border;
+    while (bottom >= border && !inked(bottom))
+        --bottom;
+    if (bottom < border)
+        return std::nullopt;
+    int top = bottom;
+    while (top > border && inked(top - 1))
+        --top;
+    return QPoint(menu.width() / 2, (top + bottom) / 2);
+}
+
+// The File menu opened by a click on its title and its lowest item,
+// "終了", clicked; the program must then end with status 0.
+int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const std::string& run)
+{
+    x.Activate(window);
+    x.MovePointer(x.WindowOrigin(window) + file_menu_title);
+    x.PressButton(1);
+    x.ReleaseButton(1);
+    if (const int failed = WaitForPopups(x, zuview, true, run + ": the File menu to open"))
+        return failed;
+    std::optional<QPoint> item;
+    TXConnection::TWindow menu = 0;
+    // The menu draws itself after it shows.
+    if (WaitUntil(
+            zuview,
+            [&] {
+                const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
+                if (popups.empty())
+                    return false;
+                menu = popups.back();
+                item = LowestItem(x.Grab(menu));
+                return item.has_value();
+            },
+            run + ": the File menu's items to show"))
+        return 1;
+    if (const int failed = KeepPicture(x, menu, "zuview_oversized_places_menu_" + run + ".png"))
+        return failed;
+    x.MovePointer(x.WindowOrigin(menu) + *item);
+    x.PressButton(1);
+    x.ReleaseButton(1);
+    ParkPointer(x);
+    return ExpectCleanEnd(zuview, run + ": the File menu's last item");
+}
+
+// A start on the settings file: the main window framed within the screen
+// (at `expected`, the place and size written by the start before, when
+// given) and ended through its File menu; the frame's top-left and the
+// window's size as it showed, or nothing, with the failure told.
+std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir& folder, const std::string& run,
+                                                 const std::optional<QRect>& expected)
+{
+    TChild zuview({ ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+    if (!zuview.Started()) {
+        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+        return std::nullopt;
+    }
+    const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
+    if (!window)
+        return std::nullopt;
+    const QRect screen(QPoint(), x.ScreenSize());
+    const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
+    const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window->window).size()); };
+    // Framed, title bar and all, and fitted to the screen with its frame:
+    // a frame of the inside's size is one the window manager has not
+    // decorated yet, which the program has not fitted to the screen yet.
+    if (WaitUntil(
+            zuview,
+            [&] {
+                return x.FrameOf(window->window) != window->window && frame().size() != shown().size()
+                    && screen.contains(frame()) && (!expected || shown() == *expected);
+            },
+            run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
+        Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
+        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
+        return std::nullopt;
+    }
+    const QRect place = shown();
+    std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                Describe(place).c_str());
+    if (KeepPicture(x, x.FrameOf(window->window), "zuview_oversized_places_" + run + ".png")
+        || EndThroughTheFileMenu(x, zuview, window->window, run)) {
+        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
+        return std::nullopt;
+    }
+    return place;
+}
+
+int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    ParkPointer(x);
+    const struct {
+        const char* run;
+        const char* records;
+    } cases[] = {
+        { "100000", "[Position]\nWindowState=0\nTop=0\nLeft=0\nHeight=100000\nWidth=100000\n" },
+        { "5000x3000", "[Position]\nWindowState=0\nTop=100\nLeft=200\nHeight=3000\nWidth=5000\n" },
+        { "gone_screen", "[Position]\nWindowState=0\nTop=300\nLeft=2500\nHeight=600\nWidth=800\n" },
+    };
+    for (const auto& c : cases) {
+        if (!WriteSettings(folder, c.records))
+            return Fail("could not write the settings file");
+        std::optional<QRect> written;
+        for (const std::string start : { "first", "second" }) {
+            const std::string run = c.run + std::string("_") + start;
+            const std::optional<QRect> shown = ShowsWithinTheScreenAndEnds(x, folder, run, written);
+            if (!shown)
+                return 1;
+            const QRect place = WrittenPlace(folder);
+            std::printf("%s: written %s\n", run.c_str(), Describe(place).c_str());
+            if (place != *shown)
+                return Fail(run + ": the file holds " + Describe(place) + ", not the place the window showed at, "
+                            + Describe(*shown));
+            written = place;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.settings.<part>).
@@ -545,5 +703,6 @@ int main(int argc, char** argv)
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
         { "typed_full_width", FullWidthNumbersAreTakenAndLettersRefused },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
+        { "oversized_places", OversizedPlacesFitTheScreen },
     });
 }

@@ -397,7 +397,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    RunOnceShown(this, [this] { settings_->FitFirstSizeToWorkArea(); });
+    RunOnceShown(this, [this] { settings_->FitToWorkArea(); });
     FormShow();
 }
 
