@@ -53,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -243,13 +244,34 @@ std::optional<TViewToolbar> ShownViewToolbar(TXConnection& x, TDrawingRun& run, 
     return shown;
 }
 
+// Until the bar's picture `shows` what the edits left should show, that
+// picture kept as `artefact`; then the program closed, which must end with
+// status 0.
+int ShowsThenEnds(TXConnection& x, TDrawingRun& run, TXConnection::TWindow bar,
+                  const std::function<bool(const QImage&)>& shows, const std::string& what,
+                  const std::string& artefact)
+{
+    ParkPointer(x);
+    QImage picture;
+    const int shown = WaitUntil(
+        run.zuview,
+        [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && shows(picture);
+        },
+        what);
+    SaveArtefact(picture, artefact);
+    if (shown)
+        return shown;
+    return CloseAndExpectCleanEnd(x, run.zuview, run.window);
+}
+
 int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
 {
     if (!WriteSettings(folder, view_settings))
         return Fail("could not write the settings file");
     const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_numbers_debug.log",
                                  [&](TDrawingRun& drawing_run) {
-        TChild& zuview = drawing_run.zuview;
         // The floating toolbar shows once the main window is active.
         const std::optional<TViewToolbar> bar = ShownViewToolbar(x, drawing_run, "zuview_typed_numbers_bar.png");
         if (!bar)
@@ -265,23 +287,16 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
                 return Fail("the keymap has no spare key to type the number on");
             x.TypeKey(XK_Tab);
         }
-        ParkPointer(x);
-        QImage picture;
-        const int shown = WaitUntil(
-            zuview,
-            [&] {
-                picture = x.Grab(bar->window);
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
                 for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-                    if (picture.isNull() || CharactersIn(picture, boxes[i]) != largest_value_digits)
+                    if (CharactersIn(picture, boxes[i]) != largest_value_digits)
                         return false;
                 }
                 return true;
             },
-            std::string("the edits to show ") + largest_value + " whole");
-        SaveArtefact(picture, "zuview_typed_numbers_left.png");
-        if (shown)
-            return shown;
-        return CloseAndExpectCleanEnd(x, zuview, drawing_run.window);
+            std::string("the edits to show ") + largest_value + " whole", "zuview_typed_numbers_left.png");
     });
     if (run)
         return run;
@@ -393,20 +408,14 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
         if (!x.TypeText(full_width_trace))
             return Fail("the keymap has no spare key to type on");
         x.TypeKey(XK_Tab);
-        ParkPointer(x);
-        QImage picture;
-        const int shown = WaitUntil(
-            zuview,
-            [&] {
-                picture = x.Grab(bar->window);
-                return !picture.isNull() && !ShowsSelection(picture, trace) && CharactersIn(picture, pitch) == 3
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
+                return !ShowsSelection(picture, trace) && CharactersIn(picture, pitch) == 3
                     && CharactersIn(picture, trace) == 2;
             },
-            std::string("the edits to show ") + pitch_taken + " and " + trace_taken);
-        SaveArtefact(picture, "zuview_typed_full_width_left.png");
-        if (shown)
-            return shown;
-        return CloseAndExpectCleanEnd(x, zuview, drawing_run.window);
+            std::string("the edits to show ") + pitch_taken + " and " + trace_taken,
+            "zuview_typed_full_width_left.png");
     });
     if (run)
         return run;
