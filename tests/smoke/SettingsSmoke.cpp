@@ -16,6 +16,10 @@
 // (the pictures of the bar are kept), and the settings file keeps that
 // value as the program ends.
 //
+// Numbers typed in full-width digits into the same edits are taken; letters
+// are refused with a message, after which the edit has the keys back with
+// the letters selected, and the number typed then is taken.
+//
 // A file whose places and sizes are at the ends of 32 bits (the sanitizer
 // build stops at an overflow), with lines nobody reads of half a megabyte
 // and more, under a window manager, the program opening a plan of blocks
@@ -31,7 +35,7 @@
 // then holds the place as it showed, and a second start shows it there
 // again and writes it unchanged.
 //
-// Each of the four runs is a test of its own.
+// Each of the five runs is a test of its own.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -47,7 +51,9 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -204,25 +210,73 @@ std::string SettingsLine(const TempDir& folder, const std::string& key)
     return settings.substr(at + 1, settings.find('\n', at + 1) - at - 1);
 }
 
+// Whether the settings file keeps the key at the value; the failure told.
+int SettingKept(const TempDir& folder, const std::string& key, const std::string& value)
+{
+    const std::string line = SettingsLine(folder, key);
+    std::printf("settings: %s\n", line.c_str());
+    if (line != key + "=" + value)
+        return Fail("the settings keep " + key + " as \"" + line + "\", not " + value);
+    return 0;
+}
+
+// The floating view toolbar, once it shows over the active main window,
+// its picture kept as `artefact`, and its enabled edits left to right, the
+// print pitch's and the trace width's first; nothing, the failure told,
+// when it does not show or shows fewer than those two.
+struct TViewToolbar {
+    TXConnection::TWindow window = 0;
+    std::vector<QRect> edits;
+};
+std::optional<TViewToolbar> ShownViewToolbar(TXConnection& x, TDrawingRun& run, const std::string& artefact)
+{
+    x.Activate(run.window);
+    const std::optional<TXConnection::TFound> bar
+        = WaitForWindow(x, run.zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+    if (!bar || KeepPicture(x, bar->window, artefact) != 0)
+        return std::nullopt;
+    TViewToolbar shown { bar->window, EditBoxes(x.Grab(bar->window)) };
+    if (shown.edits.size() < 2) {
+        Fail("the view toolbar shows " + std::to_string(shown.edits.size()) + " edits, not the print pitch and "
+             "the trace width");
+        return std::nullopt;
+    }
+    return shown;
+}
+
+// Until the bar's picture `shows` what the edits left should show, that
+// picture kept as `artefact`; then the program closed, which must end with
+// status 0.
+int ShowsThenEnds(TXConnection& x, TDrawingRun& run, TXConnection::TWindow bar,
+                  const std::function<bool(const QImage&)>& shows, const std::string& what,
+                  const std::string& artefact)
+{
+    ParkPointer(x);
+    QImage picture;
+    const int shown = WaitUntil(
+        run.zuview,
+        [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && shows(picture);
+        },
+        what);
+    SaveArtefact(picture, artefact);
+    if (shown)
+        return shown;
+    return CloseAndExpectCleanEnd(x, run.zuview, run.window);
+}
+
 int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
 {
     if (!WriteSettings(folder, view_settings))
         return Fail("could not write the settings file");
     const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_numbers_debug.log",
                                  [&](TDrawingRun& drawing_run) {
-        TChild& zuview = drawing_run.zuview;
         // The floating toolbar shows once the main window is active.
-        x.Activate(drawing_run.window);
-        const std::optional<TXConnection::TFound> bar
-            = WaitForWindow(x, zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+        const std::optional<TViewToolbar> bar = ShownViewToolbar(x, drawing_run, "zuview_typed_numbers_bar.png");
         if (!bar)
             return 1;
-        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_numbers_bar.png"))
-            return failed;
-        const std::vector<QRect> boxes = EditBoxes(x.Grab(bar->window));
-        if (boxes.size() < std::size(typed_numbers))
-            return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
-                        "and the trace width");
+        const std::vector<QRect>& boxes = bar->edits;
         const QPoint origin = x.WindowOrigin(bar->window);
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
             x.MovePointer(origin + boxes[i].center());
@@ -233,34 +287,140 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
                 return Fail("the keymap has no spare key to type the number on");
             x.TypeKey(XK_Tab);
         }
-        ParkPointer(x);
-        QImage picture;
-        const int shown = WaitUntil(
-            zuview,
-            [&] {
-                picture = x.Grab(bar->window);
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
                 for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-                    if (picture.isNull() || CharactersIn(picture, boxes[i]) != largest_value_digits)
+                    if (CharactersIn(picture, boxes[i]) != largest_value_digits)
                         return false;
                 }
                 return true;
             },
-            std::string("the edits to show ") + largest_value + " whole");
-        SaveArtefact(picture, "zuview_typed_numbers_left.png");
-        if (shown)
-            return shown;
-        return CloseAndExpectCleanEnd(x, zuview, drawing_run.window);
+            std::string("the edits to show ") + largest_value + " whole", "zuview_typed_numbers_left.png");
     });
     if (run)
         return run;
     for (const TTypedNumber& number : typed_numbers) {
-        const std::string line = SettingsLine(folder, number.key);
-        std::printf("settings: %s\n", line.c_str());
-        if (line != number.key + std::string("=") + largest_value)
-            return Fail(std::string("the settings keep ") + number.key + " as \"" + line + "\", not "
-                        + largest_value);
+        if (const int failed = SettingKept(folder, number.key, largest_value))
+            return failed;
     }
     return 0;
+}
+
+// --- Numbers typed as an input method types them ---
+
+// Typed in full-width digits into the print pitch's edit: "１２０" is 120.
+// Into the trace width's edit, full-width letters: no number, refused.
+constexpr char32_t full_width_pitch[] = U"１２０";
+constexpr char pitch_taken[] = "120";
+constexpr char32_t full_width_letters[] = U"ａｂ";
+constexpr char32_t full_width_trace[] = U"１５";
+constexpr char trace_taken[] = "15";
+
+// An edit with the focus shows its text selected: pixels of the selection's
+// colour, which is neither the box's white nor a grey of its text.
+bool ShowsSelection(const QImage& bar, const QRect& box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = bar.pixel(x, y);
+            if (std::abs(qBlue(pixel) - qRed(pixel)) > 60)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Until the bar's edit in `box` shows its text selected, as it does with
+// the keys; the failure told with `what`, the bar's last picture kept as
+// `artefact`.
+int WaitForSelection(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                     const std::string& what, const std::string& artefact)
+{
+    QImage picture;
+    const int failed = WaitUntil(
+        zuview, [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && ShowsSelection(picture, box);
+        },
+        what);
+    if (failed)
+        SaveArtefact(picture, artefact);
+    return failed;
+}
+
+// A click into the edit and Ctrl+A, which select its text once the edit
+// has the keys, and the text typed over it.
+int TypeIntoEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                 const std::u32string& typed, const std::string& what)
+{
+    x.MovePointer(x.WindowOrigin(bar) + box.center());
+    x.PressButton(1);
+    x.ReleaseButton(1);
+    x.TypeKeyWith(XK_Control_L, XK_a);
+    if (const int failed = WaitForSelection(x, zuview, bar, box, what + " to have the keys",
+                                            "zuview_typed_full_width_unselected.png"))
+        return failed;
+    if (!x.TypeText(typed))
+        return Fail("the keymap has no spare key to type on");
+    return 0;
+}
+
+// "１２０" typed into the print pitch's edit and left shows as 120; "ａｂ"
+// typed into the trace width's edit and left is told as no integer, and the
+// edit has the keys back with the text selected, so that "１５" typed then
+// replaces it. Both show once left, and the settings file keeps 120 and 15.
+int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, view_settings))
+        return Fail("could not write the settings file");
+    const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_full_width_debug.log",
+                                 [&](TDrawingRun& drawing_run) {
+        TChild& zuview = drawing_run.zuview;
+        const std::optional<TViewToolbar> bar
+            = ShownViewToolbar(x, drawing_run, "zuview_typed_full_width_bar.png");
+        if (!bar)
+            return 1;
+        const QRect& pitch = bar->edits[0];
+        const QRect& trace = bar->edits[1];
+        if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, full_width_pitch, "the print pitch"))
+            return failed;
+        x.TypeKey(XK_Tab);
+        if (const int failed = TypeIntoEdit(x, zuview, bar->window, trace, full_width_letters, "the trace width"))
+            return failed;
+        x.TypeKey(XK_Tab);
+        const std::optional<TXConnection::TFound> message = WaitForWindow(
+            x, zuview, TitleIs(message_caption), "the message that the trace width typed is no integer");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x, message->window, "zuview_typed_full_width_refused.png"))
+            return failed;
+        x.Activate(message->window);
+        x.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
+            return failed;
+        if (const int failed = WaitForSelection(x, zuview, bar->window, trace,
+                                                "the trace width to have the keys back, its text selected",
+                                                "zuview_typed_full_width_not_back.png"))
+            return failed;
+        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_full_width_kept.png"))
+            return failed;
+        if (!x.TypeText(full_width_trace))
+            return Fail("the keymap has no spare key to type on");
+        x.TypeKey(XK_Tab);
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
+                return !ShowsSelection(picture, trace) && CharactersIn(picture, pitch) == 3
+                    && CharactersIn(picture, trace) == 2;
+            },
+            std::string("the edits to show ") + pitch_taken + " and " + trace_taken,
+            "zuview_typed_full_width_left.png");
+    });
+    if (run)
+        return run;
+    return RunInTurn({ [&] { return SettingKept(folder, "PrtPitch", pitch_taken); },
+                       [&] { return SettingKept(folder, "TraceWidth", trace_taken); } });
 }
 
 // --- Places at the ends of 32 bits ---
@@ -550,6 +710,7 @@ int main(int argc, char** argv)
     return RunNamedPart(argc, argv, {
         { "unwritable", ToldOnceOverTheWindow },
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
+        { "typed_full_width", FullWidthNumbersAreTakenAndLettersRefused },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
         { "oversized_places", OversizedPlacesFitTheScreen },
     });

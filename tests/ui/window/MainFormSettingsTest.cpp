@@ -248,7 +248,8 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
                   "[GraphicOutput]\nExt=99\n"
                   "[Search]\nTargetLayer=16\nPanOrigin=-2\n"
                   "[Raster]\nSaveSizeUnit=12\nRateNum=1000\n"
-                  "[PrtFixConfig]\nCount=2000000000\nConfig0=\"9x31名前\"\n");
+                  "[PrtFixConfig]\nCount=2000000000\nConfig0=\"9x31名前\"\n"
+                  "[PrintAngle]\nHistoryCount=1\nHistory0=1.2.3\n");
     TForm1 form;
     form.show();
     SettleView(form);
@@ -269,6 +270,8 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
     EXPECT_EQ(info.Ext, 0);
     EXPECT_EQ(info.SaveSizeUnit, 2);
     EXPECT_EQ(info.RateNum, 50);
+    // An angle that is no angle turns nothing.
+    EXPECT_EQ(info.PrintAngle, 0);
     // A count beyond reason reads a bounded number of presets; rules out of
     // 0..4 read as 0.
     ASSERT_EQ(form.Settings().PenScalingPresets().size(), 1000u);
