@@ -529,6 +529,14 @@ void TForm1::ShowStatusLine(const std::string& text, const std::string& label)
     view_->ShowStatusLine(text, label);
 }
 
+// A mode's message that came after the hint stays.
+void TForm1::ClearHintFrom(const QWidget& window)
+{
+    const QString hint = hint_status_->Forget(window);
+    if (!hint.isEmpty() && StatusBar1->currentMessage() == hint)
+        StatusBar1->clearMessage();
+}
+
 void TForm1::UpdateStatusButtons(int kind)
 {
     status_buttons_->UpdateStatusButtons(kind);
