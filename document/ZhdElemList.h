@@ -33,6 +33,7 @@
 #include "document/GroupLayer.h"
 #include "elements/Forward.h"
 #include "platform/CanvasTypes.h"
+#include "platform/JobPulse.h"
 #include "platform/LargeBlock.h"
 
 #include <array>
@@ -241,9 +242,11 @@ public:
     // document. With share_images, copied texts place the source's images.
     // The source may be this list: only the elements it held before count.
     // The copies go into the arena when one is given (a document's storage),
-    // else each on the heap.
+    // else each on the heap. The pulse, when given, runs between elements (a
+    // million take a second) and leaves the source as it is; when it asks
+    // to stop, the list holds the copies made so far, in order.
     int Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images,
-             const TElemArenaPtr& arena = {});
+             const TElemArenaPtr& arena = {}, const TJobPulse& pulse = {});
 
     // Gives every element its position as its number; returns the count.
     int NumberElems();

@@ -38,6 +38,10 @@ std::uint64_t SmallestRecordSize(std::uint32_t version)
     return 2 + static_cast<std::uint64_t>(TStatus::GetRecordSize(version));
 }
 
+// A copy takes about a microsecond an element: the pulse, which reads the
+// clock, runs once for this many.
+constexpr std::size_t elements_between_pulses = 64;
+
 void ShareImages(const TZhdElem& source, TZhdElem& copy)
 {
     const auto& source_text = static_cast<const TKMoji&>(source);
@@ -103,13 +107,17 @@ int TZhdElemList::GetArchiveSize(const TZhdData& document) const
 }
 
 int TZhdElemList::Copy(const TZhdElemList& source, const TZhdData& document, int mark, int share_images,
-                       const TElemArenaPtr& arena)
+                       const TElemArenaPtr& arena, const TJobPulse& pulse)
 {
     TMemoryStream scratch;
     // Only the elements the source holds now: the source may be this list.
     const std::size_t count = source.items_.size();
     items_.reserve(items_.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
+    // A pulse leaves the source as it is; were it to shorten it, the copy
+    // would end there.
+    for (std::size_t i = 0; i < count && i < source.items_.size(); ++i) {
+        if (i % elements_between_pulses == 0 && i != 0 && PulseStops(pulse))
+            break;
         const TZhdElemPtr original = source.items_[i];
         const int selected = original->GetElemFlg().IsSet(TZhdElem::SelectedMark);
         if (mark != 2 && mark != selected)

@@ -27,6 +27,15 @@ int TDiskCalls::Rename(const char* from, const char* to)
     return std::rename(from, to);
 }
 
+void TDiskCalls::SyncFolder(const std::filesystem::path& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)fsync(descriptor);
+    close(descriptor);
+}
+
 int TDiskCalls::Unlink(const char* path)
 {
     return unlink(path);
@@ -108,6 +117,10 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
 {
     if (descriptor_ < 0 || failed_ || calls_.Rename(temporary_.c_str(), target.c_str()) != 0)
         return false;
+    // A rename is kept on the disk once its folder is: without this, a power
+    // lost soon after could bring back the old name, or none. A folder that
+    // cannot be synced leaves the rename done all the same.
+    calls_.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
     calls_.Close(descriptor_);
     descriptor_ = -1;
     return true;

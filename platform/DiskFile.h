@@ -35,6 +35,8 @@ public:
     virtual int SyncRange(int descriptor, off_t from, off_t length, unsigned flags);
     virtual int DataSync(int descriptor);
     virtual int Rename(const char* from, const char* to);
+    // fsync(2) of the folder; nothing when it cannot be opened.
+    virtual void SyncFolder(const std::filesystem::path& folder);
     virtual int Unlink(const char* path);
     virtual int Close(int descriptor);
 };
@@ -58,8 +60,8 @@ public:
     bool Write(std::span<const std::uint8_t> bytes, bool at_start);
     // Makes the file safe on the disk; false once anything failed.
     bool Flush();
-    // Renames the flushed file over `target` and closes it; false when the
-    // rename failed, the file left to be dropped.
+    // Renames the flushed file over `target`, syncs the folder and closes
+    // the file; false when the rename failed, the file left to be dropped.
     bool RenameOver(const std::filesystem::path& target);
     // Removes the file and closes it, which frees its blocks (for a
     // gigabyte, tens of milliseconds); nothing once it is renamed or

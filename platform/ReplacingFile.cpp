@@ -51,16 +51,27 @@ long NameMax(const fs::path& folder)
 }
 
 // Whether the file at `target` may be replaced: there is none, or it is
-// no folder and this user may write it; `mode` takes its permissions.
-bool MayReplace(const fs::path& target, std::optional<mode_t>& mode)
+// no folder and this user may write it; `replaced` takes its facts.
+bool MayReplace(const fs::path& target, std::optional<struct stat>& replaced)
 {
     struct stat status {};
     if (stat(target.c_str(), &status) != 0)
         return errno == ENOENT;
     if (S_ISDIR(status.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
-    mode = status.st_mode & 07777;
+    replaced = status;
     return true;
+}
+
+// The new file takes the owner and group of the one it replaces where this
+// process may give them (a user may give a group of their own, only root
+// another owner), then its permissions, which a change of owner may clear
+// in part.
+bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
+{
+    if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        (void)fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    return fchmod(descriptor, replaced.st_mode & 07777) == 0;
 }
 
 // The target's name with a random suffix, the name cut (at the start of a
@@ -105,15 +116,15 @@ TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCall
     const fs::path folder = FolderOf(target_);
     const std::string name = target_.filename().string();
     const long name_max = NameMax(folder);
-    std::optional<mode_t> mode;
+    std::optional<struct stat> replaced;
     if (name.empty() || static_cast<long>(name.size()) > name_max
-        || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, mode))
+        || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, replaced))
         return;
     descriptor_ = CreateTemporary(folder, name, name_max, temporary_);
     if (descriptor_ < 0)
         return;
     disk_ = std::make_unique<TDiskFile>(descriptor_, temporary_, calls);
-    if (mode && fchmod(descriptor_, *mode) != 0) {
+    if (replaced && !TakeOwnerAndMode(descriptor_, *replaced)) {
         Drop();
         return;
     }

@@ -215,6 +215,11 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return finish(TImageOutputResult::TooLarge);
     timer.LogLap(u8"#output ：%.8f秒");
 
+    // The save dialog takes the keys once it shows: an Esc meant for the
+    // progress dialog until then is taken now, and asks for no file.
+    host.job.process_messages();
+    if (TakeAbort(info))
+        return finish(TImageOutputResult::Stopped);
     const std::optional<std::filesystem::path> file = host.choose_file(settings.Extension);
     if (!file)
         return finish(TImageOutputResult::Cancelled);
@@ -263,7 +268,8 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     host.show_stage({ TImageOutputStage::Writing, 0, 0, outcome.aborted });
     const TImageSaveStatus status = image->Save([&info] { return AbortAsked(info); });
     // An abort asked while the file was renamed over the old one came too
-    // late to keep it: the file is written, and the user is told so.
+    // late to keep it: the file is written whole, and the user is told so.
+    outcome.drawing_stopped = outcome.aborted;
     if (status == TImageSaveStatus::Stopped || status == TImageSaveStatus::Saved)
         outcome.aborted = TakeAbort(info) || outcome.aborted;
     return finish(ResultOf(status));

@@ -16,11 +16,12 @@
 // turned.
 //
 // Every stage runs the events as it goes (ProcessPendingMessages, which
-// the progress dialog hooks) and looks at the abort flag: an abort while
-// the image is made or counted writes nothing, one while it is drawn stops
-// the drawing and the file is written with what was drawn, and one while
-// the file is written stops the writing, leaving no file. A file at the
-// path is replaced only by a whole new one.
+// the progress dialog hooks) and looks at the abort flag: an abort before
+// the save dialog asks for no file, one while the image is made or counted
+// writes nothing, one while it is drawn stops the drawing and the file is
+// written with what was drawn, and one while the file is written stops the
+// writing, leaving no file. A file at the path is replaced only by a whole
+// new one.
 //
 // The element total counts each element of the list once for every part
 // of the image that draws it, all counted before the first is drawn; the
@@ -55,8 +56,9 @@ enum class TImageOutputResult {
     // system of its folder has free: nothing counted, drawn or written.
     OverFileSizeLimit,
     OverFreeSpace,
-    // The abort came before anything was drawn, or while the file was
-    // written: nothing was written, and a file at the path is as it was.
+    // The abort came before the file was asked for, before anything was
+    // drawn, or while the file was written: nothing was written, and a file
+    // at the path is as it was.
     Stopped,
 };
 
@@ -101,8 +103,12 @@ struct TImageOutputOutcome {
     TImageOutputResult result = TImageOutputResult::Cancelled;
     // The file chosen; empty when none was.
     std::filesystem::path file;
-    // The abort flag stopped the drawing.
+    // The abort flag was taken: it stopped the job, or came while the file
+    // was renamed into place, too late to stop anything.
     bool aborted = false;
+    // The abort stopped the drawing: a file Written holds what was drawn
+    // before it. A file Written after an abort that did not is whole.
+    bool drawing_stopped = false;
     // A file was at the chosen path when the job began: a stop leaves it
     // as it was.
     bool file_existed = false;

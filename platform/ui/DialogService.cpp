@@ -102,7 +102,10 @@ std::unique_ptr<TDialogService>& InstalledService()
 
 bool ConfirmOverwrite(QWidget* parent, const QString& path)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo target(path);
+    // A folder is nothing a save replaces: the save tells that it cannot
+    // write there, without a question the answer to which changes nothing.
+    if (!target.exists() || target.isDir())
         return true;
     const QString question = path + QtText(u8" は既に存在します．\n上書きしますか？");
     return DialogService().Message(parent, QMessageBox::Question, QApplication::applicationDisplayName(), question,

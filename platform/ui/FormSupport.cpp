@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 void SetModalResult(QDialog* dialog, int result)
 {
@@ -300,8 +301,17 @@ bool THintStatus::eventFilter(QObject* watched, QEvent* event)
     if (widget == nullptr || widget->statusTip().isEmpty() || widget->statusTip() == shown_)
         return false;
     shown_ = widget->statusTip();
+    shown_from_ = widget;
     show_(shown_);
     return false;
+}
+
+QString THintStatus::Forget(const QWidget& window)
+{
+    if (shown_from_ == nullptr || (shown_from_ != &window && !window.isAncestorOf(shown_from_)))
+        return QString();
+    shown_from_ = nullptr;
+    return std::exchange(shown_, QString());
 }
 
 void PlaceUnderButton(QWidget* dialog, const QWidget* button)

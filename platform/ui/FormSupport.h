@@ -6,7 +6,9 @@
 // dialog placed under the toolbar button that opened it.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -96,6 +98,11 @@ public:
     // Watches the widget and all its children, present and future.
     void Watch(QWidget* root);
     QString Shown() const { return shown_; }
+    // The hint shown, forgotten when a control of `window` gave it (the
+    // window goes, and the text with it), so that the control shows it
+    // again the next time the mouse comes onto it; empty when another gave
+    // it.
+    QString Forget(const QWidget& window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +110,7 @@ protected:
 private:
     std::function<void(const QString&)> show_;
     QString shown_;
+    QPointer<QWidget> shown_from_;
 };
 
 // Moves the dialog under the button (its lower left corner), then inside the

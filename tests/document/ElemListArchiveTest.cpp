@@ -7,6 +7,8 @@
 #include "elements/KLine.h"
 #include "elements/KMoji.h"
 #include "tests/elements/ElemTestSupport.h"
+#include "tests/print/PlanDrawing.h"
+#include "tests/support/TempDir.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -188,4 +190,104 @@ TEST(ElemListArchive, CopySharesImagesOnlyWhenAsked)
     EXPECT_EQ(shared_text.GetRasterAt(1), raster);
     EXPECT_EQ(static_cast<const TKMoji&>(*plain.Front()).GetRasterCount(), 0);
     EXPECT_EQ(log.str(), "TZhdElemList::Copy() plan.bmp 2\n");
+}
+
+namespace {
+
+// The list's record, written with a class-tag table of its own.
+std::string RecordOf(const TZhdElemList& list, TZhdData& document)
+{
+    document.GetClassTablePtr().Reset();
+    TMemoryStream stream;
+    list.WriteArchive(stream, document);
+    return BytesOf(stream);
+}
+
+// The first `count` elements of the list, shared.
+TZhdElemList FirstOf(const TZhdElemList& list, int count)
+{
+    TZhdElemList first;
+    for (int i = 0; i < count; ++i)
+        first.Append(list.GetAt(i));
+    return first;
+}
+
+// The images of the list's texts, in order.
+std::vector<TKMoji::RasterPtr> ImagesOf(const TZhdElemList& list)
+{
+    std::vector<TKMoji::RasterPtr> images;
+    for (int i = 0; i < list.Size(); ++i) {
+        if (list.GetAt(i)->GetTypeCode() == TZhdElem::MojiCode) {
+            const TKMoji::RasterList rasters = static_cast<const TKMoji&>(*list.GetAt(i)).GetRasters();
+            images.insert(images.end(), rasters.begin(), rasters.end());
+        }
+    }
+    return images;
+}
+
+} // namespace
+
+// The copy made in one go is the oracle of a copy that runs a pulse
+// between its elements (the progress dialog's events): on a plan of every
+// kind of element, blocks placing blocks, an image shared by its text and
+// a third of the elements selected, for each selection mark, the pulsed copy
+// has the same records and images; stopped by its first pulse or its last,
+// it holds the start of the one-go copy. A pulse that shortens the source
+// ends the copy there.
+TEST(ElemListArchive, ACopyWithAPulseIsTheOneGoCopyOrItsStartWhenStopped)
+{
+    const TempDir folder;
+    TZhdData plan;
+    MakePlanDrawing(plan, folder.Path(), 40);
+    TZhdElemList& source = plan.GetElemListPtr();
+    const auto owner = boost::make_shared<int>(0);
+    const TKMoji::RasterPtr image(owner, reinterpret_cast<TRasterBase*>(owner.get()));
+    for (int i = 0; i < source.Size(); ++i) {
+        const TZhdElemPtr elem = source.GetAt(i);
+        const bool placing = elem->GetTypeCode() == TZhdElem::MojiCode
+            && !static_cast<const TKMoji&>(*elem).GetText(TKMoji::ImageSpecText).empty();
+        if (placing)
+            static_cast<TKMoji&>(*elem).AddRaster(image);
+        if (placing || i % 3 == 0)
+            elem->GetElemFlgPtr().SetBit(TZhdElem::SelectedMark);
+    }
+    ASSERT_GT(source.Size(), 600);
+    std::ostringstream quiet;
+    RedirectDebugLog(&quiet);
+    for (const int mark : { 2, 1 }) {
+        SCOPED_TRACE(mark);
+        TZhdElemList whole;
+        whole.Copy(source, plan, mark, 1, plan.NewElementArena());
+        const std::string whole_record = RecordOf(whole, plan);
+        ASSERT_EQ(ImagesOf(whole).size(), 1u);
+
+        int pulses = 0;
+        TZhdElemList pulsed;
+        pulsed.Copy(source, plan, mark, 1, plan.NewElementArena(), [&pulses] {
+            ++pulses;
+            return false;
+        });
+        EXPECT_EQ(RecordOf(pulsed, plan), whole_record);
+        EXPECT_EQ(ImagesOf(pulsed), ImagesOf(whole));
+        ASSERT_GT(pulses, 1);
+
+        for (const int stop_at : { 1, pulses }) {
+            SCOPED_TRACE(stop_at);
+            int pulse = 0;
+            TZhdElemList stopped;
+            stopped.Copy(source, plan, mark, 1, {}, [&] { return ++pulse == stop_at; });
+            EXPECT_EQ(pulse, stop_at);
+            EXPECT_GT(stopped.Size(), 0);
+            EXPECT_LT(stopped.Size(), whole.Size());
+            EXPECT_EQ(RecordOf(stopped, plan), RecordOf(FirstOf(whole, stopped.Size()), plan));
+        }
+    }
+    TZhdElemList cut;
+    const int kept = 100;
+    cut.Copy(source, plan, 2, 1, {}, [&] {
+        source.Resize(kept);
+        return false;
+    });
+    EXPECT_LE(cut.Size(), kept);
+    RedirectDebugLog(nullptr);
 }

@@ -265,6 +265,7 @@ TEST_F(ImageOutputStages, AnAbortInEachStageKeepsOrWritesTheFileAsItSays)
             });
             EXPECT_EQ(outcome.result, s.result);
             EXPECT_TRUE(outcome.aborted);
+            EXPECT_EQ(outcome.drawing_stopped, s.stage == TImageOutputStage::Drawing);
             EXPECT_EQ(Info().AbortFlag, 0);
             TReplacingFile::WaitForDropsBehind();
             EXPECT_EQ(temp.FileNames(), files_before);

@@ -70,6 +70,11 @@
 //   size history in the settings file holds that square and nothing of the
 //   refused size or of the "x".
 //
+// A run types sizes as an input method gives them: "ａｂｃ", which "決定"
+// refuses as a missing size, then "８４１，５９４", which the dialog takes as
+// "841 , 594": the file is 1656 x 1169 pixels, and the size history holds
+// "841 , 594" alone.
+//
 // A plan of some 6,400 elements (1,600 block references of its three
 // nested definitions among them, Shift-JIS texts, solids, many crossing the
 // borders of the bands) on the whole A1 sheet at 600 dpi in one bit, drawn
@@ -80,7 +85,18 @@
 //   page 1 while the bands are drawn, all of it from the moment the file is
 //   begun), and from then on the element count is all of them.
 //
-// Each of these runs is a test of its own.
+// Under a window manager, a drawing of a million short lines, whose copy
+// for the job lasts long enough to hold the program in:
+//
+// - The job button, and the program held as soon as the progress dialog
+//   shows painted, before its save dialog: the dialog never showed the
+//   form's name as its title, and shows its state and the drawing's file.
+//   Esc, given while the program is held, stops the output: no save
+//   dialog shows, the message that the output stopped does, and no file is
+//   written. The same with the window manager's close of the dialog.
+// - Esc in the save dialog is told as the same stop.
+//
+// Each run is a test of its own.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
@@ -197,6 +213,10 @@ struct TOutputRun {
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
                                 "zuview_long_output_" };
+// A drawing of a million lines, whose copy for the job takes long enough
+// to be held in, at 50 dpi.
+constexpr TOutputRun lines_run { "smoke-lines.bmp", typed_size, 0, "zuview_lines_output_" };
+constexpr int million_lines = 1000000;
 // The plan on the whole A1 sheet at 600 dpi: 19866 x 14031 pixels, a
 // gigabyte of pixels to make white and most of one to write.
 constexpr char32_t a1_size[] = U"841 , 594";
@@ -214,6 +234,13 @@ constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0,
 constexpr char square_taken[] = "841 , 841";
 constexpr int square_taken_pixels = 1656;
 static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
+// The plan at 50 dpi on A1 typed in full-width digits and comma, after a
+// size of full-width letters, which is no number.
+constexpr char32_t no_number_size[] = U"ａｂｃ";
+constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"８４１，５９４", 0, "zuview_full_width_output_" };
+constexpr char full_width_taken[] = "841 , 594";
+constexpr QSize full_width_pixels(1656, 1169);
+static_assert(full_width_pixels.height() == static_cast<int>(594 / 25.4 * 50 + 0.5));
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
@@ -277,6 +304,8 @@ constexpr QRect element_bar(21, 116, 250, 16);
 constexpr QRect page_bar(21, 156, 250, 16);
 constexpr QRect state_label(8, 8, 276, 16);
 constexpr QRect elements_label(141, 100, 130, 14);
+// The drawing's file name.
+constexpr QRect file_label(21, 30, 250, 14);
 constexpr QRect page_label(141, 140, 130, 14);
 // How often the film of the progress dialog takes a picture.
 constexpr auto film_step = 5ms;
@@ -319,6 +348,18 @@ bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
     return true;
 }
 
+// Whether the part of the picture holds ink: a label painted with its text.
+bool HasInk(const QImage& picture, const QRect& part)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (picture.valid(x, y) && qGray(picture.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
 // How many pixels of the middle row of the bar are blue.
 int BluePixels(const QImage& progress, const QRect& bar)
 {
@@ -339,6 +380,10 @@ int ElementBarFill(const QImage& progress)
 {
     return BluePixels(progress, element_bar) - BluePixels(progress, page_bar);
 }
+
+// Farther apart than two presses of a double click may be (Qt's default
+// is 5 pixels); still on a caption of a toolbar button.
+constexpr int double_click_reach = 8;
 
 // The file toolbar's captions from the left, and the one clicked.
 constexpr std::size_t file_bar_captions = 6;
@@ -555,14 +600,7 @@ public:
     // the image once it is given.
     int JobButtonStartsTheJob()
     {
-        const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, Artefact("print_bar"));
-        if (captions.empty())
-            return Fail("the print toolbar shows no caption");
-        job_button_ = x_.WindowOrigin(print_bar_) + captions.front();
-        log_.NewLines();
-        Click(job_button_);
-        ParkPointer(x_);
-        const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
         if (!save)
             return 1;
         std::printf("save dialog: %s\n", save->title.c_str());
@@ -588,6 +626,138 @@ public:
             return failed;
         x_.TypeKey(XK_Return);
         return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
+    }
+
+    // The job button, and the save dialog once it shows; nothing, the
+    // failure told, when it does not.
+    std::optional<TXConnection::TFound> JobButtonOpensTheSaveDialog()
+    {
+        if (ClickTheJobButton() != 0)
+            return std::nullopt;
+        return WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+    }
+
+    // A window manager started after the windows showed frames them and
+    // may move them: until it has framed the print toolbar and the bar
+    // stays where it is, then the job button is found anew.
+    int SettleUnderTheWindowManager()
+    {
+        QPoint last(-1, -1);
+        const auto settled = [&] {
+            const QPoint origin = x_.WindowOrigin(print_bar_);
+            const bool still = origin == last;
+            last = origin;
+            return x_.FrameOf(print_bar_) != print_bar_ && still;
+        };
+        job_button_ = QPoint();
+        return WaitUntil(zuview_, settled, "the window manager to frame the print toolbar");
+    }
+
+    // The job button, found as the print toolbar's first caption and
+    // clicked, the program's log read on from there.
+    int ClickTheJobButton()
+    {
+        if (job_button_.isNull()) {
+            const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, Artefact("print_bar"));
+            if (captions.empty())
+                return Fail("the print toolbar shows no caption");
+            job_button_ = x_.WindowOrigin(print_bar_) + captions.front();
+        }
+        log_.NewLines();
+        // Clicks on the same pixel close together are a double click,
+        // which the program swallows: each click is a few pixels from the
+        // one before, farther than a double click's reach. A window manager
+        // that takes the press to raise the window before it hands it on
+        // keeps a release that comes meanwhile: the button is let go once
+        // the program has the press.
+        const QPoint beside(++job_clicks_ % 2 == 0 ? -double_click_reach : double_click_reach, 0);
+        x_.MovePointer(job_button_ + beside);
+        x_.PressButton(1);
+        const auto pressed = [](const std::string& line) { return line.starts_with("LBUTTONDOWN:"); };
+        const int failed = WaitForLogLine(log_, zuview_, pressed, "the press on the job button", window_wait);
+        x_.ReleaseButton(1);
+        ParkPointer(x_);
+        return failed;
+    }
+
+    // The job button, and the program held as soon as the progress dialog
+    // shows painted, while it copies the drawing, before its save dialog:
+    // the dialog has its title from its first picture (the name the form
+    // has before a job never shows) and shows what it does and the
+    // drawing's file. Esc, or the window manager's close of the dialog,
+    // given while the program is held, stops it there at its next run of
+    // the events: no save dialog shows, the message that the output stopped
+    // does, and nothing is written.
+    enum class TStop { Escape, Close };
+    int StopWhilePreparing(TStop stop)
+    {
+        const std::string how = stop == TStop::Escape ? "escape" : "closed";
+        if (const int failed = ClickTheJobButton())
+            return failed;
+        std::optional<TXConnection::TFound> progress;
+        bool form_name_shown = false;
+        const auto painted = [&] {
+            form_name_shown = form_name_shown || x_.FindWindow(TitleIs("fmPrintAbort"));
+            progress = x_.FindWindow(TitleIs(Utf8(progress_caption)));
+            return form_name_shown || (progress && HasInk(x_.Grab(progress->window), state_label));
+        };
+        if (const int failed = WaitUntil(zuview_, painted, "the progress dialog painted", job_wait, film_step))
+            return failed;
+        if (form_name_shown)
+            return Fail("the progress dialog showed with the form's name as its title");
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        progress_ = progress->window;
+        const QImage held = x_.Grab(progress_);
+        SaveArtefact(held, Artefact("preparing_" + how));
+        if (x_.FindWindow(IsSaveDialog))
+            return Fail("the save dialog came before the program was held while it prepared");
+        if (!HasInk(held, state_label) || !HasInk(held, file_label))
+            return Fail("the progress dialog held is not painted");
+        if (stop == TStop::Escape) {
+            if (const int failed = GiveKeysToProgress())
+                return failed;
+            x_.TypeKey(XK_Escape);
+        } else {
+            x_.RequestClose(progress_);
+        }
+        zuview_.Resume();
+        bool save_dialog_shown = false;
+        const auto is_message = TitleIs(message_caption);
+        const auto told = [&] {
+            save_dialog_shown = save_dialog_shown || x_.FindWindow(IsSaveDialog);
+            return x_.FindWindow(is_message).has_value();
+        };
+        if (const int failed = WaitUntil(zuview_, told, "the message that the output stopped", job_wait, film_step))
+            return failed;
+        if (save_dialog_shown)
+            return Fail("the save dialog showed after the stop");
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines, "stopped_" + how))
+            return failed;
+        return NothingWritten();
+    }
+
+    // Esc in the save dialog stops the output as it does in the progress
+    // dialog: the message that it stopped shows, and nothing is written.
+    int EscapeInTheSaveDialogIsAStop()
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        x_.Activate(save->window);
+        x_.TypeKey(XK_Escape);
+        if (const int failed = MessageShownIsAnswered("the message that the output stopped", "stopped_save_dialog"))
+            return failed;
+        return NothingWritten();
+    }
+
+    // No file at the output's path, and the progress dialog gone.
+    int NothingWritten()
+    {
+        if (std::filesystem::exists(output_file_))
+            return Fail("the stopped output wrote " + output_file_.string());
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
     }
 
     int JobButtonWritesTheFile()
@@ -618,15 +788,21 @@ public:
         return 0;
     }
 
-    int FileIsTheSquareTaken()
+    // The bitmap is `width` x `height` pixels, `size` mm at 50 dpi.
+    int FileHasThePixelsOf(const std::string& size, std::uint32_t width, std::uint32_t height)
     {
         const std::optional<TBitmapHeader> header = ReadBitmapHeader();
         if (!header)
             return Fail("the output is no BMP file");
-        if (header->width != square_taken_pixels || header->height != square_taken_pixels)
-            return Fail("the bitmap is not the square of " + std::string(square_taken) + " mm at 50 dpi, "
-                        + std::to_string(square_taken_pixels) + " pixels a side");
+        if (header->width != width || header->height != height)
+            return Fail("the bitmap is not " + size + " mm at 50 dpi, " + std::to_string(width) + " x "
+                        + std::to_string(height) + " pixels");
         return 0;
+    }
+
+    int FileIsTheSquareTaken()
+    {
+        return FileHasThePixelsOf(square_taken, square_taken_pixels, square_taken_pixels);
     }
 
     // "決定" with a size that gives no dot at 50 dpi: the message tells so,
@@ -636,21 +812,32 @@ public:
         const QPoint origin = x_.WindowOrigin(dialog_);
         if (const int failed = ChooseFromList(origin + dpi_list, { XK_Home }, "the resolution list"))
             return failed;
+        return RefusesTheSize(no_dot_size, "the message that the size gives no dot", "no_dot");
+    }
+
+    // "決定" with a size whose sides are no numbers: the message that the
+    // size is missing, and the dialog stays once it is closed.
+    int RefusesASizeThatIsNoNumber()
+    {
+        return RefusesTheSize(no_number_size, "the message that the size is missing", "no_number");
+    }
+
+    // The size typed and "決定" clicked: the message `what` shows, its
+    // picture kept as "<refusal>_message", and the dialog stays once it is
+    // answered, its picture kept as "dialog_refused_<refusal>".
+    int RefusesTheSize(const char32_t* typed, const std::string& what, const std::string& refusal)
+    {
+        const QPoint origin = x_.WindowOrigin(dialog_);
         Click(origin + size_box);
         x_.TypeKeyWith(XK_Control_L, XK_a);
-        if (!x_.TypeText(no_dot_size))
+        if (!x_.TypeText(typed))
             return Fail("the keymap has no spare key to type the size on");
         Click(origin + accept_button);
-        const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the size gives no dot", "no_dot_message");
-        if (!message)
-            return 1;
-        if (const int failed = AnswerMessage(*message, is_message))
+        if (const int failed = MessageShownIsAnswered(what, refusal + "_message"))
             return failed;
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
-            return Fail("the output dialog closed on a size without a dot");
-        return KeepPicture(x_, dialog_, Artefact("dialog_refused"));
+            return Fail("the output dialog closed on the size refused");
+        return KeepPicture(x_, dialog_, Artefact("dialog_refused_" + refusal));
     }
 
     int ImageShowsTheSquare()
@@ -693,16 +880,27 @@ public:
     // The message that the output stopped, its picture kept, answered with
     // Enter until it has gone; the program's log lines since the job began
     // in `lines`, which tell that the dialog took one abort.
-    int TheStopIsToldAndAnswered(std::vector<std::string>& lines)
+    int TheStopIsToldAndAnswered(std::vector<std::string>& lines, const std::string& artefact = "stopped_message")
+    {
+        return MessageShownIsAnswered("the message that the output was stopped", artefact, [&] {
+            lines = log_.NewLines();
+            if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
+                return Fail("the progress dialog took no abort");
+            return 0;
+        });
+    }
+
+    // The program's message once it shows, its picture kept, `while_shown`
+    // done, then answered with Enter until it has gone.
+    int MessageShownIsAnswered(const std::string& what, const std::string& artefact,
+                               const std::function<int()>& while_shown = [] { return 0; })
     {
         const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the output was stopped", "stopped_message");
+        const std::optional<TXConnection::TWindow> message = MessageShown(is_message, what, artefact);
         if (!message)
             return 1;
-        lines = log_.NewLines();
-        if (std::count(lines.begin(), lines.end(), "fmPrintAbortCancel()") != 1)
-            return Fail("the progress dialog took no abort");
+        if (const int failed = while_shown())
+            return failed;
         return AnswerMessage(*message, is_message);
     }
 
@@ -1234,6 +1432,7 @@ private:
     TXConnection::TWindow print_bar_ = 0;
     TXConnection::TWindow progress_ = 0;
     QPoint job_button_;
+    int job_clicks_ = 0;
 };
 
 // The run on the drawing: the program into image-output mode (`first`
@@ -1298,9 +1497,9 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
 }
 
 // The sizes the run types are kept as the dialog took them: the size
-// history in the settings file, written as the program ends, is the square
-// taken alone, nothing of the size refused or of the "x" typed.
-int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
+// history in the settings file, written as the program ends, is the size
+// taken alone, nothing of the size refused or of what was typed.
+int TheHistoryHoldsAlone(const TempDir& folder, const std::string& size)
 {
     const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
     const std::size_t section = settings.find("[OutputSize]");
@@ -1308,9 +1507,8 @@ int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
         return Fail("the settings file has no size history");
     const std::string history = settings.substr(section, settings.find("\n[", section) - section);
     std::printf("size history: %s\n", history.c_str());
-    if (history.find(std::string("History0=") + square_taken) == std::string::npos
-        || history.find("History1=") != std::string::npos)
-        return Fail(std::string("the size history is not ") + square_taken + " alone");
+    if (history.find("History0=" + size + "\n") == std::string::npos || history.find("History1=") != std::string::npos)
+        return Fail("the size history is not " + size + " alone");
     return 0;
 }
 
@@ -1323,7 +1521,24 @@ int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
                                [&] { return output.FileIsTheSquareTaken(); } });
         },
         [](TOutput& output) { return output.RefusesASizeWithoutADot(); });
-    return run != 0 ? run : TheHistoryHoldsTheSquareTaken(folder);
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, square_taken);
+}
+
+// A size typed in full-width digits and comma, as an input method gives
+// them, after one typed in full-width letters, which "決定" refuses.
+int AFullWidthSizeIsTakenAsItsNumbers(TXConnection& x, const TempDir& folder)
+{
+    const int run = RunOutput(
+        x, folder, WritePlanDrawing(folder), full_width_run,
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
+                               [&] {
+                                   return output.FileHasThePixelsOf(full_width_taken, full_width_pixels.width(),
+                                                                    full_width_pixels.height());
+                               } });
+        },
+        [](TOutput& output) { return output.RefusesASizeThatIsNoNumber(); });
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, full_width_taken);
 }
 
 int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
@@ -1355,6 +1570,46 @@ int APlansOutputStoppedAtOnceKeepsTheFileThatWasThere(TXConnection& x, const Tem
     return RunOutput(x, folder, WritePlanDrawing(folder), stopped_over_file_run, [](TOutput& output) {
         return RunInTurn(
             { [&] { return output.PutAnOldFile(); }, [&] { return output.EscapeAtOnceKeepsTheOldFile(); } });
+    });
+}
+
+// `count` short lines across the square: a large drawing, quick to load
+// and to draw.
+std::filesystem::path WriteLinesDrawing(const TempDir& folder, int count)
+{
+    TZhdData drawing;
+    MakeSquareDrawing(drawing, 0);
+    const int columns = 1000;
+    for (int i = 0; i < count; ++i) {
+        const double x = -half + side * (i % columns) / columns;
+        const double y = -half + side * (i / columns % columns) / columns;
+        AppendLine(drawing, TBPoint(x, y), TBPoint(x + 0.05, y + 0.05), 1);
+    }
+    return SaveDrawing(drawing, folder, "lines.zhd");
+}
+
+// An output of a million lines stopped while it prepares, by Esc and then
+// by the dialog's close, each told as a stop before anything was asked or
+// written; then Esc in the save dialog, told the same. The window manager
+// that a user has, which maps a window a while after the program asks,
+// takes over once the output mode is set (the test's clicks in the output
+// dialog's lists assume none).
+int AnOutputStoppedBeforeItsSaveDialogIsToldAsOne(TXConnection& x, const TempDir& folder)
+{
+    std::optional<TChild> manager;
+    return RunOutput(x, folder, WriteLinesDrawing(folder, million_lines), lines_run, [&](TOutput& output) {
+        return RunInTurn({
+            [&] {
+                std::optional<TChild> started = StartWindowManager(x, folder);
+                if (!started)
+                    return 1;
+                manager.emplace(std::move(*started));
+                return output.SettleUnderTheWindowManager();
+            },
+            [&] { return output.StopWhilePreparing(TOutput::TStop::Escape); },
+            [&] { return output.StopWhilePreparing(TOutput::TStop::Close); },
+            [&] { return output.EscapeInTheSaveDialogIsAStop(); },
+        });
     });
 }
 
@@ -1455,7 +1710,9 @@ int main(int argc, char** argv)
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
         { "plan_stopped_writing", APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere },
+        { "stopped_preparing", AnOutputStoppedBeforeItsSaveDialogIsToldAsOne },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
+        { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
          } },

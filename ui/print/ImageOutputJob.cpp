@@ -13,7 +13,10 @@
 namespace {
 
 constexpr char8_t drawn_part_written_message[] =
-    u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+    u8"出力をここで打ち切りました．\nファイルには，打ち切るまでに出力した図面が書き込まれています．\n"
+    u8"不要であればファイルを削除して下さい．";
+constexpr char8_t whole_file_written_message[] =
+    u8"出力を打ち切る前にファイルの書き込みが終わりました．\nファイルには図面の全体が書き込まれています．\n"
     u8"不要であればファイルを削除して下さい．";
 constexpr char8_t nothing_written_message[] = u8"出力をここで打ち切りました．\nファイルは作成されていません．";
 constexpr char8_t old_file_kept_message[] =
@@ -56,10 +59,23 @@ QString ImageOutputStageText(const TImageOutputStage& stage)
 
 QString StoppedOutputMessage(const TImageOutputOutcome& outcome)
 {
-    if (outcome.result == TImageOutputResult::Stopped)
+    switch (outcome.result) {
+    case TImageOutputResult::Stopped:
         return QtText(outcome.file_existed ? old_file_kept_message : nothing_written_message);
-    if (outcome.result == TImageOutputResult::Written && outcome.aborted)
-        return QtText(drawn_part_written_message);
+    // An Esc meant for the progress dialog may be the save dialog's by the
+    // time it is taken: either way the user stopped the output.
+    case TImageOutputResult::Cancelled:
+        return QtText(nothing_written_message);
+    case TImageOutputResult::Written:
+        if (outcome.drawing_stopped)
+            return QtText(drawn_part_written_message);
+        return outcome.aborted ? QtText(whole_file_written_message) : QString();
+    case TImageOutputResult::TooLarge:
+    case TImageOutputResult::CannotWrite:
+    case TImageOutputResult::OverFileSizeLimit:
+    case TImageOutputResult::OverFreeSpace:
+        break;
+    }
     return QString();
 }
 
@@ -99,12 +115,13 @@ void TImageOutputJob::OutputImage(TfmPrintAbort& dialog)
     output_file_.clear();
     outcome_ = StoppedBeforeItBegan();
     // Until the stages begin the job copies the drawing and asks for the
-    // file: "出力中" is the drawing's own stage.
-    RunJobInProgressDialog(host_, dialog, { 2, u8"出力準備中", u8"出力要素" }, [this](TJobOutcome) {
-        const QString message = StoppedOutputMessage(outcome_);
-        if (!message.isEmpty())
-            ShowMessage(&host_.Window(), message);
-    });
+    // file: "出力中" is the drawing's own stage. What the output's outcome
+    // says is told whatever ended the dialog: a cancelled save dialog ends
+    // a job that finished.
+    const TJobOutcome outcome = RunJobInProgressDialog(host_, dialog, { 2, u8"出力準備中", u8"出力要素" }, {});
+    const QString message = outcome == TJobOutcome::Refused ? QString() : StoppedOutputMessage(outcome_);
+    if (!message.isEmpty())
+        ShowMessage(&host_.Window(), message);
     host_.GiveKeysToSubCommandBar();
 }
 

@@ -32,11 +32,12 @@ class TInfoREG;
 // What the progress dialog's state label says of a stage of the job: a
 // banded image tells which of its parts it draws.
 QString ImageOutputStageText(const TImageOutputStage& stage);
-// What the user is told after an output the progress dialog stopped: that
-// nothing was written and a file that was there is as it was, or that the
-// file holds what was drawn before the stop. Nothing when there is nothing
-// to add: the file was written whole before the abort was seen, or the
-// output failed and said so.
+// What the user is told after an output that was stopped: that nothing
+// was written and a file that was there is as it was (also when the save
+// dialog was cancelled), that the file holds what was drawn before the
+// stop, or that the stop came as the file was put in place, written whole.
+// Nothing when there is nothing to add: the output was not stopped, or it
+// failed and said so.
 QString StoppedOutputMessage(const TImageOutputOutcome& outcome);
 // The save dialog's filter of the extension ("bmp", "jpg", "emf", "wmf").
 QString ImageOutputFilter(const std::string& extension);

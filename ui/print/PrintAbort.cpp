@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr int form_font_pixels = 12;
 constexpr int progress_poll_ms = 50;
 constexpr int job_start_ms = 1;
+// How long the job waits for the window system to show the dialog.
+constexpr qint64 screen_wait_ms = 1000;
 
 // Every element of the displayed list: the working copy takes new copies of
 // all of them, so that the job may turn and change them.
@@ -153,23 +156,33 @@ void TfmPrintAbort::PrepareLabels(const QString& state, const QString& elements)
 
 // A modal dialog is shown once per job; the window system may not activate
 // it (another window keeps the focus, or there is no window manager), and
-// the job must start all the same, so showing it arms it.
+// the job must start all the same, so showing it arms it. Qt sends the show
+// event before it asks the window system to show the window: what FormShow
+// sets is what the window shows first.
 void TfmPrintAbort::showEvent(QShowEvent* event)
 {
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    FormShow();
     FormActivate();
     timer1_->start();
-    if (!started_)
+    if (!started_) {
+        shown_.start();
         timer2_->start();
+    }
 }
 
 void TfmPrintAbort::FormShow()
 {
+    const int kind = Linked() ? *links_.JobKind : 0;
     ui_->btnAbort->setText(abort_caption_);
-    ApplyHint(ui_->btnAbort, QtText(AbortedJobMessage));
+    // A print's pages may be with the printer; an image output's file holds
+    // what the stage it is stopped in leaves.
+    ApplyHint(ui_->btnAbort, QtText(kind == 2 ? ImageOutputAbortHint : AbortedJobMessage));
+    if (kind != 0)
+        ShowJobLabels(kind);
 }
 
 void TfmPrintAbort::FormActivate()
@@ -221,19 +234,32 @@ void TfmPrintAbort::Timer2Timer()
     // is refused).
     if (!armed_ || !Linked() || *links_.JobKind == 0 || started_)
         return;
+    // The job holds the events until its first run of them: the dialog is
+    // painted on the screen first.
+    if (!OnScreen() && shown_.isValid() && shown_.elapsed() < screen_wait_ms) {
+        timer2_->start();
+        return;
+    }
     const int kind = *links_.JobKind;
     WriteDebugLog("Timer2Timer()");
     started_ = true;
     StartJob(kind);
 }
 
+bool TfmPrintAbort::OnScreen() const
+{
+    const QWindow* window = windowHandle();
+    return window != nullptr && window->isExposed();
+}
+
 void TfmPrintAbort::StartJob(int kind)
 {
     outcome_ = TJobOutcome::Finished;
     running_kind_ = kind;
-    ShowJobLabels(kind);
     ShowBar(ui_->ProgressBar1, 0, 0);
     ShowBar(ui_->ProgressBar2, 0, 0);
+    if (isVisible())
+        repaint();
     const TJobResult result = RunJob(kind);
 
     setCursor(Qt::WaitCursor);
@@ -274,15 +300,20 @@ void TfmPrintAbort::ShowJobLabels(int kind)
 }
 
 // The job turns the elements and changes the header page by page; the
-// drawing on the screen stays as it is.
-void TfmPrintAbort::CopyDisplayedDrawing()
+// drawing on the screen stays as it is. The copy of a large drawing takes
+// a second: it runs the events as it goes, and an abort stops it.
+bool TfmPrintAbort::CopyDisplayedDrawing()
 {
     TZhdData& displayed = *links_.Displayed;
     TZhdData& copy = *links_.WorkingCopy;
     copy.AssignAll(displayed);
     copy.GetElemListPtr().Clear();
     copy.GetElemListPtr().Copy(displayed.GetElemListPtr(), displayed, every_element, share_images,
-                               copy.NewElementArena());
+                               copy.NewElementArena(), [this] {
+                                   ProcessPendingMessages();
+                                   return abort_requested_;
+                               });
+    return !abort_requested_;
 }
 
 TJobResult TfmPrintAbort::RunJob(int kind)
@@ -292,21 +323,26 @@ TJobResult TfmPrintAbort::RunJob(int kind)
     // dialog showed), the job does not begin: nothing is printed or written.
     if (abort_requested_)
         return TJobResult::Done;
-    CopyDisplayedDrawing();
-    const auto& job = kind == 1 ? links_.Print : links_.Output;
-    if (kind == 1) {
-        if (!links_.Printer.BeginDocument(PrinterJobTitle(links_.PrintTitle())))
-            return TJobResult::PrinterFailed;
-        document_started_ = true;
-    }
+    // The copy runs the events between its elements, and the job's drawing
+    // between its elements, as the page loop does between pages: the
+    // progress poll shows the counts and the abort button is taken while
+    // the drawing is copied and a page or an image is drawn. The dialog is
+    // modal: the windows behind it take no input meanwhile (no click, key,
+    // drop or close), so nothing opens another drawing, changes the
+    // displayed one or starts the job again; what runs is the windows'
+    // painting, a redraw of the view that reads the displayed drawing, and
+    // the timers, which leave it alone in the job's modes.
     job_running_ = true;
     const TJobResult result = [&] {
-        // The job's drawing runs the events between its elements, as the
-        // page loop does between pages: the progress poll shows the counts
-        // and the abort button is taken while a page or an image is drawn.
-        // The dialog is modal: the windows behind it take no input
-        // meanwhile, so nothing starts the job again or closes them.
         const TScopedMessagePump pump([] { QCoreApplication::processEvents(); });
+        if (!CopyDisplayedDrawing())
+            return TJobResult::Done;
+        if (kind == 1) {
+            if (!links_.Printer.BeginDocument(PrinterJobTitle(links_.PrintTitle())))
+                return TJobResult::PrinterFailed;
+            document_started_ = true;
+        }
+        const auto& job = kind == 1 ? links_.Print : links_.Output;
         return job(*links_.WorkingCopy);
     }();
     job_running_ = false;

@@ -3,21 +3,26 @@
 // TfmPrintAbort: the modal dialog in which every print job and every
 // image-output job runs, reused for each.
 //
-// One showing is one job. Shown, the dialog arms itself; the first tick of
-// the 1 ms timer Timer2 copies the displayed drawing into the working copy,
-// starts the printer's document and runs the job, which returns only when it
-// is done or aborted; meanwhile the job pumps the events, at each page and
-// between the elements it draws, so the 50 ms timer Timer1 shows the
-// working copy's counters and btnAbort (or Esc) asks the job to stop: the
-// drawing stops after the element in progress and no later page starts.
-// Timer1 then closes the dialog: OK when the job finished, Cancel when it
-// was aborted or the printer failed.
+// One showing is one job. The dialog takes the job's title, labels and
+// abort hint before the window system shows it, and arms itself as it
+// shows. The 1 ms timer Timer2 waits until the window system shows it (up
+// to a second: a window system that never does must not keep the job from
+// starting), paints it, and then copies the displayed drawing into the
+// working copy, starts the printer's document and runs the job, which
+// returns only when it is done or aborted. From the dialog's first paint
+// on, the events run as the work goes: between the elements copied, at
+// each page and between the elements the job draws. So the 50 ms timer
+// Timer1 shows the working copy's counters, and btnAbort, Esc or the
+// window's close asks the job to stop at any moment: during the copy no
+// job begins, and a job's drawing stops after the element in progress and
+// no later page starts. Timer1 then closes the dialog: OK when the job
+// finished, Cancel when it was aborted or the printer failed.
 // Closing ends the printer's document, so what was drawn reaches the
 // printer even after an abort.
 //
-// A result asked for while the job runs waits until the job has returned:
-// closing ends the printer's document and empties the working copy, which
-// the job is still using.
+// A result asked for while the job runs (from the copy on) waits until the
+// job has returned: closing ends the printer's document and empties the
+// working copy, which the copy fills and the job is still using.
 //
 // The dialog knows neither the printer nor the job: the main window hands
 // it both (TPrintAbortLinks), so tests give it a fake job. Every link leads
@@ -25,6 +30,7 @@
 // showing never passes for a job it did not run.
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -51,6 +57,12 @@ enum class TJobResult { Done, PrinterFailed };
 inline constexpr char8_t AbortedJobMessage[] =
     u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
     u8"不要であればシステムの印刷キューからジョブを取り消して下さい．";
+
+// The abort button's hint during an image output: what a stop leaves
+// depends on the stage the dialog shows.
+inline constexpr char8_t ImageOutputAbortHint[] =
+    u8"出力を中止します．\n「出力中」に中止すると，それまでに出力した図面を\n"
+    u8"ファイルへ書き込みます．それ以外の時に中止すると，\n何も書き込まれず，既存のファイルは元のまま残ります．";
 
 // The abort button's hint once an abort has stopped an image output's
 // drawing and the file is being written with what was drawn.
@@ -143,7 +155,8 @@ public:
     // job again.
     void OfferToStopWriting();
 
-    // Handlers.
+    // Handlers. FormShow gives the dialog the linked job's title, labels
+    // and abort hint.
     void FormShow();
     void FormActivate();
     void Timer2Timer();
@@ -172,7 +185,10 @@ private:
     // The working copy's counters in the bars and their labels.
     void ShowCounts();
     void ShowJobLabels(int kind);
-    void CopyDisplayedDrawing();
+    // The window system shows the dialog: its window is exposed.
+    bool OnScreen() const;
+    // False when an abort stopped the copy.
+    bool CopyDisplayedDrawing();
     TJobResult RunJob(int kind);
     // The output's file, once chosen, unless a file shows already.
     void ShowChosenOutputFile();
@@ -203,7 +219,10 @@ private:
     // The printer reported a failure during this showing.
     bool printer_failed_ = false;
     bool document_started_ = false;
+    // From the copy of the drawing to the job's return.
     bool job_running_ = false;
+    // Since the showing that armed the dialog.
+    QElapsedTimer shown_;
     bool result_requested_ = false;
     int pending_result_ = -1;
     TJobOutcome outcome_ = TJobOutcome::Finished;

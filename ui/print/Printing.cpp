@@ -32,11 +32,13 @@ TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog,
     dialog.PrepareLabels(QtText(job.state), QtText(job.elements));
     dialog.exec();
     const TJobOutcome outcome = dialog.Outcome();
+    // The hint of the dialog's abort button goes with it.
+    host.ClearHintFrom(dialog);
     // What a page-per-group job showed on the screen goes. A refused
     // showing ran nothing that the user could be told of; the debug log
     // says why.
     if (outcome != TJobOutcome::Finished) {
-        if (outcome != TJobOutcome::Refused)
+        if (outcome != TJobOutcome::Refused && tell_unfinished)
             tell_unfinished(outcome);
         host.Window().setWindowTitle(caption);
         document.SetHead(head);

@@ -30,10 +30,11 @@ struct TJobLabels {
 };
 
 // Runs a job in the progress dialog as the main window does: busy, the job
-// kind and the labels set, the dialog shown modally. A job that did not
-// finish is told by `tell_unfinished` (a refused showing ran none and is
-// not), and the window's caption and the drawing's header come back as
-// they were.
+// kind and the labels set, the dialog shown modally, its hint gone from the
+// status line when it goes. A job that did not finish is told by
+// `tell_unfinished`, when given (a refused showing ran none and is not),
+// and the window's caption and the drawing's header come back as they
+// were.
 TJobOutcome RunJobInProgressDialog(TMainWindowHost& host, TfmPrintAbort& dialog, const TJobLabels& job,
                                    const std::function<void(TJobOutcome)>& tell_unfinished);
 

@@ -138,6 +138,9 @@ public:
     // The debug status line: the label, the text, the focus and the command
     // mode.
     virtual void ShowStatusLine(const std::string& text, const std::string& label) = 0;
+    // The status bar's hint, cleared when a control of `window` gave it: a
+    // window that went names nothing there.
+    virtual void ClearHintFrom(const QWidget& window) = 0;
 
 protected:
     ~TMainWindowHost() = default;

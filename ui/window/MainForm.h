@@ -136,6 +136,7 @@ public:
     // than 10 ms ago; a dropped request is drawn once that time is up.
     void CanvasDraw(TZhdData& document, const std::string& label);
     void ShowStatusLine(const std::string& text, const std::string& label) override;
+    void ClearHintFrom(const QWidget& window) override;
     void UpdateStatusButtons(int kind);
     void PaintBox1Paint();
     void FormResize();

@@ -6,6 +6,7 @@
 #include "ui/print/ImageOutputJob.h"
 
 #include "controls/ToolbarButton97.h"
+#include "core/DebugLog.h"
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "print/ImageOutput.h"
@@ -31,6 +32,7 @@
 
 #include <functional>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,10 +42,13 @@ namespace {
 // The progress dialog's poll (Timer1) ticks every 50 ms.
 constexpr int progress_poll_ms = 50;
 
-// What the user is told after a stop: the file holds what was drawn, or
-// nothing was written and the file that was there is as it was.
-const QString drawn_part_written = QtText(u8"出力をここで打ち切りますが，\n出力データはファイルへ保存されている可能性があります．\n"
+// What the user is told after a stop: the file holds what was drawn, the
+// stop came too late to keep the file from being written whole, or nothing
+// was written and the file that was there is as it was.
+const QString drawn_part_written = QtText(u8"出力をここで打ち切りました．\nファイルには，打ち切るまでに出力した図面が書き込まれています．\n"
                                           u8"不要であればファイルを削除して下さい．");
+const QString whole_written = QtText(u8"出力を打ち切る前にファイルの書き込みが終わりました．\nファイルには図面の全体が書き込まれています．\n"
+                                     u8"不要であればファイルを削除して下さい．");
 const QString old_file_kept = QtText(u8"出力をここで打ち切りました．\nファイルには何も書き込まれず，\n既存のファイルは元のまま残っています．");
 const QString nothing_written = QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．");
 
@@ -276,6 +281,38 @@ protected:
 
 } // namespace
 
+// What the user is told of each way an output ends. An abort taken as the
+// file was put in place (the rename of a large file runs the events) came
+// too late to stop anything: the file is whole, and the user is told so.
+TEST(ImageOutputMessages, TheMessageSaysWhatTheFileHolds)
+{
+    const auto outcome = [](TImageOutputResult result, bool aborted, bool drawing_stopped, bool file_existed) {
+        TImageOutputOutcome made;
+        made.result = result;
+        made.aborted = aborted;
+        made.drawing_stopped = drawing_stopped;
+        made.file_existed = file_existed;
+        return made;
+    };
+    using R = TImageOutputResult;
+    const struct {
+        const char* end;
+        TImageOutputOutcome outcome;
+        QString told;
+    } ends[] = {
+        { "written", outcome(R::Written, false, false, true), QString() },
+        { "drawing stopped", outcome(R::Written, true, true, false), drawn_part_written },
+        { "stop as the file was put in place", outcome(R::Written, true, false, true), whole_written },
+        { "stopped over a file", outcome(R::Stopped, true, false, true), old_file_kept },
+        { "stopped, no file there", outcome(R::Stopped, true, false, false), nothing_written },
+        { "save dialog cancelled", outcome(R::Cancelled, false, false, false), nothing_written },
+        { "cannot write (told apart)", outcome(R::CannotWrite, false, false, false), QString() },
+        { "too large (told apart)", outcome(R::TooLarge, false, false, false), QString() },
+    };
+    for (const auto& e : ends)
+        EXPECT_EQ(StoppedOutputMessage(e.outcome), e.told) << e.end;
+}
+
 // One output after another: what each proposes, what it writes. The save
 // dialog is titled as the job is named.
 TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtension)
@@ -319,7 +356,10 @@ TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtensio
         EXPECT_EQ(dialogs.script->file_titles, QStringList { QtText(u8"ファイル出力") });
         EXPECT_EQ(dialogs.script->proposals, QStringList { s.proposed });
         EXPECT_EQ(dialogs.script->filters, QStringList { s.filter });
-        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
+        // A cancelled save dialog stopped the output.
+        EXPECT_EQ(dialogs.script->messages, s.written.isEmpty() ? QStringList { nothing_written } : QStringList())
+            << dialogs.script->messages.join("|").toStdString();
+        dialogs.script->messages.clear();
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.State().Busy, 0);
@@ -348,32 +388,42 @@ TEST_F(ImageOutputJobTest, TheOverwriteQuestionIsAskedOfTheFileThatIsWritten)
     EXPECT_EQ(ReadFileBytes(folder.File("mine.bmp")).substr(0, 2), "BM");
 }
 
+// A folder at the name the type's extension makes ("dir" typed for a
+// bitmap, "dir.bmp" a folder) is refused at once: no question whether to
+// replace it, whose answer would change nothing.
 TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
 {
     TImageOutputSettings too_large = SmallFrame("bmp");
     too_large.WidthMm = too_large.HeightMm = 2000;
     too_large.Dpi = 9600;
     too_large.PixelWidth = too_large.PixelHeight = 755906;
+    std::filesystem::create_directory(folder.File("dir.bmp"));
+    const std::vector<std::string> files = folder.FileNames();
+    const QString error = QtText(u8"エラー");
     const struct {
         const char* name;
         TImageOutputSettings settings;
         QString typed;
         QString message;
+        QString caption;
         int dialogs_shown;
         rlim_t file_size_limit = RLIM_INFINITY;
     } cases[] = {
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
-          QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), 0 },
+          QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), error,
+          0 },
         { "a folder that is not there", SmallFrame("bmp"), InFolder("missing/out.bmp"),
-          InFolder("missing/out.bmp") + QtText(u8" に書き込めません"), 1 },
-        { "cancelled", SmallFrame("bmp"), "", "", 1 },
+          InFolder("missing/out.bmp") + QtText(u8" に書き込めません"), error, 1 },
+        { "a folder at the name", SmallFrame("bmp"), InFolder("dir"), InFolder("dir.bmp") + QtText(u8" に書き込めません"),
+          error, 1 },
+        { "cancelled", SmallFrame("bmp"), "", nothing_written, QApplication::applicationDisplayName(), 1 },
         // 90 054 bytes under a limit of 64 KB.
         { "a file-size limit below the file's size", SmallFrame("bmp"), InFolder("limited.bmp"),
           InFolder("limited.bmp")
               + QtText(u8" に書き込めません．\nファイルの大きさ 88 KB が，\n"
                        u8"この環境のファイルサイズの上限 64 KB を超えています．\n"
                        u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"),
-          1, 64 * 1024 },
+          error, 1, 64 * 1024 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,23 +432,21 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         dialogs.script->captions.clear();
         dialogs.script->proposals.clear();
         dialogs.script->file_names = { c.typed };
+        dialogs.script->answers = { QMessageBox::Yes };
         const QString caption = form.windowTitle();
         if (c.file_size_limit == RLIM_INFINITY)
             form.OutputImage();
         else
             ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { form.OutputImage(); }));
         EXPECT_EQ(dialogs.script->proposals.size(), c.dialogs_shown);
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(dialogs.script->messages.isEmpty());
-        } else {
-            EXPECT_EQ(dialogs.script->messages, QStringList { c.message });
-            EXPECT_EQ(dialogs.script->captions, QStringList { QtText(u8"エラー") });
-        }
+        EXPECT_EQ(dialogs.script->messages, QStringList { c.message });
+        EXPECT_EQ(dialogs.script->captions, QStringList { c.caption });
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished) << "the job ends normally";
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.State().Busy, 0);
-        EXPECT_EQ(FilesLeft(), std::vector<std::string> { "plan.zhd" });
+        EXPECT_EQ(FilesLeft(), files);
     }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("dir.bmp")));
 }
 
 // The output's links are made as the window is built: one left empty is
@@ -614,8 +662,8 @@ namespace {
 
 // Counts the runs of the events while the progress dialog can take an
 // abort (it shows, its abort button enabled) once `begun` holds, noting
-// the state label at each, and at run `abort_at` presses Esc or clicks the
-// button, as a user would.
+// the state label at each, and at run `abort_at` presses Esc, clicks the
+// button or closes the dialog's window, as a user would.
 class TAbortAtRun {
 public:
     TAbortAtRun(TfmPrintAbort& dialog, int abort_at, std::function<bool()> begun)
@@ -644,10 +692,12 @@ private:
         const int run = static_cast<int>(states.size());
         if (run != abort_at_)
             return;
-        if (run % 2 == 0)
+        if (run % 3 == 0)
             QTest::keyClick(&dialog_, Qt::Key_Escape);
-        else
+        else if (run % 3 == 1)
             ClickThroughWindowSystem(*dialog_.btnAbort());
+        else
+            dialog_.close();
     }
 
     TfmPrintAbort& dialog_;
@@ -745,12 +795,16 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
             const QString told = dialogs.script->messages.back();
             if (written == "old") {
                 EXPECT_EQ(told, old_file_kept);
-            } else {
+            } else if (counting.states[run - 1].startsWith(QtText(u8"出力中"))) {
                 EXPECT_EQ(told, drawn_part_written);
                 EXPECT_EQ(FileStart(written), FileStart(whole));
                 if (c.settings.Extension == "bmp" || c.settings.Extension == "jpg") {
                     EXPECT_EQ(QImage(InFolder(name)).size(), QSize(c.settings.PixelWidth, c.settings.PixelHeight));
                 }
+            } else {
+                // Asked while the file was put in place.
+                EXPECT_EQ(told, whole_written);
+                EXPECT_EQ(written, whole);
             }
         }
     }
@@ -766,6 +820,76 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
     EXPECT_TRUE(dialogs.script->proposals.isEmpty());
     EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
     EXPECT_FALSE(QFileInfo::exists(InFolder("new.bmp")));
+}
+
+// Before its save dialog an output shows its dialog, copies the drawing,
+// running the events between its elements, and asks for the file: an Esc,
+// a click on the abort button or the dialog's close at any run of the
+// events until then (the first few as the dialog shows, every one once the
+// job began) stops it there. No save dialog shows, nothing is written, and
+// the user is told that no file was made; the displayed drawing is as it
+// was, and the next output runs whole.
+TEST_F(ImageOutputJobTest, AnAbortAtAnyRunBeforeTheSaveDialogStopsTheOutputAndIsTold)
+{
+    TZhdData plan;
+    MakePlanDrawing(plan, folder.Path(), 40);
+    ASSERT_EQ(plan.SaveToFile(SjisPath(folder.File("plan.zhd"))), TSaveStatus::Saved);
+    ASSERT_EQ(form.FileOpen(folder.File("plan.zhd")), 1);
+    const int elements = form.Document()->GetElemListPtr().Size();
+    const std::vector<std::string> files = folder.FileNames();
+    UseSettings(TinyFrame("bmp"));
+    const TPumpEveryCall every_call;
+    TfmPrintAbort& dialog = form.PrintAbortDialog();
+    std::ostringstream log;
+    RedirectDebugLog(&log);
+    const auto no_file_asked = [&] { return dialogs.script->proposals.isEmpty(); };
+    const auto job_began = [&] { return no_file_asked() && log.str().find("Timer2Timer()") != std::string::npos; };
+    const auto output = [&](const QString& file) {
+        log.str(std::string());
+        dialogs.script->proposals.clear();
+        dialogs.script->messages.clear();
+        dialogs.script->file_names = { file };
+        form.OutputImage();
+    };
+
+    // The job's runs until its save dialog, which is cancelled here.
+    QStringList job_runs;
+    {
+        const TAbortAtRun counting(dialog, 0, job_began);
+        output(QString());
+        job_runs = counting.states;
+    }
+    EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
+    ASSERT_GT(job_runs.size(), 3) << "the copy ran the events";
+
+    const struct {
+        const char* when;
+        std::function<bool()> begun;
+        int runs;
+    } phases[] = {
+        { "as the dialog shows", [] { return true; }, 3 },
+        { "once the job began", job_began, static_cast<int>(job_runs.size()) },
+    };
+    for (const auto& phase : phases) {
+        for (int run = 1; run <= phase.runs; ++run) {
+            SCOPED_TRACE(std::string(phase.when) + ", run " + std::to_string(run));
+            const TAbortAtRun abort(dialog, run, phase.begun);
+            output(InFolder("out.bmp"));
+            ASSERT_TRUE(abort.Given());
+            EXPECT_EQ(abort.states.back(), QtText(u8"出力準備中"));
+            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+            EXPECT_TRUE(dialogs.script->proposals.isEmpty()) << "the save dialog showed";
+            EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
+            EXPECT_EQ(folder.FileNames(), files);
+            EXPECT_EQ(form.Document()->GetElemListPtr().Size(), elements);
+            EXPECT_EQ(form.State().Busy, 0);
+        }
+    }
+    output(InFolder("out.bmp"));
+    RedirectDebugLog(nullptr);
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
+    EXPECT_EQ(ReadFileBytes(folder.File("out.bmp")).substr(0, 2), "BM");
 }
 
 // After an abort has stopped the drawing, the file is written with what was

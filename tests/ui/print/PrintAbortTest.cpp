@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +195,95 @@ TEST_F(PrintAbortTest, AnAbortOnTheLastPageClosesWithCancelAfterTheJobAndStillEn
     // What a user here can do: cancel the job where the system queues it.
     EXPECT_EQ(seen.hint, QtText(u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
                                 u8"不要であればシステムの印刷キューからジョブを取り消して下さい．"));
+}
+
+namespace {
+
+// What the dialog showed as the window system was asked to show it (its
+// window's show event comes just before), and in its first picture.
+class TFirstPictures : public QObject {
+public:
+    struct TSeen {
+        QString title;
+        QString state;
+        QString hint;
+        int copied = -1;
+    };
+
+    TFirstPictures(TfmPrintAbort& dialog, const TZhdData& working_copy)
+        : dialog_(dialog)
+        , working_copy_(working_copy)
+    {
+        dialog.winId();
+        dialog.windowHandle()->installEventFilter(this);
+        dialog.installEventFilter(this);
+    }
+    ~TFirstPictures() override
+    {
+        dialog_.windowHandle()->removeEventFilter(this);
+        dialog_.removeEventFilter(this);
+    }
+
+    std::optional<TSeen> shown;
+    std::optional<TSeen> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_.windowHandle() && event->type() == QEvent::Show && !shown)
+            shown = Seen();
+        else if (watched == &dialog_ && event->type() == QEvent::Paint && !painted)
+            painted = Seen();
+        return false;
+    }
+
+private:
+    TSeen Seen() const
+    {
+        return { dialog_.windowTitle(), dialog_.Label1()->text(), dialog_.btnAbort()->toolTip(),
+                 working_copy_.GetElemListPtr().Size() };
+    }
+
+    TfmPrintAbort& dialog_;
+    const TZhdData& working_copy_;
+};
+
+} // namespace
+
+// The dialog is the job's from its first picture: its title, its state and
+// its abort button's hint are set before the window system shows it, and
+// it is painted before the drawing is copied. An image output's hint tells
+// what a stop leaves of its file; a print's, where its pages may be.
+TEST_F(PrintAbortTest, TheDialogIsTheJobsFromItsFirstPicture)
+{
+    const struct {
+        const char* job;
+        int kind;
+        const char8_t* state;
+        const char8_t* title;
+        const char8_t* hint;
+    } jobs[] = {
+        { "print", 1, u8"印刷中", u8"Zuviewα版  - ファイル印刷 -",
+          u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
+          u8"不要であればシステムの印刷キューからジョブを取り消して下さい．" },
+        { "image output", 2, u8"出力準備中", u8"Zuviewα版  - ファイル出力 -",
+          u8"出力を中止します．\n「出力中」に中止すると，それまでに出力した図面を\n"
+          u8"ファイルへ書き込みます．それ以外の時に中止すると，\n何も書き込まれず，既存のファイルは元のまま残ります．" },
+    };
+    for (const auto& j : jobs) {
+        SCOPED_TRACE(j.job);
+        dialog.PrepareLabels(QtText(j.state), QStringLiteral("elements"));
+        const TFirstPictures pictures(dialog, working_copy);
+        kind = j.kind;
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        for (const auto& seen : { pictures.shown, pictures.painted }) {
+            ASSERT_TRUE(seen.has_value());
+            EXPECT_EQ(seen->title, QtText(j.title));
+            EXPECT_EQ(seen->state, QtText(j.state));
+            EXPECT_EQ(seen->hint, QtText(j.hint));
+            EXPECT_EQ(seen->copied, 0);
+        }
+    }
 }
 
 // A link left empty is the window's own mistake: refused as it is given,

@@ -23,6 +23,8 @@
 #include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QEnterEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -390,6 +392,59 @@ TEST_F(PrintModesTest, AJobThatDidNotFinishIsReportedAndTheScreenRestored)
         EXPECT_EQ(form.Document()->GetHeadPtr().GetPrinterArea().GetScale(), scale);
         EXPECT_EQ(form.State().Busy, 0);
     }
+}
+
+// The abort button's hint says what a stop leaves of its job: a print's
+// pages may be with the printer, an image output's file holds what the
+// stage leaves. It shows in the status line while the mouse is on the
+// button and goes with the dialog, to show again at the next job; a
+// message that came after it stays.
+TEST_F(PrintModesTest, TheAbortButtonsHintIsItsJobsAndGoesWithTheDialog)
+{
+    QStatusBar& status = *form.StatusBar1;
+    QStringList shown;
+    bool after_hint = false;
+    const auto hover = [&](TZhdData&) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(form.PrintAbortDialog().btnAbort(), &enter);
+        shown.append(status.currentMessage());
+        if (after_hint)
+            status.showMessage(QStringLiteral("after the hint"));
+        return TJobResult::Done;
+    };
+    TPrintAbortLinks links = form.Printing().JobLinks();
+    links.Print = hover;
+    links.Output = hover;
+    form.Printing().ReplaceJobLinksForTest(links);
+    const struct {
+        const char* job;
+        std::function<void()> run;
+        const char8_t* hint;
+    } jobs[] = {
+        { "print",
+          [&] {
+              std::filesystem::remove(folder.File("out.pdf"));
+              form.tbMPbtnPrint->click();
+          },
+          u8"印刷をここで打ち切りますが，\n印刷データはプリンタへ送られている可能性があります．\n"
+          u8"不要であればシステムの印刷キューからジョブを取り消して下さい．" },
+        { "image output", [&] { form.OutputImage(); },
+          u8"出力を中止します．\n「出力中」に中止すると，それまでに出力した図面を\n"
+          u8"ファイルへ書き込みます．それ以外の時に中止すると，\n何も書き込まれず，既存のファイルは元のまま残ります．" },
+    };
+    form.tbtn97Print->Click();
+    for (const int round : { 1, 2 }) {
+        for (const auto& j : jobs) {
+            SCOPED_TRACE(std::string(j.job) + ", round " + std::to_string(round));
+            shown.clear();
+            j.run();
+            EXPECT_EQ(shown, QStringList { QtText(j.hint) });
+            EXPECT_EQ(status.currentMessage(), QString());
+        }
+    }
+    after_hint = true;
+    form.OutputImage();
+    EXPECT_EQ(status.currentMessage(), QStringLiteral("after the hint"));
 }
 
 // The whole road of a print from the window: print mode, the job button, the

@@ -38,9 +38,11 @@ protected:
 };
 
 // Each save × {a new file; a file that is there, the question answered no;
-// answered yes}. Declined, the dialog comes again proposing the file (here
-// cancelled) and nothing is written; the question names the file that is
-// written, whose extension the save may have put in place of the typed one.
+// answered yes; a folder that is there}. Declined, the dialog comes again
+// proposing the file (here cancelled) and nothing is written; the question
+// names the file that is written, whose extension the save may have put in
+// place of the typed one. A folder is no file to replace: the save tells at
+// once that it cannot write there, and the folder stays.
 TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 {
     const struct {
@@ -48,19 +50,25 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
         std::function<void()> run;
         std::string typed;
         std::string written;
+        const char8_t* cannot_write;
+        // What the save tells after its dialog was cancelled.
+        QStringList cancelled;
     } saves[] = {
-        { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt" },
-        { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat" },
-        { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp" },
+        { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません．", {} },
+        { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません．", {} },
+        { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp", u8" に書き込めません",
+          { QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．") } },
     };
+    enum TTarget { New, Existing, Folder };
     const struct {
         const char* name;
-        bool existing;
+        TTarget target;
         QMessageBox::StandardButton answer;
     } answers[] = {
-        { "new file", false, QMessageBox::NoButton },
-        { "existing, answered no", true, QMessageBox::No },
-        { "existing, answered yes", true, QMessageBox::Yes },
+        { "new file", New, QMessageBox::NoButton },
+        { "existing, answered no", Existing, QMessageBox::No },
+        { "existing, answered yes", Existing, QMessageBox::Yes },
+        { "a folder", Folder, QMessageBox::Yes },
     };
     const std::string old = "old bytes";
     for (const auto& save : saves) {
@@ -68,8 +76,10 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             SCOPED_TRACE(std::string(save.save) + ", " + answer.name);
             const std::filesystem::path file = folder.File(save.written);
             std::filesystem::remove(file);
-            if (answer.existing) {
+            if (answer.target == Existing) {
                 ASSERT_EQ(WriteWholeFile(file, std::string_view(old)), TSaveStatus::Saved);
+            } else if (answer.target == Folder) {
+                ASSERT_TRUE(std::filesystem::create_directory(file));
             }
             *dialogs.script = {};
             dialogs.script->file_names = { PathText(folder.File(save.typed)) };
@@ -79,19 +89,27 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             save.run();
 
             EXPECT_EQ(Files(), std::vector<std::string> { save.written });
-            if (!answer.existing) {
+            if (answer.target == New) {
                 EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
                 EXPECT_NE(ReadFileBytes(file), "");
                 continue;
             }
-            ASSERT_EQ(dialogs.script->messages.size(), 1);
+            if (answer.target == Folder) {
+                EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(save.cannot_write) });
+                EXPECT_TRUE(std::filesystem::is_directory(file));
+                std::filesystem::remove(file);
+                continue;
+            }
+            ASSERT_GE(dialogs.script->messages.size(), 1);
             EXPECT_TRUE(dialogs.script->messages[0].startsWith(PathText(file)))
                 << dialogs.script->messages[0].toStdString();
             if (answer.answer == QMessageBox::No) {
+                EXPECT_EQ(dialogs.script->messages.mid(1), save.cancelled);
                 EXPECT_EQ(ReadFileBytes(file), old);
                 ASSERT_EQ(dialogs.script->proposals.size(), 2);
                 EXPECT_EQ(dialogs.script->proposals[1], PathText(file));
             } else {
+                EXPECT_EQ(dialogs.script->messages.size(), 1);
                 EXPECT_NE(ReadFileBytes(file), old);
                 EXPECT_NE(ReadFileBytes(file), "");
                 EXPECT_EQ(dialogs.script->proposals.size(), 1);
