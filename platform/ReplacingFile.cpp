@@ -186,15 +186,20 @@ TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
         descriptor_ = -1;
         return TEnd::Replaced;
     }
-    // A file of less than a piece takes less time to flush, and a rename
-    // that frees no more than that less time, than the events may wait: only
-    // a larger one is waited for beside them.
-    const bool large = written_ >= WriteBehindBytes;
-    const TWriteBehind::TWait flushed = behind_->Flush(pulse, large);
+    // A file of less than a piece all but always takes less time to flush,
+    // and a rename that frees no more than that less time, than the events
+    // may wait: the caller waits for them QuietWait before it runs the
+    // pulse, so that a small job's runs of the events are the same every
+    // time unless the disk holds them up. A larger one is waited for beside
+    // the events from the start.
+    const auto quiet_for = [](std::int64_t bytes) {
+        return bytes >= WriteBehindBytes ? std::chrono::milliseconds(0) : QuietWait;
+    };
+    const TWriteBehind::TWait flushed = behind_->Flush(pulse, quiet_for(written_));
     // The file is whole and on the disk: a stop asked while it is renamed
     // comes too late to keep the old file.
     if (flushed != TWriteBehind::TWait::Done
-        || behind_->RenameOver(target_, pulse, large || FileBytes(target_) >= WriteBehindBytes)
+        || behind_->RenameOver(target_, pulse, quiet_for(std::max(written_, FileBytes(target_))))
             != TWriteBehind::TWait::Done) {
         Drop();
         return flushed == TWriteBehind::TWait::Stopped ? TEnd::Stopped : TEnd::Failed;

@@ -30,8 +30,8 @@
 // keep a write or a piece for half a second. The caller waits for that
 // thread only when it runs ahead by more than a megabyte, and for the
 // flush and the rename, running the pulse meanwhile: for a file of less
-// than a piece, without it, as its flush takes less time than the events
-// may wait. A file dropped (a stop, a failure) is dropped behind: the call
+// than a piece, only once QuietWait has passed, as its flush all but always
+// takes less time than the events may wait. A file dropped (a stop, a failure) is dropped behind: the call
 // returns at once, and the thread removes the file once the call it is in
 // returns; WaitForDropsBehind waits for that, and the process does so as it
 // exits, so that it leaves no temporary file behind. A file written on the
@@ -42,6 +42,7 @@
 #include "platform/JobPulse.h"
 #include "platform/WriteBehind.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -60,6 +61,9 @@ struct TFileRoom {
 class TReplacingFile {
 public:
     static constexpr std::int64_t WriteBehindBytes = TDiskFile::WriteBehindBytes;
+    // How long the flush and the rename of a file of less than a piece are
+    // waited for on their own thread before the pulse runs beside them.
+    static constexpr std::chrono::milliseconds QuietWait { 100 };
 
     // Where the calls on the disk are made (see above): on the caller's
     // thread, which then runs no pulse, or on a thread of the file's own.

@@ -99,15 +99,18 @@ TThreadsLetGo& ThreadsLetGo()
 }
 
 // Waits on `lock` until `ready` holds, running the pulse every pulse_step
-// when there is one; false when it asked to stop first.
+// when there is one, once it has waited `quiet` without it; false when it
+// asked to stop first.
 template<typename Ready>
 bool WaitRunningPulse(std::unique_lock<std::mutex>& lock, std::condition_variable& changed, const Ready& ready,
-                      const TJobPulse& pulse)
+                      const TJobPulse& pulse, std::chrono::milliseconds quiet = {})
 {
     if (!pulse) {
         changed.wait(lock, ready);
         return true;
     }
+    if (quiet.count() > 0 && changed.wait_for(lock, quiet, ready))
+        return true;
     while (!changed.wait_for(lock, pulse_step, ready)) {
         lock.unlock();
         const bool stop = pulse();
@@ -251,13 +254,13 @@ bool TWriteBehind::QueuePiece(const TJobPulse& pulse, bool overfill)
     return true;
 }
 
-bool TWriteBehind::WaitForCommands(std::uint64_t commands, const TJobPulse& pulse)
+bool TWriteBehind::WaitForCommands(std::uint64_t commands, const TJobPulse& pulse, std::chrono::milliseconds quiet)
 {
     std::unique_lock lock(shared_->mutex);
-    return WaitRunningPulse(lock, shared_->changed, [&] { return shared_->done >= commands; }, pulse);
+    return WaitRunningPulse(lock, shared_->changed, [&] { return shared_->done >= commands; }, pulse, quiet);
 }
 
-TWriteBehind::TWait TWriteBehind::Flush(const TJobPulse& pulse, bool paced)
+TWriteBehind::TWait TWriteBehind::Flush(const TJobPulse& pulse, std::chrono::milliseconds quiet)
 {
     if (!QueuePiece(pulse))
         return TWait::Stopped;
@@ -267,14 +270,14 @@ TWriteBehind::TWait TWriteBehind::Flush(const TJobPulse& pulse, bool paced)
         ++commands_;
     }
     shared_->changed.notify_all();
-    if (!WaitForCommands(commands_, paced ? pulse : TJobPulse {}))
+    if (!WaitForCommands(commands_, pulse, quiet))
         return TWait::Stopped;
     const std::lock_guard lock(shared_->mutex);
     return shared_->last_done ? TWait::Done : TWait::Failed;
 }
 
 TWriteBehind::TWait TWriteBehind::RenameOver(const std::filesystem::path& target, const TJobPulse& pulse,
-                                             bool paced)
+                                             std::chrono::milliseconds quiet)
 {
     {
         const std::lock_guard lock(shared_->mutex);
@@ -286,7 +289,7 @@ TWriteBehind::TWait TWriteBehind::RenameOver(const std::filesystem::path& target
         PulseStops(pulse);
         return false;
     };
-    WaitForCommands(commands_, paced && pulse ? events_alone : TJobPulse {});
+    WaitForCommands(commands_, pulse ? events_alone : TJobPulse {}, quiet);
     bool renamed = false;
     {
         const std::lock_guard lock(shared_->mutex);

@@ -25,6 +25,7 @@
 #include "platform/DiskFile.h"
 #include "platform/JobPulse.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -64,11 +65,12 @@ public:
     };
     // Every byte written and the file flushed. The pulse runs while the
     // caller waits for room in the queue, as for Append, and while it waits
-    // for the flush when `paced`.
-    TWait Flush(const TJobPulse& pulse, bool paced);
-    // The file renamed over `target` and closed; the pulse runs meanwhile
-    // when `paced`, and a stop it asks comes too late to be taken.
-    TWait RenameOver(const std::filesystem::path& target, const TJobPulse& pulse, bool paced);
+    // for the flush once it has waited `quiet` without it.
+    TWait Flush(const TJobPulse& pulse, std::chrono::milliseconds quiet);
+    // The file renamed over `target`, its folder synced and the file
+    // closed; the pulse runs meanwhile once the caller has waited `quiet`
+    // without it, and a stop it asks comes too late to be taken.
+    TWait RenameOver(const std::filesystem::path& target, const TJobPulse& pulse, std::chrono::milliseconds quiet);
     // Drops the file behind and lets the thread go.
     void Drop();
 
@@ -86,9 +88,10 @@ private:
     // `overfill`; false when the pulse asked to stop while the queue was
     // full.
     bool QueuePiece(const TJobPulse& pulse, bool overfill = false);
-    // Waits until the thread has done `commands` commands; false when the
-    // pulse asked to stop first.
-    bool WaitForCommands(std::uint64_t commands, const TJobPulse& pulse);
+    // Waits until the thread has done `commands` commands, running the
+    // pulse once it has waited `quiet` without it; false when the pulse
+    // asked to stop first.
+    bool WaitForCommands(std::uint64_t commands, const TJobPulse& pulse, std::chrono::milliseconds quiet);
     void LetGo();
 
     std::shared_ptr<TShared> shared_;

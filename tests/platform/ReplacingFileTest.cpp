@@ -72,8 +72,9 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
 }
 
 // The system's calls on the disk, each noted with the thread it ran on. A
-// write may be held until `release_writes` says, and the writes may fail
-// (ENOSPC) once the file would pass `fail_from` bytes.
+// write may be held until `release_writes` says, a flush until
+// `release_data_sync` says, and the writes may fail (ENOSPC) once the file
+// would pass `fail_from` bytes.
 class TNotedDiskCalls final : public TDiskCalls {
 public:
     struct TCall {
@@ -82,6 +83,7 @@ public:
     };
 
     std::function<bool()> release_writes;
+    std::function<bool()> release_data_sync;
     std::int64_t fail_from = -1;
 
     std::vector<TCall> Calls() const
@@ -123,6 +125,9 @@ public:
     int DataSync(int descriptor) override
     {
         Note("data sync");
+        if (release_data_sync) {
+            EXPECT_TRUE(WaitUntil(release_data_sync)) << "a flush was held to the end of the wait";
+        }
         return TDiskCalls::DataSync(descriptor);
     }
     int Rename(const char* from, const char* to) override
@@ -411,6 +416,35 @@ TEST(ReplacingFile, AStopWhileTheDiskHoldsAWriteReturnsAtOnce)
     EXPECT_TRUE(Has(names, "close"));
     EXPECT_FALSE(Has(names, "data sync"));
     EXPECT_FALSE(Has(names, "rename"));
+}
+
+// The flush of a file smaller than a piece is waited for without the pulse
+// at first, as it all but always takes less time than the events may
+// wait; held by the disk, it has the pulse run beside it: the flush is let
+// go only once the pulse has run (three times, or once when it asks to
+// stop, which is then taken, the old file staying).
+TEST(ReplacingFile, ASmallFilesFlushHeldByTheDiskRunsThePulse)
+{
+    for (const bool stop : { false, true }) {
+        SCOPED_TRACE(stop ? "stopped" : "let run");
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        std::atomic<int> pulses = 0;
+        TNotedDiskCalls calls;
+        calls.release_data_sync = [&] { return pulses >= (stop ? 1 : 3); };
+        const TJobPulse pulse = [&] {
+            ++pulses;
+            return stop;
+        };
+        {
+            TReplacingFile file(target, TWriter::OwnThread, calls);
+            ASSERT_TRUE(file.Append(Bytes("new")));
+            EXPECT_EQ(file.Replace(pulse), stop ? TReplacingFile::TEnd::Stopped : TReplacingFile::TEnd::Replaced);
+        }
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), stop ? "old" : "new");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+    }
 }
 
 // A disk that fills half-way fails the file: no write reaches it after the
