@@ -23,10 +23,15 @@
 //   runs of the events (the progress dialog's turn), in each stage
 //   ("gap_<stage>_ms"; what comes after the last run, the memory given back
 //   and the file put in place, counts to the writing), with the events run
-//   as the program runs them, at most every 20 ms; the target is 250 ms;
-// - an abort in the middle of making the image or of writing the file, at
-//   the same sizes: the time from the abort to the job's return
-//   ("stop_ms"), the target again 250 ms;
+//   as the program runs them, at most every 20 ms; the target is 250 ms.
+//   Beside it, the longest part of a time between two runs that the thread
+//   spent held in a call, neither on a processor nor waiting for one
+//   ("held_<stage>_ms", from the system's scheduling times): what a busy
+//   disk adds, apart from what a busy processor does; and the mean time of
+//   each stage ("<stage>_s");
+// - an abort in the middle of making the image or of writing the file (half
+//   its rows given to the file), at the same sizes: the time from the abort
+//   to the job's return ("stop_ms"), the target again 250 ms;
 // - making the page of a 24-bit BMP (its memory taken and filled with the
 //   paper's colour, the pulse run after every row), in this process, beside
 //   its floors in the same iteration: the same bytes of fresh memory set
@@ -125,24 +130,50 @@ TImageOutputSettings A1Sheet(int bits, const std::string& extension = "bmp", int
 // The stages of a job, as the pacing figures name them.
 constexpr const char* stage_names[] = { "count", "make", "draw", "write" };
 constexpr int stage_count = 4;
+constexpr int writing_stage = 3;
 // An abort waits for this many runs of the events in its stage, to come in
-// the middle of it.
+// the middle of it; in the writing, where the events run at every row, for
+// half the rows, so that it comes with half the file on its way to the
+// disk.
 constexpr int runs_before_abort = 5;
 
-// The longest time between two runs of the events in each stage, and the
-// time from an abort to the job's return, of one job.
+// The longest time between two runs of the events in each stage, the
+// longest part of such a time that the thread spent held in a call (neither
+// on a processor nor waiting for one), and the time from an abort to the
+// job's return, of one job.
 struct TPacing {
     double gap_seconds[stage_count] = {};
+    double held_seconds[stage_count] = {};
     double stop_seconds = 0;
+    // How long each stage took.
+    double stage_seconds[stage_count] = {};
 };
+
+// The time the calling thread has spent on a processor and waiting for one,
+// in seconds (/proc/thread-self/schedstat); nothing where the system does
+// not tell.
+struct TThreadTimes {
+    double running = 0;
+    double waiting = 0;
+};
+std::optional<TThreadTimes> ThreadTimes()
+{
+    std::ifstream times("/proc/thread-self/schedstat");
+    unsigned long long running = 0;
+    unsigned long long waiting = 0;
+    if (!(times >> running >> waiting))
+        return std::nullopt;
+    return TThreadTimes { static_cast<double>(running) / 1e9, static_cast<double>(waiting) / 1e9 };
+}
 
 // Follows a job's runs of the events as the program runs them (at most every
 // 20 ms); aborts it in the stage `abort_stage` (none below 0).
 class TPacingWatch {
 public:
-    TPacingWatch(TZhdData& document, TImageOutputHost& host, int abort_stage)
+    TPacingWatch(TZhdData& document, TImageOutputHost& host, int abort_stage, int abort_run)
         : document_(document)
         , abort_stage_(abort_stage)
+        , abort_run_(abort_run)
         , pump_([this] { AtEvents(); })
     {
         host.show_stage = [this](const TImageOutputStage& stage) {
@@ -164,15 +195,22 @@ private:
     void Note()
     {
         const auto now = Clock::now();
-        double& gap = pacing_.gap_seconds[stage_];
-        gap = std::max(gap, std::chrono::duration<double>(now - last_).count());
+        const std::optional<TThreadTimes> times = ThreadTimes();
+        const double gap = std::chrono::duration<double>(now - last_).count();
+        pacing_.gap_seconds[stage_] = std::max(pacing_.gap_seconds[stage_], gap);
+        pacing_.stage_seconds[stage_] += gap;
+        if (times && last_times_) {
+            const double held = gap - (times->running - last_times_->running) - (times->waiting - last_times_->waiting);
+            pacing_.held_seconds[stage_] = std::max(pacing_.held_seconds[stage_], held);
+        }
         last_ = now;
+        last_times_ = times;
     }
 
     void AtEvents()
     {
         Note();
-        if (stage_ == abort_stage_ && !aborted_at_ && ++runs_in_stage_ >= runs_before_abort) {
+        if (stage_ == abort_stage_ && !aborted_at_ && ++runs_in_stage_ >= abort_run_) {
             document_.GetInfoRegPtr().AbortFlag = 1;
             aborted_at_ = Clock::now();
         }
@@ -180,9 +218,11 @@ private:
 
     TZhdData& document_;
     int abort_stage_;
+    int abort_run_;
     int stage_ = 0;
     int runs_in_stage_ = 0;
     Clock::time_point last_ = Clock::now();
+    std::optional<TThreadTimes> last_times_ = ThreadTimes();
     std::optional<Clock::time_point> aborted_at_;
     TPacing pacing_;
     const TScopedMessagePump pump_;
@@ -227,11 +267,13 @@ int RunMeasuredProcess(int argc, char** argv)
     // it sees the abort. (The pace's own share is the longest gap.)
     if (abort_stage >= 0)
         SetMessagePumpInterval(std::chrono::milliseconds(0));
-    TPacingWatch watch(copy, host, abort_stage);
+    const TImageOutputSettings settings = A1Sheet(bits, extension, dpi);
+    TPacingWatch watch(copy, host, abort_stage,
+                       abort_stage == writing_stage ? settings.PixelHeight / 2 : runs_before_abort);
     bench::ResetResidentPeak();
     const double before = bench::ProcessStatusMegabytes("VmRSS:");
     const auto start = Clock::now();
-    const TImageOutputOutcome outcome = OutputContinuation(copy, A1Sheet(bits, extension, dpi), host);
+    const TImageOutputOutcome outcome = OutputContinuation(copy, settings, host);
     const double seconds = SecondsSince(start);
     const TPacing pacing = watch.Figures();
     const bool whole = outcome.result == TImageOutputResult::Written;
@@ -240,7 +282,12 @@ int RunMeasuredProcess(int argc, char** argv)
     std::printf("%.1f %.6f", bench::ProcessStatusMegabytes("VmHWM:") - before, seconds);
     for (const double gap : pacing.gap_seconds)
         std::printf(" %.6f", gap);
-    std::printf(" %.6f\n", pacing.stop_seconds);
+    std::printf(" %.6f", pacing.stop_seconds);
+    for (const double held : pacing.held_seconds)
+        std::printf(" %.6f", held);
+    for (const double stage : pacing.stage_seconds)
+        std::printf(" %.6f", stage);
+    std::printf("\n");
     return 0;
 }
 
@@ -283,13 +330,22 @@ std::optional<TRunFigures> RunFreshProcess(const TRunChoice& choice, const std::
     }
     if (!(fields >> figures.pacing.stop_seconds))
         return std::nullopt;
+    for (double& held : figures.pacing.held_seconds) {
+        if (!(fields >> held))
+            return std::nullopt;
+    }
+    for (double& stage : figures.pacing.stage_seconds) {
+        if (!(fields >> stage))
+            return std::nullopt;
+    }
     return figures;
 }
 
 // One fresh process for each iteration writing the mix of the state's first
 // argument as the choice says: the mean output time ("output_s") and the
 // worst peak ("job_peak_mb") in the counters, and the figures of the last
-// run with the worst pacing of all; nothing when a run failed.
+// run with the worst pacing of all and the mean time of each stage;
+// nothing when a run failed.
 std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const TRunChoice& choice)
 {
     const std::string drawing =
@@ -311,8 +367,11 @@ std::optional<TRunFigures> MeasureRuns(benchmark::State& state, const TRunChoice
         state.SetIterationTime(run->output_seconds);
         seconds += run->output_seconds;
         worst_peak = std::max(worst_peak, run->job_peak_mb);
-        for (int stage = 0; stage < stage_count; ++stage)
+        for (int stage = 0; stage < stage_count; ++stage) {
             worst.gap_seconds[stage] = std::max(worst.gap_seconds[stage], run->pacing.gap_seconds[stage]);
+            worst.held_seconds[stage] = std::max(worst.held_seconds[stage], run->pacing.held_seconds[stage]);
+            worst.stage_seconds[stage] += run->pacing.stage_seconds[stage] / static_cast<double>(state.max_iterations);
+        }
         worst.stop_seconds = std::max(worst.stop_seconds, run->pacing.stop_seconds);
         last = *run;
     }
@@ -371,8 +430,11 @@ void BM_OutputA1Pacing(benchmark::State& state)
     const std::optional<TRunFigures> run = MeasureRuns(state, choice);
     if (!run)
         return;
-    for (int stage = 0; stage < stage_count; ++stage)
+    for (int stage = 0; stage < stage_count; ++stage) {
         state.counters[std::string("gap_") + stage_names[stage] + "_ms"] = 1000 * run->pacing.gap_seconds[stage];
+        state.counters[std::string("held_") + stage_names[stage] + "_ms"] = 1000 * run->pacing.held_seconds[stage];
+        state.counters[std::string(stage_names[stage]) + "_s"] = run->pacing.stage_seconds[stage];
+    }
 }
 // The mix of 20 000 elements at 1x, 10x and 100x the pixels.
 BENCHMARK(BM_OutputA1Pacing)

@@ -488,18 +488,37 @@ std::uint64_t BmpRowBytes(std::int64_t width, int bit_count)
     return SourceStride(width, bit_count);
 }
 
+namespace {
+
+// The headers and the palette, which the rows follow.
+std::uint32_t DataOffset(const TBmpLayout& layout)
+{
+    const auto palette_bytes = static_cast<std::uint32_t>(4 * layout.palette.size());
+    return static_cast<std::uint32_t>(FileHeaderSize) + InfoHeaderSize + palette_bytes;
+}
+
+std::uint64_t ImageBytes(const TBmpLayout& layout)
+{
+    return BmpRowBytes(layout.width, layout.bit_count) * static_cast<std::uint64_t>(layout.height);
+}
+
+} // namespace
+
+std::uint64_t BmpFileBytes(const TBmpLayout& layout)
+{
+    return DataOffset(layout) + ImageBytes(layout);
+}
+
 // The fields at the offsets of the layout above, 40-byte header.
 std::vector<std::uint8_t> BmpHeaders(const TBmpLayout& layout)
 {
-    const auto palette_bytes = static_cast<std::uint32_t>(4 * layout.palette.size());
-    const std::uint32_t data_offset = static_cast<std::uint32_t>(FileHeaderSize) + InfoHeaderSize + palette_bytes;
-    const auto image_size =
-        static_cast<std::uint32_t>(BmpRowBytes(layout.width, layout.bit_count) * static_cast<std::uint64_t>(layout.height));
+    const std::uint32_t data_offset = DataOffset(layout);
+    const auto image_size = static_cast<std::uint32_t>(ImageBytes(layout));
     std::vector<std::uint8_t> out;
     out.reserve(data_offset);
     out.push_back('B');
     out.push_back('M');
-    PutU32(out, data_offset + image_size);
+    PutU32(out, static_cast<std::uint32_t>(BmpFileBytes(layout)));
     PutU32(out, 0);
     PutU32(out, data_offset);
     PutU32(out, InfoHeaderSize);

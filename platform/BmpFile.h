@@ -107,6 +107,8 @@ struct TBmpLayout {
 
 // Bytes of one stored row: width × bits rounded up to whole 32-bit words.
 std::uint64_t BmpRowBytes(std::int64_t width, int bit_count);
+// Bytes of the whole file: file header, info header, palette and rows.
+std::uint64_t BmpFileBytes(const TBmpLayout& layout);
 // File header, info header and palette; the rows follow at once. The sizes
 // are those of the whole file, which must stay below 4 GiB.
 std::vector<std::uint8_t> BmpHeaders(const TBmpLayout& layout);

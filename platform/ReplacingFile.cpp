@@ -1,19 +1,16 @@
 #include "platform/ReplacingFile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <future>
 #include <optional>
 #include <random>
 #include <string>
-#include <system_error>
 
 namespace {
 
@@ -27,9 +24,6 @@ constexpr std::size_t suffix_length = 7;
 constexpr int naming_attempts = 100;
 // A name's longest when its folder does not say.
 constexpr long usual_name_max = 255;
-// How often the pulse runs while a thread waits for the disk; the pulse
-// itself runs the events at most every 20 ms.
-constexpr auto pulse_step = std::chrono::milliseconds(5);
 
 // The file a chain of symbolic links ends at; the path itself when it is
 // no link.
@@ -80,18 +74,6 @@ bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
     return fchmod(descriptor, replaced.st_mode & 07777) == 0;
 }
 
-// A rename is kept on the disk once its folder is: without this, a power
-// lost soon after could bring back the old name, or none. A folder that
-// cannot be synced leaves the rename done all the same.
-void SyncFolder(const fs::path& folder)
-{
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    (void)fsync(descriptor);
-    close(descriptor);
-}
-
 // The target's name with a random suffix, the name cut (at the start of a
 // UTF-8 character) where both would not fit in `name_max` bytes.
 std::string TemporaryName(const std::string& name, long name_max)
@@ -119,25 +101,6 @@ int CreateTemporary(const fs::path& folder, const std::string& name, long name_m
     return -1;
 }
 
-// All the bytes, appended or (at_start) over the file's start; false on an
-// error of the file system: a full disk, or the process's file-size limit
-// (EFBIG, the program ignoring SIGXFSZ).
-bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, bool at_start)
-{
-    off_t offset = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = at_start ? pwrite(descriptor, bytes.data(), bytes.size(), offset)
-                                         : write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-        offset += written;
-    }
-    return true;
-}
-
 // The bytes of the file at the path; 0 when there is none.
 std::int64_t FileBytes(const fs::path& path)
 {
@@ -145,28 +108,9 @@ std::int64_t FileBytes(const fs::path& path)
     return stat(path.c_str(), &status) == 0 ? status.st_size : 0;
 }
 
-// Runs `call` on a thread of its own while this thread runs the pulse,
-// until the call returns; its result. `stop` is set when the pulse asked to
-// stop meanwhile. Without a pulse the call runs on this thread.
-int CallWhilePulsing(const std::function<int()>& call, const TJobPulse& pulse, bool& stop)
-{
-    if (!pulse)
-        return call();
-    std::future<int> result;
-    try {
-        result = std::async(std::launch::async, call);
-    } catch (const std::system_error&) {
-        // No thread to be had: the call holds the events while it runs.
-        return call();
-    }
-    while (result.wait_for(pulse_step) != std::future_status::ready)
-        stop = PulseStops(pulse) || stop;
-    return result.get();
-}
-
 } // namespace
 
-TReplacingFile::TReplacingFile(const fs::path& target)
+TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCalls& calls)
     : target_(LinkedFile(target))
 {
     const fs::path folder = FolderOf(target_);
@@ -177,109 +121,105 @@ TReplacingFile::TReplacingFile(const fs::path& target)
         || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, replaced))
         return;
     descriptor_ = CreateTemporary(folder, name, name_max, temporary_);
-    if (descriptor_ >= 0 && replaced)
-        failed_ = !TakeOwnerAndMode(descriptor_, *replaced);
+    if (descriptor_ < 0)
+        return;
+    disk_ = std::make_unique<TDiskFile>(descriptor_, temporary_, calls);
+    if (replaced && !TakeOwnerAndMode(descriptor_, *replaced)) {
+        Drop();
+        return;
+    }
+    if (writer == TWriter::OwnThread)
+        behind_ = TWriteBehind::Start(disk_);
 }
 
 TReplacingFile::~TReplacingFile()
 {
-    Drop({});
+    Drop();
+}
+
+TFileRoom TReplacingFile::Room() const
+{
+    TFileRoom room;
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        room.size_limit = static_cast<std::uint64_t>(limit.rlim_cur);
+    struct statvfs file_system {};
+    if (descriptor_ >= 0 && fstatvfs(descriptor_, &file_system) == 0)
+        room.free_bytes = static_cast<std::uint64_t>(file_system.f_bavail) * file_system.f_frsize;
+    return room;
 }
 
 bool TReplacingFile::Append(std::span<const std::uint8_t> bytes, const TJobPulse& pulse)
 {
-    if (descriptor_ < 0 || failed_)
+    if (descriptor_ < 0)
         return false;
-    failed_ = !WriteAll(descriptor_, bytes, false);
     written_ += static_cast<std::int64_t>(bytes.size());
-    if (!failed_ && written_ - handed_ >= WriteBehindBytes)
-        HandPieceToDisk(pulse);
-    return !failed_;
+    if (!behind_)
+        return disk_->Write(bytes, false);
+    if (behind_->Failed())
+        return false;
+    behind_->Append(bytes, pulse);
+    return true;
 }
 
 bool TReplacingFile::WriteAtStart(std::span<const std::uint8_t> bytes)
 {
-    if (descriptor_ < 0 || failed_)
+    if (descriptor_ < 0)
         return false;
-    failed_ = !WriteAll(descriptor_, bytes, true);
-    return !failed_;
-}
-
-// The piece written since the last one goes to the disk, and the one before
-// it, handed a piece's time ago, is waited for. An error said here is not
-// said again by the final flush: it fails the file now.
-void TReplacingFile::HandPieceToDisk(const TJobPulse& pulse)
-{
-    constexpr unsigned start_writing = SYNC_FILE_RANGE_WRITE;
-    constexpr unsigned until_written
-        = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    failed_ = sync_file_range(descriptor_, handed_, written_ - handed_, start_writing) != 0;
-    if (!failed_ && handed_ > 0) {
-        const int descriptor = descriptor_;
-        const off_t from = last_piece_;
-        const off_t length = handed_ - last_piece_;
-        bool stop_asked = false;
-        failed_ = CallWhilePulsing([=] { return sync_file_range(descriptor, from, length, until_written); }, pulse,
-                                   stop_asked)
-            != 0;
-    }
-    last_piece_ = handed_;
-    handed_ = written_;
+    if (!behind_)
+        return disk_->Write(bytes, true);
+    if (behind_->Failed())
+        return false;
+    behind_->WriteAtStart(bytes);
+    return true;
 }
 
 TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
 {
     if (descriptor_ < 0)
         return TEnd::Failed;
-    // A file of less than a piece takes less time to flush, and to free,
-    // than the events may wait: only a larger one is waited for beside them.
-    const TJobPulse unpaced;
-    const auto paced_for = [&](std::int64_t bytes) -> const TJobPulse& {
-        return bytes >= WriteBehindBytes ? pulse : unpaced;
-    };
-    bool stop = false;
-    const int descriptor = descriptor_;
-    const bool flushed
-        = !failed_
-        && CallWhilePulsing([descriptor] { return fdatasync(descriptor); }, paced_for(written_), stop) == 0;
-    if (!flushed || stop) {
-        Drop(pulse);
-        return stop ? TEnd::Stopped : TEnd::Failed;
+    if (!behind_) {
+        if (!disk_->Flush() || !disk_->RenameOver(target_)) {
+            Drop();
+            return TEnd::Failed;
+        }
+        descriptor_ = -1;
+        return TEnd::Replaced;
     }
+    // A file of less than a piece all but always takes less time to flush,
+    // and a rename that frees no more than that less time, than the events
+    // may wait: the caller waits for them QuietWait before it runs the
+    // pulse, so that a small job's runs of the events are the same every
+    // time unless the disk holds them up. A larger one is waited for beside
+    // the events from the start.
+    const auto quiet_for = [](std::int64_t bytes) {
+        return bytes >= WriteBehindBytes ? std::chrono::milliseconds(0) : QuietWait;
+    };
+    const TWriteBehind::TWait flushed = behind_->Flush(pulse, quiet_for(written_));
     // The file is whole and on the disk: a stop asked while it is renamed
     // comes too late to keep the old file.
-    bool too_late = false;
-    const bool renamed = CallWhilePulsing(
-                             [this] {
-                                 if (rename(temporary_.c_str(), target_.c_str()) != 0)
-                                     return -1;
-                                 SyncFolder(FolderOf(target_));
-                                 return 0;
-                             },
-                             paced_for(FileBytes(target_)), too_late)
-        == 0;
-    if (!renamed) {
-        Drop(pulse);
-        return TEnd::Failed;
+    if (flushed != TWriteBehind::TWait::Done
+        || behind_->RenameOver(target_, pulse, quiet_for(std::max(written_, FileBytes(target_))))
+            != TWriteBehind::TWait::Done) {
+        Drop();
+        return flushed == TWriteBehind::TWait::Stopped ? TEnd::Stopped : TEnd::Failed;
     }
-    close(descriptor_);
     descriptor_ = -1;
     return TEnd::Replaced;
 }
 
-void TReplacingFile::Drop(const TJobPulse& pulse)
+void TReplacingFile::Drop()
 {
     if (descriptor_ < 0)
         return;
-    unlink(temporary_.c_str());
-    struct stat status {};
-    off_t size = fstat(descriptor_, &status) == 0 ? status.st_size : 0;
-    while (size > 0) {
-        size = std::max<off_t>(0, size - DropSliceBytes);
-        if (ftruncate(descriptor_, size) != 0)
-            break;
-        PulseStops(pulse);
-    }
-    close(descriptor_);
     descriptor_ = -1;
+    if (behind_)
+        behind_->Drop();
+    else
+        disk_->Drop();
+}
+
+void TReplacingFile::WaitForDropsBehind()
+{
+    TWriteBehind::WaitForThreadsLetGo();
 }

@@ -18,51 +18,74 @@
 // lost then brings back the new file, never an empty one or none.
 //
 // The disk. A job writes up to gigabytes, and the file must be on the disk
-// before it replaces the old one. Left to the end, one flush writes it all
-// while the writer waits, seconds on a slow disk; flushed every piece
-// (fdatasync), the writer waits for the disk at every piece and takes twice
-// the time. So each piece of WriteBehindBytes is handed to the disk as it is
-// complete, and the writer then waits for the piece before it, which has had
-// a whole piece's time to get there (sync_file_range): it seldom waits at
-// all, never for more than a piece, and keeps the disk busy all along.
+// before it replaces the old one; platform/DiskFile.h tells how each piece
+// is handed to the disk as it is complete, so that the last flush finds
+// little left.
 //
-// Whatever waits for the disk runs on a thread of its own while the
-// caller's thread runs the pulse, so that the job's events run meanwhile: a
-// disk held up by other work (freeing the blocks of a large file deleted
-// before) may keep a piece for half a second. So do the final flush of a
-// file of a piece or more, which also makes the disk flush its own cache
-// (half a second for a gigabyte on a virtual disk), and the rename over a
-// file of a piece or more, which frees its blocks (as long again); for a
-// smaller file both take less time than the events may wait. A temporary
-// file that is dropped is emptied from its end a slice at a time, the pulse
-// run between slices, as freeing a gigabyte's blocks at once would hold the
-// events as long.
+// Whose thread waits. A file written for a job (OwnThread) makes every call
+// that may wait for the disk on a thread of its own (platform/WriteBehind.h):
+// its writes, the pieces handed to the disk, the last flush, the rename and
+// the drop, so that the caller's thread runs the job's events meanwhile: a
+// disk held up by other work (a large file written or freed beside) may
+// keep a write or a piece for half a second. The caller waits for that
+// thread only when it runs ahead by more than a megabyte, and for the
+// flush and the rename, running the pulse meanwhile: for a file of less
+// than a piece, only once QuietWait has passed, as its flush all but always
+// takes less time than the events may wait. A file dropped (a stop, a failure) is dropped behind: the call
+// returns at once, and the thread removes the file once the call it is in
+// returns; WaitForDropsBehind waits for that, and the process does so as it
+// exits, so that it leaves no temporary file behind. A file written on the
+// caller's thread (ThisThread, a settings file of a few kilobytes) makes
+// every call there, in turn, and runs no pulse.
 
+#include "platform/DiskFile.h"
 #include "platform/JobPulse.h"
+#include "platform/WriteBehind.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
+
+// What the system lets a file take where the temporary file is: the
+// process's file-size limit (RLIMIT_FSIZE) and the bytes free to this user
+// on its file system; nothing where there is no limit or it cannot be
+// told.
+struct TFileRoom {
+    std::optional<std::uint64_t> size_limit;
+    std::optional<std::uint64_t> free_bytes;
+};
 
 class TReplacingFile {
 public:
-    static constexpr std::int64_t WriteBehindBytes = std::int64_t { 16 } << 20;
-    // What a dropped temporary file frees at a time.
-    static constexpr std::int64_t DropSliceBytes = std::int64_t { 64 } << 20;
+    static constexpr std::int64_t WriteBehindBytes = TDiskFile::WriteBehindBytes;
+    // How long the flush and the rename of a file of less than a piece are
+    // waited for on their own thread before the pulse runs beside them.
+    static constexpr std::chrono::milliseconds QuietWait { 100 };
+
+    // Where the calls on the disk are made (see above): on the caller's
+    // thread, which then runs no pulse, or on a thread of the file's own.
+    enum class TWriter { ThisThread, OwnThread };
 
     // Opens the temporary file beside `target`; Opened tells whether it
-    // could, and whether the target may be replaced.
-    explicit TReplacingFile(const std::filesystem::path& target);
-    // Drops the temporary file unless it replaced the target, without a
-    // pulse.
+    // could, and whether the target may be replaced. `calls` are the calls
+    // on the disk it makes, which a test may give.
+    explicit TReplacingFile(const std::filesystem::path& target, TWriter writer = TWriter::ThisThread,
+                            TDiskCalls& calls = SystemDiskCalls());
+    // Drops the temporary file unless it replaced the target.
     ~TReplacingFile();
     TReplacingFile(const TReplacingFile&) = delete;
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
     bool Opened() const { return descriptor_ >= 0; }
-    // Appends the bytes; false when they did not all reach the file. A
-    // failure stays: every later write fails too. The pulse runs while the
-    // piece before is waited for (a stop it asks is the caller's to take).
+    // What the system lets the file take, asked before it is written.
+    TFileRoom Room() const;
+    // Appends the bytes; false once they, or any before, did not reach the
+    // file (on its own thread: once a failure is known). A failure stays:
+    // every later write fails too. Waiting for the file's thread, the pulse
+    // runs; a stop it asks ends the wait, and is the caller's to take.
     bool Append(std::span<const std::uint8_t> bytes, const TJobPulse& pulse = {});
     // Puts the bytes over the file's start, which was written before.
     bool WriteAtStart(std::span<const std::uint8_t> bytes);
@@ -77,22 +100,21 @@ public:
     };
     // Makes the file safe on the disk and renames it over the target,
     // running the pulse meanwhile (see above); whatever it ends in, the
-    // temporary file is gone.
+    // temporary file is dropped.
     TEnd Replace(const TJobPulse& pulse);
-    // Removes the temporary file, emptying it a slice at a time with the
-    // pulse between (which cannot stop it).
-    void Drop(const TJobPulse& pulse);
+    // Removes the temporary file (on its own thread: behind).
+    void Drop();
+
+    // Waits until every file dropped behind is gone.
+    static void WaitForDropsBehind();
 
 private:
-    void HandPieceToDisk(const TJobPulse& pulse);
-
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     int descriptor_ = -1;
-    bool failed_ = false;
-    // The bytes appended; the end of the pieces handed to the disk, and the
-    // start of the last of them.
+    // The file on the disk, written here or by its own thread.
+    std::unique_ptr<TDiskFile> disk_;
+    std::unique_ptr<TWriteBehind> behind_;
+    // The bytes appended.
     std::int64_t written_ = 0;
-    std::int64_t handed_ = 0;
-    std::int64_t last_piece_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "print/OutputImage.h"
 #include "render/DrawPens.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,6 +161,22 @@ void PutViewBack(TZhdData& document, TInfoREG saved_view)
     document.SetInfoReg(saved_view);
 }
 
+// A size for the user: megabytes of 2^20 bytes to a tenth, below one
+// kilobytes, rounded up (`up`) or down, so that a file told as more than
+// its room reads so.
+std::string SizeText(std::uint64_t bytes, bool up)
+{
+    constexpr std::uint64_t kilobyte = 1024;
+    constexpr std::uint64_t megabyte = kilobyte * kilobyte;
+    const auto in = [up](std::uint64_t count, std::uint64_t unit) { return up ? (count + unit - 1) / unit : count / unit; };
+    if (bytes < megabyte)
+        return StringPrintf("%llu KB", static_cast<unsigned long long>(in(bytes, kilobyte)));
+    // No file comes near the 2^60 bytes whose tenths would overflow.
+    const std::uint64_t tenths = in(std::min(bytes, std::uint64_t { 1 } << 60) * 10, megabyte);
+    return StringPrintf("%llu.%llu MB", static_cast<unsigned long long>(tenths / 10),
+                        static_cast<unsigned long long>(tenths % 10));
+}
+
 TImageOutputResult ResultOf(TImageSaveStatus status)
 {
     switch (status) {
@@ -214,6 +231,23 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     auto output_file = std::make_unique<TOutputFile>(*file);
     if (!output_file->Opened())
         return finish(TImageOutputResult::CannotWrite);
+    if (const std::optional<TRoomRefusal> refusal = RefusedForRoom(settings, output_file->Room())) {
+        outcome.file_bytes = refusal->file_bytes;
+        outcome.room_bytes = refusal->room_bytes;
+        LogJobLine(StringPrintf("<==== %llu bytes over the %s of %llu ====>",
+                                static_cast<unsigned long long>(refusal->file_bytes),
+                                refusal->result == TImageOutputResult::OverFileSizeLimit ? "file-size limit"
+                                                                                          : "free space",
+                                static_cast<unsigned long long>(refusal->room_bytes)));
+        return finish(refusal->result);
+    }
+    // A metafile's records go to the file as they are drawn: a write that
+    // waits for the file's thread runs the events, and the drawing takes a
+    // stop itself.
+    output_file->SetPulse([&info] {
+        AbortAsked(info);
+        return false;
+    });
     const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings, std::move(output_file));
     if (!image)
         return finish(TImageOutputResult::TooLarge);
@@ -241,6 +275,20 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     return finish(ResultOf(status));
 }
 
+std::optional<TRoomRefusal> RefusedForRoom(const TImageOutputSettings& settings, const TFileRoom& room)
+{
+    const std::optional<std::uint64_t> bytes = OutputFileBytes(settings);
+    if (!bytes)
+        return std::nullopt;
+    if (room.size_limit && *bytes > *room.size_limit)
+        return TRoomRefusal { TImageOutputResult::OverFileSizeLimit, *bytes, *room.size_limit };
+    // The old file's blocks are freed only once the new one has replaced
+    // it: the new one needs its whole size beside it.
+    if (room.free_bytes && *bytes > *room.free_bytes)
+        return TRoomRefusal { TImageOutputResult::OverFreeSpace, *bytes, *room.free_bytes };
+    return std::nullopt;
+}
+
 std::string ImageTooLargeMessage()
 {
     return sj(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．");
@@ -254,4 +302,19 @@ std::string ImageErrorCaption()
 std::string CannotWriteImageMessage(const std::string& file_name)
 {
     return file_name + sj(CannotWriteText);
+}
+
+std::string RoomRefusalMessage(const std::string& file_name, const TImageOutputOutcome& outcome)
+{
+    const std::string file_size = SizeText(outcome.file_bytes, true);
+    const std::string room = SizeText(outcome.room_bytes, false);
+    if (outcome.result == TImageOutputResult::OverFileSizeLimit)
+        return CannotWriteImageMessage(file_name)
+            + SjPrintf(u8"．\nファイルの大きさ %s が，\nこの環境のファイルサイズの上限 %s を超えています．\n"
+                       u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．",
+                       file_size.c_str(), room.c_str());
+    return CannotWriteImageMessage(file_name)
+        + SjPrintf(u8"．\nファイルの大きさ %s に対して，\n保存先のディスクの空きが %s しかありません．\n"
+                   u8"ディスクの空きを増やすか，\n保存先を変えるか，\nサイズを小さくして下さい．",
+                   file_size.c_str(), room.c_str());
 }

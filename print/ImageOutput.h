@@ -5,13 +5,15 @@
 // the output size and resolution of the output settings, with the print
 // rules (print pens, print background, pen scaling).
 //
-// The job progress dialog calls it after it has copied the displayed document
-// into the working copy. The job refuses a size that cannot be made before it
-// asks for anything, asks for the file and opens it, counts what each part of
-// the image will draw, makes the image in the paper's colour, draws the frame
-// as the print job draws a page (JobView.h: the same view, the same turn) and
-// writes the file. The working copy's view state is put back at the end; its
-// elements stay turned.
+// The job progress dialog calls it after it has copied the displayed
+// document into the working copy. The job refuses a size that cannot be
+// made before it asks for anything, asks for the file and opens it, refuses
+// a file whose size it knows (a BMP) that the process may not write or the
+// disk cannot hold, counts what each part of the image will draw, makes the
+// image in the paper's colour, draws the frame as the print job draws a
+// page (JobView.h: the same view, the same turn) and writes the file. The
+// working copy's view state is put back at the end; its elements stay
+// turned.
 //
 // Every stage runs the events as it goes (ProcessPendingMessages, which
 // the progress dialog hooks) and looks at the abort flag: an abort before
@@ -28,6 +30,7 @@
 //
 // The outcome is data: the main window tells the user.
 
+#include "platform/ReplacingFile.h"
 #include "print/ImageOutputSettings.h"
 #include "print/PrintJob.h"
 
@@ -48,6 +51,11 @@ enum class TImageOutputResult {
     TooLarge,
     // The file could not be written: none is left at the path.
     CannotWrite,
+    // The file's size, known before the work (a BMP), is more than the
+    // process may write to a file (its file-size limit), or than the file
+    // system of its folder has free: nothing counted, drawn or written.
+    OverFileSizeLimit,
+    OverFreeSpace,
     // The abort came before the file was asked for, before anything was
     // drawn, or while the file was written: nothing was written, and a file
     // at the path is as it was.
@@ -104,7 +112,23 @@ struct TImageOutputOutcome {
     // A file was at the chosen path when the job began: a stop leaves it
     // as it was.
     bool file_existed = false;
+    // OverFileSizeLimit and OverFreeSpace: the file's size, and the limit
+    // or the free space it is more than.
+    std::uint64_t file_bytes = 0;
+    std::uint64_t room_bytes = 0;
 };
+
+// The refusal of a file whose size is known before the work, one the room
+// cannot take: OverFileSizeLimit before OverFreeSpace, with the figures of
+// the outcome. Nothing when it fits, or its size is not known before the
+// work (a JPEG, a metafile), which then fails as it is written if the
+// disk fills.
+struct TRoomRefusal {
+    TImageOutputResult result = TImageOutputResult::OverFileSizeLimit;
+    std::uint64_t file_bytes = 0;
+    std::uint64_t room_bytes = 0;
+};
+std::optional<TRoomRefusal> RefusedForRoom(const TImageOutputSettings& settings, const TFileRoom& room);
 
 TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSettings& settings,
                                        const TImageOutputHost& host);
@@ -114,3 +138,7 @@ std::string ImageTooLargeMessage();
 std::string ImageErrorCaption();
 // "%s に書き込めません" with the file's name (Shift-JIS).
 std::string CannotWriteImageMessage(const std::string& file_name);
+// The refusal of an outcome OverFileSizeLimit or OverFreeSpace, with the
+// file's name (Shift-JIS): the sizes in megabytes (below one, kilobytes),
+// the file's rounded up and the room's down.
+std::string RoomRefusalMessage(const std::string& file_name, const TImageOutputOutcome& outcome);

@@ -1,7 +1,7 @@
 #include "print/OutputFile.h"
 
 TOutputFile::TOutputFile(const std::filesystem::path& path)
-    : file_(path)
+    : file_(path, TReplacingFile::TWriter::OwnThread)
 {
     if (file_.Opened())
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -30,7 +30,7 @@ TImageSaveStatus TOutputFile::Commit()
     if (!stopped_ && PulseStops(pulse_))
         stopped_ = true;
     if (stopped_) {
-        file_.Drop(pulse_);
+        file_.Drop();
         return TImageSaveStatus::Stopped;
     }
     switch (file_.Replace(pulse_)) {
@@ -51,7 +51,7 @@ void TOutputFile::Cancel()
         return;
     ended_ = true;
     close();
-    file_.Drop(pulse_);
+    file_.Drop();
 }
 
 qint64 TOutputFile::readData(char*, qint64)

@@ -11,9 +11,12 @@
 // and leave an existing file as it was. The temporary file is made as this
 // is: a target that cannot be written is known before anything is drawn.
 //
-// While a pulse is set, every write runs it first (the job's events) and
-// asks it whether to stop: a stop fails that write and every later one. It
-// runs too whenever a write, Commit or Cancel waits for the disk.
+// The file's writes, its flush and its rename run on a thread of their own,
+// and a file stopped or failed is dropped behind (TReplacingFile's
+// OwnThread). While a pulse is set, every write runs it first (the job's
+// events) and asks it whether to stop: a stop fails that write and every
+// later one. It runs too whenever a write or Commit waits for the file's
+// thread.
 
 #include "platform/JobPulse.h"
 #include "platform/ReplacingFile.h"
@@ -42,6 +45,8 @@ public:
     ~TOutputFile() override;
 
     bool Opened() const { return file_.Opened(); }
+    // What the system lets the file take, asked before it is written.
+    TFileRoom Room() const { return file_.Room(); }
     // The pulse every later write runs first; an empty one runs nothing.
     void SetPulse(TJobPulse pulse) { pulse_ = std::move(pulse); }
 

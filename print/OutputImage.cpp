@@ -72,6 +72,15 @@ std::int32_t PixelsPerMetre(int dpi)
     return static_cast<std::int32_t>(std::lround(dpi / metres_per_inch));
 }
 
+// The BMP file of the settings as its writers lay it out: the headers with
+// the depth's colour table and the resolution, then the rows.
+TBmpLayout BmpFileLayout(const TImageOutputSettings& settings)
+{
+    const std::int32_t density = PixelsPerMetre(settings.Dpi);
+    return { settings.PixelWidth, settings.PixelHeight, static_cast<std::uint16_t>(settings.BitCount),
+             DepthPalette(settings.BitCount), { density, density } };
+}
+
 bool Positive(double value)
 {
     return std::isfinite(value) && value > 0;
@@ -244,9 +253,7 @@ private:
     {
         TRowPacker packer(24);
         std::vector<std::uint8_t> row(BmpRowBytes(image_.width(), 24));
-        const TBmpLayout layout { image_.width(), image_.height(), 24, {},
-                                  { image_.dotsPerMeterX(), image_.dotsPerMeterY() } };
-        WriteBmpRows(*file_, layout, [&](int y) {
+        WriteBmpRows(*file_, BmpFileLayout(settings_), [&](int y) {
             packer.Pack(PixelRow(image_, y), row.data());
             return row.data();
         });
@@ -351,11 +358,9 @@ public:
     TImageSaveStatus Save(const TJobPulse& pulse) override
     {
         file_->SetPulse(pulse);
-        const std::int32_t density = PixelsPerMetre(settings_.Dpi);
-        const TBmpLayout layout { settings_.PixelWidth, settings_.PixelHeight,
-                                  static_cast<std::uint16_t>(settings_.BitCount), packer_.Palette(),
-                                  { density, density } };
-        WriteBmpRows(*file_, layout, [this](int y) { return Row(y); });
+        // The packer's indexes are into the depth's colour table, which the
+        // layout writes.
+        WriteBmpRows(*file_, BmpFileLayout(settings_), [this](int y) { return Row(y); });
         GiveBackMemory(pulse);
         return EndFile(*file_, TImageSaveStatus::Saved);
     }
@@ -440,6 +445,14 @@ std::uint64_t OutputImageBytes(const TImageOutputSettings& settings)
         + rgb32_bytes * width * static_cast<std::uint64_t>(BandRows(settings, BandBytes));
 }
 
+std::optional<std::uint64_t> OutputFileBytes(const TImageOutputSettings& settings)
+{
+    if (KindOf(settings.Extension) != TImageKind::Bmp || !IsFileBitCount(settings.BitCount) || settings.PixelWidth < 1
+        || settings.PixelHeight < 1)
+        return std::nullopt;
+    return BmpFileBytes(BmpFileLayout(settings));
+}
+
 bool OutputImageTooLarge(const TImageOutputSettings& settings, std::uint64_t physical_memory)
 {
     const std::optional<TImageKind> kind = KindOf(settings.Extension);
@@ -453,16 +466,8 @@ bool OutputImageTooLarge(const TImageOutputSettings& settings, std::uint64_t phy
         return longer_than(EmfMaxPixels);
     if (*kind == TImageKind::Jpeg && longer_than(JpegMaxPixels))
         return true;
-    if (*kind == TImageKind::Bmp) {
-        if (!IsFileBitCount(settings.BitCount))
-            return true;
-        const TBmpLayout layout { settings.PixelWidth, settings.PixelHeight,
-                                  static_cast<std::uint16_t>(settings.BitCount), DepthPalette(settings.BitCount), {} };
-        const std::uint64_t file_bytes = BmpHeaders(layout).size()
-            + BmpRowBytes(settings.PixelWidth, settings.BitCount) * static_cast<std::uint64_t>(settings.PixelHeight);
-        if (file_bytes > BmpMaxFileBytes)
-            return true;
-    }
+    if (*kind == TImageKind::Bmp && (!IsFileBitCount(settings.BitCount) || *OutputFileBytes(settings) > BmpMaxFileBytes))
+        return true;
     // Linux promises memory it may not have: a failed allocation would not
     // show, so the size is weighed against the machine instead.
     return OutputImageBytes(settings) > physical_memory / 2;

@@ -11,7 +11,9 @@
 // what the file's pixels take; the drawing runs once per band.
 //
 // Sizes are checked before anything is allocated (OutputImageTooLarge):
-// a caller makes an image only of a size that passed.
+// a caller makes an image only of a size that passed. A BMP file's size is
+// known before anything is drawn (OutputFileBytes), from the layout its
+// writers write.
 //
 // Making an image takes its memory without touching it, advised for huge
 // pages where the system gives them (platform/LargeBlock.h): the first touch
@@ -57,6 +59,10 @@ inline constexpr std::uint64_t BmpMaxFileBytes = 0xFFFFFFFFu;
 // The bytes the image of the settings needs while it is drawn and written
 // (pixels and band); 0 for a metafile, which holds no pixels.
 std::uint64_t OutputImageBytes(const TImageOutputSettings& settings);
+// The bytes of the file when they are known before it is written: a BMP's
+// (BmpFileBytes of the layout its writers write, headers, colour table and
+// rows); nothing for a JPEG or a metafile, whose size the drawing decides.
+std::optional<std::uint64_t> OutputFileBytes(const TImageOutputSettings& settings);
 // True when the size cannot be made: a width or height in millimetres or
 // pixels that is not above 0 or not finite, a type or depth not known, a
 // raster image needing more than half of `physical_memory`, a side longer

@@ -1,21 +1,35 @@
 // A file written beside the one it replaces: what it refuses before it
 // writes, what it replaces and what it leaves, whatever the length of the
-// target's name, and the bytes of a file written in many pieces.
+// target's name, and the bytes of a file written in many pieces, on the
+// caller's thread and on a thread of its own: there every call that may
+// wait for the disk keeps off the thread that runs the pulse, a stop
+// returns while the disk holds a write, a failure of the disk fails the
+// file once, and a drop left behind is finished as the process exits.
 
 #include "platform/ReplacingFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +54,119 @@ std::string Repeated(std::string_view piece, int times)
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
+}
+
+using TWriter = TReplacingFile::TWriter;
+
+// The writers, named.
+const std::pair<TWriter, const char*> writers[] = { { TWriter::ThisThread, "this thread" },
+                                                    { TWriter::OwnThread, "its own thread" } };
+
+// `size` bytes of a pattern that differs from piece to piece.
+std::vector<std::uint8_t> Pattern(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 65536);
+    return bytes;
+}
+
+// The system's calls on the disk, each noted with the thread it ran on. A
+// write may be held until `release_writes` says, a flush until
+// `release_data_sync` says, and the writes may fail (ENOSPC) once the file
+// would pass `fail_from` bytes.
+class TNotedDiskCalls final : public TDiskCalls {
+public:
+    struct TCall {
+        std::string name;
+        std::thread::id thread;
+    };
+
+    std::function<bool()> release_writes;
+    std::function<bool()> release_data_sync;
+    std::int64_t fail_from = -1;
+
+    std::vector<TCall> Calls() const
+    {
+        const std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const TCall& call : Calls())
+            names.push_back(call.name);
+        return names;
+    }
+    bool Holding() const { return holding_; }
+
+    ssize_t Write(int descriptor, const void* bytes, std::size_t size, off_t offset) override
+    {
+        Note("write");
+        if (release_writes) {
+            holding_ = true;
+            const bool released = WaitUntil(release_writes);
+            holding_ = false;
+            EXPECT_TRUE(released) << "a write was held to the end of the wait";
+        }
+        if (fail_from >= 0 && offset < 0 && appended_ + static_cast<std::int64_t>(size) > fail_from) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (offset < 0)
+            appended_ += static_cast<std::int64_t>(size);
+        return TDiskCalls::Write(descriptor, bytes, size, offset);
+    }
+    int SyncRange(int descriptor, off_t from, off_t length, unsigned flags) override
+    {
+        Note("sync range");
+        return TDiskCalls::SyncRange(descriptor, from, length, flags);
+    }
+    int DataSync(int descriptor) override
+    {
+        Note("data sync");
+        if (release_data_sync) {
+            EXPECT_TRUE(WaitUntil(release_data_sync)) << "a flush was held to the end of the wait";
+        }
+        return TDiskCalls::DataSync(descriptor);
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        Note("rename");
+        return TDiskCalls::Rename(from, to);
+    }
+    void SyncFolder(const std::filesystem::path& folder) override
+    {
+        Note("sync folder");
+        TDiskCalls::SyncFolder(folder);
+    }
+    int Unlink(const char* path) override
+    {
+        Note("unlink");
+        return TDiskCalls::Unlink(path);
+    }
+    int Close(int descriptor) override
+    {
+        Note("close");
+        return TDiskCalls::Close(descriptor);
+    }
+
+private:
+    void Note(const char* name)
+    {
+        const std::lock_guard lock(mutex_);
+        calls_.push_back({ name, std::this_thread::get_id() });
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<TCall> calls_;
+    std::atomic<bool> holding_ = false;
+    std::int64_t appended_ = 0;
+};
+
+bool Has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 struct stat StatusOf(const std::filesystem::path& path)
@@ -153,45 +280,266 @@ TEST(ReplacingFile, AReplacedFileKeepsItsPermissionsOwnerAndLinks)
 // file with it and leaves the old file as it was.
 TEST(ReplacingFile, ADroppedFileLeavesTheOldOneAndNoOther)
 {
-    TempDir folder;
-    const std::filesystem::path target = folder.Write("out.bmp", "old");
-    {
-        TReplacingFile file(target);
-        ASSERT_TRUE(file.Append(Bytes("new")));
-        file.Drop({});
-        EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed) << "nothing left to put in place";
+    for (const auto& [writer, name] : writers) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        {
+            TReplacingFile file(target, writer);
+            ASSERT_TRUE(file.Append(Bytes("new")));
+            file.Drop();
+            EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed) << "nothing left to put in place";
+        }
+        {
+            TReplacingFile file(target, writer);
+            ASSERT_TRUE(file.Append(Bytes("new")));
+        }
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
     }
-    {
-        TReplacingFile file(target);
-        ASSERT_TRUE(file.Append(Bytes("new")));
-    }
-    EXPECT_EQ(ReadFileBytes(target), "old");
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
 }
 
-// Written in uneven pieces across several of the pieces handed to the disk,
-// the start put over at the end: the file holds the bytes as they were
-// given.
+// Written in uneven pieces across several of the pieces handed to the disk
+// and of those handed to the file's thread, the start put over at the end:
+// the file holds the bytes as they were given.
 TEST(ReplacingFile, BytesHandedToTheDiskPieceByPieceMakeTheFile)
 {
-    TempDir folder;
-    const std::filesystem::path target = folder.File("large.bmp");
     const auto size = static_cast<std::size_t>(3 * TReplacingFile::WriteBehindBytes + 12345);
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 65536);
-    TReplacingFile file(target);
-    std::size_t at = 0;
-    for (std::size_t piece = 1; at < size; piece = piece * 3 + 1) {
-        const std::size_t length = std::min(piece, size - at);
-        ASSERT_TRUE(file.Append(std::span(bytes).subspan(at, length)));
-        at += length;
+    for (const auto& [writer, name] : writers) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const std::filesystem::path target = folder.File("large.bmp");
+        std::vector<std::uint8_t> bytes = Pattern(size);
+        TReplacingFile file(target, writer);
+        std::size_t at = 0;
+        for (std::size_t piece = 1; at < size; piece = piece * 3 + 1) {
+            const std::size_t length = std::min(piece, size - at);
+            ASSERT_TRUE(file.Append(std::span(bytes).subspan(at, length)));
+            at += length;
+        }
+        const std::string header = "BM header";
+        ASSERT_TRUE(file.WriteAtStart(Bytes(header)));
+        std::copy(header.begin(), header.end(), bytes.begin());
+        ASSERT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
+        const std::string written = ReadFileBytes(target);
+        ASSERT_EQ(written.size(), size);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(written.data())));
     }
-    const std::string header = "BM header";
-    ASSERT_TRUE(file.WriteAtStart(Bytes(header)));
-    std::copy(header.begin(), header.end(), bytes.begin());
+}
+
+// A file small enough to stay in the piece being filled still takes its
+// start after the bytes before it.
+TEST(ReplacingFile, TheStartOfASmallFileIsPutOverItsBytes)
+{
+    TempDir folder;
+    const std::filesystem::path target = folder.File("small.emf");
+    TReplacingFile file(target, TWriter::OwnThread);
+    ASSERT_TRUE(file.Append(Bytes("....records")));
+    ASSERT_TRUE(file.WriteAtStart(Bytes("head")));
     ASSERT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
-    const std::string written = ReadFileBytes(target);
-    ASSERT_EQ(written.size(), size);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), reinterpret_cast<const std::uint8_t*>(written.data())));
+    EXPECT_EQ(ReadFileBytes(target), "headrecords");
+}
+
+// On its own thread, every call that may wait for the disk (each write,
+// the pieces handed to it, the flush, the rename, the folder's sync, the
+// close) runs off the thread that runs the pulse, and the pulse runs while
+// a write is held: the first write is let go only once the pulse has run
+// three times. On the caller's thread every call is made there, and no
+// pulse runs.
+TEST(ReplacingFile, OnItsOwnThreadNoCallOnTheDiskHoldsThePulse)
+{
+    const auto size = static_cast<std::size_t>(2 * TReplacingFile::WriteBehindBytes + 12345);
+    const std::vector<std::uint8_t> bytes = Pattern(size);
+    constexpr std::size_t row = 60000;
+    for (const auto& [writer, name] : writers) {
+        SCOPED_TRACE(name);
+        const bool own_thread = writer == TWriter::OwnThread;
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", std::string(100, 'o'));
+        std::atomic<int> pulses = 0;
+        TNotedDiskCalls calls;
+        if (own_thread)
+            calls.release_writes = [&] { return pulses >= 3; };
+        const TJobPulse pulse = [&] {
+            ++pulses;
+            return false;
+        };
+        TReplacingFile file(target, writer, calls);
+        for (std::size_t at = 0; at < size; at += row)
+            ASSERT_TRUE(file.Append(std::span(bytes).subspan(at, std::min(row, size - at)), pulse));
+        ASSERT_EQ(file.Replace(pulse), TReplacingFile::TEnd::Replaced);
+        EXPECT_EQ(ReadFileBytes(target).size(), size);
+
+        const std::vector<std::string> names = calls.Names();
+        for (const char* call : { "write", "sync range", "data sync", "rename", "sync folder", "close" })
+            EXPECT_TRUE(Has(names, call)) << call;
+        for (const TNotedDiskCalls::TCall& call : calls.Calls())
+            EXPECT_EQ(call.thread == std::this_thread::get_id(), !own_thread) << call.name;
+        EXPECT_EQ(pulses > 0, own_thread);
+    }
+}
+
+// A stop asked while the disk holds a write (the file's thread in it, the
+// pieces after it queued to the full) returns at once, the write still
+// held, and the file is dropped behind once the write returns: the old
+// file stays as it was, and nothing is flushed or renamed.
+TEST(ReplacingFile, AStopWhileTheDiskHoldsAWriteReturnsAtOnce)
+{
+    TempDir folder;
+    const std::filesystem::path target = folder.Write("out.bmp", "old");
+    std::atomic<bool> released = false;
+    TNotedDiskCalls calls;
+    calls.release_writes = [&] { return released.load(); };
+    const std::vector<std::uint8_t> piece(TWriteBehind::PieceBytes, 0x5A);
+    // The pulse runs only while the queue is full: it asks to stop then.
+    bool waited_for_room = false;
+    const TJobPulse pulse = [&] {
+        waited_for_room = true;
+        return true;
+    };
+    {
+        TReplacingFile file(target, TWriter::OwnThread, calls);
+        ASSERT_TRUE(file.Append(piece, pulse));
+        ASSERT_TRUE(WaitUntil([&] { return calls.Holding(); }));
+        while (!waited_for_room)
+            ASSERT_TRUE(file.Append(piece, pulse));
+        EXPECT_EQ(file.Replace(pulse), TReplacingFile::TEnd::Stopped);
+        EXPECT_TRUE(calls.Holding()) << "the stop waited for the disk";
+    }
+    released = true;
+    TReplacingFile::WaitForDropsBehind();
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+    const std::vector<std::string> names = calls.Names();
+    EXPECT_TRUE(Has(names, "unlink"));
+    EXPECT_TRUE(Has(names, "close"));
+    EXPECT_FALSE(Has(names, "data sync"));
+    EXPECT_FALSE(Has(names, "rename"));
+}
+
+// The flush of a file smaller than a piece is waited for without the pulse
+// at first, as it all but always takes less time than the events may
+// wait; held by the disk, it has the pulse run beside it: the flush is let
+// go only once the pulse has run (three times, or once when it asks to
+// stop, which is then taken, the old file staying).
+TEST(ReplacingFile, ASmallFilesFlushHeldByTheDiskRunsThePulse)
+{
+    for (const bool stop : { false, true }) {
+        SCOPED_TRACE(stop ? "stopped" : "let run");
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        std::atomic<int> pulses = 0;
+        TNotedDiskCalls calls;
+        calls.release_data_sync = [&] { return pulses >= (stop ? 1 : 3); };
+        const TJobPulse pulse = [&] {
+            ++pulses;
+            return stop;
+        };
+        {
+            TReplacingFile file(target, TWriter::OwnThread, calls);
+            ASSERT_TRUE(file.Append(Bytes("new")));
+            EXPECT_EQ(file.Replace(pulse), stop ? TReplacingFile::TEnd::Stopped : TReplacingFile::TEnd::Replaced);
+        }
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), stop ? "old" : "new");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+    }
+}
+
+// A disk that fills half-way fails the file: no write reaches it after the
+// one that failed, nothing is flushed or renamed, the old file stays and
+// no temporary file is left; the failure is told by the writes from then
+// on, or by the end.
+TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
+{
+    // Four to a piece of the file's thread.
+    const std::vector<std::uint8_t> piece(TWriteBehind::PieceBytes / 4, 0x5A);
+    for (const auto& [writer, name] : writers) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        TNotedDiskCalls calls;
+        calls.fail_from = 5 * TWriteBehind::PieceBytes + 1000;
+        TReplacingFile file(target, writer, calls);
+        bool failed = false;
+        for (int i = 0; i < 40 && !failed; ++i)
+            failed = !file.Append(piece);
+        if (writer == TWriter::ThisThread) {
+            EXPECT_TRUE(failed) << "a write on this thread tells its own failure";
+        }
+        EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+        EXPECT_FALSE(file.Append(piece)) << "a failure stays";
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+        const std::vector<std::string> names = calls.Names();
+        const auto last_write = std::find(names.rbegin(), names.rend(), "write");
+        EXPECT_EQ(std::count(names.begin(), names.end(), "write"),
+                  writer == TWriter::ThisThread ? 21 : 6) << "writes after the failure";
+        EXPECT_NE(last_write, names.rend());
+        EXPECT_FALSE(Has(names, "data sync"));
+        EXPECT_FALSE(Has(names, "rename"));
+    }
+}
+
+// A file dropped behind while the disk holds its write is gone when the
+// process exits: exit waits for the drop. The child drops the file once its
+// write is held, and holds it until its exit has begun (an exit handler of
+// its own tells the parent); only then is the write let go.
+TEST(ReplacingFile, AProcessThatExitsFinishesTheDropsLeftBehind)
+{
+    TempDir folder;
+    const std::filesystem::path target = folder.Write("out.bmp", "old");
+    // The threads of earlier files stay this process's: the child starts
+    // with none.
+    TReplacingFile::WaitForDropsBehind();
+    int exiting[2] = { -1, -1 };
+    int release[2] = { -1, -1 };
+    ASSERT_EQ(pipe2(exiting, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ(pipe2(release, O_CLOEXEC | O_NONBLOCK), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static int exiting_end = exiting[1];
+        static int release_end = release[0];
+        TNotedDiskCalls calls;
+        calls.release_writes = [] {
+            char byte = 0;
+            return read(release_end, &byte, 1) == 1;
+        };
+        std::atexit([] {
+            const char byte = 'x';
+            if (write(exiting_end, &byte, 1) != 1)
+                std::_Exit(3);
+        });
+        {
+            TReplacingFile file(target, TWriter::OwnThread, calls);
+            file.Append(Bytes("new"));
+            file.WriteAtStart(Bytes("N"));
+            if (!WaitUntil([&] { return calls.Holding(); }))
+                std::_Exit(4);
+            file.Drop();
+        }
+        std::exit(0);
+    }
+    close(exiting[1]);
+    close(release[0]);
+    const auto exit_begun = [&] {
+        char byte = 0;
+        return read(exiting[0], &byte, 1) == 1;
+    };
+    EXPECT_TRUE(WaitUntil(exit_begun)) << "the child's exit did not begin";
+    EXPECT_EQ(folder.FileNames().size(), 2u) << "the temporary file is there while the write is held";
+    const auto no_pipe_signal = std::signal(SIGPIPE, SIG_IGN);
+    const char byte = 'r';
+    EXPECT_EQ(write(release[1], &byte, 1), 1);
+    std::signal(SIGPIPE, no_pipe_signal);
+    int status = -1;
+    EXPECT_TRUE(WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(exiting[0]);
+    close(release[1]);
+    EXPECT_EQ(ReadFileBytes(target), "old");
+    EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
 }

@@ -11,6 +11,7 @@
 
 #include "document/ZhdData.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
 #include "platform/MessagePump.h"
 #include "print/ImageOutput.h"
 #include "print/OutputImage.h"
@@ -266,6 +267,7 @@ TEST_F(ImageOutputStages, AnAbortInEachStageKeepsOrWritesTheFileAsItSays)
             EXPECT_TRUE(outcome.aborted);
             EXPECT_EQ(outcome.drawing_stopped, s.stage == TImageOutputStage::Drawing);
             EXPECT_EQ(Info().AbortFlag, 0);
+            TReplacingFile::WaitForDropsBehind();
             EXPECT_EQ(temp.FileNames(), files_before);
             const std::string bytes = ReadFileBytes(file);
             if (s.result == TImageOutputResult::Written) {

@@ -20,6 +20,7 @@
 #include "platform/BmpFile.h"
 #include "platform/FileSystem.h"
 #include "platform/ImageCanvas.h"
+#include "platform/ReplacingFile.h"
 #include "platform/Metafile.h"
 #include "platform/ShiftJis.h"
 #include "print/ColourDepth.h"
@@ -42,6 +43,8 @@
 
 #include <csignal>
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <numbers>
 #include <ostream>
 #include <sstream>
@@ -724,15 +727,20 @@ TEST_F(ImageOutput, AnAbortedOutputWritesWhatWasDrawn)
 }
 
 // A folder that is not there, and a file that grows past the process's
-// file-size limit (a BMP half-way through its rows, a metafile within its
-// records): no file and no temporary file is left, a file that was there
-// stays as it was, and the job says so.
+// file-size limit (a JPEG or a metafile within its records, whose size is
+// not known before): no file and no temporary file is left, a file that
+// was there stays as it was, and the job says so. A BMP's size is known:
+// it is refused before it is written.
 TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 {
     const struct {
         const char* extension;
         rlim_t file_size_limit;
-    } cases[] = { { "bmp", 20000 }, { "jpg", 2000 }, { "emf", 400 }, { "wmf", 400 } };
+        TImageOutputResult result;
+    } cases[] = { { "bmp", 20000, TImageOutputResult::OverFileSizeLimit },
+                  { "jpg", 2000, TImageOutputResult::CannotWrite },
+                  { "emf", 400, TImageOutputResult::CannotWrite },
+                  { "wmf", 400, TImageOutputResult::CannotWrite } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string name = std::string("out.") + c.extension;
@@ -742,22 +750,135 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 
         target = temp.File(name);
         ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
-        rlimit before {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-        const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = c.file_size_limit;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const TImageOutputResult result = Output(Settings(c.extension, 24)).result;
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, old_handler);
-        EXPECT_EQ(result, TImageOutputResult::CannotWrite);
+        TImageOutputResult result = TImageOutputResult::Written;
+        ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { result = Output(Settings(c.extension, 24)).result; }));
+        EXPECT_EQ(result, c.result);
+        TReplacingFile::WaitForDropsBehind();
         EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { name, "photo.bmp" }));
         const std::vector<std::uint8_t> old_bytes { 'o', 'l', 'd' };
         EXPECT_EQ(ReadWholeFile(target).bytes, old_bytes);
         std::filesystem::remove(target);
     }
     EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
+}
+
+// The size of a BMP known before the work is the size of the file the job
+// writes, at every depth, for widths whose rows end inside a byte, inside a
+// 32-bit word and on one.
+TEST_F(ImageOutput, ABmpsSizeIsKnownBeforeItIsWritten)
+{
+    for (const int bits : { 1, 4, 8, 16, 24 }) {
+        for (const int pixels : { 1, 2, 3, 5, 7, 31, 33, 200 }) {
+            SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(pixels) + " pixels wide");
+            TImageOutputSettings settings = Settings("bmp", bits);
+            settings.PixelWidth = pixels;
+            settings.PixelHeight = 3;
+            ASSERT_EQ(Output(settings).result, TImageOutputResult::Written);
+            EXPECT_EQ(OutputFileBytes(settings), std::filesystem::file_size(temp.File("out.bmp")));
+        }
+    }
+    for (const char* extension : { "jpg", "emf", "wmf" })
+        EXPECT_EQ(OutputFileBytes(Settings(extension, 24)), std::nullopt) << extension;
+}
+
+// A BMP is refused when the process's file-size limit or the free space of
+// the target's file system is below its size, the limit told first; one as
+// large as either is not; a file whose size is not known is never refused.
+TEST(ImageOutputRoom, AFileLargerThanItsRoomIsRefusedSayingWhich)
+{
+    using R = TImageOutputResult;
+    const auto bmp = [](int bits) { return Settings("bmp", bits); };
+    const std::uint64_t size_24 = *OutputFileBytes(bmp(24));
+    const std::uint64_t size_1 = *OutputFileBytes(bmp(1));
+    const struct {
+        const char* name;
+        TImageOutputSettings settings;
+        TFileRoom room;
+        std::optional<R> refused;
+    } cases[] = {
+        { "no limit, room unknown", bmp(24), {}, std::nullopt },
+        { "limit at the size", bmp(24), { size_24, std::nullopt }, std::nullopt },
+        { "limit below it", bmp(24), { size_24 - 1, std::nullopt }, R::OverFileSizeLimit },
+        { "free space at the size", bmp(24), { std::nullopt, size_24 }, std::nullopt },
+        { "free space below it", bmp(24), { std::nullopt, size_24 - 1 }, R::OverFreeSpace },
+        { "both below it", bmp(24), { size_24 - 1, size_24 - 1 }, R::OverFileSizeLimit },
+        { "1 bit fits where 24 do not", bmp(1), { size_1, size_1 }, std::nullopt },
+        { "1 bit", bmp(1), { std::nullopt, size_1 - 1 }, R::OverFreeSpace },
+        { "4 bits", bmp(4), { *OutputFileBytes(bmp(4)) - 1, std::nullopt }, R::OverFileSizeLimit },
+        { "8 bits", bmp(8), { std::nullopt, *OutputFileBytes(bmp(8)) - 1 }, R::OverFreeSpace },
+        { "jpeg", Settings("jpg", 24), { 1, 1 }, std::nullopt },
+        { "emf", Settings("emf", 24), { 1, 1 }, std::nullopt },
+        { "wmf", Settings("wmf", 24), { 1, 1 }, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<TRoomRefusal> refusal = RefusedForRoom(c.settings, c.room);
+        ASSERT_EQ(refusal.has_value(), c.refused.has_value());
+        if (!refusal)
+            continue;
+        EXPECT_EQ(refusal->result, *c.refused);
+        EXPECT_EQ(refusal->file_bytes, *OutputFileBytes(c.settings));
+        EXPECT_EQ(refusal->room_bytes, refusal->result == R::OverFileSizeLimit ? *c.room.size_limit : *c.room.free_bytes);
+    }
+}
+
+// Under a file-size limit below a BMP's size, the job refuses it as soon as
+// the file is chosen: no stage begins, nothing is drawn, the caption is
+// never changed, the file that was there stays and no temporary file is
+// left; the outcome holds the sizes the message tells. At a limit of the
+// file's size, the file is written.
+TEST_F(ImageOutput, ABmpOverTheFileSizeLimitIsRefusedBeforeAnythingIsCounted)
+{
+    std::vector<SeenCounters> seen;
+    document.GetElemListPtr().Append(boost::make_shared<CounterSpy>(TBPoint(-5, 0), TBPoint(5, 0), seen));
+    document.RefreshLayerStates();
+    target = temp.File("out.bmp");
+    for (const int bits : { 1, 4, 8, 24 }) {
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
+        const TImageOutputSettings settings = Settings("bmp", bits);
+        const std::uint64_t bytes = *OutputFileBytes(settings);
+        TImageOutputOutcome outcome;
+        ASSERT_TRUE(WithFileSizeLimit(bytes - 1, [&] { outcome = Output(settings); }));
+        EXPECT_EQ(outcome.result, TImageOutputResult::OverFileSizeLimit);
+        EXPECT_EQ(outcome.file_bytes, bytes);
+        EXPECT_EQ(outcome.room_bytes, bytes - 1);
+        EXPECT_TRUE(stages.empty()) << "a stage began";
+        EXPECT_TRUE(seen.empty()) << "an element was drawn";
+        EXPECT_TRUE(captions.empty());
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { "out.bmp", "photo.bmp" }));
+
+        ASSERT_TRUE(WithFileSizeLimit(bytes, [&] { outcome = Output(settings); }));
+        EXPECT_EQ(outcome.result, TImageOutputResult::Written);
+        EXPECT_EQ(std::filesystem::file_size(target), bytes);
+        seen.clear();
+        stages.clear();
+        captions.clear();
+    }
+}
+
+// The refusals name the file and say which room it lacks, with its size
+// rounded up and the room down: in kilobytes below a megabyte, else in
+// megabytes to a tenth.
+TEST(ImageOutputRoom, TheRefusalSaysWhichRoomTheFileLacks)
+{
+    TImageOutputOutcome outcome;
+    outcome.result = TImageOutputResult::OverFileSizeLimit;
+    outcome.file_bytes = 7 * 1024 * 1024 + 1;
+    outcome.room_bytes = 512 * 512 + 1023;
+    EXPECT_EQ(RoomRefusalMessage("/tmp/a.bmp", outcome),
+              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 7.1 MB が，\n"
+                 u8"この環境のファイルサイズの上限 256 KB を超えています．\n"
+                 u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"));
+    outcome.result = TImageOutputResult::OverFreeSpace;
+    outcome.file_bytes = 836 * 1024 * 1024;
+    outcome.room_bytes = 836 * 1024 * 1024 - 1;
+    EXPECT_EQ(RoomRefusalMessage("/tmp/a.bmp", outcome),
+              sj(u8"/tmp/a.bmp に書き込めません．\nファイルの大きさ 836.0 MB に対して，\n"
+                 u8"保存先のディスクの空きが 835.9 MB しかありません．\n"
+                 u8"ディスクの空きを増やすか，\n保存先を変えるか，\nサイズを小さくして下さい．"));
 }
 
 // A metafile goes to its file as it is drawn, gathered into chunks, and its

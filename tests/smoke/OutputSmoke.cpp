@@ -51,6 +51,9 @@
 //   makes the image white): the job's drawing never began ("printer!" is
 //   not in the log), the message that the output stopped shows, and no
 //   file is written.
+// - Over a file that is there, Esc once the drawing has ended and the file
+//   is being written: the message that the output stopped shows, and the
+//   file stays as it was, with no temporary file left beside it.
 //
 // Where a step must reach the program while it is in a stage (the close,
 // the click and Esc while it draws, Esc before it draws), the program is
@@ -103,7 +106,17 @@
 // itself. The overwrite question is answered yes; the message that the file
 // cannot be written ("エラー") shows, the file that was there is as it was,
 // no temporary file is left beside it, and the program ends cleanly when
-// its window is closed.
+// its window is closed. The BMP's size is known before the work: it is
+// refused before anything is counted (the job's view is never set up, "<====
+// OUTPUT! ====>" is not in the log), the log naming the limit.
+//
+// Two runs output the same into a folder on a file system of 256 KB of its
+// own (a tmpfs the program mounts in a mount namespace of its own, through
+// "unshare"; where that cannot be had, the runs are skipped), over a file
+// that is there: a BMP, refused before anything is counted for the free
+// space, and a JPEG, which fills the file system as it is written. Each
+// ends as the runs under the limit do; the test sees the folder as the
+// program does (/proc/<pid>/root).
 //
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
@@ -134,6 +147,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -209,6 +223,8 @@ constexpr char32_t a1_size[] = U"841 , 594";
 constexpr TOutputRun plan_run { "smoke-plan.bmp", a1_size, long_output_dpi_steps_down, "zuview_plan_output_" };
 constexpr TOutputRun stopped_plan_run { "smoke-stopped-plan.bmp", a1_size, long_output_dpi_steps_down,
                                         "zuview_stopped_plan_output_" };
+constexpr TOutputRun stopped_writing_run { "smoke-stopped-writing.bmp", a1_size, long_output_dpi_steps_down,
+                                           "zuview_stopped_writing_output_" };
 constexpr TOutputRun stopped_over_file_run { "smoke-stopped-over-file.bmp", a1_size, long_output_dpi_steps_down,
                                              "zuview_stopped_over_file_output_" };
 // The plan at 50 dpi on a size too small for a dot, then on one written as
@@ -242,6 +258,19 @@ constexpr TOutputRun limited_emf_run { "smoke-limited.emf", typed_size, limited_
 // The limit, in the shell's blocks of 512 bytes: 256 KB, far above what
 // the program writes of its log and settings in a run, far below each file.
 constexpr int file_size_limit_blocks = 512;
+// The runs on a small file system: the file system, in the folder "room"
+// of the test's folder.
+constexpr char room_folder[] = "room";
+constexpr char room_size[] = "256k";
+constexpr TOutputRun room_bmp_run { "room/smoke-room.bmp", typed_size, limited_dpi_steps_down, "zuview_room_bmp_",
+                                    true_colour, 0 };
+constexpr TOutputRun room_jpeg_run { "room/smoke-room.jpg", typed_size, limited_dpi_steps_down, "zuview_room_jpg_",
+                                     true_colour, 1 };
+// What the log says of a BMP refused before its work, and the first line
+// of the job's work, which it never logs then.
+constexpr char over_the_limit[] = "bytes over the file-size limit";
+constexpr char over_the_free_space[] = "bytes over the free space";
+constexpr char job_view_begun[] = "<==== OUTPUT! ====>";
 // The picture of noise: its pixels, and its place in the square (its
 // lower-left corner and size, millimetres), about a pixel of the file at
 // 300 dpi for each of its own.
@@ -587,7 +616,7 @@ public:
         SaveArtefact(x_.Grab(save->window), Artefact("save_dialog_typed"));
         // A file that is there is offered as the name's completion: Esc
         // closes the list (and only the list).
-        if (std::filesystem::exists(output_file_)) {
+        if (std::filesystem::exists(Seen(output_file_))) {
             if (const int failed = WaitForPopups(true, "the completion of the file that is there"))
                 return failed;
             x_.TypeKey(XK_Escape);
@@ -1050,6 +1079,34 @@ public:
         return TheOldFileStaysAlone();
     }
 
+    // Over the file that is there, the question whether to replace it
+    // answered yes, Esc once the drawing has ended and the file is being
+    // written (the job's view ended in the log), the program held
+    // meanwhile: the writing stops, the message says so, and the file stays
+    // as it was, with no temporary file left beside it.
+    int EscapeWhileWritingKeepsTheOldFile()
+    {
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const std::optional<TXConnection::TFound> progress
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
+        if (!progress)
+            return 1;
+        progress_ = progress->window;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = HoldWithTheKeysOnTheProgress())
+            return failed;
+        SaveArtefact(x_.Grab(progress_), Artefact("held_writing"));
+        x_.TypeKey(XK_Escape);
+        zuview_.Resume();
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines))
+            return failed;
+        return TheOldFileStaysAlone();
+    }
+
     // Esc once the film has shown `stages_before` stages, the program held
     // meanwhile so that its next run of the events takes it wherever it is.
     int EscapeBeforeTheDrawing(std::size_t stages_before)
@@ -1087,10 +1144,12 @@ public:
     }
 
     // Over the file that is there (the question whether to replace it
-    // answered yes), under a file-size limit below the file's size: the
-    // program says it cannot write the file, which stays as it was, with no
-    // temporary file left beside it.
-    int ALimitIsToldAndTheOldFileStays()
+    // answered yes), under a file-size limit below the file's size or on a
+    // file system without room for it: the program says it cannot write the
+    // file, which stays as it was, with no temporary file left beside it.
+    // A file refused before its work (`refusal` the log's words for it) is
+    // never counted: the job's view is never set up.
+    int ALimitIsToldAndTheOldFileStays(const char* refusal)
     {
         if (const int failed = AnswerTheQuestionToReplace())
             return failed;
@@ -1099,6 +1158,17 @@ public:
             = MessageShown(is_error, "the message that the file cannot be written", "cannot_write");
         if (!error)
             return 1;
+        if (refusal) {
+            const std::vector<std::string> lines = log_.NewLines();
+            const auto says = [&](const char* words) {
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return line.find(words) != std::string::npos; });
+            };
+            if (!says(refusal))
+                return Fail(std::string("the log does not say \"") + refusal + "\"");
+            if (says(job_view_begun))
+                return Fail("the job began its work before it refused the file");
+        }
         if (const int failed = TheOldFileStaysAlone())
             return failed;
         // The main window takes no close until the job's dialog has gone.
@@ -1114,10 +1184,15 @@ public:
     int PutAnOldFile()
     {
         had_old_file_ = true;
-        return WriteWholeFile(output_file_, std::string_view("old")) == TSaveStatus::Saved
+        return WriteWholeFile(Seen(output_file_), std::string_view("old")) == TSaveStatus::Saved
             ? 0
             : Fail("could not write " + output_file_.string());
     }
+
+    // From now on the test sees the program's files as the program does,
+    // through its root: the program may have mounted a file system of its
+    // own.
+    void SeeFilesAsTheProgram() { program_root_ = "/proc/" + std::to_string(zuview_.Pid()) + "/root"; }
 
     // The job started, the question whether to replace the file that is
     // there answered yes.
@@ -1136,16 +1211,27 @@ public:
         return WaitWhileShown(x_, zuview_, is_question, "the question", window_wait);
     }
 
-    // The file that was there as it was, and no temporary file beside it.
+    // The file that was there as it was, and no temporary file beside it
+    // once the program has dropped it (behind the job, on the thread that
+    // wrote it, as soon as the disk lets that thread go).
     int TheOldFileStaysAlone() const
     {
-        if (ReadFileBytes(output_file_) != "old")
+        const std::filesystem::path file = Seen(output_file_);
+        if (ReadFileBytes(file) != "old")
             return Fail("the file that was there changed: " + output_file_.string());
-        const std::string temporary_start = output_file_.filename().string() + ".";
-        for (const auto& entry : std::filesystem::directory_iterator(output_file_.parent_path())) {
-            if (entry.path().filename().string().starts_with(temporary_start))
-                return Fail("a temporary file was left: " + entry.path().string());
-        }
+        const std::string temporary_start = file.filename().string() + ".";
+        std::string temporary;
+        const auto no_temporary = [&] {
+            temporary.clear();
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+                if (entry.path().filename().string().starts_with(temporary_start))
+                    temporary = entry.path().string();
+            }
+            return temporary.empty();
+        };
+        if (!WaitUntil(no_temporary, window_wait))
+            return Fail("a temporary file was left: " + temporary);
         return 0;
     }
 
@@ -1178,6 +1264,12 @@ private:
     }
 
     std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
+
+    // The path as the program sees it.
+    std::filesystem::path Seen(const std::filesystem::path& path) const
+    {
+        return program_root_.empty() ? path : program_root_ / path.relative_path();
+    }
 
     void Click(QPoint on_screen)
     {
@@ -1331,6 +1423,9 @@ private:
     std::filesystem::path output_file_;
     // Whether the run put a file where the output goes before the job.
     bool had_old_file_ = false;
+    // The program's root, where the test sees its files; empty: the test's
+    // own.
+    std::filesystem::path program_root_;
     TOutputRun run_;
     TXConnection::TWindow file_bar_ = 0;
     TXConnection::TWindow dialog_ = 0;
@@ -1462,6 +1557,14 @@ int APlansOutputStoppedBeforeItsDrawingWritesNothing(TXConnection& x, const Temp
     });
 }
 
+int APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere(TXConnection& x, const TempDir& folder)
+{
+    return RunOutput(x, folder, WritePlanDrawing(folder), stopped_writing_run, [](TOutput& output) {
+        return RunInTurn(
+            { [&] { return output.PutAnOldFile(); }, [&] { return output.EscapeWhileWritingKeepsTheOldFile(); } });
+    });
+}
+
 int APlansOutputStoppedAtOnceKeepsTheFileThatWasThere(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WritePlanDrawing(folder), stopped_over_file_run, [](TOutput& output) {
@@ -1533,7 +1636,8 @@ std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
 // The program under the shell's file-size limit, with the signal of the
 // limit as the system gives it (a test runner may have it ignored, which a
 // child would keep).
-int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run)
+int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
+                                 const char* refusal = nullptr)
 {
     std::signal(SIGXFSZ, SIG_DFL);
     const std::vector<std::string> launcher { "/bin/sh", "-c",
@@ -1541,11 +1645,55 @@ int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const T
                                                   + " && exec \"$0\" \"$@\"" };
     return RunOutput(
         x, folder, WriteNoiseDrawing(folder), run,
-        [](TOutput& output) {
+        [refusal](TOutput& output) {
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
-                               [&] { return output.ALimitIsToldAndTheOldFileStays(); } });
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
         },
         [](TOutput&) { return 0; }, launcher);
+}
+
+// The mount of a tmpfs of room_size over the test's folder "room", as a
+// command of the shell.
+std::string MountTheSmallFileSystem(const TempDir& folder)
+{
+    return "mount -t tmpfs -o size=" + std::string(room_size) + " zuview-room '" + folder.File(room_folder).string()
+        + "'";
+}
+
+// The program in a user and mount namespace of its own, with the small file
+// system mounted (the test's folder "room" stays empty for the test, which
+// sees the program's through its root).
+std::vector<std::string> OnASmallFileSystem(const TempDir& folder)
+{
+    // Each program execs the next: the process is the program's.
+    return { "/usr/bin/env", "unshare",  "--user", "--map-root-user", "--mount", "/bin/sh",
+             "-c",           MountTheSmallFileSystem(folder) + " && exec \"$0\" \"$@\"" };
+}
+
+// Whether this machine lets a process mount a file system of its own so.
+bool SmallFileSystemsCanBeMade(const TempDir& folder)
+{
+    const std::string probe = "unshare --user --map-root-user --mount /bin/sh -c \"" + MountTheSmallFileSystem(folder)
+        + "\" >/dev/null 2>&1";
+    return std::system(probe.c_str()) == 0;
+}
+
+int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
+                                            const char* refusal = nullptr)
+{
+    std::filesystem::create_directory(folder.File(room_folder));
+    if (!SmallFileSystemsCanBeMade(folder)) {
+        std::printf("no file system of its own can be mounted here: skipped\n");
+        return skipped;
+    }
+    return RunOutput(
+        x, folder, WriteNoiseDrawing(folder), run,
+        [refusal](TOutput& output) {
+            output.SeeFilesAsTheProgram();
+            return RunInTurn({ [&] { return output.PutAnOldFile(); },
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
+        },
+        [](TOutput&) { return 0; }, OnASmallFileSystem(folder));
 }
 
 } // namespace
@@ -1561,17 +1709,24 @@ int main(int argc, char** argv)
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
+        { "plan_stopped_writing", APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere },
         { "stopped_preparing", AnOutputStoppedBeforeItsSaveDialogIsToldAsOne },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
          } },
         { "limited_jpg", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run);
          } },
         { "limited_emf", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run);
+         } },
+        { "limited_room_bmp", [](TXConnection& x, const TempDir& folder) {
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_bmp_run, over_the_free_space);
+         } },
+        { "limited_room_jpg", [](TXConnection& x, const TempDir& folder) {
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run);
          } },
     });
 }

@@ -107,6 +107,7 @@ public:
     TChild& operator=(const TChild&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     bool Running() const { return pid_ > 0 && !status_; }
     // The wait status once the program ended, without waiting.
     std::optional<int> WaitStatus();

@@ -1,9 +1,12 @@
 #include "tests/support/Unreadable.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -73,4 +76,20 @@ bool WithFileUnwritable(const std::filesystem::path& file, const std::function<v
     setfsuid(own_id);
     chmod(folder.c_str(), 0755);
     return unwritable;
+}
+
+bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body)
+{
+    rlimit before {};
+    if (getrlimit(RLIMIT_FSIZE, &before) != 0)
+        return false;
+    rlimit limited = before;
+    limited.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0)
+        return false;
+    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    body();
+    std::signal(SIGXFSZ, signal_before);
+    setrlimit(RLIMIT_FSIZE, &before);
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -22,3 +24,9 @@ bool WithFolderUnwritable(const std::filesystem::path& folder, const std::functi
 // Returns false, without running `body`, when the file can still be
 // written.
 bool WithFileUnwritable(const std::filesystem::path& file, const std::function<void()>& body);
+
+// Runs `body` under a file-size limit of `bytes` (the shell's "ulimit -f"),
+// the signal of the limit ignored as the program ignores it, so that a write
+// past it fails with EFBIG. Returns false, without running `body`, when the
+// limit cannot be set.
+bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body);

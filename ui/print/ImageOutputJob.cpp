@@ -72,6 +72,8 @@ QString StoppedOutputMessage(const TImageOutputOutcome& outcome)
         return outcome.aborted ? QtText(whole_file_written_message) : QString();
     case TImageOutputResult::TooLarge:
     case TImageOutputResult::CannotWrite:
+    case TImageOutputResult::OverFileSizeLimit:
+    case TImageOutputResult::OverFreeSpace:
         break;
     }
     return QString();
@@ -146,6 +148,11 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
         DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
                                 SjisText(CannotWriteImageMessage(SjisPath(outcome.file))),
                                 QMessageBox::Ok, QMessageBox::Ok);
+    } else if (outcome.result == TImageOutputResult::OverFileSizeLimit
+               || outcome.result == TImageOutputResult::OverFreeSpace) {
+        DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
+                                SjisText(RoomRefusalMessage(SjisPath(outcome.file), outcome)), QMessageBox::Ok,
+                                QMessageBox::Ok);
     }
     return TJobResult::Done;
 }

@@ -8,11 +8,13 @@
 #include "controls/ToolbarButton97.h"
 #include "core/DebugLog.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
 #include "print/ImageOutput.h"
 #include "tests/print/PlanDrawing.h"
 #include "tests/support/PumpEveryCall.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/Unreadable.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"
 #include "ui/window/DrawingOpener.h"
@@ -253,6 +255,13 @@ protected:
 
     QString InFolder(const std::string& name) const { return PathText(folder.File(name)); }
 
+    // The folder's files once every temporary file dropped behind is gone.
+    std::vector<std::string> FilesLeft() const
+    {
+        TReplacingFile::WaitForDropsBehind();
+        return folder.FileNames();
+    }
+
     // The next output writes `name`, where a file "old" stands, the
     // overwrite question answered yes; the folder's files before it.
     std::vector<std::string> OutputOverAnOldFile(const std::string& name)
@@ -398,6 +407,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         QString message;
         QString caption;
         int dialogs_shown;
+        rlim_t file_size_limit = RLIM_INFINITY;
     } cases[] = {
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
           QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), error,
@@ -407,6 +417,13 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         { "a folder at the name", SmallFrame("bmp"), InFolder("dir"), InFolder("dir.bmp") + QtText(u8" に書き込めません"),
           error, 1 },
         { "cancelled", SmallFrame("bmp"), "", nothing_written, QApplication::applicationDisplayName(), 1 },
+        // 90 054 bytes under a limit of 64 KB.
+        { "a file-size limit below the file's size", SmallFrame("bmp"), InFolder("limited.bmp"),
+          InFolder("limited.bmp")
+              + QtText(u8" に書き込めません．\nファイルの大きさ 88 KB が，\n"
+                       u8"この環境のファイルサイズの上限 64 KB を超えています．\n"
+                       u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"),
+          error, 1, 64 * 1024 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,14 +434,17 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         dialogs.script->file_names = { c.typed };
         dialogs.script->answers = { QMessageBox::Yes };
         const QString caption = form.windowTitle();
-        form.OutputImage();
+        if (c.file_size_limit == RLIM_INFINITY)
+            form.OutputImage();
+        else
+            ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { form.OutputImage(); }));
         EXPECT_EQ(dialogs.script->proposals.size(), c.dialogs_shown);
         EXPECT_EQ(dialogs.script->messages, QStringList { c.message });
         EXPECT_EQ(dialogs.script->captions, QStringList { c.caption });
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished) << "the job ends normally";
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.State().Busy, 0);
-        EXPECT_EQ(folder.FileNames(), files);
+        EXPECT_EQ(FilesLeft(), files);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("dir.bmp")));
 }
@@ -631,7 +651,7 @@ TEST_F(ImageOutputJobTest, AnAbortBeforeTheDrawingOrWhileTheFileIsWrittenKeepsTh
             form.OutputImage();
             EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
             EXPECT_EQ(ReadFileBytes(folder.File(name)), "old");
-            EXPECT_EQ(folder.FileNames(), files);
+            EXPECT_EQ(FilesLeft(), files);
             ASSERT_FALSE(dialogs.script->messages.isEmpty());
             EXPECT_EQ(dialogs.script->messages.back(), old_file_kept);
         }
@@ -764,7 +784,7 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunOfTheEventsEndsWithTheFileAndTheMessag
             form.OutputImage();
             SCOPED_TRACE(counting.states[run - 1].toStdString());
             const std::string written = ReadFileBytes(folder.File(name));
-            EXPECT_EQ(folder.FileNames(), files);
+            EXPECT_EQ(FilesLeft(), files);
             if (!abort.Given()) {
                 EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
                 EXPECT_EQ(written, whole);
@@ -909,7 +929,7 @@ TEST_F(ImageOutputJobTest, ASecondAbortWhileTheDrawnPartIsWrittenKeepsTheOldFile
         EXPECT_EQ(ReadFileBytes(folder.File(name)), "old");
         ASSERT_FALSE(dialogs.script->messages.isEmpty());
         EXPECT_EQ(dialogs.script->messages.back(), old_file_kept);
-        EXPECT_EQ(folder.FileNames(), files);
+        EXPECT_EQ(FilesLeft(), files);
     }
     UseSettings(SmallFrame("bmp"));
     dialogs.script->file_names = { InFolder("next.bmp") };
