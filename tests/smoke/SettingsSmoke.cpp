@@ -125,6 +125,20 @@ bool IsInk(const QImage& picture, int x, int y)
     return qGray(picture.pixel(x, y)) < 128;
 }
 
+// The selection's blue behind an edit's text, which the bar shows nowhere
+// else.
+bool ShowsSelection(const QImage& bar, const QRect& box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb pixel = bar.valid(x, y) ? bar.pixel(x, y) : qRgb(255, 255, 255);
+            if (qBlue(pixel) > qRed(pixel) + 50)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The white runs of at least least_edit_width pixels on a row.
 std::vector<std::pair<int, int>> WhiteRuns(const QImage& picture, int y)
 {
@@ -216,12 +230,16 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
         if (boxes.size() < std::size(typed_numbers))
             return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
                         "and the trace width");
-        const QPoint origin = x.WindowOrigin(bar->window);
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-            x.MovePointer(origin + boxes[i].center());
-            x.PressButton(1);
-            x.ReleaseButton(1);
+            const std::string edit = std::string("the view toolbar's edit of ") + typed_numbers[i].key;
+            if (const int failed = ClickForKeys(x, zuview, bar->window, boxes[i].center(), edit))
+                return failed;
+            // The keys reach the edit once its text shows selected.
             x.TypeKeyWith(XK_Control_L, XK_a);
+            if (const int failed = WaitUntil(
+                    zuview, [&] { return ShowsSelection(x.Grab(bar->window), boxes[i]); },
+                    edit + " to show its text selected"))
+                return failed;
             if (!x.TypeText(typed_numbers[i].typed))
                 return Fail("the keymap has no spare key to type the number on");
             x.TypeKey(XK_Tab);

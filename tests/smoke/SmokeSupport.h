@@ -199,6 +199,26 @@ int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts)
 // Puts the mouse in the screen's bottom-right corner, away from the windows.
 void ParkPointer(TXConnection& x);
 
+// The user's hand on a window: `point` is in the window's own pixels
+// (its picture's), `what` names the window in a failure.
+//
+// The pointer on the point, once the window is there: it has kept its
+// place on the screen since the look before (a window being placed or
+// moved as it shows is followed to where it stays), and the server finds
+// the window, or a window inside it, under the point, so that nothing
+// covers it there (a window raised over it, a menu, a tool tip). A press
+// given then goes to the window.
+int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what);
+// A click of `button` there.
+int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
+            unsigned button = 1);
+// A click there, then until the window has the keyboard's focus: a key
+// typed at once would otherwise go where the focus was before the program
+// took the click, which a busy machine makes long. Keys typed once it is
+// there reach the window after the click, and so the control it clicked.
+int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
+                 const std::string& what);
+
 // Keeps the debug log of the child started with ChildEnvironment(folder)
 // in the artefacts: what the program wrote tells what it saw.
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
