@@ -163,6 +163,8 @@ static_assert(expected_height == static_cast<int>(dpi * (output_height / 25.4) +
 constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
+constexpr char output_dialog_name[] = "the output dialog";
+constexpr char print_bar_name[] = "the print toolbar";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
 // The colour depth list's first item, "モノクロ(1bit)", and its last,
 // "TrueColor(24bit)".
@@ -455,7 +457,8 @@ public:
         if (captions.size() != file_bar_captions)
             return Fail("the file toolbar shows " + std::to_string(captions.size()) + " captions, not "
                         + std::to_string(file_bar_captions));
-        Click(x_.WindowOrigin(file_bar_) + captions[output_caption_index]);
+        if (const int failed = ClickAt(x_, zuview_, file_bar_, captions[output_caption_index], "the file toolbar"))
+            return failed;
         const std::optional<TXConnection::TFound> dialog
             = WaitForWindow(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog");
         if (!dialog)
@@ -474,8 +477,8 @@ public:
     // open on a click and take the keys.
     int DialogChoosesTheImage()
     {
-        const QPoint origin = x_.WindowOrigin(dialog_);
-        Click(origin + size_box);
+        if (const int failed = ClickForKeys(x_, zuview_, dialog_, size_box, output_dialog_name))
+            return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (!x_.TypeText(run_.size))
             return Fail("the keymap has no spare key to type the size on");
@@ -491,9 +494,9 @@ public:
         // Only a BMP has a choice of depths.
         const bool bitmap = run_.type_steps == 0;
         if (const int failed = RunInTurn({
-                [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
-                [&] { return ChooseFromList(origin + type_list, type_keys, "the file type list"); },
-                [&] { return bitmap ? ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list") : 0; },
+                [&] { return ChooseFromList(dpi_list, dpi_keys, "the resolution list"); },
+                [&] { return ChooseFromList(type_list, type_keys, "the file type list"); },
+                [&] { return bitmap ? ChooseFromList(depth_list, { run_.depth }, "the colour depth list") : 0; },
             }))
             return failed;
         return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
@@ -503,7 +506,8 @@ public:
     int AcceptEntersOutputMode()
     {
         log_.NewLines();
-        Click(x_.WindowOrigin(dialog_) + accept_button);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, accept_button, output_dialog_name))
+            return failed;
         ParkPointer(x_);
         const auto output_mode_redraw = [](const std::string& line) { return IsRedraw(line, "OutputPush()"); };
         if (const int failed = WaitForLogLine(log_, zuview_, output_mode_redraw, "the redraw OutputPush()", job_wait))
@@ -529,9 +533,10 @@ public:
         const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, Artefact("print_bar"));
         if (captions.empty())
             return Fail("the print toolbar shows no caption");
-        job_button_ = x_.WindowOrigin(print_bar_) + captions.front();
+        job_button_ = captions.front();
         log_.NewLines();
-        Click(job_button_);
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, job_button_, print_bar_name))
+            return failed;
         ParkPointer(x_);
         const std::optional<TXConnection::TFound> save = WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
         if (!save)
@@ -604,14 +609,15 @@ public:
     // and the dialog stays once it is closed.
     int RefusesASizeWithoutADot()
     {
-        const QPoint origin = x_.WindowOrigin(dialog_);
-        if (const int failed = ChooseFromList(origin + dpi_list, { XK_Home }, "the resolution list"))
+        if (const int failed = ChooseFromList(dpi_list, { XK_Home }, "the resolution list"))
             return failed;
-        Click(origin + size_box);
+        if (const int failed = ClickForKeys(x_, zuview_, dialog_, size_box, output_dialog_name))
+            return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (!x_.TypeText(no_dot_size))
             return Fail("the keymap has no spare key to type the size on");
-        Click(origin + accept_button);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, accept_button, output_dialog_name))
+            return failed;
         const auto is_message = TitleIs(message_caption);
         const std::optional<TXConnection::TWindow> message
             = MessageShown(is_message, "the message that the size gives no dot", "no_dot_message");
@@ -655,7 +661,8 @@ public:
             return failed;
         log_.NewLines();
         x_.RequestClose(window_);
-        Click(job_button_);
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, job_button_, print_bar_name))
+            return failed;
         ParkPointer(x_);
         zuview_.Resume();
         return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
@@ -981,13 +988,6 @@ private:
 
     std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
 
-    void Click(QPoint on_screen)
-    {
-        x_.MovePointer(on_screen);
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
-    }
-
     // The captions of a floating bar once it shows `wanted` or more (it
     // may not be painted yet), or what it shows when the time is up; its
     // last picture is kept.
@@ -1051,10 +1051,12 @@ private:
         return 0;
     }
 
-    // A click opens the list; the keys move in it and Enter takes the item.
+    // A click opens the list, in the dialog; the keys move in it and Enter
+    // takes the item.
     int ChooseFromList(QPoint list, const std::vector<unsigned long>& keys, const std::string& what)
     {
-        Click(list);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, list, output_dialog_name))
+            return failed;
         if (const int failed = WaitForPopups(true, what + " to open"))
             return failed;
         for (const unsigned long key : keys)
@@ -1138,6 +1140,7 @@ private:
     TXConnection::TWindow dialog_ = 0;
     TXConnection::TWindow print_bar_ = 0;
     TXConnection::TWindow progress_ = 0;
+    // The job button on the print toolbar.
     QPoint job_button_;
 };
 

@@ -154,10 +154,13 @@ int WaitForFrame(TXConnection& x, TChild& zuview, TXConnection::TWindow window, 
 // follows the pointer.
 int DragTitleBar(TXConnection& x, TChild& zuview, TXConnection::TWindow window, QPoint by)
 {
+    const QRect placed = FrameRect(x, window);
+    const QPoint in_title_bar(placed.width() / 2, (x.ScreenRect(window).top() - placed.top()) / 2);
+    if (const int failed = PointAt(x, zuview, x.FrameOf(window), in_title_bar, "the main window's title bar"))
+        return failed;
     const QRect frame = FrameRect(x, window);
-    const QPoint grip(frame.center().x(), (frame.top() + x.ScreenRect(window).top()) / 2);
+    const QPoint grip = frame.topLeft() + in_title_bar;
     const QPoint target = grip + by;
-    x.MovePointer(grip);
     x.PressButton(1);
     // The window manager takes the drag for a move once it has seen the
     // pointer go with the button held, and moves the frame with the pointer
