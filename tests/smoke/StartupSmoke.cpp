@@ -53,12 +53,8 @@ int ShowsTheFloatingToolbar(TXConnection& x, TChild& zuview, TXConnection::TWind
                         "the toolbar saved floating to show once the window was active");
     if (!toolbar)
         return 1;
-    const QImage toolbar_picture = x.Grab(toolbar->window);
-    if (const int failed = SaveArtefact(toolbar_picture, "zuview_xvfb_floating_toolbar.png"))
-        return failed;
-    std::printf("floating toolbar: %s, %dx%d\n", toolbar->title.c_str(), toolbar_picture.width(),
-                toolbar_picture.height());
-    return 0;
+    std::printf("floating toolbar: %s\n", toolbar->title.c_str());
+    return KeepPicture(x, toolbar->window, "zuview_xvfb_floating_toolbar.png");
 }
 
 int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
