@@ -126,11 +126,13 @@ bool IsInk(const QImage& picture, int x, int y)
 }
 
 // The selection's blue behind an edit's text, which the bar shows nowhere
-// else.
+// else; inside the box's edges, where the frame of the edit with the focus
+// takes the same colour.
 bool ShowsSelection(const QImage& bar, const QRect& box)
 {
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
+    const QRect inside = box.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             const QRgb pixel = bar.valid(x, y) ? bar.pixel(x, y) : qRgb(255, 255, 255);
             if (qBlue(pixel) > qRed(pixel) + 50)
                 return true;
