@@ -418,8 +418,9 @@ int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
     const int failed = WaitUntil(program, ready, what + " to stay uncovered under the pointer at its " + Describe(point),
                                  window_wait, log_poll);
     if (failed && program.Running())
-        Fail(what + " at " + Describe(on_screen) + " on the screen is "
-             + (covered ? "covered by another window" : "still moving"));
+        Fail(what + " at " + Describe(on_screen) + " on the screen "
+             + (covered ? "is not under the pointer: another window covers it, or it is not shown"
+                        : "is still moving"));
     return failed;
 }
 
