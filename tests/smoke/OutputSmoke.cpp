@@ -731,7 +731,9 @@ public:
     // counts it ended on. With `running` given, the program is held while
     // each picture is taken and runs that long between pictures, so that a
     // test held up by a busy machine misses no stage the program spends
-    // longer than that in.
+    // longer than that in; and at least as long as the picture held it, so
+    // that the job, held half the time at most, ends within the wait for
+    // it however long a busy machine makes the pictures.
     int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
                         std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
@@ -750,7 +752,8 @@ public:
                     zuview_.Resume();
                 return done;
             },
-            "the progress dialog to go", job_wait, running.value_or(film_step));
+            "the progress dialog to go", job_wait, running.value_or(film_step),
+            running ? TLookPace::HalfTheTimeAtMost : TLookPace::EveryPollStep);
         for (std::size_t i = 0; i < stages.size(); ++i) {
             SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
             SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));

@@ -228,7 +228,7 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
 }
 
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait, std::chrono::milliseconds poll)
+              std::chrono::milliseconds wait, std::chrono::milliseconds poll, TLookPace pace)
 {
     std::optional<int> ended;
     const bool held = ::WaitUntil(
@@ -238,7 +238,7 @@ int WaitUntil(TChild& program, const std::function<bool()>& condition, const std
             ended = program.WaitStatus();
             return ended.has_value();
         },
-        wait, poll);
+        wait, poll, pace);
     if (ended)
         return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*ended));
     if (!held)

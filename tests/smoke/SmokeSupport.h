@@ -154,11 +154,12 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
                    const std::string& what, std::chrono::milliseconds wait,
                    const std::function<void()>& each_poll = {});
 
-// Until `condition` holds, looking every `poll`; the failure told with
-// `what` when `program` ends first or the condition does not hold within
-// `wait`.
+// Until `condition` holds, looking every `poll` (or as `pace` says); the
+// failure told with `what` when `program` ends first or the condition does
+// not hold within `wait`.
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step);
+              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step,
+              TLookPace pace = TLookPace::EveryPollStep);
 
 // The window manager (openbox) on the display with the settings folder of
 // ChildEnvironment(folder) (none: its defaults), running until the TChild
