@@ -6,13 +6,17 @@
 // offscreen platform until it has painted ("start"), and closes it, which
 // writes the file, until both are gone ("close").
 //
-// The file is the one a first start writes, with unknown keys and comments
-// spread evenly over its sections, after each heading: 100 KB, 1 MB and
-// 10 MB of them (1x, 10x, 100x), and none. Every run starts from a fresh
-// copy; the program keeps the unknown lines as they are, so the next start
-// meets them again. Each iteration of a file with unknown lines also runs a
-// process on the clean file, in turn, and "over_clean_ms" is the median of
-// what the unknown lines add to the start and the close together.
+// The file is the one a first start writes, with lines nobody reads: 100
+// KB, 1 MB and 10 MB of them (1x, 10x, 100x), and none. They are of four
+// fillers: unknown keys and comments spread evenly over its sections,
+// after each heading; blank lines, or lines of one character, after its
+// last section (a history the program rewrites as it closes); unknown
+// sections of ten keys each after it. Every run starts from a fresh copy;
+// the program keeps the unknown lines as they are, so the next start meets
+// them again. Each iteration of a file with unknown lines also runs a
+// process on the clean file, in turn: "over_clean_ms" is the median of
+// what the unknown lines add to the start and the close together, and
+// "over_clean_mb" of what they add to the process's peak memory.
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/BenchScreen.h"
@@ -31,6 +35,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -119,10 +124,17 @@ const std::string& CleanSettings()
     return clean;
 }
 
+enum TFiller : std::int64_t {
+    UnknownKeysInEachSection,
+    BlankLines,
+    OneCharacterLines,
+    UnknownSections,
+};
+
 // The clean file with about `unknown_bytes` of lines nobody reads, shared
 // out over its sections after each heading: three unknown keys, then a
 // comment.
-std::string WithUnknownLines(const std::string& clean, std::size_t unknown_bytes)
+std::string WithUnknownKeys(const std::string& clean, std::size_t unknown_bytes)
 {
     std::vector<std::string> lines;
     std::istringstream reader(clean);
@@ -149,6 +161,27 @@ std::string WithUnknownLines(const std::string& clean, std::size_t unknown_bytes
     return text;
 }
 
+// The clean file with about `unknown_bytes` of the filler's lines.
+std::string WithUnknownLines(const std::string& clean, TFiller filler, std::size_t unknown_bytes)
+{
+    if (filler == UnknownKeysInEachSection)
+        return WithUnknownKeys(clean, unknown_bytes);
+    std::string text = clean;
+    text.reserve(clean.size() + unknown_bytes + 1024);
+    for (int section = 0; text.size() < clean.size() + unknown_bytes; ++section) {
+        if (filler == BlankLines) {
+            text += "\n";
+        } else if (filler == OneCharacterLines) {
+            text += "x\n";
+        } else {
+            text += "[Unknown section " + std::to_string(section) + "]\n";
+            for (int key = 0; key < 10; ++key)
+                text += "Key" + std::to_string(key) + "=a value nobody reads " + std::to_string(section) + "\n";
+        }
+    }
+    return text;
+}
+
 void BM_StartAndClose(benchmark::State& state)
 {
     const std::string& clean = CleanSettings();
@@ -157,8 +190,9 @@ void BM_StartAndClose(benchmark::State& state)
         return;
     }
     const auto unknown_bytes = static_cast<std::size_t>(state.range(0)) * 1000;
-    const std::string settings = unknown_bytes == 0 ? clean : WithUnknownLines(clean, unknown_bytes);
-    std::vector<double> starts, closes, peaks, over_clean;
+    const auto filler = static_cast<TFiller>(state.range(1));
+    const std::string settings = unknown_bytes == 0 ? clean : WithUnknownLines(clean, filler, unknown_bytes);
+    std::vector<double> starts, closes, peaks, over_clean, over_clean_peaks;
     for (auto _ : state) {
         const std::optional<TStartClose> run = StartAndClose(settings);
         const std::optional<TStartClose> clean_run
@@ -173,20 +207,29 @@ void BM_StartAndClose(benchmark::State& state)
         peaks.push_back(run->peak_mb);
         over_clean.push_back(run->start_seconds + run->close_seconds - clean_run->start_seconds
                              - clean_run->close_seconds);
+        over_clean_peaks.push_back(run->peak_mb - clean_run->peak_mb);
     }
     state.counters["start_ms"] = Median(starts) * 1e3;
     state.counters["close_ms"] = Median(closes) * 1e3;
     state.counters["peak_mb"] = Median(peaks);
     state.counters["file_mb"] = static_cast<double>(settings.size()) / 1e6;
-    if (unknown_bytes > 0)
+    if (unknown_bytes > 0) {
         state.counters["over_clean_ms"] = Median(over_clean) * 1e3;
+        state.counters["over_clean_mb"] = Median(over_clean_peaks);
+    }
+}
+
+void StartAndCloseArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Args({ 0, UnknownKeysInEachSection });
+    for (const TFiller filler : { UnknownKeysInEachSection, BlankLines, OneCharacterLines, UnknownSections }) {
+        for (const std::int64_t kilobytes : { 100, 1000, 10000 })
+            benchmark->Args({ kilobytes, filler });
+    }
 }
 BENCHMARK(BM_StartAndClose)
-    ->ArgName("unknown_kb")
-    ->Arg(0)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->ArgNames({ "unknown_kb", "filler" })
+    ->Apply(StartAndCloseArguments)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -1,9 +1,6 @@
 #include "controls/FloatEdit.h"
 
-#include "platform/ui/DialogService.h"
 #include "platform/ui/NumberFormat.h"
-
-#include <QMetaObject>
 
 #include <algorithm>
 #include <limits>
@@ -13,12 +10,6 @@ namespace {
 // A double carries at most 17 significant digits; more decimals than this
 // only show noise and would let a huge Place build a huge text.
 constexpr int max_decimals_shown = 18;
-
-bool ReadsAsNumber(const QString& text, double& value)
-{
-    value = 0;
-    return text.isEmpty() || ParseLocaleNumber(text, value);
-}
 
 } // namespace
 
@@ -43,7 +34,7 @@ void TFloatEdit::SetValue(double value)
     QString shown = FormatLocaleNumber(value, std::min(place_, max_decimals_shown), Comma());
     if (sign_ && value >= 0)
         shown.prepend(QLatin1Char('+'));
-    setText(WithYen(shown));
+    ShowFormatted(WithYen(shown));
 }
 
 void TFloatEdit::SetPlace(int place)
@@ -58,27 +49,13 @@ void TFloatEdit::SetSign(bool sign)
     SetValue(value_);
 }
 
-bool TFloatEdit::HoldsNumber() const
+bool TFloatEdit::ReadNumber(const QString& text)
 {
     double value = 0;
-    return ReadsAsNumber(text(), value);
-}
-
-bool TFloatEdit::ReadText(const QString& text)
-{
-    double value = 0;
-    if (!ReadsAsNumber(text, value)) {
-        SetValue(value_);
+    if (!ParseLocaleNumber(text, value))
         return false;
-    }
     SetValue(value);
     return true;
-}
-
-void TFloatEdit::SetText(const QString& text)
-{
-    if (!ReadText(text))
-        ShowMessage(window(), FloatConversionMessage(text), QMessageBox::Warning);
 }
 
 QString TFloatEdit::PlainText() const
@@ -89,16 +66,4 @@ QString TFloatEdit::PlainText() const
 bool TFloatEdit::TakesCharacter(char16_t code) const
 {
     return (code >= u'0' && code <= u'9') || code == u'+' || code == u'-' || code == u'.';
-}
-
-void TFloatEdit::ReadLeftText(const QString& text)
-{
-    if (ReadText(text))
-        return;
-    // Told once the focus has settled on its new control: a message box
-    // opened inside the focus change would take the focus itself half-way
-    // through it.
-    QMetaObject::invokeMethod(
-        this, [this, text] { ShowMessage(window(), FloatConversionMessage(text), QMessageBox::Warning); },
-        Qt::QueuedConnection);
 }

@@ -4,13 +4,14 @@
 // Without the focus it shows the value with Place decimals and a "+" before
 // values of at least 0 when Sign (after the yen sign); with the focus it
 // shows the plain shortest form and takes only digits, "+", "-", "." and
-// control keys. Leaving it reads the text back; an empty text is 0.
-//
-// Text that is not a number (left in the edit or assigned to Text) changes
-// nothing: the value stays, the edit shows it again formatted, and the user
-// is told "'<text>' は浮動小数点数ではありません".
+// control keys. Leaving it reads the text back, with the locale's decimal
+// separator or "."; a text that is no number ("0,5" where the separator is
+// ".", "1.2.3") is refused with "'<text>' は浮動小数点数ではありません".
 
 #include "controls/NumericEdit.h"
+
+// "'<text>' は浮動小数点数ではありません".
+QString FloatConversionMessage(const QString& text);
 
 class TFloatEdit : public TNumericEdit {
     Q_OBJECT
@@ -30,28 +31,15 @@ public:
     bool Sign() const { return sign_; }
     void SetSign(bool sign);
 
-    // Reads the text as a number (empty: 0) into Value; for text that is no
-    // number see above.
-    void SetText(const QString& text);
-    // Whether the text now in the edit will be taken on leaving it (a
-    // number, or empty for 0); a form that acts on leaving can ask first.
-    bool HoldsNumber() const;
-
 protected:
     void ShowValue() override { SetValue(value_); }
     QString PlainText() const override;
     bool TakesCharacter(char16_t code) const override;
-    void ReadLeftText(const QString& text) override;
+    bool ReadNumber(const QString& text) override;
+    QString NoNumberMessage(const QString& typed) const override { return FloatConversionMessage(typed); }
 
 private:
-    // Value from the text; false, with the value shown again, when the text
-    // is no number.
-    bool ReadText(const QString& text);
-
     double value_ = 0;
     int place_ = 0;
     bool sign_ = false;
 };
-
-// "'<text>' は浮動小数点数ではありません".
-QString FloatConversionMessage(const QString& text);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -186,16 +188,12 @@ void THistoryComboBox::LoadSection(const fs::path& file, const QString& section_
 
 void THistoryComboBox::SaveSection(const fs::path& file, const QString& section_name)
 {
-    TIniFile ini(file);
-    const std::string section = section_name.toStdString();
-    // One save of the file for the whole section.
-    ini.BeginUpdate();
-    ini.EraseSection(section);
-    const int entries = count();
-    ini.WriteInteger(section, count_key, entries);
-    for (int index = 0; index < entries; ++index)
-        ini.WriteString(section, EntryKey(index), itemText(index).toStdString());
-    ini.EndUpdate();
+    // The section rewritten where it stands, so that the lines the user
+    // put in it and around it stay.
+    std::vector<std::pair<std::string, std::string>> entries { { count_key, std::to_string(count()) } };
+    for (int index = 0; index < count(); ++index)
+        entries.emplace_back(EntryKey(index), itemText(index).toStdString());
+    TIniFile(file).ReplaceSectionKeys(section_name.toStdString(), entries);
 }
 
 int THistoryComboBox::AddText(const QString& text)

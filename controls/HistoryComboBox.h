@@ -65,8 +65,9 @@ public:
     // An empty name does nothing.
     void LoadFromFile(const QString& name);
     void LoadFromRegistry(const QString& key);
-    // Replaces the section with the list. Raises TIniWriteError when the
-    // file cannot be written. An empty name does nothing.
+    // Replaces the section's keys with the list, in the section's place,
+    // keeping its other lines. Raises TIniWriteError when the file cannot
+    // be written. An empty name does nothing.
     void SaveToFile(const QString& name);
     void SaveToRegistry(const QString& key);
 

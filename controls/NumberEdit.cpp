@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -21,18 +22,18 @@ bool IsDecimalInteger(QStringView text)
 }
 
 // A decimal integer; one past either end of 32 bits, however many digits it
-// has, is that end, as the user meant a number that large; what is no
-// integer is 0. Only an overflow makes toInt refuse a decimal integer.
-int ParseInteger(const QString& text)
+// has, is that end, as the user meant a number that large; nothing for
+// what is no integer. Only an overflow makes toInt refuse a decimal
+// integer.
+std::optional<int> ParseInteger(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    if (!IsDecimalInteger(text))
+        return std::nullopt;
     bool ok = false;
-    const int value = trimmed.toInt(&ok, 10);
+    const int value = text.toInt(&ok, 10);
     if (ok)
         return value;
-    if (!IsDecimalInteger(trimmed))
-        return 0;
-    return trimmed.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return text.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // The absolute value; the one negative number without a positive
@@ -56,7 +57,7 @@ void TNumberEdit::SetValue(int value)
     if (Abs())
         value = AbsoluteValue(value);
     value_ = value;
-    setText(ShownText(value));
+    ShowFormatted(ShownText(value));
 }
 
 QString TNumberEdit::ShownText(int value) const
@@ -64,9 +65,18 @@ QString TNumberEdit::ShownText(int value) const
     return WithYen(Comma() ? FormatLocaleNumber(value, 0, true) : QString::number(value));
 }
 
-void TNumberEdit::SetText(const QString& text)
+bool TNumberEdit::ReadNumber(const QString& text)
 {
-    SetValue(ParseInteger(text));
+    const std::optional<int> value = ParseInteger(text);
+    if (!value)
+        return false;
+    SetValue(*value);
+    return true;
+}
+
+QString TNumberEdit::NoNumberMessage(const QString& typed) const
+{
+    return QStringLiteral("'%1' は整数ではありません").arg(typed);
 }
 
 void TNumberEdit::WidenForRange(const TSettingRange& range)

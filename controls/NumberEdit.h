@@ -3,7 +3,8 @@
 // TNumberEdit: a numeric edit (controls/NumericEdit.h) holding a 32-bit
 // integer. With the focus it takes only digits, blanks and control keys.
 // Leaving it reads the text back: a decimal integer past either end of 32
-// bits gives that end, other text that is not an integer (letters) 0.
+// bits gives that end; a text that is no integer (letters, a point, a
+// comma) is refused with "'<text>' は整数ではありません".
 
 #include "controls/NumericEdit.h"
 
@@ -26,15 +27,12 @@ public:
     // of values it takes whole.
     void WidenForRange(const TSettingRange& range);
 
-    // Reads the text as a decimal integer into Value: past an end of 32
-    // bits that end, 0 when it is no integer.
-    void SetText(const QString& text);
-
 protected:
     void ShowValue() override { SetValue(value_); }
     QString PlainText() const override { return QString::number(value_); }
     bool TakesCharacter(char16_t code) const override { return code >= u'0' && code <= u'9'; }
-    void ReadLeftText(const QString& text) override { SetText(text); }
+    bool ReadNumber(const QString& text) override;
+    QString NoNumberMessage(const QString& typed) const override;
 
 private:
     int value_ = 0;

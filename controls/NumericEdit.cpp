@@ -1,7 +1,11 @@
 #include "controls/NumericEdit.h"
 
+#include "platform/ui/DialogService.h"
+#include "platform/ui/NumberFormat.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -64,17 +68,60 @@ QString TNumericEdit::WithYen(QString shown) const
     return shown;
 }
 
+void TNumericEdit::ShowFormatted(const QString& shown)
+{
+    refused_ = false;
+    setText(shown);
+}
+
+void TNumericEdit::SetText(const QString& text)
+{
+    if (Read(text))
+        return;
+    ShowValue();
+    ShowMessage(window(), NoNumberMessage(text), QMessageBox::Warning);
+}
+
+bool TNumericEdit::Read(const QString& typed)
+{
+    const QString text = FoldTypedNumber(typed).trimmed();
+    return ReadNumber(text.isEmpty() ? QStringLiteral("0") : text);
+}
+
+// A message box opened inside the focus change would take the focus itself
+// half-way through it. An edit gone with its window (the main window
+// closed) tells nothing; the focus comes back, with the edit's window, only
+// to an edit still showing the text refused, not to one given a value
+// meanwhile.
+void TNumericEdit::Refuse(const QString& typed)
+{
+    refused_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, typed] {
+            if (!isVisible())
+                return;
+            ShowMessage(window(), NoNumberMessage(typed), QMessageBox::Warning);
+            if (refused_ && isVisible()) {
+                window()->activateWindow();
+                setFocus(Qt::OtherFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 // A key the edit must not take: Enter (which would otherwise end up as a
 // line break or a default-button press; the edit keeps it, as a multi-line
-// edit would), or a key whose text holds a character the edit refuses. Keys
-// without text (arrows, Delete) and control characters (Backspace, the
-// clipboard shortcuts) always pass; so does every character from U+0080 up,
-// which the filter compares as a negative byte.
+// edit would), or a key whose text holds a character the edit refuses, a
+// full-width form as its ASCII one. Keys without text (arrows, Delete) and
+// control characters (Backspace, the clipboard shortcuts) always pass; so
+// does every other character from U+0080 up, which the filter compares as
+// a negative byte.
 bool TNumericEdit::IsRefusedKey(const QKeyEvent& event) const
 {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
         return true;
-    for (const QChar character : event.text()) {
+    for (const QChar character : FoldTypedNumber(event.text())) {
         const char16_t code = character.unicode();
         if (code == u'\r')
             return true;
@@ -95,23 +142,29 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+// A refused text stays for the user to mend, selected.
 void TNumericEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (!EntersOrLeavesEdit(*event))
         return;
-    setText(PlainText());
-    if (auto_select_)
+    if (!refused_)
+        setText(PlainText());
+    if (auto_select_ || refused_)
         selectAll();
 }
 
 void TNumericEdit::focusOutEvent(QFocusEvent* event)
 {
-    const bool leaves = EntersOrLeavesEdit(*event);
-    if (leaves)
-        ReadLeftText(text());
+    bool taken = false;
+    if (EntersOrLeavesEdit(*event)) {
+        const QString typed = text();
+        taken = Read(typed);
+        if (!taken)
+            Refuse(typed);
+    }
     QLineEdit::focusOutEvent(event);
-    if (leaves)
+    if (taken)
         emit Left();
 }
 

@@ -6,7 +6,17 @@
 // sign when Yen; Abs keeps the value non-negative. With the focus it shows
 // the plain value, selected when AutoSelect, and takes only the characters
 // its kind of number may hold, blanks and control keys; Enter inserts
-// nothing and presses no default button. Leaving it reads the text back.
+// nothing and presses no default button. Leaving it reads the text back,
+// full-width digits, signs and points as their ASCII forms; a blank text
+// is 0.
+//
+// A text left that is still no number is refused: the value stays, the
+// text stays as typed, the user is told (after the focus change, in a
+// message of the edit's kind) and the focus comes back to the edit, its
+// text selected, for the user to mend. The edit holds the refused text
+// until it is left with a number or given a value; a form that takes the
+// value on a button asks Refused first, so that it never takes the old
+// value behind the user's back.
 //
 // Texts are Unicode here, so the prefix is the yen sign itself rather than
 // the backslash byte that Japanese fonts drew as one.
@@ -34,9 +44,15 @@ public:
 
     // The text shown.
     QString Text() const { return text(); }
+    // Reads the text as leaving the edit does into the value; a text that
+    // is no number changes nothing: the value stays and shows again, and
+    // the user is told.
+    void SetText(const QString& text);
+    // Whether the edit holds a text it refused when it was left (see above).
+    bool Refused() const { return refused_; }
 
 signals:
-    // The focus left the edit and its text was read back.
+    // The focus left the edit and its text was read back as a number.
     void Left();
 
 protected:
@@ -49,11 +65,16 @@ protected:
     virtual QString PlainText() const = 0;
     // Whether a printable ASCII character may be typed.
     virtual bool TakesCharacter(char16_t code) const = 0;
-    // Reads the text the user left in the edit.
-    virtual void ReadLeftText(const QString& text) = 0;
+    // Stores the number a text (in ASCII forms, trimmed, not empty) is and
+    // shows it; false, nothing changed, when the text is no number.
+    virtual bool ReadNumber(const QString& text) = 0;
+    // What the user is told of a text typed that is no number.
+    virtual QString NoNumberMessage(const QString& typed) const = 0;
 
-    // The formatted value, after the yen sign when Yen.
+    // The formatted value, after the yen sign when Yen: the text shown, a
+    // refused one replaced.
     QString WithYen(QString shown) const;
+    void ShowFormatted(const QString& shown);
 
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -61,7 +82,12 @@ protected:
 
 private:
     bool IsRefusedKey(const QKeyEvent& event) const;
+    // Reads the text into the value: a blank text is 0.
+    bool Read(const QString& typed);
+    // Told once the focus has settled, the focus then back in the edit.
+    void Refuse(const QString& typed);
 
+    bool refused_ = false;
     bool comma_ = false;
     bool yen_ = false;
     bool abs_ = false;

@@ -1,5 +1,7 @@
 #include "controls/ResizableToolWindow97.h"
 
+#include "controls/ToolWindowGeometry.h"
+
 #include <algorithm>
 
 TToolWindow97::TToolWindow97(QWidget* parent)
@@ -63,10 +65,9 @@ void TToolWindow97::ReadPositionData(const TPositionReadIntProc& read_int, const
 
 QSize TToolWindow97::LargestClientSize() const
 {
-    const QRect area = FormWorkArea();
     const QMargins frame = FloatingNCArea();
-    const QSize inside(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
-    return inside.expandedTo(GetMinimumSize());
+    return LargestInside(EdgesOf(FormWorkArea()), QSize(frame.left() + frame.right(), frame.top() + frame.bottom()))
+        .expandedTo(GetMinimumSize());
 }
 
 void TToolWindow97::WritePositionData(const TPositionWriteIntProc& write_int,

@@ -108,6 +108,11 @@ TEdges KeepFloatingOutlineOnScreen(TEdges outline, TEdges work_area, QSize borde
     return outline;
 }
 
+QSize LargestInside(TEdges work_area, QSize frame)
+{
+    return QSize(work_area.Width(), work_area.Height()) - frame;
+}
+
 TEdges MoveOnScreen(TEdges window, TEdges work_area, bool only_if_fully_offscreen)
 {
     if (only_if_fully_offscreen && Intersect(window, work_area))

@@ -47,6 +47,10 @@ bool DockHit(TEdges dock, TDockPosition position, QPoint cursor, QPoint grab, QS
 // starts 4 pixels below the area's top.
 TEdges KeepFloatingOutlineOnScreen(TEdges outline, TEdges work_area, QSize border, int top_frame);
 
+// The largest inside of a window that shows whole on the work area, its
+// frame adding `frame` to the inside's width and height.
+QSize LargestInside(TEdges work_area, QSize frame);
+
 // A floating window kept on the work area of its screen: shifted left and
 // up when it sticks out right or below, then right and down when it sticks
 // out left or above (so its top-left corner stays on a small screen).

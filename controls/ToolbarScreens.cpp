@@ -77,21 +77,61 @@ bool HasMultipleMonitors()
     return QGuiApplication::screens().size() > 1;
 }
 
-int IndexOfNearestScreen(std::span<const QRect> screens, const QRect& rect)
+std::vector<TScreenArea> GetScreenAreas()
+{
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    std::vector<TScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect available = screen->availableGeometry();
+        const TScreenArea area { screen->geometry(), available.isEmpty() ? screen->geometry() : available };
+        if (screen == primary)
+            areas.insert(areas.begin(), area);
+        else
+            areas.push_back(area);
+    }
+    return areas;
+}
+
+QRect WorkAreaUnder(std::span<const TScreenArea> screens, const QRect& rect)
+{
+    if (screens.empty())
+        return {};
+    std::vector<QRect> geometries;
+    geometries.reserve(screens.size());
+    for (const TScreenArea& screen : screens)
+        geometries.push_back(screen.geometry);
+    const int under = IndexOfScreenUnder(geometries, rect);
+    return screens[under >= 0 ? static_cast<std::size_t>(under) : 0].available;
+}
+
+int IndexOfScreenUnder(std::span<const QRect> screens, const QRect& rect)
 {
     const Span across = Horizontal(rect);
     const Span down = Vertical(rect);
-    int best_overlap_index = -1;
+    int best_index = -1;
     std::int64_t best_overlap = 0;
-    int best_gap_index = -1;
-    double best_gap = 0;
     for (std::size_t index = 0; index < screens.size(); ++index) {
         const QRect& screen = screens[index];
         const std::int64_t overlap = Overlap(across, Horizontal(screen)) * Overlap(down, Vertical(screen));
         if (overlap > best_overlap) {
             best_overlap = overlap;
-            best_overlap_index = static_cast<int>(index);
+            best_index = static_cast<int>(index);
         }
+    }
+    return best_index;
+}
+
+int IndexOfNearestScreen(std::span<const QRect> screens, const QRect& rect)
+{
+    const int under = IndexOfScreenUnder(screens, rect);
+    if (under >= 0)
+        return under;
+    const Span across = Horizontal(rect);
+    const Span down = Vertical(rect);
+    int best_gap_index = -1;
+    double best_gap = 0;
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const QRect& screen = screens[index];
         // Squared distance, in floating point: the gaps may span the whole
         // integer range.
         const auto dx = static_cast<double>(Gap(across, Horizontal(screen)));
@@ -102,7 +142,7 @@ int IndexOfNearestScreen(std::span<const QRect> screens, const QRect& rect)
             best_gap_index = static_cast<int>(index);
         }
     }
-    return best_overlap_index >= 0 ? best_overlap_index : best_gap_index;
+    return best_gap_index;
 }
 
 int GetSmallCaptionHeight()

@@ -3,7 +3,8 @@
 // group and layer taken from the input so that numbers outside the tables
 // come too. Then as the program's own settings file: every key of every
 // section has a value, the text written reads back into the same sections,
-// keys and values, and a key written reads back. Then as the search bar's
+// keys and values, a section's keys replaced with their own values change
+// no answer, and a key written reads back. Then as the search bar's
 // input over a small fixed drawing: the first byte chooses the options and
 // the scope, the rest of the first line is the word. After a search exactly
 // the hits carry both marks, the count says how many, and only candidates
@@ -134,11 +135,30 @@ std::vector<std::tuple<std::string, std::string, std::string>> KeysAndValues(con
     return all;
 }
 
+// The first section's keys replaced with what they read: every section
+// reads as before, and replaced so again, the text stays as it is.
+void ReplaceFirstSectionKeys(TIniFileLines& file)
+{
+    const std::vector<std::string> sections = file.Sections();
+    if (sections.empty())
+        return;
+    TIniFileLines::TEntries entries;
+    for (const std::string& key : file.Keys(sections.front()))
+        entries.emplace_back(key, *file.Value(sections.front(), key));
+    const auto before = KeysAndValues(file);
+    file.ReplaceSectionKeys(sections.front(), entries);
+    const std::string once = file.Text();
+    file.ReplaceSectionKeys(sections.front(), entries);
+    if (KeysAndValues(file) != before || file.Text() != once)
+        std::abort();
+}
+
 void ReadAsIniFile(std::string_view bytes)
 {
     TIniFileLines file(bytes);
     if (KeysAndValues(TIniFileLines(file.Text())) != KeysAndValues(file))
         std::abort();
+    ReplaceFirstSectionKeys(file);
     file.Write("Fuzz", "Key", "value");
     if (file.Value("Fuzz", "Key") != "value")
         std::abort();

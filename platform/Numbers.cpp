@@ -150,7 +150,16 @@ double StrToFloat(std::string_view text)
 
 double LeadingFloat(const std::string& text)
 {
-    return strtod_l(text.c_str(), nullptr, ClassicLocale());
+    return LeadingNumber(text).value_or(0);
+}
+
+std::optional<double> LeadingNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, ClassicLocale());
+    if (end == text.c_str())
+        return std::nullopt;
+    return value;
 }
 
 std::string FloatToStrGeneral(double value)

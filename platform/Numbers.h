@@ -4,6 +4,7 @@
 // library sets the user's locale, and a decimal comma must never leak into the
 // drawing's text forms or reports.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ double StrToFloat(std::string_view text);
 // (leading white space skipped, the longest number that begins the text, 0
 // when none does), but always with "." as the decimal separator.
 double LeadingFloat(const std::string& text);
+// The same, nothing when no number begins the text.
+std::optional<double> LeadingNumber(const std::string& text);
 
 // The general float format: the shortest text of the value rounded to 15
 // significant digits, fixed-point for decimal exponents from -5 to 14, else

@@ -57,16 +57,39 @@ long NameMax(const fs::path& folder)
 }
 
 // Whether the file at `target` may be replaced: there is none, or it is
-// no folder and this user may write it; `mode` takes its permissions.
-bool MayReplace(const fs::path& target, std::optional<mode_t>& mode)
+// no folder and this user may write it; `replaced` takes its facts.
+bool MayReplace(const fs::path& target, std::optional<struct stat>& replaced)
 {
     struct stat status {};
     if (stat(target.c_str(), &status) != 0)
         return errno == ENOENT;
     if (S_ISDIR(status.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
-    mode = status.st_mode & 07777;
+    replaced = status;
     return true;
+}
+
+// The new file takes the owner and group of the one it replaces where this
+// process may give them (a user may give a group of their own, only root
+// another owner), then its permissions, which a change of owner may clear
+// in part.
+bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
+{
+    if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        (void)fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    return fchmod(descriptor, replaced.st_mode & 07777) == 0;
+}
+
+// A rename is kept on the disk once its folder is: without this, a power
+// lost soon after could bring back the old name, or none. A folder that
+// cannot be synced leaves the rename done all the same.
+void SyncFolder(const fs::path& folder)
+{
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)fsync(descriptor);
+    close(descriptor);
 }
 
 // The target's name with a random suffix, the name cut (at the start of a
@@ -149,13 +172,13 @@ TReplacingFile::TReplacingFile(const fs::path& target)
     const fs::path folder = FolderOf(target_);
     const std::string name = target_.filename().string();
     const long name_max = NameMax(folder);
-    std::optional<mode_t> mode;
+    std::optional<struct stat> replaced;
     if (name.empty() || static_cast<long>(name.size()) > name_max
-        || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, mode))
+        || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, replaced))
         return;
     descriptor_ = CreateTemporary(folder, name, name_max, temporary_);
-    if (descriptor_ >= 0 && mode)
-        failed_ = fchmod(descriptor_, *mode) != 0;
+    if (descriptor_ >= 0 && replaced)
+        failed_ = !TakeOwnerAndMode(descriptor_, *replaced);
 }
 
 TReplacingFile::~TReplacingFile()
@@ -226,8 +249,14 @@ TReplacingFile::TEnd TReplacingFile::Replace(const TJobPulse& pulse)
     // The file is whole and on the disk: a stop asked while it is renamed
     // comes too late to keep the old file.
     bool too_late = false;
-    const bool renamed = CallWhilePulsing([this] { return rename(temporary_.c_str(), target_.c_str()); },
-                                          paced_for(FileBytes(target_)), too_late)
+    const bool renamed = CallWhilePulsing(
+                             [this] {
+                                 if (rename(temporary_.c_str(), target_.c_str()) != 0)
+                                     return -1;
+                                 SyncFolder(FolderOf(target_));
+                                 return 0;
+                             },
+                             paced_for(FileBytes(target_)), too_late)
         == 0;
     if (!renamed) {
         Drop(pulse);

@@ -8,10 +8,14 @@
 // system: the rename is one step), named after the target with a suffix;
 // where the target's name leaves no room for the suffix within the
 // folder's longest name, the name is cut. As a save over a file should, it
-// follows a symbolic link to the file it names, refuses a target that is a
-// folder or that this user may not write, and gives the new file the
-// permissions of the one it replaces. All of this is settled when it is
-// made: a target that cannot be written is known before anything is.
+// follows a symbolic link (and a chain of them, relative or not) to the
+// file it names, which a link that names no file yet makes, the link
+// staying a link; refuses a target that is a folder or that this user may
+// not write; and gives the new file the permissions of the one it
+// replaces, and its owner and group where the process may. All of this is
+// settled when it is made: a target that cannot be written is known before
+// anything is. Once renamed, the folder is synced too, so that a power
+// lost then brings back the new file, never an empty one or none.
 //
 // The disk. A job writes up to gigabytes, and the file must be on the disk
 // before it replaces the old one. Left to the end, one flush writes it all

@@ -2,13 +2,15 @@
 
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
+#include "platform/ReplacingFile.h"
 #include "platform/ui/IniFileLines.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -16,7 +18,6 @@
 #include <system_error>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,24 +36,59 @@ std::string Unquoted(std::string_view value)
 }
 
 // What tells that a file changed since it was read, without reading it: a
-// save here renames a new file over it, so another file is another inode,
-// and an edit in place changes its time or its size.
+// save renames a new file over it, so another file is another inode; a
+// change in place sets its change time, which no one can set back, as it
+// sets its modification time, which anyone can.
 struct FileStamp {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    std::int64_t seconds = 0;
-    std::int64_t nanoseconds = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
     bool operator==(const FileStamp&) const = default;
 };
+
+constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& time)
+{
+    return std::int64_t { time.tv_sec } * nanoseconds_per_second + time.tv_nsec;
+}
+
+std::int64_t Now()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
 
 FileStamp StampOf(const fs::path& path)
 {
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return {};
-    return { true, facts.st_dev, facts.st_ino, facts.st_size, facts.st_mtim.tv_sec, facts.st_mtim.tv_nsec };
+    return { true, facts.st_dev, facts.st_ino, facts.st_size, Nanoseconds(facts.st_mtim), Nanoseconds(facts.st_ctim) };
+}
+
+// The file system stamps a change with the time of its clock's last tick,
+// so two writes within one tick may leave one stamp: a file looked at
+// within a tick of its last change may change again unseen, and is read
+// again at its next opening (until it has been looked at a tick after its
+// change, when any later change shows); a file whose time is later than
+// the clock (set so, or from a clock ahead) waits for it. The tick is the
+// kernel's coarse clock, 10 ms at most, where the file system keeps
+// nanoseconds; one that keeps whole seconds (or two) stamps by them.
+constexpr std::int64_t fine_tick = 20'000'000;
+constexpr std::int64_t whole_seconds_tick = 2 * nanoseconds_per_second;
+
+bool MayChangeUnseen(const FileStamp& stamp, std::int64_t looked_at)
+{
+    if (!stamp.exists)
+        return false;
+    const bool whole_seconds
+        = stamp.modified % nanoseconds_per_second == 0 && stamp.changed % nanoseconds_per_second == 0;
+    return std::max(stamp.modified, stamp.changed) + (whole_seconds ? whole_seconds_tick : fine_tick) > looked_at;
 }
 
 // The file's lines read in one go; no lines when it cannot be read.
@@ -87,9 +123,10 @@ public:
             Save();
     }
 
+    // While a writer holds an update, the copy here is the one it saves.
     void ReloadIfChangedOnDisk()
     {
-        if (StampOf(path_) != stamp_)
+        if (held_ == 0 && (may_have_changed_unseen_ || StampOf(path_) != stamp_))
             Reload();
     }
 
@@ -111,14 +148,22 @@ public:
             Save();
     }
 
+    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries)
+    {
+        lines_->ReplaceSectionKeys(section, entries);
+        Save();
+    }
+
 private:
     void Reload()
     {
+        const std::int64_t looked_at = Now();
         stamp_ = StampOf(path_);
         lines_ = ReadLines(path_);
+        may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
     }
 
-    // The whole file to a temporary file beside it, then renamed over it.
+    // The whole file replaced, the folder made when it is missing.
     void Save()
     {
         if (held_ > 0) {
@@ -129,27 +174,46 @@ private:
         std::error_code error;
         if (path_.has_parent_path())
             fs::create_directories(path_.parent_path(), error);
-        fs::path temporary = path_;
-        temporary += ".tmp" + std::to_string(::getpid());
-        bool written = false;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            lines_->WriteText([&](std::string_view piece) {
-                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            });
-            out.flush();
-            written = static_cast<bool>(out);
-        }
-        if (!written || std::rename(temporary.c_str(), path_.c_str()) != 0) {
-            fs::remove(temporary, error);
+        if (!WriteWhole())
             throw TIniWriteError(path_);
-        }
+        const std::int64_t looked_at = Now();
         stamp_ = StampOf(path_);
+        may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
+    }
+
+    // The lines gathered into pieces of up to write_piece bytes, so that a
+    // file of many short lines is not a system call a line.
+    bool WriteWhole() const
+    {
+        constexpr std::size_t write_piece = 64 * 1024;
+        TReplacingFile file(path_);
+        if (!file.Opened())
+            return false;
+        std::string piece;
+        piece.reserve(write_piece);
+        bool written = true;
+        const auto append = [&](std::string_view bytes) {
+            written = written
+                && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+        };
+        lines_->WriteText([&](std::string_view text) {
+            if (piece.size() + text.size() > write_piece) {
+                append(piece);
+                piece.clear();
+            }
+            if (text.size() >= write_piece)
+                append(text);
+            else
+                piece += text;
+        });
+        append(piece);
+        return written && file.Replace({}) == TReplacingFile::TEnd::Replaced;
     }
 
     fs::path path_;
     std::unique_ptr<TIniFileLines> lines_;
     FileStamp stamp_;
+    bool may_have_changed_unseen_ = false;
     std::mutex mutex_;
     int held_ = 0;
     bool unsaved_ = false;
@@ -345,6 +409,13 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 {
     const std::lock_guard lock(store_->Mutex());
     store_->DeleteKey(section, key);
+}
+
+void TIniFile::ReplaceSectionKeys(const std::string& section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const std::lock_guard lock(store_->Mutex());
+    store_->ReplaceSectionKeys(section, entries);
 }
 
 namespace {

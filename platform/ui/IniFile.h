@@ -13,10 +13,14 @@
 //
 // Every TIniFile of one path shares one in-memory copy, read once and
 // indexed (IniFileLines.h), so writers never overwrite each other's keys and
-// a read or a write costs the same whatever else the file holds. Each write saves the whole file at once and
-// atomically (a temporary file renamed over it): a failed save leaves the
-// previous file whole and raises TIniWriteError. A file changed on disk
-// since it was read is read again when the next TIniFile opens it.
+// a read or a write costs the same whatever else the file holds. Each write
+// saves the whole file at once and atomically, as every file here is
+// replaced (platform/ReplacingFile.h): a temporary file beside it, flushed
+// to the disk and renamed over it, keeping its permissions and owner, a
+// link staying a link. A failed save leaves the previous file whole and
+// raises TIniWriteError. A file changed on disk since it was read, also in
+// place and within one tick of the file system's clock, is read again when
+// the next TIniFile opens it.
 //
 // Files are UTF-8; names and values are UTF-8 strings.
 
@@ -24,6 +28,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // "%s に書き込めません" with the file's path.
@@ -67,6 +72,13 @@ public:
     void WriteFloat(const std::string& section, const std::string& key, double value);
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
+    // The section's keys become the entries, in the section's place: each
+    // entry on the line of a key the section had, in order (a line that
+    // already reads so stays as it is), the keys left over removed, more
+    // entries after the last key; comments, blanks and text stay where
+    // they were (TIniFileLines::ReplaceSectionKeys). A missing section is
+    // appended.
+    void ReplaceSectionKeys(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries);
 
     // Between these, writes change the in-memory copy only; the outermost
     // EndUpdate saves the file once (raising TIniWriteError on failure), so

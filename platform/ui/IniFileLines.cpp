@@ -1,33 +1,35 @@
 // The lines of a settings file and their index.
 //
-// A file is read once and its text kept whole. A section holds its lines as
-// pieces: at first one run of the text, from the line after its heading to
-// the next heading (the lines before the first heading make a section
-// without a name); a write takes a line out of its run, splitting the run
-// around it, and puts in a piece of its own that holds the new line. So a
-// file of many lines that nobody reads costs the reading of its text and
-// an index of its keys, and only what is written has pieces of its own.
+// A file is read once and its text kept whole. Reading it finds its
+// headings and nothing else: a section is its heading, its name and the run
+// of the text from the line after its heading to the next heading (the
+// lines before the first heading make a section without a name). One hash
+// table leads from a section name to the first section of that name, so
+// that the first of duplicates counts (and the next one once the first is
+// erased). So a line that is no heading costs nothing but its text: blank
+// lines, comments and the keys of sections that the program never asks
+// for are written back from the text as they were read.
 //
-// A line is known by where its text starts. One hash table leads from a
-// section and a key name to where the key's first line in the section
-// starts (and how many lines there hold the key), another from a section
-// name to its sections in file order, so that the first of duplicates
-// counts and the next one once the first is gone; each section finds the
-// piece that holds a line in an ordered map of its pieces' starts. A read is
-// two hash look-ups, one look-up among the section's few pieces, and the
-// trimming of one line in place; a write takes as much, plus the splitting
-// of one run; each section keeps where the blank lines that end it start,
-// so that a new key goes before them without a walk. None of them looks at
-// another line, except what must: listing a section's keys walks the
-// section, erasing it takes its keys out of the table, and deleting a key
-// that has a duplicate looks for that duplicate after it.
+// A section's keys are indexed when something first reads or writes it: a
+// search of its lines for "=" fills a hash table of its own, from a key
+// name to where the key's first line in the section starts (and how many
+// lines there hold the key), whose slots keep the name's hash and read the
+// name from the line where hashes agree; and its lines become pieces: the
+// run as read, which a write splits around the one line it replaces, adds
+// or takes away, putting in a piece of its own that holds the new line; an
+// ordered map of the pieces' starts finds the piece that holds a line. A
+// read is two hash look-ups, one look-up among the section's few pieces
+// and the trimming of one line in place; a write takes as much, plus the
+// splitting of one run; each section keeps where the blank lines that end
+// it start, so that a new key goes before them without a walk. None of them
+// looks at another line, except what must: the first use of a section
+// searches it, listing its keys or rewriting them searches it again, and
+// deleting a key that has a duplicate looks for that duplicate after it.
 //
 // Written lines are kept in memory that lasts as long as the index, like
-// the text; so a view never dangles, and a key's name in the table may
-// point at a line that has since been replaced by one of the same name. A
-// write can make a heading of its line only through a key that begins with
-// "[" (a name the program never writes): the lines are then indexed again,
-// in the order they have.
+// the text, so a view never dangles. A write can make a heading of its
+// line only through a key that begins with "[" (a name the program never
+// writes): the lines are then indexed again, in the order they have.
 
 #include "platform/ui/IniFileLines.h"
 
@@ -96,12 +98,52 @@ TLineKind KindOf(std::string_view line)
     return { TKind::Entry, key, TrimIniBlanks(line.substr(equals + 1)) };
 }
 
+// The blanks a line may hold and still be blank, besides its end.
+bool IsLineBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Where the line that holds `at` starts, in a run whose lines from `from`
+// on end with "\n" (`from` starting one of them).
+const char* LineStartBefore(const char* from, const char* at)
+{
+    const void* newline = ::memrchr(from, '\n', static_cast<std::size_t>(at - from));
+    return newline == nullptr ? from : static_cast<const char*>(newline) + 1;
+}
+
+// Where the line after the one that holds `at` starts, in a run whose last
+// line ends with "\n".
+const char* NextLineAfter(const char* at, const char* end)
+{
+    return static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))) + 1;
+}
+
+// Calls found(line, next line) for each line of the run from `from` to
+// `end` that holds `mark` with nothing before it but blanks (when `first`)
+// or anywhere, in order: the run is searched for the mark, not walked line
+// by line, so that lines without it (blank lines, comments, text) cost only
+// the search.
+template <class Found>
+void LinesWith(const char* from, const char* end, char mark, bool first, Found found)
+{
+    while (from != end) {
+        const char* const at = static_cast<const char*>(std::memchr(from, mark, static_cast<std::size_t>(end - from)));
+        if (at == nullptr)
+            return;
+        const char* const line = LineStartBefore(from, at);
+        const char* const next = NextLineAfter(at, end);
+        if (!first || std::all_of(line, at, IsLineBlank))
+            found(line, next);
+        from = next;
+    }
+}
+
 // Memory taken from the system in blocks of whole pages that are faulted in
 // as the block is mapped, rather than one by one as each page is first
-// written: the text and the index of a large file fill every page of their
-// blocks at once, and a fault per page costs far more than the mapping.
-// The blocks start on a page, which is all the alignment anything here
-// asks.
+// written: the text of a large file fills every page of its block at once,
+// and a fault per page costs far more than the mapping. The blocks start
+// on a page, which is all the alignment anything here asks.
 class TPrefaultedPages final : public std::pmr::memory_resource {
     void* do_allocate(std::size_t bytes, std::size_t) override
     {
@@ -122,11 +164,12 @@ std::pmr::memory_resource& PrefaultedPages()
     return pages;
 }
 
-// What the index takes for each line of the file at most, when every line
-// is a key (a bucket and an entry of the key table), so that its first
-// block of memory is its last; and what a block needs besides.
-constexpr std::size_t index_per_line = 64;
+// What a block of the text needs besides the text; the first block of the
+// written lines and the sections' pieces, which grow from there in memory
+// that takes its pages as they are used, so that a block's room not yet
+// used costs nothing.
 constexpr std::size_t block_slack = 4096;
+constexpr std::size_t first_index_block = 64 * 1024;
 
 // The text of a file put in memory of the index's: read(into, size) puts it
 // there and says how many bytes it put; its last line gets an end when it
@@ -173,21 +216,124 @@ bool TIniFileLines::TFoldedEqual::operator()(std::string_view a, std::string_vie
     return EqualsIgnoringAsciiCase(a, b);
 }
 
-std::size_t TIniFileLines::TKeyHash::operator()(const TKeyName& key) const
+namespace {
+
+// The name of the key whose line starts there: up to the line's first "=",
+// which a key's line holds.
+std::string_view KeyNameAt(const char* line)
 {
-    return TFoldedHash()(key.name) ^ (std::hash<const TSection*>()(key.section) * 0x9E3779B97F4A7C15ULL);
+    const char* const equals = static_cast<const char*>(::rawmemchr(line, '='));
+    return TrimIniBlanks(std::string_view(line, static_cast<std::size_t>(equals - line)));
 }
 
-bool TIniFileLines::TKeyEqual::operator()(const TKeyName& a, const TKeyName& b) const
+// A table is at most three quarters full; made for a count of keys, just
+// so full.
+constexpr std::size_t least_slots = 8;
+
+constexpr std::size_t SlotsFor(std::size_t keys)
 {
-    return a.section == b.section && EqualsIgnoringAsciiCase(a.name, b.name);
+    return std::max(least_slots, keys + keys / 3 + 1);
 }
 
-TIniFileLines::TSection::TSection(std::pmr::memory_resource* memory, std::string_view heading_line,
-                                  std::string_view section_name)
-    : heading(heading_line)
-    , name(section_name)
-    , pieces(memory)
+// The slot a hash starts at, in a table of `slots`: the hash scaled to the
+// table, as a remainder would be but without a division.
+std::size_t HomeOf(std::uint32_t hash, std::size_t slots)
+{
+    return static_cast<std::size_t>((std::uint64_t { hash } * slots) >> 32);
+}
+
+} // namespace
+
+// The folded hash's bits mixed into the top half, which HomeOf reads: the
+// hash leaves the last letters of a name in its low bits alone, and names
+// often differ only there.
+std::uint32_t TIniFileLines::TKeyTable::HashOf(std::string_view name)
+{
+    return static_cast<std::uint32_t>((std::uint64_t { TFoldedHash()(name) } * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
+void TIniFileLines::TKeyTable::Reserve(std::size_t keys)
+{
+    if (keys > slots_.size() * 3 / 4)
+        Grow(std::max(SlotsFor(keys), slots_.size() * 2));
+}
+
+void TIniFileLines::TKeyTable::Clear()
+{
+    slots_.clear();
+    size_ = 0;
+}
+
+// Linear probing from the hash's slot: the name's slot, or the empty one
+// where it would go.
+std::size_t TIniFileLines::TKeyTable::SlotOf(std::string_view name, std::uint32_t hash) const
+{
+    for (std::size_t at = HomeOf(hash, slots_.size());; at = at + 1 == slots_.size() ? 0 : at + 1) {
+        const TKeySlot& slot = slots_[at];
+        if (slot.first == nullptr || (slot.hash == hash && EqualsIgnoringAsciiCase(KeyNameAt(slot.first), name)))
+            return at;
+    }
+}
+
+const TIniFileLines::TKeySlot* TIniFileLines::TKeyTable::Find(std::string_view name) const
+{
+    if (size_ == 0)
+        return nullptr;
+    const TKeySlot& slot = slots_[SlotOf(name, HashOf(name))];
+    return slot.first == nullptr ? nullptr : &slot;
+}
+
+TIniFileLines::TKeySlot* TIniFileLines::TKeyTable::Find(std::string_view name)
+{
+    return const_cast<TKeySlot*>(std::as_const(*this).Find(name));
+}
+
+TIniFileLines::TKeySlot& TIniFileLines::TKeyTable::Add(std::string_view name)
+{
+    if (TKeySlot* const found = Find(name))
+        return *found;
+    Reserve(size_ + 1);
+    const std::uint32_t hash = HashOf(name);
+    TKeySlot& slot = slots_[SlotOf(name, hash)];
+    slot.hash = hash;
+    ++size_;
+    return slot;
+}
+
+// The slots after it that probed past it move back, so that no probe stops
+// short of its name.
+void TIniFileLines::TKeyTable::Erase(TKeySlot& slot)
+{
+    const std::size_t slots = slots_.size();
+    const auto behind = [slots](std::size_t from, std::size_t to) { return (to + slots - from) % slots; };
+    std::size_t hole = static_cast<std::size_t>(&slot - slots_.data());
+    for (std::size_t at = (hole + 1) % slots; slots_[at].first != nullptr; at = (at + 1) % slots) {
+        // A slot whose home lies after the hole, up to the slot, stays.
+        if (behind(HomeOf(slots_[at].hash, slots), at) < behind(hole, at))
+            continue;
+        slots_[hole] = slots_[at];
+        hole = at;
+    }
+    slots_[hole] = {};
+    --size_;
+}
+
+void TIniFileLines::TKeyTable::Grow(std::size_t slots)
+{
+    std::vector<TKeySlot> old(slots);
+    old.swap(slots_);
+    for (const TKeySlot& slot : old) {
+        if (slot.first == nullptr)
+            continue;
+        std::size_t at = HomeOf(slot.hash, slots);
+        while (slots_[at].first != nullptr)
+            at = at + 1 == slots ? 0 : at + 1;
+        slots_[at] = slot;
+    }
+}
+
+TIniFileLines::TSectionLines::TSectionLines(std::pmr::memory_resource* memory)
+    : pieces(memory)
     , by_start(memory)
 {
 }
@@ -202,83 +348,151 @@ TIniFileLines::TIniFileLines(std::string_view text)
 
 TIniFileLines::TIniFileLines(std::size_t size, const std::function<std::size_t(char* into, std::size_t size)>& read)
     : text_memory_(size + block_slack, &PrefaultedPages())
-    , text_(ReadText(text_memory_, size, read))
-    , line_count_(static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n')))
-    , memory_(line_count_ * index_per_line + block_slack, &PrefaultedPages())
-    , sections_(&memory_)
-    , by_name_(&memory_)
-    , keys_(&memory_)
+    , memory_(first_index_block, std::pmr::new_delete_resource())
+    , indexed_(&memory_)
 {
-    keys_.reserve(line_count_);
-    const char* next = text_.data();
-    const char* const end = next + text_.size();
-    Index([&](std::string_view& line, bool& written) {
-        if (next == end)
-            return false;
-        const char* newline = static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
-        line = std::string_view(next, static_cast<std::size_t>(newline + 1 - next));
-        written = false;
-        next = newline + 1;
-        return true;
-    });
+    Index({ { ReadText(text_memory_, size, read) } });
 }
 
-template <class NextLine>
-void TIniFileLines::Index(NextLine next_line)
+void TIniFileLines::Index(const std::vector<TPiece>& pieces)
 {
-    TSection* section = &sections_.emplace_back(&memory_, std::string_view(), std::string_view());
-    std::string_view line;
-    bool written = false;
-    while (next_line(line, written)) {
-        const TPiece piece { line, written };
-        const std::string_view text = LineAt(piece, line.data()).text;
-        const TLineKind kind = KindOf(text);
-        if (kind.kind == TKind::Heading) {
-            section = &sections_.emplace_back(&memory_, text, kind.name);
-            by_name_[kind.name].push_back(std::prev(sections_.end()));
+    indexed_.clear();
+    sections_.clear();
+    by_name_.clear();
+    sections_.emplace_back();
+    // The pieces of the last section: a run as read waits for its first
+    // use; more, after a write made a heading, are its lines at once.
+    std::vector<TPiece> held;
+    const auto close_section = [&] {
+        TSection& section = sections_.back();
+        if (held.size() == 1 && !held.front().written) {
+            section.run = held.front().text;
+        } else if (!held.empty()) {
+            TSectionLines& lines = indexed_.emplace_back(&memory_);
+            for (const TPiece& piece : held)
+                Insert(lines, lines.pieces.end(), piece);
+            IndexKeys(lines);
+            MarkTail(lines);
+            section.lines = &lines;
+        }
+        held.clear();
+    };
+    const auto open_section = [&](std::string_view heading, std::string_view name) {
+        close_section();
+        by_name_.try_emplace(name, sections_.size());
+        sections_.push_back({ heading, name, {} });
+    };
+    for (const TPiece& piece : pieces) {
+        if (piece.written) {
+            if (const TLineKind kind = KindOf(piece.text); kind.kind == TKind::Heading)
+                open_section(piece.text, kind.name);
+            else
+                held.push_back(piece);
             continue;
         }
-        // A line read just after the run before it lengthens that run.
-        TPiece* last = section->pieces.empty() ? nullptr : &section->pieces.back();
-        if (!written && last != nullptr && !last->written && last->text.data() + last->text.size() == line.data())
-            last->text = std::string_view(last->text.data(), last->text.size() + line.size());
-        else
-            Insert(*section, section->pieces.end(), piece);
-        // The lines before the first heading belong to no section.
-        if (kind.kind == TKind::Entry && !section->heading.empty())
-            AddKey(*section, kind.name, line.data());
+        const char* run = piece.text.data();
+        const char* const end = run + piece.text.size();
+        LinesWith(run, end, '[', true, [&](const char* line, const char* next) {
+            const std::string_view heading = LineAt(piece, line).text;
+            if (const TLineKind kind = KindOf(heading); kind.kind == TKind::Heading) {
+                if (line != run)
+                    held.push_back({ std::string_view(run, static_cast<std::size_t>(line - run)) });
+                open_section(heading, kind.name);
+                run = next;
+            }
+        });
+        if (run != end)
+            held.push_back({ std::string_view(run, static_cast<std::size_t>(end - run)) });
     }
-    for (TSection& each : sections_)
-        MarkTail(each);
+    close_section();
 }
 
 void TIniFileLines::Reindex()
 {
-    std::vector<TPiece> lines;
+    std::vector<TPiece> pieces;
     for (const TSection& section : sections_) {
+        if (section.erased)
+            continue;
         if (!section.heading.empty())
-            lines.push_back({ section.heading, true });
-        for (const TPiece& piece : section.pieces) {
-            const char* const end = piece.text.data() + piece.text.size();
-            for (const char* start = piece.text.data(); start != end;) {
-                const char* next = LineAt(piece, start).next;
-                lines.push_back({ std::string_view(start, static_cast<std::size_t>(next - start)), piece.written });
-                start = next;
-            }
-        }
+            pieces.push_back({ section.heading, true });
+        if (section.lines != nullptr)
+            pieces.insert(pieces.end(), section.lines->pieces.begin(), section.lines->pieces.end());
+        else if (!section.run.empty())
+            pieces.push_back({ section.run });
     }
-    keys_.clear();
-    by_name_.clear();
-    sections_.clear();
-    auto next = lines.begin();
-    Index([&](std::string_view& line, bool& written) {
-        if (next == lines.end())
-            return false;
-        line = next->text;
-        written = next->written;
-        ++next;
-        return true;
-    });
+    Index(pieces);
+}
+
+std::size_t TIniFileLines::FindSection(std::string_view section) const
+{
+    const auto found = by_name_.find(section);
+    return found == by_name_.end() ? no_section : found->second;
+}
+
+std::size_t TIniFileLines::AppendSection(std::string_view section)
+{
+    const std::string_view heading = Keep("[", section, "]");
+    // The name as the heading reads: blanks around it or a "]" in it make
+    // it another than the one asked for.
+    const std::string_view name = KindOf(heading).name;
+    by_name_.try_emplace(name, sections_.size());
+    sections_.push_back({ heading, name, {} });
+    return sections_.size() - 1;
+}
+
+TIniFileLines::TSectionLines& TIniFileLines::LinesOf(const TSection& section) const
+{
+    if (section.lines != nullptr)
+        return *section.lines;
+    TSectionLines& lines = indexed_.emplace_back(&memory_);
+    section.lines = &lines;
+    if (!section.run.empty())
+        Insert(lines, lines.pieces.end(), { section.run });
+    IndexKeys(lines);
+    MarkTail(lines);
+    return lines;
+}
+
+template <class Found>
+void TIniFileLines::ForEachKeyLine(const TSectionLines& lines, Found found)
+{
+    for (const TPiece& piece : lines.pieces) {
+        if (piece.written) {
+            if (const TLineKind kind = KindOf(piece.text); kind.kind == TKind::Entry)
+                found(piece.text.data(), kind.name);
+            continue;
+        }
+        // A key's line holds "=".
+        LinesWith(piece.text.data(), piece.text.data() + piece.text.size(), '=', false,
+                  [&](const char* line, const char*) {
+            if (const TLineKind kind = KindOf(LineAt(piece, line).text); kind.kind == TKind::Entry)
+                found(line, kind.name);
+        });
+    }
+}
+
+std::vector<const char*> TIniFileLines::KeyLines(const TSectionLines& lines)
+{
+    std::vector<const char*> starts;
+    ForEachKeyLine(lines, [&](const char* start, std::string_view) { starts.push_back(start); });
+    return starts;
+}
+
+// Counted first, so that the table is made as large as the keys need once.
+void TIniFileLines::IndexKeys(TSectionLines& lines)
+{
+    std::size_t count = 0;
+    ForEachKeyLine(lines, [&](const char*, std::string_view) { ++count; });
+    lines.keys.Clear();
+    lines.keys.Reserve(count);
+    ForEachKeyLine(lines, [&](const char* start, std::string_view name) { AddKey(lines, name, start); });
+}
+
+void TIniFileLines::AddKey(TSectionLines& lines, std::string_view key, const char* start)
+{
+    TKeySlot& slot = lines.keys.Add(key);
+    if (slot.count++ == 0)
+        slot.first = start;
 }
 
 TIniFileLines::TLineSpan TIniFileLines::LineAt(const TPiece& piece, const char* start)
@@ -293,145 +507,127 @@ TIniFileLines::TLineSpan TIniFileLines::LineAt(const TPiece& piece, const char* 
     return { text, newline + 1 };
 }
 
-bool TIniFileLines::StepOn(const TSection& section, TPlace& place)
+bool TIniFileLines::StepOn(const TSectionLines& lines, TPlace& place)
 {
     place.start = LineAt(*place.piece, place.start).next;
     if (place.start != place.piece->text.data() + place.piece->text.size())
         return true;
-    if (++place.piece == section.pieces.end())
+    if (++place.piece == lines.pieces.end())
         return false;
     place.start = place.piece->text.data();
     return true;
 }
 
-bool TIniFileLines::StepBack(const TSection& section, TPlace& place)
+void TIniFileLines::MarkTail(TSectionLines& lines)
 {
-    if (place.start == place.piece->text.data()) {
-        if (place.piece == section.pieces.begin())
-            return false;
-        --place.piece;
-        place.start = place.piece->text.data() + place.piece->text.size();
-    }
-    if (place.piece->written) {
-        place.start = place.piece->text.data();
-        return true;
-    }
-    // The line before ends with the "\n" just before the place.
-    const std::string_view before(place.piece->text.data(),
-                                  static_cast<std::size_t>(place.start - 1 - place.piece->text.data()));
-    const std::size_t newline = before.rfind('\n');
-    place.start = newline == none ? before.data() : before.data() + newline + 1;
-    return true;
-}
-
-void TIniFileLines::MarkTail(TSection& section)
-{
-    if (section.pieces.empty())
+    if (lines.pieces.empty())
         return;
-    TPlace place = section.tail != nullptr
-        ? TPlace { PieceOf(section, section.tail), section.tail }
-        : TPlace { std::prev(section.pieces.end()),
-                   section.pieces.back().text.data() + section.pieces.back().text.size() };
-    while (StepBack(section, place) && IsBlankLine(LineAt(*place.piece, place.start).text))
-        section.tail = place.start;
+    // Back from the tail, or the end, piece by piece: a written line is
+    // blank or not; in a run, the blank lines before the place are the
+    // blanks back from it, up to the end of the last line that is not.
+    auto piece = lines.tail != nullptr ? TPieces::const_iterator(PieceOf(lines, lines.tail)) : lines.pieces.end();
+    const char* place = lines.tail;
+    for (;;) {
+        if (piece == lines.pieces.end() || place == piece->text.data()) {
+            if (piece == lines.pieces.begin())
+                return;
+            --piece;
+            place = piece->text.data() + piece->text.size();
+        }
+        const char* const begin = piece->text.data();
+        if (piece->written) {
+            if (!IsBlankLine(piece->text))
+                return;
+            lines.tail = place = begin;
+            continue;
+        }
+        const char* last = place;
+        while (last != begin && (IsLineBlank(last[-1]) || last[-1] == '\n'))
+            --last;
+        if (last != begin) {
+            if (const char* const blank = NextLineAfter(last, place); blank != place)
+                lines.tail = blank;
+            return;
+        }
+        lines.tail = place = begin;
+    }
 }
 
-TIniFileLines::TPieceAt TIniFileLines::PieceOf(const TSection& section, const char* start)
+TIniFileLines::TPieceAt TIniFileLines::PieceOf(const TSectionLines& lines, const char* start)
 {
-    return std::prev(section.by_start.upper_bound(start))->second;
+    return std::prev(lines.by_start.upper_bound(start))->second;
 }
 
-TIniFileLines::TPieceAt TIniFileLines::Insert(TSection& section, TPieces::const_iterator before, TPiece piece)
+TIniFileLines::TPieceAt TIniFileLines::Insert(TSectionLines& lines, TPieces::const_iterator before, TPiece piece)
 {
-    const TPieceAt at = section.pieces.insert(before, piece);
-    section.by_start.emplace(piece.text.data(), at);
+    const TPieceAt at = lines.pieces.insert(before, piece);
+    lines.by_start.emplace(piece.text.data(), at);
     return at;
 }
 
-TIniFileLines::TPieceAt TIniFileLines::SplitAt(TSection& section, const char* start)
+TIniFileLines::TPieceAt TIniFileLines::SplitAt(TSectionLines& lines, const char* start)
 {
-    const TPieceAt piece = PieceOf(section, start);
+    const TPieceAt piece = PieceOf(lines, start);
     const char* const begin = piece->text.data();
     if (begin == start)
         return piece;
     const char* const end = begin + piece->text.size();
     piece->text = std::string_view(begin, static_cast<std::size_t>(start - begin));
-    return Insert(section, std::next(piece), { std::string_view(start, static_cast<std::size_t>(end - start)), false });
+    return Insert(lines, std::next(piece), { std::string_view(start, static_cast<std::size_t>(end - start)), false });
 }
 
-TIniFileLines::TPlace TIniFileLines::CutOut(TSection& section, const char* start)
+TIniFileLines::TPlace TIniFileLines::CutOut(TSectionLines& lines, const char* start)
 {
-    const TPieceAt piece = SplitAt(section, start);
+    const TPieceAt piece = SplitAt(lines, start);
     const char* const next = LineAt(*piece, start).next;
     const char* const end = piece->text.data() + piece->text.size();
     TPieceAt after = std::next(piece);
     if (next != end)
-        after = Insert(section, after, { std::string_view(next, static_cast<std::size_t>(end - next)), false });
-    section.by_start.erase(start);
-    section.pieces.erase(piece);
-    return { after, after == section.pieces.end() ? nullptr : after->text.data() };
-}
-
-const TIniFileLines::TSection* TIniFileLines::FindSection(std::string_view section) const
-{
-    const auto found = by_name_.find(section);
-    return found == by_name_.end() ? nullptr : &*found->second.front();
-}
-
-TIniFileLines::TSection* TIniFileLines::FindSection(std::string_view section)
-{
-    const auto found = by_name_.find(section);
-    return found == by_name_.end() ? nullptr : &*found->second.front();
-}
-
-const TIniFileLines::TKeyLines* TIniFileLines::FindKey(const TSection& section, std::string_view key) const
-{
-    const auto found = keys_.find({ &section, key });
-    return found == keys_.end() ? nullptr : &found->second;
-}
-
-void TIniFileLines::AddKey(const TSection& section, std::string_view key, const char* start)
-{
-    TKeyLines& lines = keys_[{ &section, key }];
-    if (lines.count++ == 0)
-        lines.first = start;
+        after = Insert(lines, after, { std::string_view(next, static_cast<std::size_t>(end - next)), false });
+    lines.by_start.erase(start);
+    lines.pieces.erase(piece);
+    return { after, after == lines.pieces.end() ? nullptr : after->text.data() };
 }
 
 std::optional<std::string_view> TIniFileLines::Value(std::string_view section, std::string_view key) const
 {
-    const TSection* found = FindSection(section);
-    const TKeyLines* lines = found != nullptr ? FindKey(*found, key) : nullptr;
-    if (lines == nullptr)
+    const std::size_t found = FindSection(section);
+    if (found == no_section)
         return std::nullopt;
-    return KindOf(LineAt(*PieceOf(*found, lines->first), lines->first).text).value;
+    const TSectionLines& lines = LinesOf(sections_[found]);
+    const TKeySlot* const slot = lines.keys.Find(key);
+    if (slot == nullptr)
+        return std::nullopt;
+    const char* const start = slot->first;
+    return KindOf(LineAt(*PieceOf(lines, start), start).text).value;
 }
 
 bool TIniFileLines::HasSection(std::string_view section) const
 {
-    return FindSection(section) != nullptr;
+    return FindSection(section) != no_section;
 }
 
 std::vector<std::string> TIniFileLines::Keys(std::string_view section) const
 {
     std::vector<std::string> keys;
-    const TSection* found = FindSection(section);
-    if (found == nullptr || found->pieces.empty())
+    const std::size_t found = FindSection(section);
+    if (found == no_section)
         return keys;
-    TPlace place { found->pieces.begin(), found->pieces.front().text.data() };
-    do {
-        const TLineKind kind = KindOf(LineAt(*place.piece, place.start).text);
-        if (kind.kind == TKind::Entry && FindKey(*found, kind.name)->first == place.start)
-            keys.emplace_back(kind.name);
-    } while (StepOn(*found, place));
+    const TSectionLines& lines = LinesOf(sections_[found]);
+    for (const char* start : KeyLines(lines)) {
+        const std::string_view name = KindOf(LineAt(*PieceOf(lines, start), start).text).name;
+        if (lines.keys.Find(name)->first == start)
+            keys.emplace_back(name);
+    }
     return keys;
 }
 
 std::vector<std::string> TIniFileLines::Sections() const
 {
     std::vector<std::string> sections;
-    for (auto at = std::next(sections_.begin()); at != sections_.end(); ++at) {
-        if (by_name_.find(at->name)->second.front() == at)
-            sections.emplace_back(at->name);
+    for (std::size_t at = 1; at < sections_.size(); ++at) {
+        if (!sections_[at].erased && FindSection(sections_[at].name) == at)
+            sections.emplace_back(sections_[at].name);
     }
     return sections;
 }
@@ -447,33 +643,77 @@ std::string_view TIniFileLines::Keep(std::string_view a, std::string_view b, std
 void TIniFileLines::Write(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view line = Keep(key, "=", value);
-    TSection* found = FindSection(section);
-    if (found != nullptr) {
-        if (const auto existing = keys_.find({ found, key }); existing != keys_.end()) {
-            const TPlace after = CutOut(*found, existing->second.first);
-            Insert(*found, after.piece, { line, true });
-            existing->second.first = line.data();
-            // The line stays an entry of the same key, as the key was found
-            // by that name, unless its value closes a "[" that begins it.
-            if (KindOf(line).kind == TKind::Heading)
-                Reindex();
-            return;
-        }
-    } else {
-        const std::string_view heading = Keep("[", section, "]");
-        // The name as the heading reads: blanks around it or a "]" in it
-        // make it another than the one asked for.
-        const std::string_view name = KindOf(heading).name;
-        found = &sections_.emplace_back(&memory_, heading, name);
-        by_name_[name].push_back(std::prev(sections_.end()));
+    std::size_t found = FindSection(section);
+    if (found == no_section)
+        found = AppendSection(section);
+    TSectionLines& lines = LinesOf(sections_[found]);
+    if (TKeySlot* const existing = lines.keys.Find(key); existing != nullptr) {
+        const TPlace after = CutOut(lines, existing->first);
+        Insert(lines, after.piece, { line, true });
+        existing->first = line.data();
+        // The line stays an entry of the same key, as the key was found by
+        // that name, unless its value closes a "[" that begins it.
+        if (KindOf(line).kind == TKind::Heading)
+            Reindex();
+        return;
     }
     // Not blank, as it holds "=": the section's blank end stays behind it.
-    Insert(*found, found->tail != nullptr ? SplitAt(*found, found->tail) : found->pieces.end(), { line, true });
+    Insert(lines, lines.tail != nullptr ? SplitAt(lines, lines.tail) : lines.pieces.end(), { line, true });
     const TLineKind kind = KindOf(line);
     if (kind.kind == TKind::Heading)
         Reindex();
     else if (kind.kind == TKind::Entry)
-        AddKey(*found, kind.name, line.data());
+        AddKey(lines, kind.name, line.data());
+}
+
+void TIniFileLines::ReplaceSectionKeys(std::string_view section, const TEntries& entries)
+{
+    std::size_t found = FindSection(section);
+    if (found == no_section) {
+        if (entries.empty())
+            return;
+        found = AppendSection(section);
+    }
+    TSectionLines& lines = LinesOf(sections_[found]);
+    std::vector<const char*> key_lines = KeyLines(lines);
+    const std::size_t kept = std::min(key_lines.size(), entries.size());
+    bool heading = false;
+    const auto line_of = [&](const std::pair<std::string, std::string>& entry) {
+        const std::string_view line = Keep(entry.first, "=", entry.second);
+        heading = heading || KindOf(line).kind == TKind::Heading;
+        return TPiece { line, true };
+    };
+    for (std::size_t i = 0; i < kept; ++i) {
+        const char* const start = key_lines[i];
+        const TLineKind old = KindOf(LineAt(*PieceOf(lines, start), start).text);
+        const std::string line = entries[i].first + "=" + entries[i].second;
+        const TLineKind now = KindOf(line);
+        if (now.kind == TKind::Entry && EqualsIgnoringAsciiCase(now.name, old.name) && now.value == old.value)
+            continue;
+        const TPlace after = CutOut(lines, start);
+        key_lines[i] = Insert(lines, after.piece, line_of(entries[i]))->text.data();
+    }
+    for (std::size_t i = kept; i < key_lines.size(); ++i)
+        CutOut(lines, key_lines[i]);
+    if (entries.size() > kept) {
+        TPieces::const_iterator before = lines.pieces.end();
+        if (kept > 0) {
+            const TPieceAt last = PieceOf(lines, key_lines[kept - 1]);
+            const char* const next = LineAt(*last, key_lines[kept - 1]).next;
+            before = next == last->text.data() + last->text.size() ? std::next(last) : SplitAt(lines, next);
+        } else if (lines.tail != nullptr) {
+            before = SplitAt(lines, lines.tail);
+        }
+        for (std::size_t i = kept; i < entries.size(); ++i)
+            Insert(lines, before, line_of(entries[i]));
+    }
+    if (heading) {
+        Reindex();
+        return;
+    }
+    IndexKeys(lines);
+    lines.tail = nullptr;
+    MarkTail(lines);
 }
 
 bool TIniFileLines::EraseSection(std::string_view section)
@@ -481,75 +721,83 @@ bool TIniFileLines::EraseSection(std::string_view section)
     const auto found = by_name_.find(section);
     if (found == by_name_.end())
         return false;
-    const TSectionAt at = found->second.front();
-    if (!at->pieces.empty()) {
-        TPlace place { at->pieces.begin(), at->pieces.front().text.data() };
-        do {
-            if (const TLineKind kind = KindOf(LineAt(*place.piece, place.start).text); kind.kind == TKind::Entry)
-                keys_.erase({ &*at, kind.name });
-        } while (StepOn(*at, place));
+    TSection& erased = sections_[found->second];
+    erased.erased = true;
+    // The next of that name, if any, counts now.
+    for (std::size_t at = found->second + 1; at < sections_.size(); ++at) {
+        if (!sections_[at].erased && EqualsIgnoringAsciiCase(sections_[at].name, erased.name)) {
+            found->second = at;
+            return true;
+        }
     }
-    found->second.erase(found->second.begin());
-    if (found->second.empty())
-        by_name_.erase(found);
-    sections_.erase(at);
+    by_name_.erase(found);
     return true;
 }
 
 bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
 {
-    TSection* found = FindSection(section);
-    if (found == nullptr)
+    const std::size_t found = FindSection(section);
+    if (found == no_section)
         return false;
-    const auto entry = keys_.find({ found, key });
-    if (entry == keys_.end())
+    TSectionLines& lines = LinesOf(sections_[found]);
+    TKeySlot* const entry = lines.keys.Find(key);
+    if (entry == nullptr)
         return false;
-    const char* const start = entry->second.first;
+    const char* const start = entry->first;
     // Whether it is the last line before the section's blank end.
-    TPlace next { PieceOf(*found, start), start };
-    const bool before_tail = StepOn(*found, next) ? next.start == found->tail : found->tail == nullptr;
-    TPlace after = CutOut(*found, start);
-    if (--entry->second.count == 0) {
-        keys_.erase(entry);
+    TPlace next { PieceOf(lines, start), start };
+    const bool before_tail = StepOn(lines, next) ? next.start == lines.tail : lines.tail == nullptr;
+    TPlace after = CutOut(lines, start);
+    if (--entry->count == 0) {
+        lines.keys.Erase(*entry);
     } else {
         // A duplicate comes after it in its section: the first that holds
         // the key now counts.
-        for (;; StepOn(*found, after)) {
+        for (;; StepOn(lines, after)) {
             const TLineKind kind = KindOf(LineAt(*after.piece, after.start).text);
             if (kind.kind == TKind::Entry && EqualsIgnoringAsciiCase(kind.name, key))
                 break;
         }
-        entry->second.first = after.start;
+        entry->first = after.start;
     }
     // The blank lines before it join the section's blank end.
     if (before_tail)
-        MarkTail(*found);
+        MarkTail(lines);
     return true;
 }
 
 void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
 {
+    const auto write_piece = [&](const TPiece& piece) {
+        // A run whose lines end with "\n" alone is written as it is.
+        if (!piece.written && piece.text.find('\r') == none) {
+            write(piece.text);
+            return;
+        }
+        const char* const end = piece.text.data() + piece.text.size();
+        for (const char* start = piece.text.data(); start != end;) {
+            const TLineSpan line = LineAt(piece, start);
+            write(line.text);
+            write("\n");
+            start = line.next;
+        }
+    };
     for (const TSection& section : sections_) {
+        if (section.erased)
+            continue;
         // A heading is never an empty line: only the section before the
         // first heading has none.
         if (!section.heading.empty()) {
             write(section.heading);
             write("\n");
         }
-        for (const TPiece& piece : section.pieces) {
-            // A run whose lines end with "\n" alone is written as it is.
-            if (!piece.written && piece.text.find('\r') == none) {
-                write(piece.text);
-                continue;
-            }
-            const char* const end = piece.text.data() + piece.text.size();
-            for (const char* start = piece.text.data(); start != end;) {
-                const TLineSpan line = LineAt(piece, start);
-                write(line.text);
-                write("\n");
-                start = line.next;
-            }
+        if (section.lines == nullptr) {
+            if (!section.run.empty())
+                write_piece({ section.run });
+            continue;
         }
+        for (const TPiece& piece : section.lines->pieces)
+            write_piece(piece);
     }
 }
 

@@ -7,6 +7,7 @@
 // lines that a write replaces or adds are new. Section and key names
 // compare ignoring ASCII case, and of duplicates the first counts.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The text without the blanks (space, tab, CR, LF) around it.
@@ -23,6 +25,9 @@ std::string_view TrimIniBlanks(std::string_view text);
 
 class TIniFileLines {
 public:
+    // Keys and values in the order they are to stand.
+    using TEntries = std::vector<std::pair<std::string, std::string>>;
+
     // The text of a file: lines end at "\n", one "\r" before it is dropped,
     // and a last line without an end counts.
     explicit TIniFileLines(std::string_view text = {});
@@ -44,6 +49,16 @@ public:
     // "key=value" in place of the key's line; else after the last line of
     // its section that is not blank; else as a new section at the end.
     void Write(std::string_view section, std::string_view key, std::string_view value);
+    // The section's key lines become the entries' "key=value" lines, in
+    // their order and where the key lines stand: the first entry on the
+    // first key line, the next on the next, whatever their keys; a line
+    // that already reads as its entry (the same key and value) stays as it
+    // is. Key lines beyond the entries go; entries beyond the key lines
+    // follow the last of them (in a section without keys, before its blank
+    // end). The other lines, headings, comments, blanks and text, stay
+    // where they are. A missing section is appended with the entries, when
+    // there are any.
+    void ReplaceSectionKeys(std::string_view section, const TEntries& entries);
     // Each says whether it found something to remove.
     bool EraseSection(std::string_view section);
     bool DeleteKey(std::string_view section, std::string_view key);
@@ -72,22 +87,62 @@ private:
     using TPieces = std::pmr::list<TPiece>;
     using TPieceAt = TPieces::iterator;
 
-    // Lines are known by where they start: no two start at one address.
-    struct TSection {
-        TSection(std::pmr::memory_resource* memory, std::string_view heading_line, std::string_view section_name);
-        // Empty for the lines before the first heading.
-        std::string_view heading;
-        std::string_view name;
+    // A section's keys: for each name, where the first line in the section
+    // that holds it starts, and how many lines there hold it (the next is
+    // looked for only once the first is gone). A table of open addressing
+    // whose slots keep the name's hash and the line, the name being read
+    // from the line where the hashes agree: a key costs a slot of 16 bytes
+    // and the table's room beside it, not a copy of its name.
+    struct TKeySlot {
+        const char* first = nullptr;
+        std::uint32_t hash = 0;
+        std::uint32_t count = 0;
+    };
+    class TKeyTable {
+    public:
+        // Room for that many keys without growing.
+        void Reserve(std::size_t keys);
+        void Clear();
+        // None when the name holds no line.
+        const TKeySlot* Find(std::string_view name) const;
+        TKeySlot* Find(std::string_view name);
+        // The name's slot, a new one (no lines) when it had none.
+        TKeySlot& Add(std::string_view name);
+        void Erase(TKeySlot& slot);
+
+    private:
+        static std::uint32_t HashOf(std::string_view name);
+        std::size_t SlotOf(std::string_view name, std::uint32_t hash) const;
+        void Grow(std::size_t slots);
+
+        std::vector<TKeySlot> slots_;
+        std::size_t size_ = 0;
+    };
+    // The lines of a section once it is first read or written. Lines are
+    // known by where they start: no two start at one address.
+    struct TSectionLines {
+        explicit TSectionLines(std::pmr::memory_resource* memory);
         TPieces pieces;
         // Each piece by where it starts.
         std::pmr::map<const char*, TPieceAt> by_start;
+        TKeyTable keys;
         // Where the blank lines that end the section start, a new key
         // going before them; null when it ends with a line that is not
         // blank.
         const char* tail = nullptr;
     };
-    using TSections = std::pmr::list<TSection>;
-    using TSectionAt = TSections::iterator;
+
+    struct TSection {
+        // Empty for the lines before the first heading, which hold no keys.
+        std::string_view heading;
+        std::string_view name;
+        // Its lines as read, while nothing has asked for them.
+        std::string_view run;
+        // Its lines and keys once something has; then `run` is theirs.
+        mutable TSectionLines* lines = nullptr;
+        // Erased: it stays in the file's order, and writes nothing.
+        bool erased = false;
+    };
 
     // A line's place: its piece, and where it starts in it (the piece's
     // end: after its last line).
@@ -95,79 +150,61 @@ private:
         TPieces::const_iterator piece;
         const char* start;
     };
-
-    // A key's name in its section: the index of every section's keys is
-    // one table, made as large as the file's lines once.
-    struct TKeyName {
-        const TSection* section;
-        std::string_view name;
-    };
-    struct TKeyHash {
-        // Not noexcept, so that the table keeps each entry's hash: a
-        // look-up compares names only where the hashes agree.
-        std::size_t operator()(const TKeyName& key) const;
-    };
-    struct TKeyEqual {
-        bool operator()(const TKeyName& a, const TKeyName& b) const;
-    };
-    // Where the first line of a key in its section starts, and how many
-    // lines there hold it: the next is looked for only once the first is
-    // gone.
-    struct TKeyLines {
-        const char* first = nullptr;
-        std::size_t count = 0;
-    };
-
-    // Each section name's sections in file order.
-    using TSectionIndex
-        = std::pmr::unordered_map<std::string_view, std::pmr::vector<TSectionAt>, TFoldedHash, TFoldedEqual>;
-    using TKeyIndex = std::pmr::unordered_map<TKeyName, TKeyLines, TKeyHash, TKeyEqual>;
-
-    // Indexes the lines that next_line(line, written) gives while it
-    // answers true, in their order, into an empty index: a line read from
-    // the file comes with its end, a written one without.
-    template <class NextLine>
-    void Index(NextLine next_line);
-    // Indexes the lines as they are now.
-    void Reindex();
-    const TSection* FindSection(std::string_view section) const;
-    TSection* FindSection(std::string_view section);
-    // The lines of the section's key; none when it has none.
-    const TKeyLines* FindKey(const TSection& section, std::string_view key) const;
-    // Indexes a line of the section that holds the key, after its others.
-    void AddKey(const TSection& section, std::string_view key, const char* start);
-
-    // The piece that holds the line that starts there.
-    static TPieceAt PieceOf(const TSection& section, const char* start);
-    // The piece a line starts, split off the run it starts in.
-    static TPieceAt SplitAt(TSection& section, const char* start);
-    // Takes the line out of its piece; where the line after it is.
-    static TPlace CutOut(TSection& section, const char* start);
-    static TPieceAt Insert(TSection& section, TPieces::const_iterator before, TPiece piece);
     // The line's text without its end, and where the next line starts.
     struct TLineSpan {
         std::string_view text;
         const char* next;
     };
+
+    static constexpr std::size_t no_section = static_cast<std::size_t>(-1);
+
+    // Indexes the pieces, in their order, into an empty index: the lines of
+    // a run as read, each with its end, or one written line without.
+    void Index(const std::vector<TPiece>& pieces);
+    // Indexes the lines as they are now, after a write made a heading.
+    void Reindex();
+    // The first section of that name still in the file; no_section when
+    // there is none.
+    std::size_t FindSection(std::string_view section) const;
+    // A new section at the end of the file; its index.
+    std::size_t AppendSection(std::string_view section);
+    // The section's lines, indexed when first asked for.
+    TSectionLines& LinesOf(const TSection& section) const;
+    // Calls found(start, name) for every line of the section that holds a
+    // key, in order.
+    template <class Found>
+    static void ForEachKeyLine(const TSectionLines& lines, Found found);
+    // The start of every line of the section that holds a key, in order.
+    static std::vector<const char*> KeyLines(const TSectionLines& lines);
+    // Indexes the lines of the section that hold keys, afresh.
+    static void IndexKeys(TSectionLines& lines);
+    // Indexes a line of the section that holds the key, after its others.
+    static void AddKey(TSectionLines& lines, std::string_view key, const char* start);
+
+    // The piece that holds the line that starts there.
+    static TPieceAt PieceOf(const TSectionLines& lines, const char* start);
+    // The piece a line starts, split off the run it starts in.
+    static TPieceAt SplitAt(TSectionLines& lines, const char* start);
+    // Takes the line out of its piece; where the line after it is.
+    static TPlace CutOut(TSectionLines& lines, const char* start);
+    static TPieceAt Insert(TSectionLines& lines, TPieces::const_iterator before, TPiece piece);
     static TLineSpan LineAt(const TPiece& piece, const char* start);
-    // The place of the line before the place; false at the section's start.
-    static bool StepBack(const TSection& section, TPlace& place);
     // The place of the line after the place, across pieces; false at the
     // section's end.
-    static bool StepOn(const TSection& section, TPlace& place);
+    static bool StepOn(const TSectionLines& lines, TPlace& place);
     // Moves the section's tail back before the blank lines just before it.
-    static void MarkTail(TSection& section);
+    static void MarkTail(TSectionLines& lines);
     // The pieces joined, in memory that lasts as long as the index.
     std::string_view Keep(std::string_view a, std::string_view b, std::string_view c);
 
     // The text as read, in memory of its own as large as the text; then
-    // the index and the written lines, in memory as large as the text's
-    // lines need at first.
+    // the written lines and the lines of the sections asked for, in memory
+    // that grows with them.
     std::pmr::monotonic_buffer_resource text_memory_;
-    std::string_view text_;
-    std::size_t line_count_;
-    std::pmr::monotonic_buffer_resource memory_;
-    TSections sections_;
-    TSectionIndex by_name_;
-    TKeyIndex keys_;
+    mutable std::pmr::monotonic_buffer_resource memory_;
+    mutable std::pmr::list<TSectionLines> indexed_;
+    // In file order, the lines before the first heading first.
+    std::vector<TSection> sections_;
+    // Each section name's first section still in the file.
+    std::unordered_map<std::string_view, std::size_t, TFoldedHash, TFoldedEqual> by_name_;
 };

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -230,19 +236,87 @@ TEST_F(HistoryComboBoxTest, SectionIsTheNameUnlessGiven)
     EXPECT_TRUE(ini.SectionExists("PrintAngle"));
 }
 
-TEST_F(HistoryComboBoxTest, SavingReplacesTheWholeSection)
+// The section's keys become the list where they stand: each entry on a
+// key line in turn, lines left over gone, more entries after the last key
+// line; its heading, the comments and blanks in it and after it, and the
+// sections around it stay where they were.
+TEST_F(HistoryComboBoxTest, SavingRewritesTheSectionInItsPlace)
 {
-    const fs::path file = Write("replace.ini",
-                                "[before]\nk=1\n[hcbTest]\nHistoryCount=5\nHistory0=a\nHistory1=b\nHistory2=c\n"
-                                "History3=d\nHistory4=e\nOther=1\n[after]\nk=2\n");
-    auto box = MakeBox(QString::fromStdString(file.string()), hsManual);
-    box->addItems({ "x", "y" });
-    box->SaveToFile(QString::fromStdString(file.string()));
-    const TIniFile ini(file);
-    EXPECT_EQ(ini.ReadSection("hcbTest"), (std::vector<std::string> { "HistoryCount", "History0", "History1" }));
-    EXPECT_EQ(ini.ReadString("hcbTest", "History1", ""), "y");
-    EXPECT_EQ(ini.ReadString("before", "k", ""), "1");
-    EXPECT_EQ(ini.ReadString("after", "k", ""), "2");
+    const std::string before = "[before]\nk=1\n";
+    const std::string after = "[after]\nk=2\n";
+    const struct {
+        const char* what;
+        QStringList items;
+        std::string section;
+        std::string saved;
+    } cases[] = {
+        { "fewer", { "x", "y" },
+          "[hcbTest]\n; my note\nHistoryCount=5\nHistory0=a\n\nHistory1=b\n; between\nHistory2=c\nHistory3=d\n"
+          "History4=e\nOther=1\n; last\n\n",
+          "[hcbTest]\n; my note\nHistoryCount=2\nHistory0=x\n\nHistory1=y\n; between\n; last\n\n" },
+        { "more", { "x", "y", "z" }, "[hcbTest]\nHistoryCount=1\n; my note\nHistory0=a\n; last\n",
+          "[hcbTest]\nHistoryCount=3\n; my note\nHistory0=x\nHistory1=y\nHistory2=z\n; last\n" },
+        { "none before", { "x" }, "[hcbTest]\n; my note\n\n", "[hcbTest]\n; my note\nHistoryCount=1\nHistory0=x\n\n" },
+        { "empty", {}, "[hcbTest]\nHistoryCount=1\nHistory0=a\n; my note\n",
+          "[hcbTest]\nHistoryCount=0\n; my note\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = Write("replace.ini", before + c.section + after);
+        auto box = MakeBox(QString::fromStdString(file.string()), hsManual);
+        box->addItems(c.items);
+        box->SaveToFile(QString::fromStdString(file.string()));
+        EXPECT_EQ(ReadFileBytes(file), before + c.saved + after);
+    }
+}
+
+// Settings files as the program writes them, with the lines a user may add
+// anywhere (comments, blank lines, text): a history saved as it was loaded
+// leaves each file byte for byte, and one that changed leaves every line
+// that is not one of its keys where it was.
+TEST_F(HistoryComboBoxTest, AHistorySavedKeepsTheUsersLines)
+{
+    const std::vector<std::string> written = {
+        "[Position]", "Left=10", "Top=20", "[hcbTest]", "HistoryCount=3", "History0=420 , 297",
+        "History1=841 , 594", "History2=100", "[PrintAngle]", "HistoryCount=1", "History0=30", "[Raster]",
+        "Release=1",
+    };
+    const std::vector<std::string> added = { "; my note", "", "  ", "text without a key", "; History9=x" };
+    const auto history_key = [](const std::string& line) { return line.starts_with("History"); };
+    std::mt19937 random(150);
+    for (int mutation = 0; mutation < 150; ++mutation) {
+        std::vector<std::string> lines = written;
+        for (int more = 1 + static_cast<int>(random() % 3); more > 0; --more)
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(random() % (lines.size() + 1)),
+                         added[random() % added.size()]);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        SCOPED_TRACE(text);
+        const fs::path file = Write("mutated.ini", text);
+        const bool change = mutation % 2 == 1;
+        {
+            auto box = MakeBox(QString::fromStdString(file.string()));
+            box->Loaded();
+            if (change)
+                box->AddText("1189 , 841");
+        }
+        const std::string saved = ReadFileBytes(file);
+        if (!change) {
+            ASSERT_EQ(saved, text);
+            continue;
+        }
+        std::vector<std::string> kept, saved_lines;
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept), std::not_fn(history_key));
+        std::istringstream reader(saved);
+        for (std::string line; std::getline(reader, line);) {
+            if (!history_key(line))
+                saved_lines.push_back(line);
+        }
+        ASSERT_EQ(saved_lines, kept);
+        EXPECT_EQ(TIniFile(file).ReadString("hcbTest", "History0", ""), "1189 , 841");
+        EXPECT_EQ(TIniFile(file).ReadInteger("hcbTest", "HistoryCount", 0), 4);
+    }
 }
 
 TEST_F(HistoryComboBoxTest, NameWithoutFolderLivesInTheSettingsFolder)

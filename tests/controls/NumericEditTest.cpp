@@ -13,10 +13,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Runs the queued calls: what an edit tells once the focus change is over.
+void RunQueuedCalls()
+{
+    QCoreApplication::processEvents();
+}
 
 const QString yen = QString(QChar(0x00A5));
 
@@ -112,47 +119,87 @@ TEST_F(NumericEditTest, NumberEditAbsKeepsValuesPositive)
     EXPECT_EQ(later.Value(), 2147483647);
 }
 
+// Typed (full-width forms too) or pasted, left or assigned: a text that
+// is no integer is refused and told, and changes nothing; left, it stays
+// as typed with the focus back in the edit, and no Left is emitted.
 TEST_F(NumericEditTest, NumberEditReadsItsTextWhenLeftOrAssigned)
 {
     const struct {
-        const char* text;
-        int value;
+        const char8_t* text;
+        std::optional<int> value;
     } cases[] = {
-        { "12a", 0 },
-        { "", 0 },
-        { "-12", -12 },
-        { "2147483647", 2147483647 },
+        { u8"", 0 },
+        { u8"-12", -12 },
+        { u8"2147483647", 2147483647 },
         // Beyond 32 bits is the end it passes.
-        { "99999999999", 2147483647 },
-        { "1,234", 0 },
+        { u8"99999999999", 2147483647 },
+        { u8"１２０", 120 },
+        { u8"－１２", -12 },
+        { u8"ー１２", -12 },
+        { u8"　４２　", 42 },
+        { u8"　", 0 },
+        { u8"９９９９９９９９９９９", 2147483647 },
+        { u8"12a", std::nullopt },
+        { u8"1,234", std::nullopt },
+        { u8"１，２３４", std::nullopt },
+        { u8"１２．５", std::nullopt },
+        { u8"-", std::nullopt },
+        { u8"ａｂｃ", std::nullopt },
     };
+    TRecordedMessages messages;
     auto* edit = ShowInWindow<TNumberEdit>();
+    QSignalSpy left(edit, &TNumberEdit::Left);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(c.text));
+        SCOPED_TRACE(text.toStdString());
+        const qsizetype told = messages.Texts().size();
+        const qsizetype lefts = left.size();
         edit->SetValue(7);
         Enter(edit);
-        edit->setText(c.text); // as pasted
+        edit->setText(text); // as pasted
         Leave();
-        EXPECT_EQ(edit->Value(), c.value);
-        EXPECT_EQ(edit->text(), QString::number(c.value));
+        RunQueuedCalls();
+        if (c.value) {
+            EXPECT_EQ(edit->Value(), *c.value);
+            EXPECT_EQ(edit->text(), QString::number(*c.value));
+            EXPECT_EQ(left.size(), lefts + 1);
+            EXPECT_EQ(messages.Texts().size(), told);
+        } else {
+            EXPECT_EQ(edit->Value(), 7);
+            EXPECT_TRUE(edit->Refused());
+            EXPECT_EQ(edit->text(), text);
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(edit->selectedText(), text);
+            EXPECT_EQ(left.size(), lefts);
+            ASSERT_EQ(messages.Texts().size(), told + 1);
+            EXPECT_EQ(messages.Texts().back(), "'" + text + "' は整数ではありません");
+        }
+        Leave();
+        RunQueuedCalls();
 
+        const qsizetype told_before_assigning = messages.Texts().size();
         edit->SetValue(7);
-        edit->SetText(c.text);
-        EXPECT_EQ(edit->Value(), c.value);
+        edit->SetText(text);
+        EXPECT_EQ(edit->Value(), c.value.value_or(7));
+        EXPECT_EQ(edit->text(), QString::number(c.value.value_or(7)));
+        EXPECT_FALSE(edit->Refused());
+        EXPECT_EQ(messages.Texts().size(), told_before_assigning + (c.value ? 0 : 1));
     }
 }
 
 // The oracle of an integer text: a sign, then digits only, compared as
 // digit strings with the ends of 32 bits, so that no conversion of any
-// width is trusted; what is no integer is 0.
-int SaturatedIntegerOracle(const std::string& text)
+// width is trusted; an empty text is 0, and what is no integer is none.
+std::optional<int> SaturatedIntegerOracle(const std::string& text)
 {
+    if (text.empty())
+        return 0;
     std::string digits = text;
-    const bool negative = !digits.empty() && digits[0] == '-';
-    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+'))
+    const bool negative = digits[0] == '-';
+    if (digits[0] == '-' || digits[0] == '+')
         digits.erase(0, 1);
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
+        return std::nullopt;
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     const std::string end = negative ? "2147483648" : "2147483647";
     const bool past = digits.size() > end.size() || (digits.size() == end.size() && digits > end);
@@ -163,7 +210,8 @@ int SaturatedIntegerOracle(const std::string& text)
 
 // Texts around either end of 32 bits and digit strings of every length up
 // to 40, with signs and leading zeros, typed (digits) or pasted (a sign) and
-// left: a number past an end reads as that end, never as 0.
+// left: a number past an end reads as that end, never as 0; a text that is
+// no integer is refused, the value kept and the text as typed.
 TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
 {
     std::vector<std::string> texts;
@@ -184,10 +232,13 @@ TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
     for (const char* other : { "", "-", "12a", "1,234", "--5", "99999999999999999999x", " 4294967296 " })
         texts.emplace_back(other);
 
+    TRecordedMessages messages;
     auto* edit = ShowInWindow<TNumberEdit>();
     int wrong = 0;
     for (const std::string& text : texts) {
-        const int expected = SaturatedIntegerOracle(QString::fromStdString(text).trimmed().toStdString());
+        const std::optional<int> number = SaturatedIntegerOracle(QString::fromStdString(text).trimmed().toStdString());
+        const int expected = number.value_or(7);
+        const QString shown = number ? QString::number(expected) : QString::fromStdString(text);
         edit->SetValue(7);
         Enter(edit);
         const QString typed = QString::fromStdString(text);
@@ -196,10 +247,11 @@ TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
         else
             edit->insert(typed); // as pasted
         Leave();
-        if ((edit->Value() != expected || edit->text() != QString::number(expected)) && ++wrong <= 5)
+        if ((edit->Value() != expected || edit->text() != shown) && ++wrong <= 5)
             ADD_FAILURE() << '"' << text << "\" reads as " << edit->Value() << " shown \"" << edit->text().toStdString()
-                          << "\", not " << expected;
+                          << "\", not " << expected << " shown \"" << shown.toStdString() << '"';
     }
+    RunQueuedCalls();
     EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
 
     // With Abs the lowest end, which has no positive counterpart, is the
@@ -211,27 +263,34 @@ TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
     EXPECT_EQ(edit->Value(), std::numeric_limits<int>::max());
 }
 
+// A full-width form is filtered as its ASCII one; other characters from
+// U+0080 up pass, to be refused with the text if it is no number.
 TEST_F(NumericEditTest, KeysAreFilteredPerCharacter)
 {
     const struct {
-        char key;
+        char16_t key;
         bool number_takes;
         bool float_takes;
     } cases[] = {
-        { '5', true, true },   { '-', false, true }, { '+', false, true }, { '.', false, true },
-        { ',', false, false }, { '/', false, false }, { '*', false, false }, { '!', false, false },
-        { 'e', false, false }, { ' ', true, true },
+        { u'5', true, true },     { u'-', false, true },    { u'+', false, true },    { u'.', false, true },
+        { u',', false, false },   { u'/', false, false },   { u'*', false, false },   { u'!', false, false },
+        { u'e', false, false },   { u' ', true, true },     { 0xFF15, true, true },   { 0xFF0D, false, true },
+        { 0x30FC, false, true },  { 0xFF0B, false, true },  { 0xFF0E, false, true },  { 0x3002, false, true },
+        { 0xFF0C, false, false }, { 0x3001, false, false }, { 0x3000, true, true },   { 0xFF41, true, true },
     };
     TNumberEdit number;
     TFloatEdit real;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(1, c.key));
+        const QString key(QChar(c.key));
+        SCOPED_TRACE(key.toStdString());
         number.setText("");
         real.setText("");
-        QTest::keyClicks(&number, QString(QLatin1Char(c.key)));
-        QTest::keyClicks(&real, QString(QLatin1Char(c.key)));
-        EXPECT_EQ(number.text(), c.number_takes ? QString(QLatin1Char(c.key)) : QString());
-        EXPECT_EQ(real.text(), c.float_takes ? QString(QLatin1Char(c.key)) : QString());
+        // QTest maps only ASCII to keys: a character beyond it comes as the
+        // text of a key without a code, as an input method gives it.
+        for (QWidget* edit : { static_cast<QWidget*>(&number), static_cast<QWidget*>(&real) })
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, key, Qt::NoModifier);
+        EXPECT_EQ(number.text(), c.number_takes ? key : QString());
+        EXPECT_EQ(real.text(), c.float_takes ? key : QString());
     }
     // Backspace still edits.
     number.setText("12");
@@ -307,25 +366,76 @@ TEST_F(NumericEditTest, FloatEditLeftEmptyShowsZero)
     EXPECT_EQ(edit->text(), "0.00");
 }
 
+// Full-width forms read as their ASCII ones; a text that is still no number
+// ("0,5" where the point is ".") keeps the value and stays as typed, told
+// once the focus change is over, the focus then back in the edit with the
+// text selected; entering and leaving again with a number takes it.
 TEST_F(NumericEditTest, FloatEditLeftWithNoNumberKeepsItsValueAndTellsTheUser)
 {
+    const struct {
+        const char8_t* text;
+        std::optional<double> value;
+    } cases[] = {
+        { u8"１２．５", 12.5 },     { u8"－０．２５", -0.25 }, { u8"＋３", 3 },           { u8"３。５", 3.5 },
+        { u8"　", 0 },              { u8"1.2.3", std::nullopt }, { u8"0,5", std::nullopt }, { u8"０，５", std::nullopt },
+        { u8"ａｂｃ", std::nullopt }, { u8"1e999", std::nullopt },
+    };
     TRecordedMessages messages;
     auto* edit = ShowInWindow<TFloatEdit>();
     edit->SetPlace(1);
-    edit->SetValue(2.5);
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(c.text));
+        SCOPED_TRACE(text.toStdString());
+        edit->SetValue(2.5);
+        Enter(edit);
+        edit->setText(text);
+        Leave();
+        const qsizetype told = messages.Texts().size();
+        if (c.value) {
+            EXPECT_EQ(edit->Value(), *c.value);
+            EXPECT_FALSE(edit->Refused());
+            RunQueuedCalls();
+            EXPECT_EQ(messages.Texts().size(), told);
+            continue;
+        }
+        EXPECT_EQ(edit->Value(), 2.5);
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_TRUE(other_->hasFocus());
+        // The message comes once the focus change is over.
+        RunQueuedCalls();
+        ASSERT_EQ(messages.Texts().size(), told + 1);
+        EXPECT_EQ(messages.Texts().back(), "'" + text + "' は浮動小数点数ではありません");
+        EXPECT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_EQ(edit->selectedText(), text);
+        // Mended, it is taken.
+        edit->setText(QStringLiteral("４"));
+        Leave();
+        RunQueuedCalls();
+        EXPECT_EQ(edit->Value(), 4.0);
+        EXPECT_EQ(edit->text(), "4.0");
+        EXPECT_FALSE(edit->Refused());
+        EXPECT_EQ(messages.Texts().size(), told + 1);
+    }
+}
+
+// A value given to an edit that holds a refused text replaces the text: the
+// focus does not come back to it for a text that has gone.
+TEST_F(NumericEditTest, AValueGivenReplacesARefusedText)
+{
+    TRecordedMessages messages;
+    auto* edit = ShowInWindow<TNumberEdit>();
     Enter(edit);
-    edit->setText("1.2.3");
+    edit->setText(QStringLiteral("abc"));
     Leave();
-    EXPECT_EQ(edit->Value(), 2.5);
-    EXPECT_EQ(edit->text(), "2.5");
+    ASSERT_TRUE(edit->Refused());
+    edit->SetValue(9);
+    RunQueuedCalls();
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_FALSE(edit->Refused());
     EXPECT_TRUE(other_->hasFocus());
-    // The message comes once the focus change is over.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(messages.Texts(), QStringList { "'1.2.3' は浮動小数点数ではありません" });
-    // Entering again works as before.
     Enter(edit);
-    EXPECT_EQ(edit->text(), "2.5");
-    EXPECT_EQ(edit->selectedText(), "2.5");
+    EXPECT_EQ(edit->text(), "9");
 }
 
 TEST_F(NumericEditTest, FloatEditTextAssignment)

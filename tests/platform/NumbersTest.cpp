@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <gtest/gtest.h>
 #include <locale.h>
 
@@ -144,17 +145,21 @@ TEST(Numbers, FormattingIgnoresTheProcessLocale)
     EXPECT_EQ(leading, 420.5);
 }
 
+// LeadingFloat reads 0 where LeadingNumber finds no number.
 TEST(Numbers, LeadingNumbers)
 {
     const struct {
         const char* text;
-        double value;
+        std::optional<double> number;
     } cases[] = {
-        { "420", 420 },     { "  12.5 mm", 12.5 }, { "\t-3e2x", -300 }, { "+7.", 7 }, { ".5", 0.5 },
-        { "420297 ", 420297 }, { "", 0 },        { "abc", 0 },        { " ", 0 },  { "1,5", 1 },
+        { "420", 420 },     { "  12.5 mm", 12.5 }, { "\t-3e2x", -300 }, { "+7.", 7 },         { ".5", 0.5 },
+        { "420297 ", 420297 }, { "1,5", 1 },       { "0", 0 },          { "", std::nullopt }, { "abc", std::nullopt },
+        { " ", std::nullopt }, { "-", std::nullopt },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LeadingFloat(c.text), c.value) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeadingNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(LeadingFloat(c.text), c.number.value_or(0)) << c.text;
+    }
 }
 
 TEST(Numbers, PrintfCountsBytes)

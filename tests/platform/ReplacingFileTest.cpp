@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -41,12 +42,15 @@ std::string Repeated(std::string_view piece, int times)
     return text;
 }
 
-unsigned ModeOf(const std::filesystem::path& path)
+struct stat StatusOf(const std::filesystem::path& path)
 {
     struct stat status {};
     EXPECT_EQ(stat(path.c_str(), &status), 0);
-    return status.st_mode & 07777;
+    return status;
 }
+
+// An owner and group the tests give to files when they run as root.
+constexpr unsigned nobody = 65534;
 
 } // namespace
 
@@ -108,20 +112,41 @@ TEST(ReplacingFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "locked.bmp" });
 }
 
-// The new file takes the old one's permissions, and a link to a file
-// replaces the file it links to, the link staying a link.
-TEST(ReplacingFile, AReplacedFileKeepsItsPermissionsAndItsLink)
+// The new file takes the old one's permissions and, where the process may
+// give them (root may give any), its owner and group; a link to a file
+// replaces the file it links to, the link staying a link, and a link that
+// names no file yet, through another link and relative to each one's
+// folder, makes the file it names.
+TEST(ReplacingFile, AReplacedFileKeepsItsPermissionsOwnerAndLinks)
 {
     TempDir folder;
     const std::filesystem::path file = folder.Write("out.bmp", "old");
     ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(file.c_str(), nobody, nobody), 0);
+    }
     const std::filesystem::path link = folder.File("link.bmp");
     std::filesystem::create_symlink("out.bmp", link);
     ASSERT_EQ(Replace(link, "new"), TReplacingFile::TEnd::Replaced);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadFileBytes(file), "new");
-    EXPECT_EQ(ModeOf(file), 0640u);
-    EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "link.bmp", "out.bmp" }));
+    const struct stat status = StatusOf(file);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, nobody);
+        EXPECT_EQ(status.st_gid, nobody);
+    }
+
+    std::filesystem::create_directory(folder.File("sub"));
+    const std::filesystem::path chain = folder.File("chain.bmp");
+    std::filesystem::create_symlink("sub/next.bmp", chain);
+    std::filesystem::create_symlink("../made.bmp", folder.File("sub") / "next.bmp");
+    ASSERT_EQ(Replace(chain, "made"), TReplacingFile::TEnd::Replaced);
+    EXPECT_TRUE(std::filesystem::is_symlink(chain));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("sub") / "next.bmp"));
+    EXPECT_EQ(ReadFileBytes(folder.File("made.bmp")), "made");
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "chain.bmp", "link.bmp", "made.bmp", "out.bmp", "sub" }));
 }
 
 // A file dropped, or left without being put in place, takes its temporary

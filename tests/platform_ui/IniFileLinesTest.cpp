@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <random>
 #include <string>
@@ -69,7 +70,7 @@ public:
         if (heading == npos)
             return keys;
         std::string name, value;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
             if (IsEntry(lines_[i], name, value)
                 && std::none_of(keys.begin(), keys.end(), [&](const std::string& k) { return SameName(k, name); }))
                 keys.push_back(name);
@@ -103,6 +104,41 @@ public:
             lines_.push_back("[" + section + "]");
             lines_.push_back(line);
         }
+    }
+    // The section's key lines, by their places, take the entries; a line
+    // that reads as its entry stays.
+    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries)
+    {
+        const std::size_t heading = FindSection(section);
+        if (heading == npos) {
+            if (!entries.empty())
+                lines_.push_back("[" + section + "]");
+            for (const auto& [key, value] : entries)
+                lines_.push_back(key + "=" + value);
+            return;
+        }
+        std::vector<std::size_t> key_lines;
+        std::string name, value;
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
+            if (IsEntry(lines_[i], name, value))
+                key_lines.push_back(i);
+        }
+        const std::size_t kept = std::min(key_lines.size(), entries.size());
+        for (std::size_t i = 0; i < kept; ++i) {
+            const std::string line = entries[i].first + "=" + entries[i].second;
+            std::string new_name, new_value;
+            IsEntry(lines_[key_lines[i]], name, value);
+            if (IsHeading(line, new_name) || !IsEntry(line, new_name, new_value) || !SameName(name, new_name)
+                || value != new_value)
+                lines_[key_lines[i]] = line;
+        }
+        std::size_t at = kept > 0 ? key_lines[kept - 1] + 1 : SectionEnd(heading);
+        while (kept == 0 && at > heading + 1 && Trim(lines_[at - 1]).empty())
+            --at;
+        for (std::size_t i = kept; i < entries.size(); ++i, ++at)
+            lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entries[i].first + "=" + entries[i].second);
+        for (std::size_t i = key_lines.size(); i-- > kept;)
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(key_lines[i]));
     }
     bool EraseSection(const std::string& section)
     {
@@ -179,7 +215,7 @@ private:
         if (heading == npos)
             return npos;
         std::string name, text;
-        for (std::size_t i = heading + 1; i < SectionEnd(heading); ++i) {
+        for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
             if (IsEntry(lines_[i], name, text) && SameName(name, key)) {
                 if (value != nullptr)
                     *value = text;
@@ -251,6 +287,37 @@ void ExpectSameAnswers(const TIniFileLines& lines, const RescanningOracle& oracl
 
 } // namespace
 
+// The entries a section's keys are replaced with: its own as they read,
+// the same with one more, one less or one changed, or any.
+TIniFileLines::TEntries GeneratedEntries(std::mt19937& random, const RescanningOracle& oracle,
+                                         const std::string& section)
+{
+    TIniFileLines::TEntries entries;
+    if (random() % 2 == 0) {
+        for (const std::string& key : oracle.Keys(section))
+            entries.emplace_back(key, *oracle.Value(section, key));
+        switch (random() % 4) {
+        case 0:
+            entries.emplace_back(Pick(random, key_names), Pick(random, values));
+            break;
+        case 1:
+            if (!entries.empty())
+                entries.pop_back();
+            break;
+        case 2:
+            if (!entries.empty())
+                entries[random() % entries.size()].second = Pick(random, values);
+            break;
+        }
+        return entries;
+    }
+    for (int i = static_cast<int>(random() % 5); i > 0; --i)
+        entries.emplace_back(Pick(random, key_names), Pick(random, values));
+    return entries;
+}
+
+// The text after every step, and every answer after some of them: a
+// section that nothing has read in between is written as it was read.
 TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
 {
     std::mt19937 random(59);
@@ -259,11 +326,13 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
         TIniFileLines lines(text);
         RescanningOracle oracle(text);
         std::string history = "file: " + text + "\n";
-        ExpectSameAnswers(lines, oracle, history);
+        ASSERT_EQ(lines.Text(), oracle.Text()) << history;
+        if (random() % 2 == 0)
+            ExpectSameAnswers(lines, oracle, history);
         for (int step = 0; step < 12; ++step) {
             const std::string section = Pick(random, section_names);
             const std::string key = Pick(random, key_names);
-            switch (random() % 5) {
+            switch (random() % 6) {
             case 0:
                 history += "erase [" + section + "]\n";
                 ASSERT_EQ(lines.EraseSection(section), oracle.EraseSection(section)) << history;
@@ -272,6 +341,16 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
                 history += "delete [" + section + "] " + key + "\n";
                 ASSERT_EQ(lines.DeleteKey(section, key), oracle.DeleteKey(section, key)) << history;
                 break;
+            case 2: {
+                const TIniFileLines::TEntries entries = GeneratedEntries(random, oracle, section);
+                history += "replace the keys of [" + section + "] with";
+                for (const auto& [entry_key, value] : entries)
+                    history += " " + entry_key + "=" + value + ";";
+                history += "\n";
+                lines.ReplaceSectionKeys(section, entries);
+                oracle.ReplaceSectionKeys(section, entries);
+                break;
+            }
             default: {
                 const std::string value = Pick(random, values);
                 history += "write [" + section + "] " + key + "=" + value + "\n";
@@ -279,9 +358,47 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
                 oracle.Write(section, key, value);
             }
             }
-            ExpectSameAnswers(lines, oracle, history);
+            ASSERT_EQ(lines.Text(), oracle.Text()) << history;
+            if (random() % 3 == 0)
+                ExpectSameAnswers(lines, oracle, history);
+        }
+        ExpectSameAnswers(lines, oracle, history);
+    }
+}
+
+// A section of many keys, which its table finds by their hashes: keys
+// written, deleted (duplicates among them) and written again in any order,
+// growing and emptying the table, are found as the oracle finds them.
+TEST(IniFileLines, AgreesWithTheOracleOnASectionOfManyKeys)
+{
+    std::mt19937 random(300);
+    const auto name = [&](int number) {
+        std::string key = "Key" + std::to_string(number);
+        key[random() % 3] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[random() % 3])));
+        return key;
+    };
+    std::string text = "[S]\n";
+    for (int i = 0; i < 200; ++i)
+        text += name(static_cast<int>(random() % 150)) + "=" + std::to_string(i) + "\n";
+    TIniFileLines lines(text);
+    RescanningOracle oracle(text);
+    for (int step = 0; step < 600; ++step) {
+        const std::string key = name(static_cast<int>(random() % 180));
+        if (random() % 2 == 0) {
+            ASSERT_EQ(lines.DeleteKey("S", key), oracle.DeleteKey("S", key)) << key;
+        } else {
+            lines.Write("s", key, std::to_string(step));
+            oracle.Write("s", key, std::to_string(step));
+        }
+        for (int number = 0; number < 180; number += 7) {
+            const std::optional<std::string_view> value = lines.Value("S", "key" + std::to_string(number));
+            ASSERT_EQ(value ? std::optional<std::string>(*value) : std::nullopt,
+                      oracle.Value("S", "key" + std::to_string(number)))
+                << step;
         }
     }
+    EXPECT_EQ(lines.Keys("S"), oracle.Keys("S"));
+    EXPECT_EQ(lines.Text(), oracle.Text());
 }
 
 // The blank lines that end a section stay at its end as keys come and go,

@@ -5,9 +5,16 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
+#include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -108,6 +115,113 @@ TEST(IniFile, AnotherFileInItsPlaceIsReadAgain)
     std::filesystem::last_write_time(other, written);
     std::filesystem::rename(other, path);
     EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 2);
+}
+
+namespace {
+
+struct stat StatusOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0);
+    return status;
+}
+
+// Until a file written now is stamped more than a second after the file's
+// last change, so that no opening takes that change for one that may still
+// be followed by another within its tick.
+bool WaitUntilChangedLongAgo(const TempDir& folder, const std::filesystem::path& path)
+{
+    const struct stat changed = StatusOf(path);
+    return WaitUntil(
+        [&] {
+            const struct stat now = StatusOf(folder.Write("probe", "probe"));
+            return now.st_ctim.tv_sec > changed.st_ctim.tv_sec + 1;
+        },
+        DefaultWaitTime, std::chrono::milliseconds(50));
+}
+
+} // namespace
+
+// A file changed where it lies, keeping its size, is read again at the
+// next opening: one whose modification time is put back as it was, read a
+// while after its last change (its change time tells), and one changed
+// with no new time at all, through a shared mapping of a page written
+// before, as two writes within one tick of the file system's clock leave
+// it, on a file whose time is no earlier than its reading (here a day
+// later).
+TEST(IniFile, AFileChangedInPlaceIsReadAgain)
+{
+    TempDir folder;
+    {
+        const auto path = folder.Write("touched.ini", "[S]\na=1\n");
+        ASSERT_TRUE(WaitUntilChangedLongAgo(folder, path));
+        EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 1);
+        const struct stat read = StatusOf(path);
+        const int file = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(pwrite(file, "2", 1, 6), 1);
+        const timespec times[2] = { read.st_atim, read.st_mtim };
+        ASSERT_EQ(futimens(file, times), 0);
+        close(file);
+        EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 2) << "its time put back";
+    }
+    {
+        const auto path = folder.Write("mapped.ini", "[S]\na=1\n");
+        const int file = open(path.c_str(), O_RDWR);
+        ASSERT_GE(file, 0);
+        void* const mapped = mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        char* const bytes = static_cast<char*>(mapped);
+        bytes[6] = '1';
+        const struct stat written = StatusOf(path);
+        const timespec times[2] = { written.st_atim, { written.st_mtim.tv_sec + 86400, 0 } };
+        ASSERT_EQ(futimens(file, times), 0);
+        EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 1);
+        bytes[6] = '2';
+        EXPECT_EQ(TIniFile(path).ReadInteger("S", "a", 0), 2) << "changed within a tick";
+        munmap(mapped, 8);
+        close(file);
+    }
+}
+
+// While a writer holds an update open, the other writers that open the
+// file meanwhile write into the copy it is to save, also when the file on
+// disk may have changed since it was read (its time is a day ahead): the
+// keys of each are saved.
+TEST(IniFile, WritersWithinAnUpdateShareItsCopy)
+{
+    TempDir folder;
+    const auto path = folder.Write("update.ini", "[S]\n");
+    const struct stat written = StatusOf(path);
+    const timespec times[2] = { written.st_atim, { written.st_mtim.tv_sec + 86400, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    TIniFile form(path);
+    form.BeginUpdate();
+    TIniFile(path).WriteInteger("S", "a", 1);
+    TIniFile(path).WriteInteger("S", "b", 2);
+    form.EndUpdate();
+    EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\nb=2\n");
+}
+
+// A save replaces the file as every file here is replaced: a file that
+// only its owner may read stays so, and a link that names no file yet
+// makes that file and stays a link.
+TEST(IniFile, ASaveKeepsTheFilesModeAndItsLink)
+{
+    TempDir folder;
+    const auto link = folder.File("Zuview.ini");
+    std::filesystem::create_directory(folder.File("kept"));
+    std::filesystem::create_symlink("kept/settings.ini", link);
+    TIniFile(link).WriteInteger("S", "a", 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    const auto file = folder.File("kept") / "settings.ini";
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    TIniFile(link).WriteInteger("S", "a", 2);
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=2\n");
+    EXPECT_EQ(StatusOf(file).st_mode & 07777, 0600u);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "Zuview.ini", "kept" }));
 }
 
 TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)

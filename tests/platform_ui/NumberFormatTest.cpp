@@ -47,3 +47,35 @@ TEST(NumberFormat, ParsesTheLocaleOrAPoint)
         EXPECT_EQ(value, 7);
     }
 }
+
+// Every character a number holds, in each form a Japanese input method
+// types it, reads as its ASCII form; what is no part of a number stays, so
+// a word stays a word and no number appears from letters.
+TEST(NumberFormat, FoldsTheFormsANumberIsTypedIn)
+{
+    const struct {
+        const char8_t* typed;
+        const char8_t* folded;
+    } cases[] = {
+        { u8"０１２３４５６７８９", u8"0123456789" },
+        { u8"＋１２．５", u8"+12.5" },
+        { u8"－１２０", u8"-120" },
+        { u8"−７", u8"-7" },
+        { u8"ー５。２５", u8"-5.25" },
+        { u8"８４１，５９４", u8"841,594" },
+        { u8"８４１、５９４", u8"841,594" },
+        { u8"　１２　", u8" 12 " },
+        { u8"12.5", u8"12.5" },
+        { u8"", u8"" },
+        { u8"ａｂｃ", u8"ａｂｃ" },
+        { u8"８４１ｘ５９４", u8"841ｘ594" },
+        { u8"１２度３０分", u8"12度30分" },
+        // The characters around the digits' block.
+        { u8"／：", u8"／：" },
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(c.typed));
+        EXPECT_EQ(FoldTypedNumber(typed), QString::fromUtf8(reinterpret_cast<const char*>(c.folded)))
+            << typed.toStdString();
+    }
+}

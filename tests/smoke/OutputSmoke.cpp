@@ -67,6 +67,11 @@
 //   size history in the settings file holds that square and nothing of the
 //   refused size or of the "x".
 //
+// A run types sizes as an input method gives them: "ａｂｃ", which "決定"
+// refuses as a missing size, then "８４１，５９４", which the dialog takes as
+// "841 , 594": the file is 1656 x 1169 pixels, and the size history holds
+// "841 , 594" alone.
+//
 // A plan of some 6,400 elements (1,600 block references of its three
 // nested definitions among them, Shift-JIS texts, solids, many crossing the
 // borders of the bands) on the whole A1 sheet at 600 dpi in one bit, drawn
@@ -200,6 +205,13 @@ constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0,
 constexpr char square_taken[] = "841 , 841";
 constexpr int square_taken_pixels = 1656;
 static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
+// The plan at 50 dpi on A1 typed in full-width digits and comma, after a
+// size of full-width letters, which is no number.
+constexpr char32_t no_number_size[] = U"ａｂｃ";
+constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"８４１，５９４", 0, "zuview_full_width_output_" };
+constexpr char full_width_taken[] = "841 , 594";
+constexpr QSize full_width_pixels(1656, 1169);
+static_assert(full_width_pixels.height() == static_cast<int>(594 / 25.4 * 50 + 0.5));
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
@@ -594,15 +606,21 @@ public:
         return 0;
     }
 
-    int FileIsTheSquareTaken()
+    // The bitmap is `width` x `height` pixels, `size` mm at 50 dpi.
+    int FileHasThePixelsOf(const std::string& size, std::uint32_t width, std::uint32_t height)
     {
         const std::optional<TBitmapHeader> header = ReadBitmapHeader();
         if (!header)
             return Fail("the output is no BMP file");
-        if (header->width != square_taken_pixels || header->height != square_taken_pixels)
-            return Fail("the bitmap is not the square of " + std::string(square_taken) + " mm at 50 dpi, "
-                        + std::to_string(square_taken_pixels) + " pixels a side");
+        if (header->width != width || header->height != height)
+            return Fail("the bitmap is not " + size + " mm at 50 dpi, " + std::to_string(width) + " x "
+                        + std::to_string(height) + " pixels");
         return 0;
+    }
+
+    int FileIsTheSquareTaken()
+    {
+        return FileHasThePixelsOf(square_taken, square_taken_pixels, square_taken_pixels);
     }
 
     // "決定" with a size that gives no dot at 50 dpi: the message tells so,
@@ -611,23 +629,37 @@ public:
     {
         if (const int failed = ChooseFromList(dpi_list, { XK_Home }, "the resolution list"))
             return failed;
+        return RefusesTheSize(no_dot_size, "the message that the size gives no dot", "no_dot");
+    }
+
+    // "決定" with a size whose sides are no numbers: the message that the
+    // size is missing, and the dialog stays once it is closed.
+    int RefusesASizeThatIsNoNumber()
+    {
+        return RefusesTheSize(no_number_size, "the message that the size is missing", "no_number");
+    }
+
+    // The size typed and "決定" clicked: the message `what` shows, its
+    // picture kept as "<refusal>_message", and the dialog stays once it is
+    // answered, its picture kept as "dialog_refused_<refusal>".
+    int RefusesTheSize(const char32_t* typed, const std::string& what, const std::string& refusal)
+    {
         if (const int failed = ClickForKeys(x_, zuview_, dialog_, size_box, output_dialog_name))
             return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
-        if (!x_.TypeText(no_dot_size))
+        if (!x_.TypeText(typed))
             return Fail("the keymap has no spare key to type the size on");
         if (const int failed = ClickAt(x_, zuview_, dialog_, accept_button, output_dialog_name))
             return failed;
         const auto is_message = TitleIs(message_caption);
-        const std::optional<TXConnection::TWindow> message
-            = MessageShown(is_message, "the message that the size gives no dot", "no_dot_message");
+        const std::optional<TXConnection::TWindow> message = MessageShown(is_message, what, refusal + "_message");
         if (!message)
             return 1;
         if (const int failed = AnswerMessage(*message, is_message))
             return failed;
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
-            return Fail("the output dialog closed on a size without a dot");
-        return KeepPicture(x_, dialog_, Artefact("dialog_refused"));
+            return Fail("the output dialog closed on the size refused");
+        return KeepPicture(x_, dialog_, Artefact("dialog_refused_" + refusal));
     }
 
     int ImageShowsTheSquare()
@@ -1209,9 +1241,9 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
 }
 
 // The sizes the run types are kept as the dialog took them: the size
-// history in the settings file, written as the program ends, is the square
-// taken alone, nothing of the size refused or of the "x" typed.
-int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
+// history in the settings file, written as the program ends, is the size
+// taken alone, nothing of the size refused or of what was typed.
+int TheHistoryHoldsAlone(const TempDir& folder, const std::string& size)
 {
     const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
     const std::size_t section = settings.find("[OutputSize]");
@@ -1219,9 +1251,8 @@ int TheHistoryHoldsTheSquareTaken(const TempDir& folder)
         return Fail("the settings file has no size history");
     const std::string history = settings.substr(section, settings.find("\n[", section) - section);
     std::printf("size history: %s\n", history.c_str());
-    if (history.find(std::string("History0=") + square_taken) == std::string::npos
-        || history.find("History1=") != std::string::npos)
-        return Fail(std::string("the size history is not ") + square_taken + " alone");
+    if (history.find("History0=" + size + "\n") == std::string::npos || history.find("History1=") != std::string::npos)
+        return Fail("the size history is not " + size + " alone");
     return 0;
 }
 
@@ -1234,7 +1265,24 @@ int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
                                [&] { return output.FileIsTheSquareTaken(); } });
         },
         [](TOutput& output) { return output.RefusesASizeWithoutADot(); });
-    return run != 0 ? run : TheHistoryHoldsTheSquareTaken(folder);
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, square_taken);
+}
+
+// A size typed in full-width digits and comma, as an input method gives
+// them, after one typed in full-width letters, which "決定" refuses.
+int AFullWidthSizeIsTakenAsItsNumbers(TXConnection& x, const TempDir& folder)
+{
+    const int run = RunOutput(
+        x, folder, WritePlanDrawing(folder), full_width_run,
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
+                               [&] {
+                                   return output.FileHasThePixelsOf(full_width_taken, full_width_pixels.width(),
+                                                                    full_width_pixels.height());
+                               } });
+        },
+        [](TOutput& output) { return output.RefusesASizeThatIsNoNumber(); });
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, full_width_taken);
 }
 
 int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
@@ -1313,6 +1361,7 @@ int main(int argc, char** argv)
         { "plan_stopped", APlansOutputStoppedBeforeItsDrawingWritesNothing },
         { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
+        { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run);
          } },

@@ -16,6 +16,10 @@
 // (the pictures of the bar are kept), and the settings file keeps that
 // value as the program ends.
 //
+// Numbers typed in full-width digits into the same edits are taken; letters
+// are refused with a message, after which the edit has the keys back with
+// the letters selected, and the number typed then is taken.
+//
 // A file whose places and sizes are at the ends of 32 bits (the sanitizer
 // build stops at an overflow), with lines nobody reads of half a megabyte
 // and more, under a window manager, the program opening a plan of blocks
@@ -24,7 +28,14 @@
 // closes holds places within the screen, keeps the lines it does not know,
 // and the next start takes those places.
 //
-// Each of the three runs is a test of its own.
+// Places remembered larger than the screen (100000 x 100000, 5000 x 3000
+// from a larger monitor) or on a screen that is gone, under a window
+// manager: the main window's frame starts within the screen, the File
+// menu opens to a real click and its "終了" ends the program, the file
+// then holds the place as it showed, and a second start shows it there
+// again and writes it unchanged.
+//
+// Each of the five runs is a test of its own.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -41,6 +52,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,6 +200,40 @@ std::vector<QRect> EditBoxes(const QImage& bar)
     return boxes;
 }
 
+// Until the bar's edit in `box` shows its text selected, as it does with
+// the keys; the failure told with `what`, the bar's last picture kept as
+// `artefact`.
+int WaitForSelection(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                     const std::string& what, const std::string& artefact)
+{
+    QImage picture;
+    const int failed = WaitUntil(
+        zuview, [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && ShowsSelection(picture, box);
+        },
+        what);
+    if (failed)
+        SaveArtefact(picture, artefact);
+    return failed;
+}
+
+// A click into the edit and Ctrl+A, which select its text once the edit
+// has the keys, and the text typed over it.
+int TypeIntoEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                 const std::u32string& typed, const std::string& what)
+{
+    if (const int failed = ClickForKeys(x, zuview, bar, box.center(), what))
+        return failed;
+    x.TypeKeyWith(XK_Control_L, XK_a);
+    if (const int failed
+        = WaitForSelection(x, zuview, bar, box, what + " to have the keys", "zuview_typed_unselected.png"))
+        return failed;
+    if (!x.TypeText(typed))
+        return Fail("the keymap has no spare key to type on");
+    return 0;
+}
+
 // The characters the box shows: runs of columns with ink, within it.
 int CharactersIn(const QImage& bar, const QRect& box)
 {
@@ -213,67 +259,168 @@ std::string SettingsLine(const TempDir& folder, const std::string& key)
     return settings.substr(at + 1, settings.find('\n', at + 1) - at - 1);
 }
 
+// Whether the settings file keeps the key at the value; the failure told.
+int SettingKept(const TempDir& folder, const std::string& key, const std::string& value)
+{
+    const std::string line = SettingsLine(folder, key);
+    std::printf("settings: %s\n", line.c_str());
+    if (line != key + "=" + value)
+        return Fail("the settings keep " + key + " as \"" + line + "\", not " + value);
+    return 0;
+}
+
+// The floating view toolbar, once it shows over the active main window,
+// its picture kept as `artefact`, and its enabled edits left to right, the
+// print pitch's and the trace width's first; nothing, the failure told,
+// when it does not show or shows fewer than those two.
+struct TViewToolbar {
+    TXConnection::TWindow window = 0;
+    std::vector<QRect> edits;
+};
+std::optional<TViewToolbar> ShownViewToolbar(TXConnection& x, TDrawingRun& run, const std::string& artefact)
+{
+    x.Activate(run.window);
+    const std::optional<TXConnection::TFound> bar
+        = WaitForWindow(x, run.zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+    if (!bar || KeepPicture(x, bar->window, artefact) != 0)
+        return std::nullopt;
+    TViewToolbar shown { bar->window, EditBoxes(x.Grab(bar->window)) };
+    if (shown.edits.size() < 2) {
+        Fail("the view toolbar shows " + std::to_string(shown.edits.size()) + " edits, not the print pitch and "
+             "the trace width");
+        return std::nullopt;
+    }
+    return shown;
+}
+
+// Until the bar's picture `shows` what the edits left should show, that
+// picture kept as `artefact`; then the program closed, which must end with
+// status 0.
+int ShowsThenEnds(TXConnection& x, TDrawingRun& run, TXConnection::TWindow bar,
+                  const std::function<bool(const QImage&)>& shows, const std::string& what,
+                  const std::string& artefact)
+{
+    ParkPointer(x);
+    QImage picture;
+    const int shown = WaitUntil(
+        run.zuview,
+        [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && shows(picture);
+        },
+        what);
+    SaveArtefact(picture, artefact);
+    if (shown)
+        return shown;
+    return CloseAndExpectCleanEnd(x, run.zuview, run.window);
+}
+
 int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
 {
     if (!WriteSettings(folder, view_settings))
         return Fail("could not write the settings file");
     const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_numbers_debug.log",
                                  [&](TDrawingRun& drawing_run) {
-        TChild& zuview = drawing_run.zuview;
         // The floating toolbar shows once the main window is active.
-        x.Activate(drawing_run.window);
-        const std::optional<TXConnection::TFound> bar
-            = WaitForWindow(x, zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
+        const std::optional<TViewToolbar> bar = ShownViewToolbar(x, drawing_run, "zuview_typed_numbers_bar.png");
         if (!bar)
             return 1;
-        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_numbers_bar.png"))
-            return failed;
-        const std::vector<QRect> boxes = EditBoxes(x.Grab(bar->window));
-        if (boxes.size() < std::size(typed_numbers))
-            return Fail("the view toolbar shows " + std::to_string(boxes.size()) + " edits, not the print pitch "
-                        "and the trace width");
+        const std::vector<QRect>& boxes = bar->edits;
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-            const std::string edit = std::string("the view toolbar's edit of ") + typed_numbers[i].key;
-            if (const int failed = ClickForKeys(x, zuview, bar->window, boxes[i].center(), edit))
+            if (const int failed = TypeIntoEdit(x, drawing_run.zuview, bar->window, boxes[i], typed_numbers[i].typed,
+                                                std::string("the view toolbar's edit of ") + typed_numbers[i].key))
                 return failed;
-            // The keys reach the edit once its text shows selected.
-            x.TypeKeyWith(XK_Control_L, XK_a);
-            if (const int failed = WaitUntil(
-                    zuview, [&] { return ShowsSelection(x.Grab(bar->window), boxes[i]); },
-                    edit + " to show its text selected"))
-                return failed;
-            if (!x.TypeText(typed_numbers[i].typed))
-                return Fail("the keymap has no spare key to type the number on");
             x.TypeKey(XK_Tab);
         }
-        ParkPointer(x);
-        QImage picture;
-        const int shown = WaitUntil(
-            zuview,
-            [&] {
-                picture = x.Grab(bar->window);
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
                 for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-                    if (picture.isNull() || CharactersIn(picture, boxes[i]) != largest_value_digits)
+                    if (CharactersIn(picture, boxes[i]) != largest_value_digits)
                         return false;
                 }
                 return true;
             },
-            std::string("the edits to show ") + largest_value + " whole");
-        SaveArtefact(picture, "zuview_typed_numbers_left.png");
-        if (shown)
-            return shown;
-        return CloseAndExpectCleanEnd(x, zuview, drawing_run.window);
+            std::string("the edits to show ") + largest_value + " whole", "zuview_typed_numbers_left.png");
     });
     if (run)
         return run;
     for (const TTypedNumber& number : typed_numbers) {
-        const std::string line = SettingsLine(folder, number.key);
-        std::printf("settings: %s\n", line.c_str());
-        if (line != number.key + std::string("=") + largest_value)
-            return Fail(std::string("the settings keep ") + number.key + " as \"" + line + "\", not "
-                        + largest_value);
+        if (const int failed = SettingKept(folder, number.key, largest_value))
+            return failed;
     }
     return 0;
+}
+
+// --- Numbers typed as an input method types them ---
+
+// Typed in full-width digits into the print pitch's edit: "１２０" is 120.
+// Into the trace width's edit, full-width letters: no number, refused.
+constexpr char32_t full_width_pitch[] = U"１２０";
+constexpr char pitch_taken[] = "120";
+constexpr char32_t full_width_letters[] = U"ａｂ";
+constexpr char32_t full_width_trace[] = U"１５";
+constexpr char trace_taken[] = "15";
+
+// "１２０" typed into the print pitch's edit and left shows as 120; "ａｂ"
+// typed into the trace width's edit and left is told as no integer, and the
+// edit has the keys back with the text selected, so that "１５" typed then
+// replaces it. Both show once left, and the settings file keeps 120 and 15.
+int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, view_settings))
+        return Fail("could not write the settings file");
+    const int run = RunOnDrawing(x, folder, WriteDrawing(folder), "zuview_typed_full_width_debug.log",
+                                 [&](TDrawingRun& drawing_run) {
+        TChild& zuview = drawing_run.zuview;
+        const std::optional<TViewToolbar> bar
+            = ShownViewToolbar(x, drawing_run, "zuview_typed_full_width_bar.png");
+        if (!bar)
+            return 1;
+        const QRect& pitch = bar->edits[0];
+        const QRect& trace = bar->edits[1];
+        if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, full_width_pitch, "the print pitch"))
+            return failed;
+        x.TypeKey(XK_Tab);
+        if (const int failed = TypeIntoEdit(x, zuview, bar->window, trace, full_width_letters, "the trace width"))
+            return failed;
+        x.TypeKey(XK_Tab);
+        const std::optional<TXConnection::TFound> message = WaitForWindow(
+            x, zuview, TitleIs(message_caption), "the message that the trace width typed is no integer");
+        if (!message)
+            return 1;
+        if (const int failed = KeepPicture(x, message->window, "zuview_typed_full_width_refused.png"))
+            return failed;
+        x.Activate(message->window);
+        x.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
+            return failed;
+        if (const int failed = WaitForSelection(x, zuview, bar->window, trace,
+                                                "the trace width to have the keys back, its text selected",
+                                                "zuview_typed_full_width_not_back.png"))
+            return failed;
+        // The selection shows before the bar has the keyboard's focus back
+        // from the message, which the keys typed then would not reach.
+        if (const int failed = WaitForKeys(x, zuview, bar->window, "the view toolbar"))
+            return failed;
+        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_full_width_kept.png"))
+            return failed;
+        if (!x.TypeText(full_width_trace))
+            return Fail("the keymap has no spare key to type on");
+        x.TypeKey(XK_Tab);
+        return ShowsThenEnds(
+            x, drawing_run, bar->window,
+            [&](const QImage& picture) {
+                return !ShowsSelection(picture, trace) && CharactersIn(picture, pitch) == 3
+                    && CharactersIn(picture, trace) == 2;
+            },
+            std::string("the edits to show ") + pitch_taken + " and " + trace_taken,
+            "zuview_typed_full_width_left.png");
+    });
+    if (run)
+        return run;
+    return RunInTurn({ [&] { return SettingKept(folder, "PrtPitch", pitch_taken); },
+                       [&] { return SettingKept(folder, "TraceWidth", trace_taken); } });
 }
 
 // --- Places at the ends of 32 bits ---
@@ -345,6 +492,15 @@ int StartsWithinTheScreen(TXConnection& x, TChild& zuview, const std::string& ru
     return CloseAndExpectCleanEnd(x, zuview, window->window);
 }
 
+// The main window's place as the settings file holds it: its frame's
+// top-left and its inside's size.
+QRect WrittenPlace(const TempDir& folder)
+{
+    const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const auto read = [&](const char* key) { return file.ReadInteger("Position", key, -1); };
+    return { read("Left"), read("Top"), read("Width"), read("Height") };
+}
+
 // What the program wrote as it closed: places and sizes that the screen
 // holds, and the line nobody reads; the window's place, or nothing, with the
 // failure told.
@@ -353,8 +509,7 @@ std::optional<QPoint> WrittenWithinTheScreen(TXConnection& x, const TempDir& fol
     const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
     const QRect screen(QPoint(), x.ScreenSize());
     const auto read = [&](const char* section, const char* key) { return file.ReadInteger(section, key, -1); };
-    const QRect window(read("Position", "Left"), read("Position", "Top"), read("Position", "Width"),
-                       read("Position", "Height"));
+    const QRect window = WrittenPlace(folder);
     if (!screen.contains(window)) {
         Fail("the window's place written leaves the screen: " + Describe(window));
         return std::nullopt;
@@ -404,6 +559,147 @@ int AbsurdPlacesStartWithinTheScreen(TXConnection& x, const TempDir& folder)
     return 0;
 }
 
+// --- Places larger than the screen ---
+
+// The File menu's title, the first on the menu bar at the window's top
+// left: a point well inside it, from the window's top-left pixel.
+constexpr QPoint file_menu_title(24, 8);
+
+// The lowest item of an open menu: the middle of the lowest run of rows
+// with ink (the text of "終了" in the File menu), across the menu's middle;
+// none in a menu without ink.
+std::optional<QPoint> LowestItem(const QImage& menu)
+{
+    const auto inked = [&menu](int y) {
+        for (int x = 0; x < menu.width(); ++x) {
+            if (IsInk(menu, x, y))
+                return true;
+        }
+        return false;
+    };
+    int bottom = menu.height() - 1;
+    // The menu's own border may be dark: its outer rows are left out.
+    constexpr int border = 3;
+    bottom -= border;
+    while (bottom >= border && !inked(bottom))
+        --bottom;
+    if (bottom < border)
+        return std::nullopt;
+    int top = bottom;
+    while (top > border && inked(top - 1))
+        --top;
+    return QPoint(menu.width() / 2, (top + bottom) / 2);
+}
+
+// The File menu opened by a click on its title and its lowest item,
+// "終了", clicked; the program must then end with status 0.
+int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const std::string& run)
+{
+    x.Activate(window);
+    if (const int failed = ClickAt(x, zuview, window, file_menu_title, run + ": the main window's menu bar"))
+        return failed;
+    if (const int failed = WaitForPopups(x, zuview, true, run + ": the File menu to open"))
+        return failed;
+    std::optional<QPoint> item;
+    TXConnection::TWindow menu = 0;
+    // The menu draws itself after it shows.
+    if (WaitUntil(
+            zuview,
+            [&] {
+                const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
+                if (popups.empty())
+                    return false;
+                menu = popups.back();
+                item = LowestItem(x.Grab(menu));
+                return item.has_value();
+            },
+            run + ": the File menu's items to show"))
+        return 1;
+    if (const int failed = KeepPicture(x, menu, "zuview_oversized_places_menu_" + run + ".png"))
+        return failed;
+    if (const int failed = ClickAt(x, zuview, menu, *item, run + ": the File menu"))
+        return failed;
+    ParkPointer(x);
+    return ExpectCleanEnd(zuview, run + ": the File menu's last item");
+}
+
+// A start on the settings file: the main window framed within the screen
+// (at `expected`, the place and size written by the start before, when
+// given) and ended through its File menu; the frame's top-left and the
+// window's size as it showed, or nothing, with the failure told.
+std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir& folder, const std::string& run,
+                                                 const std::optional<QRect>& expected)
+{
+    TChild zuview({ ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+    if (!zuview.Started()) {
+        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+        return std::nullopt;
+    }
+    const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
+    if (!window)
+        return std::nullopt;
+    const QRect screen(QPoint(), x.ScreenSize());
+    const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
+    const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window->window).size()); };
+    // Framed, title bar and all, and fitted to the screen with its frame:
+    // a frame of the inside's size is one the window manager has not
+    // decorated yet, which the program has not fitted to the screen yet.
+    if (WaitUntil(
+            zuview,
+            [&] {
+                return x.FrameOf(window->window) != window->window && frame().size() != shown().size()
+                    && screen.contains(frame()) && (!expected || shown() == *expected);
+            },
+            run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
+        Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
+        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
+        return std::nullopt;
+    }
+    const QRect place = shown();
+    std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                Describe(place).c_str());
+    if (KeepPicture(x, x.FrameOf(window->window), "zuview_oversized_places_" + run + ".png")
+        || EndThroughTheFileMenu(x, zuview, window->window, run)) {
+        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
+        return std::nullopt;
+    }
+    return place;
+}
+
+int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    ParkPointer(x);
+    const struct {
+        const char* run;
+        const char* records;
+    } cases[] = {
+        { "100000", "[Position]\nWindowState=0\nTop=0\nLeft=0\nHeight=100000\nWidth=100000\n" },
+        { "5000x3000", "[Position]\nWindowState=0\nTop=100\nLeft=200\nHeight=3000\nWidth=5000\n" },
+        { "gone_screen", "[Position]\nWindowState=0\nTop=300\nLeft=2500\nHeight=600\nWidth=800\n" },
+    };
+    for (const auto& c : cases) {
+        if (!WriteSettings(folder, c.records))
+            return Fail("could not write the settings file");
+        std::optional<QRect> written;
+        for (const std::string start : { "first", "second" }) {
+            const std::string run = c.run + std::string("_") + start;
+            const std::optional<QRect> shown = ShowsWithinTheScreenAndEnds(x, folder, run, written);
+            if (!shown)
+                return 1;
+            const QRect place = WrittenPlace(folder);
+            std::printf("%s: written %s\n", run.c_str(), Describe(place).c_str());
+            if (place != *shown)
+                return Fail(run + ": the file holds " + Describe(place) + ", not the place the window showed at, "
+                            + Describe(*shown));
+            written = place;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.settings.<part>).
@@ -412,6 +708,8 @@ int main(int argc, char** argv)
     return RunNamedPart(argc, argv, {
         { "unwritable", ToldOnceOverTheWindow },
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
+        { "typed_full_width", FullWidthNumbersAreTakenAndLettersRefused },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
+        { "oversized_places", OversizedPlacesFitTheScreen },
     });
 }

@@ -434,14 +434,19 @@ int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
     return 0;
 }
 
+int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what)
+{
+    return WaitUntil(
+        program, [&] { return x.IsWithin(x.FocusWindow(), window); }, what + " to have the keys", window_wait,
+        log_poll);
+}
+
 int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
                  const std::string& what)
 {
     if (const int failed = ClickAt(x, program, window, point, what))
         return failed;
-    return WaitUntil(
-        program, [&] { return x.IsWithin(x.FocusWindow(), window); }, what + " to take the keys after the click",
-        window_wait, log_poll);
+    return WaitForKeys(x, program, window, what);
 }
 
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)

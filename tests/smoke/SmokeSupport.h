@@ -213,10 +213,14 @@ int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
 // A click of `button` there.
 int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
             unsigned button = 1);
+// Until the window has the keyboard's focus (it, or a window inside it):
+// keys typed before go where the focus was, which the program may move
+// long after the step that asks it to on a busy machine.
+int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what);
 // A click there, then until the window has the keyboard's focus: a key
-// typed at once would otherwise go where the focus was before the program
-// took the click, which a busy machine makes long. Keys typed once it is
-// there reach the window after the click, and so the control it clicked.
+// typed at once would go where the focus was before the program took the
+// click. Keys typed once it is there reach the window after the click, and
+// so the control it clicked.
 int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
                  const std::string& what);
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/InputBox.h"
 
 #include "controls/FloatEdit.h"
+#include "controls/NumberEdit.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
 
@@ -26,7 +27,10 @@ TfmInputBox::TfmInputBox(QWidget* parent)
     // Numbers are typed in half-width digits.
     ui_->neBox->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui_->feBox->setAttribute(Qt::WA_InputMethodEnabled, false);
-    connect(ui_->btnExec, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Accepted); });
+    connect(ui_->btnExec, &QPushButton::clicked, this, [this] {
+        if (!EditorRefused())
+            SetModalResult(this, QDialog::Accepted);
+    });
     connect(ui_->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }
@@ -65,19 +69,10 @@ bool TfmInputBox::FormKeyDown(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // The real-number editor tells the user about a text that is no
-        // number and shows its old value again; accepting now would take
-        // that old value behind the user's back. The box stays open with
-        // the editor to be corrected instead.
-        const bool refused = focusWidget() == ui_->feBox && !ui_->feBox->HoldsNumber();
+    case Qt::Key_Enter:
         focusNextChild();
-        if (refused)
-            ui_->feBox->setFocus();
-        else
-            ui_->btnExec->click();
+        ui_->btnExec->click();
         return true;
-    }
     case Qt::Key_Escape:
         focusNextChild();
         ui_->btnCancel->click();
@@ -85,6 +80,19 @@ bool TfmInputBox::FormKeyDown(QKeyEvent* event)
     default:
         return false;
     }
+}
+
+// A number editor that refused its text has told the user and takes the
+// focus back for the text to be mended; accepting now would take its old
+// value behind the user's back.
+bool TfmInputBox::EditorRefused() const
+{
+    for (const TNumericEdit* editor : { static_cast<const TNumericEdit*>(ui_->neBox),
+                                        static_cast<const TNumericEdit*>(ui_->feBox) }) {
+        if (!editor->isHidden() && editor->Refused())
+            return true;
+    }
+    return false;
 }
 
 void TfmInputBox::showEvent(QShowEvent* event)

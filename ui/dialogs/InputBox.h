@@ -10,7 +10,9 @@
 // The form sees the keys of its controls first: Enter and Esc move the focus
 // on before they click "決定" or "取消", so that the editor's leave handling
 // (a number edit reads and reformats its text there) has run when the value
-// is read.
+// is read. "決定" does not close the form while the number editor holds a
+// text it refused (it is no number): the editor has told the user and
+// takes the focus back, its text as typed.
 
 #include <QDialog>
 
@@ -56,5 +58,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool EditorRefused() const;
+
     std::unique_ptr<Ui::TfmInputBox> ui_;
 };

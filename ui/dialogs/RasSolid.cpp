@@ -10,6 +10,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -50,7 +51,14 @@ TfmRasSolid::TfmRasSolid(QWidget* parent)
     connect(ui_->cbRasLoadTime, &QCheckBox::toggled, this, &TfmRasSolid::cbRasLoadTimeClick);
     connect(ui_->cbRasSaveSize, &QCheckBox::toggled, this, &TfmRasSolid::cbRasSaveSizeClick);
     connect(ui_->cbRasRate, &QCheckBox::toggled, this, &TfmRasSolid::cbRasRateClick);
-    connect(ui_->btnExec, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Accepted); });
+    // An edit that refused its text (no number) has told the user and takes
+    // the focus back for the text to be mended: OK waits for it.
+    connect(ui_->btnExec, &QPushButton::clicked, this, [this] {
+        const std::initializer_list<const TNumberEdit*> edits { ui_->neRasLoadTime, ui_->neRasSaveSize,
+                                                                ui_->neRasRate };
+        if (std::none_of(edits.begin(), edits.end(), [](const TNumberEdit* edit) { return edit->Refused(); }))
+            SetModalResult(this, QDialog::Accepted);
+    });
     connect(ui_->btmCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
     EnableAll();

@@ -11,7 +11,8 @@
 // every control back, disabled ones included, since a disabled control keeps
 // its value.
 //
-// Enter never closes the form: it moves the focus to the next control.
+// Enter never closes the form: it moves the focus to the next control. OK
+// does not close it while a number edit holds a text it refused.
 
 #include "platform/ui/SettingRange.h"
 #include "render/Forward.h"

@@ -318,8 +318,9 @@ TZhdData* TContinuousPrintList::FocusedEntryDocument()
     TZhdData& document = entries_[static_cast<std::size_t>(focused)]->GetDataPtr();
     TInfoREG& info = document.GetInfoRegPtr();
     const TPaintBox& paint_box = host_.PaintBox();
-    info.SetPixelWidth(paint_box.width());
-    info.SetPixelHeight(paint_box.height());
+    const QSize picture = paint_box.PictureSize();
+    info.SetPixelWidth(picture.width());
+    info.SetPixelHeight(picture.height());
     info.SetBairitsu(0, 0, document);
     const QPoint cursor = host_.State().CursorPoint;
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));

@@ -8,6 +8,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/QtText.h"
 
 #include "ui_OutputSetting.h"
@@ -74,24 +75,34 @@ QString SideText(double millimetres)
 
 } // namespace
 
-// Blanks go first, so that "420. .297" is the range "420..297" it reads as,
-// and control characters with them (a pasted tab or line break), which the
-// size history's line in the settings file could not keep; every ".."
-// separates. The sides are then the numbers the size's converter takes of
-// the fields, written back: what follows a field's number ("841x594" is
-// 841), a third field and a field without a number (0) show as they count,
-// so the box shows the size the image gets. A normalised text normalised
-// again is the same text, and the same size. A blank text stays empty
-// rather than becoming the size "0 , 0" nobody typed.
+// Full-width digits, signs, points and commas are read as their ASCII
+// forms ("８４１，５９４" is "841 , 594"). Blanks go then, so that "420. .297"
+// is the range "420..297" it reads as, and control characters with them (a
+// pasted tab or line break), which the size history's line in the settings
+// file could not keep; every ".." separates. The sides are then the numbers
+// the size's converter takes of the fields: what follows a field's number
+// ("841x594" is 841) and a third field count for nothing.
+std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed)
+{
+    QString text = FoldTypedNumber(typed);
+    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
+    text.replace(QStringLiteral(".."), QStringLiteral(","));
+    const std::optional<TOutputSizeSides> sides = OutputSizeSides(Utf8ToSjis(text.toStdString()));
+    if (!sides || !sides->width || !sides->height)
+        return std::nullopt;
+    return std::pair { *sides->width, *sides->height };
+}
+
+// The sides written back, so the box shows the size the image gets. A
+// normalised text normalised again is the same text, and the same size. A
+// text whose width or height begins with no number stays as it was typed,
+// for the user to mend, and a blank one becomes empty, rather than either
+// becoming a 0 nobody typed.
 QString NormaliseOutputSizeText(const QString& typed)
 {
-    QString text = typed;
-    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
-    if (text.trimmed().isEmpty())
-        return QString();
-    text.replace(QStringLiteral(".."), QStringLiteral(","));
-    const auto [width, height] = OutputPaperSize(Utf8ToSjis(text.toStdString())).value_or(std::pair { 0.0, 0.0 });
-    return SideText(width) + QStringLiteral(" , ") + SideText(height);
+    if (const std::optional<std::pair<double, double>> size = TypedOutputSize(typed))
+        return SideText(size->first) + QStringLiteral(" , ") + SideText(size->second);
+    return FoldTypedNumber(typed).trimmed().isEmpty() ? QString() : typed;
 }
 
 TfmOutputSetting::TfmOutputSetting(QWidget* parent)
@@ -267,7 +278,7 @@ void TfmOutputSetting::hcbOutputSizeExit()
     leaving_size_box_ = true;
     THistoryComboBox& box = *ui_->hcbOutputSize;
     const QString size = NormaliseOutputSizeText(box.currentText());
-    if (SizeFault(Utf8ToSjis(size.toStdString())) == TSizeFault::None) {
+    if (SizeFault(size) == TSizeFault::None) {
         EnterInHistory(size);
     } else {
         box.setCurrentIndex(-1);
@@ -284,7 +295,7 @@ void TfmOutputSetting::hcbOutputSizeExit()
 void TfmOutputSetting::Button1Click()
 {
     hcbOutputSizeExit();
-    const TSizeFault fault = SizeFault(SizeText());
+    const TSizeFault fault = SizeFault(ui_->hcbOutputSize->currentText());
     if (fault != TSizeFault::None) {
         ShowMessage(this, QtText(fault == TSizeFault::Missing ? missing_size_message : no_pixel_size_message),
                     QMessageBox::Warning);
@@ -303,7 +314,8 @@ void TfmOutputSetting::NormaliseLoadedSizes()
     QStringList sizes;
     for (int i = 0; i < box.count(); ++i) {
         const QString size = NormaliseOutputSizeText(box.itemText(i));
-        if (GivesOutputPaper(Utf8ToSjis(size.toStdString())) && !sizes.contains(size))
+        const std::optional<std::pair<double, double>> paper = TypedOutputSize(size);
+        if (paper && GivesOutputPaper(*paper) && !sizes.contains(size))
             sizes.append(size);
     }
     box.clear();
@@ -313,11 +325,12 @@ void TfmOutputSetting::NormaliseLoadedSizes()
 // No paper (a side not above 0, or no number) is a missing size; a paper
 // whose pixels at the chosen resolution round to none on a side makes no
 // image, which the job would only call too large.
-TfmOutputSetting::TSizeFault TfmOutputSetting::SizeFault(const std::string& size_text) const
+TfmOutputSetting::TSizeFault TfmOutputSetting::SizeFault(const QString& size_text) const
 {
-    if (!GivesOutputPaper(size_text))
+    const std::optional<std::pair<double, double>> paper = TypedOutputSize(size_text);
+    if (!paper || !GivesOutputPaper(*paper))
         return TSizeFault::Missing;
-    const auto [width_mm, height_mm] = *OutputPaperSize(size_text);
+    const auto [width_mm, height_mm] = *paper;
     const auto [width, height] = PixelSizeOf(width_mm, height_mm, GetDpi());
     return width < 1 || height < 1 ? TSizeFault::NoPixel : TSizeFault::None;
 }
@@ -391,7 +404,7 @@ std::string TfmOutputSetting::SizeText() const
 
 std::pair<double, double> TfmOutputSetting::OutputSize() const
 {
-    return OutputPaperSize(SizeText()).value_or(std::pair { 0.0, 0.0 });
+    return TypedOutputSize(ui_->hcbOutputSize->currentText()).value_or(std::pair { 0.0, 0.0 });
 }
 
 std::pair<int, int> TfmOutputSetting::PixelSize() const

@@ -20,14 +20,16 @@
 // The size text is "width , height" in millimetres; leaving the size box
 // normalises what was typed to the numbers the size is taken as
 // ("420..297", "420. .297" and "420,297" give "420 , 297", a single number
-// a square, "841x594" the square "841 , 841", "420.50" "420.5"), and a
-// normalised text stays as it is. Blanks are removed before the text is
-// split, so "420 297" is the single number 420297: a size the job refuses.
-// A text without a field (an empty box on the first use) is 0 x 0. Only a
-// size of two sides above 0 that makes an image of at least a pixel a side
-// at the chosen resolution goes into the history, and "決定" takes no
-// other: it says that the size is missing, or that it gives no pixel, and
-// leaves the dialog open at the size box.
+// a square, "841x594" the square "841 , 841", "420.50" "420.5", the
+// full-width "８４１，５９４" "841 , 594"), and a normalised text stays as
+// it is. Blanks are removed before the text is split, so "420 297" is the
+// single number 420297: a size the job refuses. A text whose width or
+// height is no number ("abc", "420,") stays as typed. A text without a
+// field (an empty box on the first use) is 0 x 0. Only a size of two sides
+// above 0 that makes an image of at least a pixel a side at the chosen
+// resolution goes into the history, and "決定" takes no other: it says
+// that the size is missing, or that it gives no pixel, and leaves the
+// dialog open at the size box, the text as it stands selected.
 //
 // Enter never closes the dialog: it moves the focus to the next control,
 // so a size typed and confirmed with Enter is normalised and shown first.
@@ -74,9 +76,9 @@ public:
     // box's text and the four selections.
     std::optional<TOutputChoice> Run(const TOutputChoice& current);
 
-    // Read from the controls at the time of the call. The size text's first
-    // field gives the width and the height, a second field the height; a
-    // text without a field gives 0 x 0.
+    // Read from the controls at the time of the call. The size is the one
+    // leaving the size box takes of its text (TypedOutputSize); a text that
+    // gives none gives 0 x 0.
     void GetOutputSize(double& width, double& height) const;
     double GetOutputWidth() const;
     double GetOutputHeight() const;
@@ -149,12 +151,13 @@ private:
     // paper (a damaged file, an older version's empty size) and repeats go,
     // so the box shows none of them.
     void NormaliseLoadedSizes();
-    TSizeFault SizeFault(const std::string& size_text) const;
+    TSizeFault SizeFault(const QString& size_text) const;
     // The size goes to the top of the history and shows in the box.
     void EnterInHistory(const QString& size);
     void ShowSizeText();
     std::string SizeText() const;
-    // Millimetres of the size text (0 x 0 without a field) and their pixels.
+    // Millimetres of the size box's text (0 x 0 when it gives none) and
+    // their pixels.
     std::pair<double, double> OutputSize() const;
     std::pair<int, int> PixelSize() const;
     double DpiValue() const;
@@ -164,8 +167,14 @@ private:
     bool leaving_size_box_ = false;
 };
 
-// The normalised size text of what was typed in the size box: blanks go,
-// ".." separates as "," does, and the text is "width , height", the numbers
-// the size is taken as (the first field's for both when there is only one);
-// a blank text gives an empty one. Normalising it again gives the same text.
+// The normalised size text of what was typed in the size box: full-width
+// forms become ASCII, blanks go, ".." separates as "," does, and the text
+// is "width , height", the numbers the size is taken as (the first field's
+// for both when there is only one); a text whose width or height begins
+// with no number comes back as typed, and a blank text gives an empty one.
+// Normalising it again gives the same text.
 QString NormaliseOutputSizeText(const QString& typed);
+// The size, in millimetres, that leaving the size box takes of a text typed
+// there, as NormaliseOutputSizeText reads it; nothing for a text whose
+// width or height begins with no number, or a blank one.
+std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed);

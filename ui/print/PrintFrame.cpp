@@ -14,6 +14,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/InputBox.h"
 #include "ui/pointing/MouseRelease.h"
@@ -30,13 +31,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// Full-width digits, signs and points are read as their ASCII forms. A
+// text with no digit at all is no angle (every character that is no part
+// of a number separates the parts, so "abc" would read as 0 degrees), nor
+// is one with a part that is no number ("1.2.3"); an empty text is 0.
+std::optional<TAngle> TypedAngle(const QString& typed)
+{
+    const QString text = FoldTypedNumber(typed);
+    const bool digit = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digit && !text.trimmed().isEmpty())
+        return std::nullopt;
+    TAngle angle;
+    try {
+        angle.SetFromText(Utf8ToSjis(text.toStdString()));
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+    return angle;
+}
 
 struct TPresetScale {
     int percent;
@@ -266,14 +289,14 @@ void TPrintFrame::AngleExit(TKeysAfterExit keys)
         return;
     leaving_angle_box_ = true;
     THistoryComboBox& box = *controls_.hcbPrintAngle;
-    TAngle angle;
-    try {
-        angle.SetFromText(Utf8ToSjis(box.currentText().toStdString()));
-        PushAngleHistory(box, SjisText(angle.Format(2, 10)));
-    } catch (const ConvertError&) {
-        // No angle: the box shows the angle in force again.
-        DialogService().Beep();
+    const QString typed = box.currentText();
+    const std::optional<TAngle> angle = TypedAngle(typed);
+    if (!angle) {
+        RefuseAngle(typed);
+        leaving_angle_box_ = false;
+        return;
     }
+    PushAngleHistory(box, SjisText(angle->Format(2, 10)));
     box.setCurrentIndex(0);
     box.setEditText(box.itemText(0));
     ApplyAngleText();
@@ -281,6 +304,31 @@ void TPrintFrame::AngleExit(TKeysAfterExit keys)
         host_.GiveKeysToSubCommandBar();
     leaving_angle_box_ = false;
     host_.Redraw("hcbPrintAngleExit()");
+}
+
+// The angle in force stays, and the box keeps the text as typed. The user
+// is told once the focus has settled (a message box opened inside the
+// focus change would take the focus itself half-way through it), unless
+// the box has gone meanwhile (the frame mode left, the window closed), and
+// the focus comes back to the box and its window, its text selected, unless
+// the text was changed.
+void TPrintFrame::RefuseAngle(const QString& typed)
+{
+    THistoryComboBox* box = controls_.hcbPrintAngle;
+    QMetaObject::invokeMethod(
+        box,
+        [this, box, typed] {
+            if (!box->isVisible())
+                return;
+            ShowMessage(&host_.Window(), FloatConversionMessage(typed), QMessageBox::Warning);
+            if (box->currentText() == typed) {
+                box->window()->activateWindow();
+                box->setFocus(Qt::OtherFocusReason);
+                if (QLineEdit* edit = box->lineEdit())
+                    edit->selectAll();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TPrintFrame::AngleClick(int index)

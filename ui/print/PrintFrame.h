@@ -120,7 +120,9 @@ public:
     void ScaleChange();
     // The angle box's text becomes the print angle and the top of the
     // history; then the keys go back to the sub-command bar, but after Tab,
-    // which took them on to the next control.
+    // which took them on to the next control. A text that is no angle is
+    // refused: "'<text>' は浮動小数点数ではありません", the text kept as
+    // typed and the keys back in the box.
     enum class TKeysAfterExit { ToSubCommandBar, StayWithFocus };
     void AngleExit(TKeysAfterExit keys = TKeysAfterExit::ToSubCommandBar);
     // A history item was chosen.
@@ -130,6 +132,10 @@ public:
     void ShowColorPrint(bool colour);
     // The angle box shows `text`, as if typed; leaving the box applies it.
     void SetAngleText(const QString& text);
+    // The box's text, one of its own items, becomes the print angle; an
+    // item that is no angle (a settings file may hold anything) leaves the
+    // angle as it is.
+    void ApplyAngleText();
     // Shows the area's reference point and scale in the toolbar and makes it
     // the document's printer area.
     void ShowPrintZoom(const TZhdZoomF& area, TZhdData& document);
@@ -155,7 +161,7 @@ private:
     // The free scale asked for in the input box; false when it was cancelled
     // or refused.
     bool AskFreeScale(double& scale);
-    void ApplyAngleText();
+    void RefuseAngle(const QString& typed);
 
     TfmPrintOrigin& OriginDialog();
     TfmInputBox& InputBox();

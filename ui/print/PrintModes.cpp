@@ -53,23 +53,35 @@ TOutputChoice CurrentOutputChoice(const TInfoREG& info)
     return { info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat };
 }
 
-std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text)
+std::optional<TOutputSizeSides> OutputSizeSides(const std::string& size_text)
 {
     StringList fields;
     if (SplitText(size_text, fields, ",") < 1)
         return std::nullopt;
-    // Leading blanks skipped, 0 when no number begins the field; the
-    // user's locale never makes "420.5" read as 420.
-    const double width = LeadingFloat(fields[0]);
-    const double height = fields.size() >= 2 ? LeadingFloat(fields[1]) : width;
-    return std::pair { width, height };
+    // Leading blanks skipped; the user's locale never makes "420.5" read
+    // as 420.
+    const std::optional<double> width = LeadingNumber(fields[0]);
+    return TOutputSizeSides { width, fields.size() >= 2 ? LeadingNumber(fields[1]) : width };
+}
+
+std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text)
+{
+    const std::optional<TOutputSizeSides> sides = OutputSizeSides(size_text);
+    if (!sides)
+        return std::nullopt;
+    return std::pair { sides->width.value_or(0), sides->height.value_or(0) };
 }
 
 bool GivesOutputPaper(const std::string& size_text)
 {
     const auto paper = OutputPaperSize(size_text);
+    return paper && GivesOutputPaper(*paper);
+}
+
+bool GivesOutputPaper(const std::pair<double, double>& paper)
+{
     const auto positive = [](double side) { return std::isfinite(side) && side > 0; };
-    return paper && positive(paper->first) && positive(paper->second);
+    return positive(paper.first) && positive(paper.second);
 }
 
 TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features,

@@ -1,11 +1,13 @@
 #include "ui/view/MojiView.h"
 
 #include "controls/ColourSwatch.h"
+#include "controls/FloatEdit.h"
 #include "controls/NumericEdit.h"
 #include "core/TextUtil.h"
 #include "platform/Numbers.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/QtText.h"
 #include "render/InfoReg.h"
 
@@ -13,10 +15,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QShowEvent>
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -25,13 +28,16 @@ enum { ColourOfBackground = 0 };
 constexpr int chosen_outline_colour = 2;
 constexpr int chosen_box_colour = 1;
 
-// An edit's number: what does not read as a finite number is 0, so that a
-// clamp after it always gives a value in range ("nan" compares with
-// nothing).
-double NumberOf(const QString& text)
+// An edit's number as typed, full-width digits, signs and points as their
+// ASCII forms, with "." for the point; a blank text is 0. Nothing for a
+// text that is no finite number ("0,5", "1.2.3", "1e999").
+std::optional<double> TypedNumber(const QString& typed)
 {
-    const double value = TextToFloat(text.toStdString());
-    return std::isfinite(value) ? value : 0.0;
+    const QString text = FoldTypedNumber(typed).trimmed();
+    double value = 0;
+    if (!text.isEmpty() && !TryTextToFloat(text.toStdString(), value))
+        return std::nullopt;
+    return value;
 }
 
 QString NumberText(double value)
@@ -94,7 +100,7 @@ TfmMojiView::TfmMojiView(QWidget* parent)
     connect(ui_->cmbColor, &QComboBox::activated, this, [this] { cmbColorClick(); });
     connect(ui_->cmbColor2, &QComboBox::activated, this, [this] { cmbColor2Click(); });
     connect(ui_->cmbTani, &QComboBox::activated, this, [this] { cmbTaniClick(); });
-    connect(ui_->btnExec, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Accepted); });
+    connect(ui_->btnExec, &QPushButton::clicked, this, [this] { btnExecClick(); });
     connect(ui_->btmCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }
@@ -108,7 +114,9 @@ void TfmMojiView::Fill(const TInfoREG& info, const TTextDisplayMarks& marks)
     ui_->cbEdgeMoji->setChecked(marks.outline);
     ui_->cbEdgeMoji2->setChecked(marks.range_box);
     ui_->cbFinalMoji->setChecked(marks.last);
-    ui_->edEdgeMojiRange2->setText(NumberText(info.EdgeMojiRange));
+    refused_ = nullptr;
+    Margin = info.EdgeMojiRange;
+    ui_->edEdgeMojiRange2->setText(NumberText(Margin));
     // An index outside a list leaves it without a selection.
     ui_->cmbTani->setCurrentIndex(info.EdgeMojiFixRate < ui_->cmbTani->count() ? info.EdgeMojiFixRate : -1);
     FixSize = info.EdgeMojiFixSize;
@@ -127,7 +135,7 @@ void TfmMojiView::Read(TInfoREG& info, TTextDisplayMarks& marks) const
 {
     marks = { ui_->cbMojiWaku->isChecked(), ui_->cbEmbedMoji->isChecked(), ui_->cbEdgeMoji->isChecked(),
               ui_->cbEdgeMoji2->isChecked(), ui_->cbFinalMoji->isChecked() };
-    info.EdgeMojiRange = NumberOf(ui_->edEdgeMojiRange2->text());
+    info.EdgeMojiRange = TypedNumber(ui_->edEdgeMojiRange2->text()).value_or(Margin);
     info.EdgeMojiFixRate = ui_->cmbTani->currentIndex();
     info.EdgeMojiFixSize = FixSize;
     info.EdgeMojiRateSize = RateSize;
@@ -195,7 +203,10 @@ void TfmMojiView::cmbColor2Click()
 
 void TfmMojiView::cmbTaniClick()
 {
-    // Each unit shows its own value; nothing is converted.
+    // Each unit shows its own value; nothing is converted. A text the edit
+    // refused goes with the unit it was typed for.
+    if (refused_ == ui_->edEdgeMojiRange)
+        refused_ = nullptr;
     ui_->edEdgeMojiRange->setText(NumberText(ui_->cmbTani->currentIndex() == Millimetres ? FixSize : RateSize));
     UpdateControls();
 }
@@ -203,7 +214,10 @@ void TfmMojiView::cmbTaniClick()
 // Without a unit the width is only kept from going below 0.
 void TfmMojiView::edEdgeMojiRangeExit()
 {
-    double value = NumberOf(ui_->edEdgeMojiRange->text());
+    const std::optional<double> typed = TakeTyped(ui_->edEdgeMojiRange);
+    if (!typed)
+        return;
+    double value = *typed;
     const int unit = ui_->cmbTani->currentIndex();
     if (unit == Millimetres) {
         value = OutlineMillimetresRange.Clamped(value);
@@ -219,8 +233,50 @@ void TfmMojiView::edEdgeMojiRangeExit()
 
 void TfmMojiView::edEdgeMojiRange2Exit()
 {
-    const double value = RangeBoxMarginRange.Clamped(NumberOf(ui_->edEdgeMojiRange2->text()));
-    ui_->edEdgeMojiRange2->setText(NumberText(value));
+    const std::optional<double> typed = TakeTyped(ui_->edEdgeMojiRange2);
+    if (!typed)
+        return;
+    Margin = RangeBoxMarginRange.Clamped(*typed);
+    ui_->edEdgeMojiRange2->setText(NumberText(Margin));
+}
+
+// An enabled edit holding a text it refused has told the user and has the
+// focus back for the text to be mended; closing now would take its old
+// value behind the user's back.
+void TfmMojiView::btnExecClick()
+{
+    if (refused_ && refused_->isEnabled())
+        return;
+    SetModalResult(this, QDialog::Accepted);
+}
+
+// The user is told once the focus has settled (a message box opened inside
+// the focus change would take the focus itself half-way through it), unless
+// the dialog has closed meanwhile, and the focus comes back to the edit, its
+// text as typed and selected, unless it was given another text or disabled.
+std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
+{
+    const QString typed = edit->text();
+    const std::optional<double> value = TypedNumber(typed);
+    if (value) {
+        if (refused_ == edit)
+            refused_ = nullptr;
+        return value;
+    }
+    refused_ = edit;
+    QMetaObject::invokeMethod(
+        this,
+        [this, edit, typed] {
+            if (!isVisible())
+                return;
+            ShowMessage(this, FloatConversionMessage(typed), QMessageBox::Warning);
+            if (refused_ == edit && edit->text() == typed && edit->isEnabled()) {
+                edit->setFocus(Qt::OtherFocusReason);
+                edit->selectAll();
+            }
+        },
+        Qt::QueuedConnection);
+    return std::nullopt;
 }
 
 void TfmMojiView::stColorClick(int tag)

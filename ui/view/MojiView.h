@@ -11,9 +11,14 @@
 // and percent of the text height; the edit shows the one of the unit
 // chosen, and both are read back.
 //
-// Numbers typed are read as reals; text that is no finite number reads as
-// 0, and leaving an edit clamps its value to the edit's range. Enter closes
-// the dialog with "決定" after the edit with the focus was checked.
+// Numbers typed are read as reals with "." for the point, full-width
+// digits, signs and points as their ASCII forms, a blank text as 0; leaving
+// an edit clamps its value to the edit's range. A text that is no finite
+// number ("0,5", "abc") is refused when the edit is left: nothing is
+// stored, the user is told "'<text>' は浮動小数点数ではありません", and the
+// text stays as typed with the focus back in the edit; "決定" does not
+// close the dialog while an enabled edit holds it. Enter closes the dialog
+// with "決定" after the edit with the focus was checked.
 
 #include "platform/ui/SettingRange.h"
 #include "render/Forward.h"
@@ -22,9 +27,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QShowEvent;
 namespace Ui {
 class fmMojiView;
@@ -66,6 +73,7 @@ public:
     void cmbTaniClick();
     void edEdgeMojiRangeExit();
     void edEdgeMojiRange2Exit();
+    void btnExecClick();
     // `tag` 1 is the outline's swatch, 2 the range box's.
     void stColorClick(int tag);
     // True when the key was consumed.
@@ -74,6 +82,9 @@ public:
     // The outline width in millimetres and in percent of the text height.
     double FixSize = 0;
     double RateSize = 0;
+    // The range box's margin as filled or last taken from its edit: what a
+    // text refused in it, then disabled, leaves.
+    double Margin = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +94,13 @@ private:
     // A swatch's colour: red + green * 256 + blue * 65536, kept as given.
     void SetSwatch(int tag, int colour);
     QLabel* Swatch(int tag) const;
+    // The number typed in the edit; nothing, the text refused, when it is
+    // no number.
+    std::optional<double> TakeTyped(QLineEdit* edit);
 
     std::unique_ptr<Ui::fmMojiView> ui_;
     std::array<int, 2> colours_ {};
+    // The edit holding a text it refused, until it is left with a number or
+    // given a value.
+    QLineEdit* refused_ = nullptr;
 };

@@ -10,12 +10,10 @@
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "controls/ToolbarPositions.h"
-#include "core/Angle.h"
 #include "core/DebugLog.h"
 #include "core/KDefine.h"
 #include "document/ZhdData.h"
 #include "platform/ImagePlugin.h"
-#include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/IniFile.h"
@@ -313,9 +311,7 @@ void TForm1::FormShow()
         hcbPrintAngle->addItems({ QStringLiteral("0-0-0.00"), QStringLiteral("90-0-0.00") });
         hcbPrintAngle->setCurrentIndex(0);
     }
-    TAngle angle;
-    angle.SetFromText(Utf8ToSjis(hcbPrintAngle->currentText().toStdString()));
-    info.PrintAngle = angle.GetRadians();
+    print_frame_->ApplyAngleText();
     setAcceptDrops(true);
     // What is said about the command line's drawing shows over the window.
     if (!arguments_.empty()) {
@@ -401,7 +397,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    RunOnceShown(this, [this] { settings_->FitFirstSizeToWorkArea(); });
+    RunOnceShown(this, [this] { settings_->FitToWorkArea(); });
     FormShow();
 }
 

@@ -5,6 +5,7 @@
 
 #include "ui/window/MainSettings.h"
 
+#include "controls/ToolWindowGeometry.h"
 #include "controls/ToolbarScreens.h"
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
@@ -15,7 +16,9 @@
 #include <QMainWindow>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,13 +49,14 @@ bool OnSomeScreen(const QRect& window)
 
 // The sides a remembered window may have, and how far from the origin it
 // may start: beyond any desktop, yet far from overflowing when its size is
-// added to its place.
+// added to its place. A place and size within them are fitted to the
+// screen; beyond them they are taken as damage.
 constexpr int min_window_side = 100;
 constexpr int max_window_side = 100000;
 constexpr int max_window_coordinate = 1000000;
 
 // The window's rectangle from the file's numbers, which anyone may have
-// edited; none when it is too small to use, too large, or off every screen.
+// edited; none when it is too small to use or too large.
 std::optional<QRect> UsableWindowPlace(int left, int top, int width, int height)
 {
     const auto within = [](int value, int lowest, int highest) { return value >= lowest && value <= highest; };
@@ -60,10 +64,7 @@ std::optional<QRect> UsableWindowPlace(int left, int top, int width, int height)
         || !within(left, -max_window_coordinate, max_window_coordinate)
         || !within(top, -max_window_coordinate, max_window_coordinate))
         return std::nullopt;
-    const QRect window(left, top, width, height);
-    if (!OnSomeScreen(window))
-        return std::nullopt;
-    return window;
+    return QRect(left, top, width, height);
 }
 
 // The place and size a window had before it knew its bars.
@@ -90,7 +91,17 @@ QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area)
 
 QRect FrameCentredOn(QSize inside, QSize frame_margins, const QRect& area)
 {
-    return CentredIn(inside.boundedTo(area.size() - frame_margins) + frame_margins, area);
+    return CentredIn(inside.boundedTo(LargestInside(EdgesOf(area), frame_margins)) + frame_margins, area);
+}
+
+QRect FittedWindowPlace(const QRect& place, QSize frame_margins, std::span<const TScreenArea> screens)
+{
+    const QRect area = WorkAreaUnder(screens, QRect(place.topLeft(), place.size() + frame_margins));
+    if (area.isEmpty())
+        return place;
+    const QSize inside = place.size().boundedTo(LargestInside(EdgesOf(area), frame_margins)).expandedTo(QSize(1, 1));
+    const TEdges frame = MoveOnScreen(EdgesOf(QRect(place.topLeft(), inside + frame_margins)), EdgesOf(area), false);
+    return { QPoint(frame.left, frame.top), inside };
 }
 
 TMainSettings::TMainSettings(TMainWindowHost& host, std::vector<TMainFeature*> features,
@@ -147,11 +158,15 @@ std::vector<TSettingsBlock> TMainSettings::SettingsBlocks()
 }
 
 // Read before the window is made (TForm1::setVisible), the place is taken
-// as the frame's, as it was saved. Without a remembered place and size the
-// window starts large enough to show every bar whole, where the screen
-// allows: the bars' controls keep their sizes, and at 800 x 600 some would
-// lie beyond the window's edge, out of reach. Its frame is fitted to the
-// screen once it is known (FitFirstSizeToWorkArea).
+// as the frame's, as it was saved, and the size as the inside's. A
+// remembered place and size are fitted to the screen they land on before
+// the window is made, so that no file makes a window, and its drawing view,
+// larger than the screen; its frame is fitted again once it is known
+// (FitToWorkArea). Without a remembered size the window starts large
+// enough to show every bar whole, where the screen allows: the bars'
+// controls keep their sizes, and at 800 x 600 some would lie beyond the
+// window's edge, out of reach. Its frame is fitted to the screen once it is
+// known too.
 void TMainSettings::LoadPosition(const TIniFile& file)
 {
     QMainWindow& form = host_.Window();
@@ -159,16 +174,23 @@ void TMainSettings::LoadPosition(const TIniFile& file)
     const std::optional<QRect> remembered = UsableWindowPlace(
         file.ReadInteger("Position", "Left", first.left()), file.ReadInteger("Position", "Top", first.top()),
         file.ReadInteger("Position", "Width", first.width()), file.ReadInteger("Position", "Height", first.height()));
-    // A window too small to use or off every screen starts at the first
-    // place and size.
-    QRect window = remembered.value_or(first);
     const bool size_remembered
         = remembered && file.ValueExists("Position", "Width") && file.ValueExists("Position", "Height");
-    const bool place_remembered
-        = remembered && file.ValueExists("Position", "Left") && file.ValueExists("Position", "Top");
-    // The place is the frame's, title bar included, which must not start
-    // above the screen, where nothing could take the window back.
-    window.moveTop(std::max(window.top(), GetWorkAreaOfRect(window).top()));
+    const bool place_remembered = remembered && file.ValueExists("Position", "Left")
+        && file.ValueExists("Position", "Top") && (size_remembered || OnSomeScreen(*remembered));
+    remembered_place_.reset();
+    QRect window = first;
+    if (size_remembered) {
+        window = FittedWindowPlace(*remembered, QSize(0, 0), GetScreenAreas());
+        remembered_place_ = window;
+    } else if (place_remembered) {
+        // A place at the first size, which is fitted once framed from where
+        // it starts. The place is the frame's, title bar included, which
+        // must not start above the screen, where nothing could take the
+        // window back.
+        window = *remembered;
+        window.moveTop(std::max(window.top(), GetWorkAreaOfRect(window).top()));
+    }
     form.move(window.topLeft());
     form.resize(window.size());
     first_size_.reset();
@@ -184,15 +206,26 @@ void TMainSettings::LoadPosition(const TIniFile& file)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
-void TMainSettings::FitFirstSizeToWorkArea()
+void TMainSettings::FitToWorkArea()
 {
     const std::optional<QSize> first = std::exchange(first_size_, std::nullopt);
     const bool centre = std::exchange(centre_first_frame_, false);
     QMainWindow& form = host_.Window();
-    if (!first || form.size() != *first
-        || (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QRect frame = form.frameGeometry();
+    if (remembered_place_) {
+        const QRect fitted = FittedWindowPlace(QRect(frame.topLeft(), form.size()), frame.size() - form.size(),
+                                               GetScreenAreas());
+        if (fitted.size() != form.size())
+            form.resize(fitted.size());
+        if (fitted.topLeft() != frame.topLeft())
+            form.move(fitted.topLeft());
+        remembered_place_ = fitted;
+        return;
+    }
+    if (!first || form.size() != *first)
+        return;
     const QRect area = GetWorkAreaOfRect(frame);
     if (centre) {
         CentreFrameOn(area);
@@ -224,11 +257,15 @@ void TMainSettings::SavePosition(TIniFile& file) const
     const Qt::WindowStates states = form.windowState();
     const int state = (states & Qt::WindowMinimized) ? 1 : (states & Qt::WindowMaximized) ? 2 : 0;
     file.WriteInteger("Position", "WindowState", state);
-    if (state == 0) {
-        file.WriteInteger("Position", "Top", form.y());
-        file.WriteInteger("Position", "Left", form.x());
-        file.WriteInteger("Position", "Height", form.height());
-        file.WriteInteger("Position", "Width", form.width());
+    // Maximised or minimised, the window's normal place is the one it
+    // started at, as fitted to the screen.
+    const std::optional<QRect> place
+        = state == 0 ? std::optional<QRect>(QRect(form.pos(), form.size())) : remembered_place_;
+    if (place) {
+        file.WriteInteger("Position", "Top", place->top());
+        file.WriteInteger("Position", "Left", place->left());
+        file.WriteInteger("Position", "Height", place->height());
+        file.WriteInteger("Position", "Width", place->width());
     }
 }
 
@@ -274,11 +311,15 @@ void TMainSettings::LoadPresets(const TIniFile& file)
 
 void TMainSettings::SavePresets(TIniFile& file) const
 {
-    file.EraseSection("PrtFixConfig");
-    file.WriteInteger("PrtFixConfig", "Count", static_cast<int>(pen_scaling_presets_.size()));
-    for (std::size_t i = 0; i < pen_scaling_presets_.size(); ++i)
-        WriteQuotedText(file, "PrtFixConfig", ("Config" + std::to_string(i)).c_str(),
-                        SjisToUtf8(MojiInt4ToText(pen_scaling_presets_[i])));
+    // Rewritten where it stands, keeping the lines the user put in it.
+    std::vector<std::pair<std::string, std::string>> entries {
+        { "Count", std::to_string(pen_scaling_presets_.size()) }
+    };
+    for (std::size_t i = 0; i < pen_scaling_presets_.size(); ++i) {
+        const std::string key = "Config" + std::to_string(i);
+        entries.emplace_back(key, QuotedText(key.c_str(), SjisToUtf8(MojiInt4ToText(pen_scaling_presets_[i]))));
+    }
+    file.ReplaceSectionKeys("PrtFixConfig", entries);
 }
 
 TSettingKeys TMainSettings::RasterKeys()

@@ -7,6 +7,7 @@
 // features they belong to are built, the keys of the print and image-output
 // options, the pen-scaling presets and the image cache.
 
+#include "controls/ToolbarScreens.h"
 #include "core/MojiInt4.h"
 #include "ui/window/MainFeature.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The window's place before any is remembered: as large as `whole_bars`
@@ -27,6 +29,16 @@ QRect FirstWindowPlace(QSize whole_bars, const QRect& work_area);
 // and whose frame adds `frame_margins`, as large as the window and the work
 // area allow and centred on the area.
 QRect FrameCentredOn(QSize inside, QSize frame_margins, const QRect& area);
+
+// A remembered window on the screens as they are now (the primary first):
+// `place` is its frame's top-left and its inside's size, `frame_margins`
+// what the frame adds to the inside (none before the window is framed).
+// It goes to the free area of the screen it lies on most, or of the primary
+// when it lies on none, and is kept whole there as a floating tool window
+// is: its inside no larger than the area less the frame, then its frame
+// moved onto the area. A window that fits stays where it is. The same
+// place, frame's top-left and inside's size; unchanged without screens.
+QRect FittedWindowPlace(const QRect& place, QSize frame_margins, std::span<const TScreenArea> screens);
 
 class TMainSettings : public TMainFeature {
 public:
@@ -42,9 +54,11 @@ public:
     // Once the window shows, framed: a window still at its first size, no
     // size being remembered, is made smaller where its frame takes it beyond
     // the work area from the place it starts at; at its first place too, no
-    // place being remembered, its frame is centred on the work area. The
-    // frame is the window system's, unknown before the window shows.
-    void FitFirstSizeToWorkArea();
+    // place being remembered, its frame is centred on the work area. A
+    // remembered place is fitted to the screen again, its frame now
+    // included (FittedWindowPlace). The frame is the window system's,
+    // unknown before the window shows.
+    void FitToWorkArea();
 
     // The print pen-scaling presets.
     std::vector<TMojiInt4>& PenScalingPresets() { return pen_scaling_presets_; }
@@ -70,5 +84,9 @@ private:
     std::optional<QSize> first_size_;
     // The window took its first place too: its frame is to be centred.
     bool centre_first_frame_ = false;
+    // The remembered place as fitted to the screen, the one written while
+    // the window is maximised or minimised; none when no size is
+    // remembered.
+    std::optional<QRect> remembered_place_;
     std::vector<TMojiInt4> pen_scaling_presets_;
 };

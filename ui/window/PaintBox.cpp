@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include <cstring>
 
@@ -69,9 +71,17 @@ void PasteImage(QImage& target, const QImage& source, QPoint at)
     }
 }
 
+QSize TPaintBox::PictureSize() const
+{
+    // Without a screen to go by, as large as the largest desktops.
+    constexpr QSize without_screen(7680, 4320);
+    const QScreen* on = screen();
+    return size().boundedTo(on != nullptr ? on->virtualSize() : without_screen).expandedTo(QSize(1, 1));
+}
+
 void TPaintBox::FitFront()
 {
-    const QSize wanted = size().expandedTo(QSize(1, 1));
+    const QSize wanted = PictureSize();
     if (front_.size() == wanted)
         return;
     front_ = LargeImage(wanted, QImage::Format_RGB32);
@@ -86,7 +96,11 @@ void TPaintBox::paintEvent(QPaintEvent* event)
     front_fresh_ = false;
     resized_since_paint_ = false;
     QPainter painter(this);
-    painter.drawImage(event->rect(), front_, event->rect());
+    const QRect pictured = event->rect() & front_.rect();
+    if (!pictured.isEmpty())
+        painter.drawImage(pictured, front_, pictured);
+    for (const QRect& beyond : QRegion(event->rect()) - QRegion(front_.rect()))
+        painter.fillRect(beyond, palette().window());
 }
 
 void TPaintBox::resizeEvent(QResizeEvent* event)

@@ -29,9 +29,15 @@ class TPaintBox : public QWidget {
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
 
-    // The shown picture, always of the widget's size (white when new).
+    // The shown picture, of PictureSize() (white when new).
     QImage& Front() { return front_; }
     const QImage& Front() const { return front_; }
+    // The size of the picture: the widget's, but no larger than the pixels
+    // of the desktop its screen belongs to, whatever size a window manager
+    // or a user gives the window. The view is drawn for the picture, at the
+    // widget's top-left; a widget larger shows the window's background
+    // beyond it.
+    QSize PictureSize() const;
     // The picture in Front() is complete: show it without asking OnPaint.
     void ShowFront();
     // Only the pixels of Front() inside `rect` changed: show them, without

@@ -116,7 +116,7 @@ TSettingsBlock TSettingKeys::Block(TSettingsPart part) const
              [keys = *this](TIniFile& file) { keys.Save(file); } };
 }
 
-void WriteQuotedText(TIniFile& file, const char* section, const char* key, const std::string& utf8)
+std::string QuotedText(const char* key, const std::string& utf8)
 {
     const bool control = std::any_of(utf8.begin(), utf8.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -124,5 +124,10 @@ void WriteQuotedText(TIniFile& file, const char* section, const char* key, const
     });
     if (control)
         WriteDebugLog(std::string("SaveSettings: ") + key + " not written");
-    file.WriteString(section, key, "\"" + (control ? std::string() : utf8) + "\"");
+    return "\"" + (control ? std::string() : utf8) + "\"";
+}
+
+void WriteQuotedText(TIniFile& file, const char* section, const char* key, const std::string& utf8)
+{
+    file.WriteString(section, key, QuotedText(key, utf8));
 }

@@ -103,3 +103,5 @@ private:
 // survive. A text with a line break or another control character would not
 // read back as one value: it is written empty instead.
 void WriteQuotedText(TIniFile& file, const char* section, const char* key, const std::string& utf8);
+// The value WriteQuotedText writes for the key.
+std::string QuotedText(const char* key, const std::string& utf8);

@@ -66,8 +66,9 @@ void TViewRedraw::Initialize()
     TZhdZoom view = info.GetView();
     view.SetScale(0);
     info.SetView(view);
-    info.SetPixelWidth(paint_box.width());
-    info.SetPixelHeight(paint_box.height());
+    const QSize picture = paint_box.PictureSize();
+    info.SetPixelWidth(picture.width());
+    info.SetPixelHeight(picture.height());
     info.SetBairitsu(0, 0, *document);
     const QPoint cursor = host_.State().CursorPoint;
     info.SetMouseScreen(TBPoint(cursor.x(), cursor.y()));

@@ -25,6 +25,14 @@ protected:
         ShowActive(box_);
     }
     void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // QTest maps only ASCII to keys: characters beyond it come as the texts
+    // of keys without a code, as an input method gives them.
+    void TypeCharacters(const QString& text)
+    {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+    }
     void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
     TfmInputBox box_;
@@ -109,27 +117,58 @@ TEST_F(InputBoxTest, EscLeavesTheEditorThenCancels)
     EXPECT_DOUBLE_EQ(box_.feBox()->Value(), 7.25);
 }
 
-TEST_F(InputBoxTest, EnterWithTextThatIsNoNumberKeepsTheBoxOpen)
+// A number editor's text that is no number is told, kept as typed and
+// selected with the focus back in the editor, and neither Enter nor "決定"
+// closes the box on it; the old value stays. Mended (in full-width digits,
+// as an input method types them), it is taken.
+TEST_F(InputBoxTest, TextThatIsNoNumberKeepsTheBoxOpen)
 {
     TRecordedMessages dialogs;
     box_.feBox()->SetPlace(3);
     box_.feBox()->SetValue(12.5);
-    Open(box_.feBox());
-    Type(QStringLiteral("-"));
-    Press(Qt::Key_Return);
-    RunQueuedCalls();
-    EXPECT_TRUE(box_.isVisible());
-    EXPECT_EQ(dialogs.Texts().size(), 1);
-    EXPECT_EQ(box_.focusWidget(), box_.feBox());
-    EXPECT_DOUBLE_EQ(box_.feBox()->Value(), 12.5);
+    box_.neBox()->SetValue(5);
+    const struct {
+        TNumericEdit* editor;
+        QString refused;
+        QString mended;
+        double value;
+    } cases[] = {
+        { box_.feBox(), QStringLiteral("-"), QStringLiteral("８"), 8 },
+        { box_.neBox(), QStringLiteral("ａｂｃ"), QStringLiteral("１２０"), 120 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor->objectName().toStdString());
+        const auto value = [this, &c] {
+            return c.editor == box_.feBox() ? box_.feBox()->Value() : double(box_.neBox()->Value());
+        };
+        const double old_value = value();
+        const qsizetype told = dialogs.Texts().size();
+        Open(c.editor);
+        TypeCharacters(c.refused);
+        Press(Qt::Key_Return);
+        RunQueuedCalls();
+        EXPECT_TRUE(box_.isVisible());
+        EXPECT_EQ(dialogs.Texts().size(), told + 1);
+        EXPECT_EQ(box_.focusWidget(), c.editor);
+        EXPECT_EQ(c.editor->text(), c.refused);
+        EXPECT_EQ(c.editor->selectedText(), c.refused);
+        EXPECT_EQ(value(), old_value);
 
-    Type(QStringLiteral("8"));
-    Press(Qt::Key_Return);
-    RunQueuedCalls();
-    EXPECT_FALSE(box_.isVisible());
-    EXPECT_EQ(box_.result(), QDialog::Accepted);
-    EXPECT_DOUBLE_EQ(box_.feBox()->Value(), 8.0);
-    EXPECT_EQ(dialogs.Texts().size(), 1);
+        // The click leaves the editor first, as a user's does.
+        QTest::mouseClick(box_.btnExec(), Qt::LeftButton);
+        RunQueuedCalls();
+        EXPECT_TRUE(box_.isVisible());
+        EXPECT_EQ(dialogs.Texts().size(), told + 2);
+        EXPECT_EQ(box_.focusWidget(), c.editor);
+
+        TypeCharacters(c.mended);
+        Press(Qt::Key_Return);
+        RunQueuedCalls();
+        EXPECT_FALSE(box_.isVisible());
+        EXPECT_EQ(box_.result(), QDialog::Accepted);
+        EXPECT_EQ(value(), c.value);
+        EXPECT_EQ(dialogs.Texts().size(), told + 2);
+    }
 }
 
 TEST_F(InputBoxTest, ButtonsCloseWithTheirResults)

@@ -242,6 +242,34 @@ TEST_F(RasSolidTest, EditedNumbersAndListsAreReadBack)
     EXPECT_EQ(Read(), (TCacheFields { 1, 1, 1, 2500, 1, 64, 2, 1, 75, 1, 1 }));
 }
 
+// A number pasted in full-width digits is read as typed; a text that is no
+// number is told and kept, the value in force, and OK does not close the
+// form on it until it is mended.
+TEST_F(RasSolidTest, OkWaitsForATextThatIsNoNumberToBeMended)
+{
+    const TRecordedMessages messages;
+    Fill({ 0, 1, 1, 300, 1, 0, 0, 1, 0, 0, 0 });
+    ShowActive();
+    auto* edit = Find<TNumberEdit>("neRasLoadTime");
+    edit->setFocus(Qt::TabFocusReason);
+    edit->insert(QStringLiteral("１，５００"));
+    QTest::mouseClick(Find<QPushButton>("btnExec"), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(messages.Texts(), QStringList { QStringLiteral("'１，５００' は整数ではありません") });
+    EXPECT_TRUE(WaitFor([edit] { return edit->hasFocus(); }));
+    EXPECT_EQ(edit->text(), QStringLiteral("１，５００"));
+    EXPECT_EQ(Read().LoadTimeNum, 300);
+
+    edit->insert(QStringLiteral("１５００"));
+    QTest::mouseClick(Find<QPushButton>("btnExec"), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(form_.result(), QDialog::Accepted);
+    EXPECT_EQ(Read().LoadTimeNum, 1500);
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
 TEST_F(RasSolidTest, EnterMovesToTheNextControlAndNeverCloses)
 {
     Fill({ 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0 });

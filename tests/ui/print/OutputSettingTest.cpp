@@ -108,7 +108,9 @@ TEST_F(OutputSettingTest, Screenshot)
 
 // A size of two sides above 0 goes to the top of the history; one without
 // stays in the box, normalised, for the user to mend. The box shows the
-// numbers the size is taken as, whatever follows or precedes them.
+// numbers the size is taken as, whatever follows them; full-width forms
+// count as their ASCII ones. A text whose width or height begins with no
+// number stays as typed and gives no size, not a 0 nobody typed.
 TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
 {
     const struct {
@@ -131,14 +133,21 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         { "841x594", "841 , 841", 841, 841 },
         { "841x594 , 841x594", "841 , 841", 841, 841 },
         { "420mm,297mm", "420 , 297", 420, 297 },
-        { "12.5,abc", "12.5 , 0", 12.5, 0, false },
-        { "abc", "0 , 0", 0, 0, false },
-        { "a420,297", "0 , 297", 0, 297, false },
-        { ",297", "0 , 297", 0, 297, false },
-        { "420,", "420 , 0", 420, 0, false },
-        { " , ", "0 , 0", 0, 0, false },
-        // Full-width digits are no number.
-        { "４２０,２９７", "0 , 0", 0, 0, false },
+        { "12.5,abc", "12.5,abc", 0, 0, false },
+        { "abc", "abc", 0, 0, false },
+        { "a420,297", "a420,297", 0, 0, false },
+        { ",297", ",297", 0, 0, false },
+        { "420,", "420,", 0, 0, false },
+        { "420..", "420..", 0, 0, false },
+        { " , ", " , ", 0, 0, false },
+        // As an input method types them.
+        { "８４１，５９４", "841 , 594", 841, 594 },
+        { "８４１、５９４", "841 , 594", 841, 594 },
+        { "　４２０　，　２９７．５　", "420 , 297.5", 420, 297.5 },
+        { "８４１ｘ５９４", "841 , 841", 841, 841 },
+        { "－５，５", "-5 , 5", -5, 5, false },
+        { "ａｂｃ", "ａｂｃ", 0, 0, false },
+        { "８４１，ａｂｃ", "８４１，ａｂｃ", 0, 0, false },
         // A third field is not used.
         { "1,2,3", "1 , 2", 1, 2 },
         // The number as it counts: zeros, a sign, an exponent, hexadecimal.
@@ -168,22 +177,38 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
 
 // "決定" with a size that gives no paper (nothing, a side of 0, a side that
 // is no number, a side below 0) says that the size is missing and leaves
-// the dialog open with the keys in the size box; nothing reaches the
-// history, not even in the file after the dialog goes. A size mended then
-// is taken.
+// the dialog open with the keys in the size box, its text selected, as
+// typed where a side is no number; nothing reaches the history, not even
+// in the file after the dialog goes. A size mended then is taken.
 TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
 {
     const TRecordedMessages messages;
+    const struct {
+        const char8_t* typed;
+        const char8_t* shown;
+    } cases[] = {
+        { u8"", u8"" },
+        { u8"0", u8"0 , 0" },
+        { u8"0 , 297", u8"0 , 297" },
+        { u8"420 , 0", u8"420 , 0" },
+        { u8"abc", u8"abc" },
+        { u8"-5 , 5", u8"-5 , 5" },
+        { u8" , ", u8" , " },
+        { u8"ａｂｃ", u8"ａｂｃ" },
+        { u8"８４１，", u8"８４１，" },
+        { u8"０，２９７", u8"0 , 297" },
+    };
     {
         TfmOutputSetting dialog;
-        for (const char* typed : { "", "0", "0 , 297", "420 , 0", "abc", "-5 , 5", " , " }) {
-            SCOPED_TRACE(typed);
+        for (const auto& c : cases) {
+            const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(c.typed));
+            SCOPED_TRACE(typed.toStdString());
             ShowActive(dialog);
             QLineEdit* edit = dialog.hcbOutputSize()->lineEdit();
             dialog.hcbOutputSize()->setFocus();
             edit->selectAll();
             QTest::keyClick(edit, Qt::Key_Delete);
-            QTest::keyClicks(edit, QString::fromUtf8(typed));
+            edit->insert(typed);
             const qsizetype told = messages.Texts().size();
             QTest::mouseClick(dialog.Button1(), Qt::LeftButton);
             RunQueuedCalls();
@@ -192,6 +217,8 @@ TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
             EXPECT_EQ(messages.Texts().back(),
                       QtText(u8"出力サイズが指定されていません．\n図寸mm (横 , 縦) を 0 より大きい数で入力して下さい．"));
             EXPECT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+            EXPECT_EQ(edit->text(), QString::fromUtf8(reinterpret_cast<const char*>(c.shown)));
+            EXPECT_EQ(edit->selectedText(), edit->text());
             EXPECT_EQ(dialog.hcbOutputSize()->count(), 0);
         }
         dialog.hcbOutputSize()->lineEdit()->setText(QStringLiteral("420..297"));
@@ -320,12 +347,15 @@ TEST_F(OutputSettingTest, APastedSizeLosesItsControlCharacters)
 // The oracle: a normalised text normalised again is the same text, so the
 // size never changes without the user typing, and each of its two sides is
 // a number whole, the one the size is taken as: the box shows the size
-// used. Every text of up to six characters of digits, dots, signs, a
-// letter, blanks and commas, as the size box gets them, and once more as
-// the box gives them back on leaving it twice.
+// used; or it is the text as typed, which gives no size. Every text of up
+// to six characters of digits, dots, signs, a letter, blanks and commas,
+// as the size box gets them, and once more as the box gives them back on
+// leaving it twice. The same text typed in full-width forms gives the same
+// size, or stays as it was typed.
 TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
 {
     const QString alphabet = QStringLiteral("42. ,x-");
+    const QString full_width = QString::fromUtf8(reinterpret_cast<const char*>(u8"４２．　，ｘ－"));
     std::vector<QString> texts { QString() };
     for (std::size_t begin = 0, length = 0; length < 6; ++length) {
         const std::size_t end = texts.size();
@@ -339,18 +369,27 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
     for (const QString& text : texts) {
         const QString once = NormaliseOutputSizeText(text);
         const QString twice = NormaliseOutputSizeText(once);
-        const auto size_once = OutputPaperSize(once.toStdString());
-        const auto size_twice = OutputPaperSize(twice.toStdString());
+        const auto size_once = TypedOutputSize(once);
+        const auto size_twice = TypedOutputSize(twice);
         const QStringList sides = once.split(QStringLiteral(" , "));
         double width = 0;
         double height = 0;
-        const bool numbers = once.isEmpty()
-            || (sides.size() == 2 && TryTextToFloat(sides[0].toStdString(), width)
-                && TryTextToFloat(sides[1].toStdString(), height) && size_once == std::pair { width, height });
-        if (twice != once || size_twice != size_once || !numbers) {
+        // The output job reads the size the dialog kept as the box does.
+        const bool numbers = sides.size() == 2 && TryTextToFloat(sides[0].toStdString(), width)
+            && TryTextToFloat(sides[1].toStdString(), height) && size_once == std::pair { width, height }
+            && OutputPaperSize(once.toStdString()) == size_once;
+        const bool kept = once == text && !size_once;
+        QString typed_full_width = text;
+        for (QChar& c : typed_full_width)
+            c = full_width[alphabet.indexOf(c)];
+        const QString from_full_width = NormaliseOutputSizeText(typed_full_width);
+        const QString expected_from_full_width = numbers || once.isEmpty() ? once : typed_full_width;
+        if (twice != once || size_twice != size_once || !(once.isEmpty() || numbers || kept)
+            || from_full_width != expected_from_full_width) {
             if (++unstable <= 5)
                 ADD_FAILURE() << '"' << text.toStdString() << "\" gives \"" << once.toStdString() << "\", then \""
-                              << twice.toStdString() << '"';
+                              << twice.toStdString() << "\"; typed full-width \"" << from_full_width.toStdString()
+                              << '"';
         }
     }
     EXPECT_EQ(unstable, 0) << "of " << texts.size() << " texts";

@@ -6,6 +6,7 @@
 
 #include "tests/elements/BlockFixture.h"
 #include "tests/support/QtWait.h"
+#include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
@@ -258,6 +259,61 @@ TEST_F(PrintFrameTest, LeavingTheAngleBoxTakesItsText)
     ASSERT_TRUE(WaitForActive(form));
     form.hcbPrintAngle->setFocus();
     form.hcbPrintAngle->setEditText(QStringLiteral("30"));
+    form.ToolbarSubCommand->setFocus();
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("30-0-0.00"));
+    EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 6, 1e-12);
+}
+
+// Angles typed as an input method types them read as their ASCII forms; a
+// text that is no angle (no digit at all, or a part that is no number) is
+// refused: told once the focus has settled, the angle and the history as
+// they were, the text kept as typed and selected in the box, which has the
+// keys back.
+TEST_F(PrintFrameTest, AnAngleTypedInFullWidthIsTakenAndNoAngleIsRefused)
+{
+    const TRecordedMessages messages;
+    form.hcbPrintAngle->clear();
+    form.hcbPrintAngle->addItems({ QStringLiteral("0-0-0.00"), QStringLiteral("90-0-0.00") });
+    const struct {
+        const char8_t* typed;
+        const char* taken;
+        double degrees;
+    } taken[] = {
+        { u8"４５．３", "45-30-0.00", 45.5 },
+        { u8"－１２－３０－００", "-12-30-0.00", -12.5 },
+        { u8"３０度１５分", "30-15-0.00", 30.25 },
+        { u8"１２。３", "12-30-0.00", 12.5 },
+    };
+    for (const auto& t : taken) {
+        const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(t.typed));
+        EnterAngle(typed);
+        EXPECT_EQ(form.hcbPrintAngle->currentText(), QString::fromLatin1(t.taken)) << typed.toStdString();
+        EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, t.degrees * Pi / 180, 1e-12) << typed.toStdString();
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    const QStringList history = AngleHistory();
+    const double angle = Document().GetInfoRegPtr().PrintAngle;
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    for (const char8_t* refused : { u8"abc", u8"ａｂｃ", u8"1.2.3", u8"１．２．３", u8"-" }) {
+        const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(refused));
+        SCOPED_TRACE(typed.toStdString());
+        const qsizetype told = messages.Texts().size();
+        form.hcbPrintAngle->setFocus();
+        form.hcbPrintAngle->setEditText(typed);
+        form.ToolbarSubCommand->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == told + 1; }));
+        EXPECT_EQ(messages.Texts().back(), "'" + typed + "' は浮動小数点数ではありません");
+        EXPECT_EQ(form.hcbPrintAngle->currentText(), typed);
+        EXPECT_TRUE(WaitFor([&edit] { return edit.hasFocus(); }));
+        EXPECT_EQ(edit.selectedText(), typed);
+        EXPECT_EQ(AngleHistory(), history);
+        EXPECT_EQ(Document().GetInfoRegPtr().PrintAngle, angle);
+    }
+    // Mended, it is taken.
+    form.hcbPrintAngle->setEditText(QStringLiteral("３０"));
     form.ToolbarSubCommand->setFocus();
     EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("30-0-0.00"));
     EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 6, 1e-12);

@@ -152,15 +152,15 @@ TEST_F(MojiViewTest, LeavingTheEditsClampsTheirNumbers)
         { "edEdgeMojiRange", 0, "0.35", "0.35", 0.35, 3 },
         { "edEdgeMojiRange", 1, "150", "100", 0.1, 100 },
         { "edEdgeMojiRange", 1, "-1", "0", 0.1, 0 },
-        { "edEdgeMojiRange", 0, "abc", "0", 0, 3 },
-        { "edEdgeMojiRange", 1, "nan", "0", 0.1, 0 },
-        { "edEdgeMojiRange", 1, "inf", "0", 0.1, 0 },
-        { "edEdgeMojiRange", 0, "1e999", "0", 0, 3 },
+        { "edEdgeMojiRange", 0, "", "0", 0, 3 },
+        { "edEdgeMojiRange", 0, "０．３５", "0.35", 0.35, 3 },
+        { "edEdgeMojiRange", 1, "１５０", "100", 0.1, 100 },
+        { "edEdgeMojiRange", 1, "ー１", "0", 0.1, 0 },
         { "edEdgeMojiRange2", 0, "-5", "-1", 0.1, 3 },
         { "edEdgeMojiRange2", 0, "12", "10", 0.1, 3 },
         { "edEdgeMojiRange2", 0, "2.5", "2.5", 0.1, 3 },
-        { "edEdgeMojiRange2", 0, "abc", "0", 0.1, 3 },
-        { "edEdgeMojiRange2", 0, "nan", "0", 0.1, 3 },
+        { "edEdgeMojiRange2", 0, "－０。５", "-0.5", 0.1, 3 },
+        { "edEdgeMojiRange2", 0, "　", "0", 0.1, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
@@ -168,7 +168,7 @@ TEST_F(MojiViewTest, LeavingTheEditsClampsTheirNumbers)
         info.EdgeMojiFixRate = c.unit;
         const bool margin = std::string(c.edit) == "edEdgeMojiRange2";
         Fill(info, { false, false, !margin, margin, false });
-        TypeAndLeave(c.edit, QString::fromLatin1(c.typed));
+        TypeAndLeave(c.edit, QString::fromUtf8(c.typed));
         EXPECT_EQ(Edit(c.edit)->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(form_.FixSize, c.fix_size);
         EXPECT_EQ(form_.RateSize, c.rate_size);
@@ -179,6 +179,86 @@ TEST_F(MojiViewTest, LeavingTheEditsClampsTheirNumbers)
             EXPECT_EQ(read.EdgeMojiRange, std::stod(c.shown));
         }
     }
+}
+
+// A text that is no finite number ("0,5", a European decimal comma, is not
+// 0.5 here) is refused as the edit is left: told once the focus has
+// settled, nothing stored, the text kept as typed and selected with the
+// focus back in the edit; "決定" and Enter do not close the dialog then,
+// and the text mended is taken.
+TEST_F(MojiViewTest, ATextThatIsNoNumberIsRefusedAndKept)
+{
+    const TRecordedMessages messages;
+    ShowActive(form_);
+    for (const char* name : { "edEdgeMojiRange", "edEdgeMojiRange2" }) {
+        for (const char* typed : { "0,5", "０，５", "abc", "1.2.3", "nan", "inf", "1e999", "-" }) {
+            const QString text = QString::fromUtf8(typed);
+            SCOPED_TRACE(std::string(name) + " " + typed);
+            TInfoREG info;
+            info.EdgeMojiRange = 2.5;
+            const bool margin = std::string(name) == "edEdgeMojiRange2";
+            Fill(info, { false, false, !margin, margin, false });
+            QLineEdit* edit = Edit(name);
+            const qsizetype told = messages.Texts().size();
+            TypeAndLeave(name, text);
+            EXPECT_EQ(edit->text(), text);
+            RunQueuedCalls();
+            ASSERT_EQ(messages.Texts().size(), told + 1);
+            EXPECT_EQ(messages.Texts().back(), "'" + text + "' は浮動小数点数ではありません");
+            EXPECT_TRUE(WaitFor([edit] { return edit->hasFocus(); }));
+            EXPECT_EQ(edit->selectedText(), text);
+            EXPECT_EQ(form_.FixSize, 0.1);
+            EXPECT_EQ(form_.RateSize, 3);
+
+            // The click on "決定" leaves the edit first, as a user's does.
+            QTest::mouseClick(Find<QPushButton>("btnExec"), Qt::LeftButton);
+            RunQueuedCalls();
+            EXPECT_TRUE(form_.isVisible());
+            EXPECT_EQ(messages.Texts().size(), told + 2);
+            QTest::keyClick(edit, Qt::Key_Return);
+            RunQueuedCalls();
+            EXPECT_TRUE(form_.isVisible());
+            EXPECT_EQ(edit->text(), text);
+            EXPECT_TRUE(WaitFor([edit] { return edit->hasFocus(); }));
+
+            edit->setText(QString::fromUtf8("０．５"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            RunQueuedCalls();
+            EXPECT_FALSE(form_.isVisible());
+            EXPECT_EQ(form_.result(), QDialog::Accepted);
+            EXPECT_EQ(edit->text(), "0.5");
+            TInfoREG read;
+            TTextDisplayMarks marks;
+            form_.Read(read, marks);
+            EXPECT_EQ(margin ? read.EdgeMojiRange : read.EdgeMojiFixSize, 0.5);
+            ShowActive(form_);
+        }
+    }
+}
+
+// A text refused in the range box's margin, which the box's check then
+// disables, holds nothing up: "決定" closes and the margin read is the one
+// in force.
+TEST_F(MojiViewTest, ARefusedTextInADisabledEditLeavesTheValueInForce)
+{
+    const TRecordedMessages messages;
+    ShowActive(form_);
+    TInfoREG info;
+    info.EdgeMojiRange = 2.5;
+    Fill(info, { false, false, false, true, false });
+    TypeAndLeave("edEdgeMojiRange2", QStringLiteral("abc"));
+    Box("cbEdgeMoji2")->setChecked(false);
+    RunQueuedCalls();
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_FALSE(Edit("edEdgeMojiRange2")->isEnabled());
+    QTest::mouseClick(Find<QPushButton>("btnExec"), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(form_.result(), QDialog::Accepted);
+    TInfoREG read;
+    TTextDisplayMarks marks;
+    form_.Read(read, marks);
+    EXPECT_EQ(read.EdgeMojiRange, 2.5);
 }
 
 TEST_F(MojiViewTest, EachUnitKeepsItsOwnWidth)

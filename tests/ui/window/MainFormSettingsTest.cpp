@@ -18,6 +18,7 @@
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
 #include "ui/window/MainSettings.h"
+#include "ui/window/PaintBox.h"
 #include "ui/window/StatusButtons.h"
 
 #include <QAction>
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -61,6 +63,15 @@ void ExpectFirstSize(TForm1& form, const std::string& what)
     EXPECT_TRUE(area.contains(frame)) << what;
     EXPECT_EQ(frame.right(), area.right()) << what;
     EXPECT_EQ(form.height(), 600) << what;
+}
+
+// The window's place as the file holds it: its frame's top-left and its
+// inside's size.
+QRect WrittenPlace()
+{
+    const TIniFile file(TForm1::SettingsPath());
+    return { file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
+             file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1) };
 }
 
 std::string PresetName(const TMojiInt4& preset)
@@ -237,7 +248,8 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
                   "[GraphicOutput]\nExt=99\n"
                   "[Search]\nTargetLayer=16\nPanOrigin=-2\n"
                   "[Raster]\nSaveSizeUnit=12\nRateNum=1000\n"
-                  "[PrtFixConfig]\nCount=2000000000\nConfig0=\"9x31名前\"\n");
+                  "[PrtFixConfig]\nCount=2000000000\nConfig0=\"9x31名前\"\n"
+                  "[PrintAngle]\nHistoryCount=1\nHistory0=1.2.3\n");
     TForm1 form;
     form.show();
     SettleView(form);
@@ -258,6 +270,8 @@ TEST_F(MainFormSettingsTest, WrongValuesStartWithSafeOnes)
     EXPECT_EQ(info.Ext, 0);
     EXPECT_EQ(info.SaveSizeUnit, 2);
     EXPECT_EQ(info.RateNum, 50);
+    // An angle that is no angle turns nothing.
+    EXPECT_EQ(info.PrintAngle, 0);
     // A count beyond reason reads a bounded number of presets; rules out of
     // 0..4 read as 0.
     ASSERT_EQ(form.Settings().PenScalingPresets().size(), 1000u);
@@ -457,6 +471,20 @@ TEST_F(MainFormSettingsTest, PresetCounts)
     }
 }
 
+// The presets' section is rewritten where it stands: saved as they were
+// read, it stays byte for byte with the lines the user put in it, before
+// the section after it.
+TEST_F(MainFormSettingsTest, ThePresetsKeepTheUsersLines)
+{
+    const std::string presets = "; mine\n[PrtFixConfig]\n; my presets\nCount=2\nConfig0=\"1234a\"\n\n"
+                                "Config1=\"4321b\"\n; last\n\n[Raster]\nRelease=1\n";
+    WriteSettings(presets);
+    TForm1 form;
+    form.LoadSettings(TForm1::SettingsPath());
+    form.SaveSettings(TForm1::SettingsPath());
+    EXPECT_TRUE(ReadFileBytes(TForm1::SettingsPath()).starts_with(presets)) << ReadFileBytes(TForm1::SettingsPath());
+}
+
 // The window starts where it was left, its frame's place; never with its
 // title bar above the screen, also when the file says so. Without a place
 // its frame, title bar and all, is centred on the screen's free area, whose
@@ -513,6 +541,65 @@ TEST(FirstWindowPlaceTest, TheFrameIsCentredOnTheWorkArea)
         EXPECT_EQ(frame, c.frame) << c.area.width() << "x" << c.area.height();
         EXPECT_LE(std::abs((frame.top() - c.area.top()) - (c.area.bottom() - frame.bottom())), 1);
         EXPECT_LE(std::abs((frame.left() - c.area.left()) - (c.area.right() - frame.right())), 1);
+    }
+}
+
+// A remembered place on the screens as they are now, before the window is
+// framed and once it is: its frame within the free area of the screen it
+// lies on most, or of the primary (the first) when it lies on none; its
+// inside no larger than that area less the frame; a window that fits where
+// it is stays there, so that starting, closing and starting again keeps the
+// file as it was.
+TEST(FittedWindowPlaceTest, TheFrameLiesWithinTheFreeAreaOfItsScreen)
+{
+    const QSize unframed(0, 0);
+    const QSize framed(2, 27);
+    const TScreenArea full_hd { QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080) };
+    // A second screen right of it, with a panel at its top.
+    const TScreenArea right { QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994) };
+    // A primary screen with a panel at its bottom, and a second left of it.
+    const TScreenArea panelled { QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040) };
+    const TScreenArea left { QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 1024) };
+    const std::vector<TScreenArea> one { full_hd };
+    const std::vector<TScreenArea> two { full_hd, right };
+    const std::vector<TScreenArea> left_gone { panelled };
+    const std::vector<TScreenArea> with_left { panelled, left };
+    const struct {
+        const char* what;
+        const std::vector<TScreenArea>& screens;
+        QRect place;
+        QSize margins;
+        QRect fitted;
+    } cases[] = {
+        { "100000 square", one, QRect(0, 0, 100000, 100000), unframed, QRect(0, 0, 1920, 1080) },
+        { "100000 square, framed", one, QRect(0, 0, 100000, 100000), framed, QRect(0, 0, 1918, 1053) },
+        { "40000 square above and left", one, QRect(-1354, -2159, 40000, 40000), unframed, QRect(0, 0, 1920, 1080) },
+        { "from a larger monitor", one, QRect(200, 100, 5000, 3000), framed, QRect(0, 0, 1918, 1053) },
+        { "above and left", one, QRect(-300, -50, 800, 600), framed, QRect(0, 0, 800, 600) },
+        { "past the right and bottom", one, QRect(1500, 700, 800, 600), framed, QRect(1118, 453, 800, 600) },
+        { "off the screen", one, QRect(5000, -4000, 800, 600), unframed, QRect(1120, 0, 800, 600) },
+        { "fits", one, QRect(300, 200, 800, 600), framed, QRect(300, 200, 800, 600) },
+        { "fits exactly", one, QRect(0, 0, 1920, 1080), unframed, QRect(0, 0, 1920, 1080) },
+        { "fits exactly, framed", one, QRect(0, 0, 1918, 1053), framed, QRect(0, 0, 1918, 1053) },
+        { "on the second", two, QRect(2100, 100, 1000, 700), framed, QRect(2100, 100, 1000, 700) },
+        { "below the second's panel", two, QRect(2100, 10, 1000, 700), framed, QRect(2100, 30, 1000, 700) },
+        { "mostly on the second", two, QRect(1800, 0, 5000, 3000), framed, QRect(1920, 30, 1278, 967) },
+        { "beyond the second", two, QRect(3500, 100, 800, 600), unframed, QRect(1120, 100, 800, 600) },
+        { "the second gone", one, QRect(2200, 100, 1000, 700), framed, QRect(918, 100, 1000, 700) },
+        { "on the left one", with_left, QRect(-1000, 100, 800, 600), framed, QRect(-1000, 100, 800, 600) },
+        { "the left one gone", left_gone, QRect(-1000, 100, 800, 600), framed, QRect(0, 100, 800, 600) },
+        { "the left one gone, large", left_gone, QRect(-1280, 0, 1278, 997), framed, QRect(0, 0, 1278, 997) },
+        { "no screens", {}, QRect(-5000, 0, 100000, 300), framed, QRect(-5000, 0, 100000, 300) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect fitted = FittedWindowPlace(c.place, c.margins, c.screens);
+        EXPECT_EQ(fitted, c.fitted);
+        if (c.screens.empty())
+            continue;
+        const QRect frame(fitted.topLeft(), fitted.size() + c.margins);
+        EXPECT_TRUE(WorkAreaUnder(c.screens, frame).contains(frame));
+        EXPECT_EQ(FittedWindowPlace(fitted, c.margins, c.screens), fitted) << "fitted again, it stays";
     }
 }
 
@@ -617,10 +704,7 @@ TEST_F(MainFormSettingsTest, AbsurdPlacesStartSaneAndComeBackAsWritten)
             form.close();
             written = QRect(form.pos(), form.size());
         }
-        const TIniFile file(TForm1::SettingsPath());
-        EXPECT_EQ(QRect(file.ReadInteger("Position", "Left", -1), file.ReadInteger("Position", "Top", -1),
-                        file.ReadInteger("Position", "Width", -1), file.ReadInteger("Position", "Height", -1)),
-                  written);
+        EXPECT_EQ(WrittenPlace(), written);
         TForm1 again;
         again.show();
         SettleView(again);
@@ -628,16 +712,57 @@ TEST_F(MainFormSettingsTest, AbsurdPlacesStartSaneAndComeBackAsWritten)
     }
 }
 
-// A remembered place and size win, also where the window is wider than the
-// screen: only a first size is fitted to the screen.
-TEST_F(MainFormSettingsTest, ARememberedSizeWinsOverTheScreen)
+// A remembered place is fitted to the screen's free area before the window
+// and its drawing view are made, and its frame once it is framed; closing
+// writes the place as fitted, also when the window was never moved or is
+// maximised, and the next start takes it as it was written. A place that
+// fits stays where it is.
+TEST_F(MainFormSettingsTest, ARememberedPlaceIsFittedToTheScreenAndWrittenSo)
 {
-    WriteSettings("[Position]\nTop=10\nLeft=20\nHeight=700\nWidth=1000\nWindowState=0\n");
-    TForm1 form;
-    form.show();
-    SettleView(form);
-    EXPECT_EQ(form.pos(), QPoint(20, 10));
-    EXPECT_EQ(form.size(), QSize(1000, 700));
+    const struct {
+        const char* records;
+        std::optional<QRect> stays;
+    } cases[] = {
+        { "[Position]\nLeft=0\nTop=0\nWidth=100000\nHeight=100000\n", std::nullopt },
+        { "[Position]\nLeft=-1354\nTop=-2159\nWidth=40000\nHeight=40000\n", std::nullopt },
+        { "[Position]\nLeft=200\nTop=100\nWidth=5000\nHeight=3000\n", std::nullopt },
+        { "[Position]\nLeft=20\nTop=10\nWidth=1000\nHeight=700\n", std::nullopt },
+        { "[Position]\nLeft=5000\nTop=-5000\nWidth=300\nHeight=200\n", std::nullopt },
+        { "[Position]\nLeft=0\nTop=0\nWidth=100000\nHeight=100000\nWindowState=2\n", std::nullopt },
+        { "[Position]\nLeft=20\nTop=10\nWidth=600\nHeight=400\n", QRect(20, 10, 600, 400) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        WriteSettings(c.records);
+        const bool maximised = std::string_view(c.records).find("WindowState=2") != std::string_view::npos;
+        QRect written;
+        for (const char* start : { "first", "second" }) {
+            SCOPED_TRACE(start);
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            const QRect area = form.screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(form.frameGeometry()) || maximised);
+            EXPECT_LE(form.PaintBox1->Front().width(), area.width());
+            EXPECT_LE(form.PaintBox1->Front().height(), area.height());
+            const QRect normal(form.pos(), form.size());
+            if (!maximised && !written.isNull()) {
+                EXPECT_EQ(normal, written);
+            }
+            if (!maximised && c.stays) {
+                EXPECT_EQ(normal, *c.stays);
+            }
+            form.close();
+            if (!written.isNull()) {
+                EXPECT_EQ(WrittenPlace(), written) << "the second start writes what the first wrote";
+            }
+            written = WrittenPlace();
+            EXPECT_TRUE(area.contains(written));
+            if (!maximised) {
+                EXPECT_EQ(written, normal);
+            }
+        }
+    }
 }
 
 TEST_F(MainFormSettingsTest, AMaximisedWindowKeepsItsNormalPlace)

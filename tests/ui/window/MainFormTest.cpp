@@ -140,13 +140,15 @@ TEST_F(MainFormTest, ResizeRedrawsTheSameDocumentForTheNewSize)
     const TZhdElem* first = form.Document()->GetElemListPtr().Begin()->get();
     const double fitted = form.Document()->GetInfoRegPtr().GetView().GetScale();
 
-    form.resize(900, 700);
+    // The window starts filling the screen (the settings' first size); the
+    // smaller window draws the paper smaller.
+    form.resize(700, 500);
     SettleView(form);
     EXPECT_EQ(form.Document(), document);
     EXPECT_EQ(form.Document()->GetElemListPtr().Begin()->get(), first);
     EXPECT_EQ(form.PaintBox1->Front().size(), form.PaintBox1->size());
     EXPECT_EQ(form.Document()->GetInfoRegPtr().GetPixelWidth(), form.PaintBox1->width());
-    EXPECT_GT(form.Document()->GetInfoRegPtr().GetView().GetScale(), fitted);
+    EXPECT_LT(form.Document()->GetInfoRegPtr().GetView().GetScale(), fitted);
     ExpectCrossShown(form);
 }
 
@@ -169,7 +171,7 @@ TEST_F(MainFormTest, ARedrawDueBeforeTheResizesPaintLeavesTheViewSetUpForTheNewS
     ASSERT_TRUE(time.CallPending());
 
     const QSize before = form.PaintBox1->size();
-    form.resize(900, 700);
+    form.resize(700, 500);
     ASSERT_NE(form.PaintBox1->size(), before) << "the layout follows the window at once";
     time.Advance(10);
     ASSERT_FALSE(time.CallPending());
@@ -180,8 +182,27 @@ TEST_F(MainFormTest, ARedrawDueBeforeTheResizesPaintLeavesTheViewSetUpForTheNewS
     EXPECT_FALSE(time.CallPending());
     EXPECT_EQ(form.Document()->GetInfoRegPtr().GetPixelWidth(), form.PaintBox1->width());
     EXPECT_EQ(form.Document()->GetInfoRegPtr().GetPixelHeight(), form.PaintBox1->height());
-    EXPECT_GT(form.Document()->GetInfoRegPtr().GetView().GetScale(), fitted);
+    EXPECT_LT(form.Document()->GetInfoRegPtr().GetView().GetScale(), fitted);
     ExpectCrossShown(form);
+}
+
+// A paint box larger than the desktop, as a window manager or a user may
+// make its window: its picture, for which the view is drawn, is no larger
+// than the desktop's pixels, and the box shows the window's background
+// beyond it.
+TEST(PaintBoxTest, ThePictureIsNoLargerThanTheDesktop)
+{
+    TPaintBox box;
+    const QSize desktop = box.screen()->virtualSize();
+    const QRgb background = box.palette().window().color().rgb();
+    ASSERT_NE(background, qRgb(255, 255, 255));
+    box.resize(desktop.width() + 40, 20);
+    QImage shown(40, 20, QImage::Format_RGB32);
+    box.render(&shown, QPoint(), QRegion(desktop.width() - 20, 0, 40, 20));
+    EXPECT_EQ(box.Front().size(), QSize(desktop.width(), 20));
+    EXPECT_EQ(box.PictureSize(), box.Front().size());
+    EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 255, 255)) << "the picture, white while new";
+    EXPECT_EQ(shown.pixel(30, 10), background) << "beyond the picture";
 }
 
 TEST_F(MainFormTest, OpensDrawingsFromTheDialogAndTheUpdateButton)

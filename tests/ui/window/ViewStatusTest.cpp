@@ -138,7 +138,9 @@ TEST_F(ViewStatusTest, TheViewsStatusFollowsEveryChangeOfTheView)
         { "a new size of the window",
           [this]() -> const TInfoREG& {
               const int width = form.PaintBox1->width();
-              form.resize(form.width() + 40, form.height() + 30);
+              // Smaller: the window starts filling the screen, and its
+              // drawing view is no larger than the screen.
+              form.resize(form.width() - 40, form.height() - 30);
               // Set up again for the paint box's new size.
               EXPECT_TRUE(WaitFor([this, width] {
                   return form.PaintBox1->width() != width && form.View().Initialised()
