@@ -303,7 +303,6 @@ public:
         const std::optional<QPoint> button = NeighbourOfWriteTarget(bar, "zuview_layers_" + name + "_bar");
         if (!button)
             return Fail("the " + name + " bar shows no write target framed in red");
-        const QPoint on_screen = x_.WindowOrigin(bar) + *button;
         const int display_only_before = CountPixels(picture_, colours_.display_only);
         const struct {
             const char* state;
@@ -321,7 +320,8 @@ public:
             { "shown", [&](const QImage& picture) { return CountPixels(picture, line) >= shown / 2; } },
         };
         for (const auto& step : steps) {
-            Click(on_screen);
+            if (const int failed = Click(bar, *button, "the " + name + " bar"))
+                return failed;
             if (const int failed =
                     WaitForPicture(step.shows, "zuview_layers_" + name + "_" + step.state, name + " " + step.state))
                 return failed;
@@ -340,17 +340,17 @@ public:
 
     int WidthThickensTheLines()
     {
-        const QImage bar = x_.Grab(view_bar_);
-        if (const int failed = SaveArtefact(bar, "zuview_layers_view_bar.png"))
+        if (const int failed = KeepPicture(x_, view_bar_, "zuview_layers_view_bar.png"))
             return failed;
-        const std::optional<QPoint> box = FirstWhiteBox(bar);
+        const std::optional<QPoint> box = FirstWhiteBox(x_.Grab(view_bar_));
         if (!box)
             return Fail("the view toolbar shows no check box");
         width_box_ = *box;
         const int group_before = Thickness(picture_, colours_.group, true);
         const int layer_before = Thickness(picture_, colours_.layer, false);
         std::printf("lines before the width option: %d and %d pixels across\n", group_before, layer_before);
-        Click(x_.WindowOrigin(view_bar_) + *box);
+        if (const int failed = Click(view_bar_, *box, view_bar_name))
+            return failed;
         const auto thick = [&](const QImage& picture) {
             const int group = Thickness(picture, colours_.group, true);
             const int layer = Thickness(picture, colours_.layer, false);
@@ -370,7 +370,6 @@ public:
         const std::optional<QPoint> layer_1 = NeighbourOfWriteTarget(layer_bar_, "zuview_layers_select_bar");
         if (!layer_1)
             return Fail("the layer bar shows no write target framed in red");
-        const QPoint origin = x_.WindowOrigin(layer_bar_);
         const QPoint layer_0 = *layer_1 - QPoint(cell_width, 0);
         const auto frame_at = [](QPoint cell) {
             return [cell](const QImage& bar) {
@@ -378,11 +377,13 @@ public:
                 return !frame.isEmpty() && frame.contains(cell);
             };
         };
-        Click(origin + *layer_1, right_button);
+        if (const int failed = Click(layer_bar_, *layer_1, layer_bar_name, right_button))
+            return failed;
         if (const int failed = WaitForPictureOf(layer_bar_, frame_at(*layer_1), "zuview_layers_select_target_1",
                                                 "layer 1 as the write target"))
             return failed;
-        Click(origin + *layer_1);
+        if (const int failed = Click(layer_bar_, *layer_1, layer_bar_name))
+            return failed;
         const auto selected = [](QRgb colour) {
             return [colour](const QImage& picture) { return CountPixels(picture, colour) < gone; };
         };
@@ -392,17 +393,20 @@ public:
         if (const int failed = WaitForPictureOf(window_, layer_1_selected, "zuview_layers_select_layer_1",
                                                 "layer 1's line and nest in the selection colour"))
             return failed;
-        Click(origin + layer_0, right_button);
+        if (const int failed = Click(layer_bar_, layer_0, layer_bar_name, right_button))
+            return failed;
         if (const int failed = WaitForPictureOf(layer_bar_, frame_at(layer_0), "zuview_layers_select_target_0",
                                                 "layer 0 as the write target again"))
             return failed;
-        DoubleClick(origin + layer_0);
+        if (const int failed = DoubleClick(layer_bar_, layer_0, layer_bar_name))
+            return failed;
         if (const int failed = WaitForPictureOf(window_, selected(colours_.frame), "zuview_layers_select_add",
                                                 "the frame in the selection colour"))
             return failed;
         // The widths go off: once the group's line is thin, the picture is
         // the redrawn one.
-        Click(x_.WindowOrigin(view_bar_) + width_box_);
+        if (const int failed = Click(view_bar_, width_box_, view_bar_name))
+            return failed;
         if (const int failed = WaitForPictureOf(
                 window_,
                 [this](const QImage& picture) {
@@ -446,19 +450,22 @@ private:
         return QPoint(frame.left() - 2 + cell_width + cell_width / 2, frame.center().y());
     }
 
-    void Click(QPoint on_screen, unsigned button = left_button)
+    static constexpr char layer_bar_name[] = "the layer bar";
+    static constexpr char view_bar_name[] = "the view toolbar";
+
+    int Click(TXConnection::TWindow bar, QPoint point, const std::string& what, unsigned button = left_button)
     {
-        x_.MovePointer(on_screen);
-        x_.PressButton(button);
-        x_.ReleaseButton(button);
+        return ClickAt(x_, zuview_, bar, point, what, button);
     }
 
     // Two left clicks in a row, well within the double-click time.
-    void DoubleClick(QPoint on_screen)
+    int DoubleClick(TXConnection::TWindow bar, QPoint point, const std::string& what)
     {
-        Click(on_screen);
+        if (const int failed = Click(bar, point, what))
+            return failed;
         x_.PressButton(left_button);
         x_.ReleaseButton(left_button);
+        return 0;
     }
 
     // Takes pictures of the window until one `shows` what it must, doing

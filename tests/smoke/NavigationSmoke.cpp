@@ -68,6 +68,7 @@ using namespace smoke;
 
 constexpr auto view_wait = 15s;
 constexpr auto quick_poll = 20ms;
+constexpr char drawing_view[] = "the drawing view";
 
 // A point of the drawing for the wheel: on a diagonal of the frame, away
 // from the other lines, so that the cross-hair at the mouse, which the
@@ -98,6 +99,20 @@ std::optional<QSize> ParseViewSetUp(const std::string& line)
         || width < 1 || height < 1)
         return std::nullopt;
     return QSize(width, height);
+}
+
+// Whether the line is the set-up's second, "<SetBairitsu> scale fit
+// paper-width paper-height", for the drawing's paper: the view that opening
+// the drawing sets up (the window's first view fits the paper it has
+// without a drawing).
+bool IsSetUpForTheDrawingsPaper(const std::string& line)
+{
+    double numbers[4] = {};
+    char more = 0;
+    return std::sscanf(line.c_str(), "<SetBairitsu> %lf %lf %lf %lf %c", &numbers[0], &numbers[1], &numbers[2],
+                       &numbers[3], &more)
+        == 4
+        && numbers[2] == drawing_paper_width && numbers[3] == drawing_paper_height;
 }
 
 // Every pixel of the paint box that is not on the cross-hair's row or column
@@ -208,7 +223,9 @@ public:
             return Fail("the test could not load its own drawing");
         // The window's first view shows no drawing yet; the drawing comes
         // with the view that opening it sets up, and every redraw after
-        // that (a resize sets the view up again) shows it.
+        // that (a resize sets the view up again) shows it, whatever its
+        // label: the redraw gate draws a redraw it put off under the label
+        // of the newest request, a paint's as well as the opening's.
         bool opened = false;
         std::optional<TLoggedView> logged;
         std::optional<QImage> expected;
@@ -217,11 +234,9 @@ public:
             for (const std::string& line : log_.NewLines()) {
                 if (const std::optional<QSize> size = ParseViewSetUp(line))
                     size_ = *size;
-                if (std::optional<TLoggedView> view = ParseStatusLine(line)) {
-                    opened = opened || view->label == "FileOpen()";
-                    if (opened)
-                        logged = view;
-                }
+                opened = opened || IsSetUpForTheDrawingsPaper(line);
+                if (std::optional<TLoggedView> view = ParseStatusLine(line); view && opened)
+                    logged = view;
             }
             if (!logged || size_.isEmpty())
                 return false;
@@ -272,7 +287,8 @@ public:
         const TInfoREG before = fresh_.ViewState(size_, view_);
         const TBPoint on_drawing = before.WorldToScreenRounded(wheel_point);
         const QPoint mouse(on_drawing.GetXInt(), on_drawing.GetYInt());
-        x_.MovePointer(OnScreen(mouse));
+        if (const int failed = PointAt(x_, zuview_, window_, paint_box_ + mouse, drawing_view))
+            return failed;
         cursor_ = mouse;
         // The new view in the steps the view takes, so that the picture can
         // be compared to the pixel: the scale multiplied, then the centre
@@ -322,7 +338,8 @@ public:
         const TBPoint centre_pixel = fresh_.ViewState(size_, view).WorldToScreen(centre);
         const QPoint new_cursor(static_cast<int>(centre_pixel.GetX()), static_cast<int>(centre_pixel.GetY()));
 
-        x_.MovePointer(OnScreen(start));
+        if (const int failed = PointAt(x_, zuview_, window_, paint_box_ + start, drawing_view))
+            return failed;
         cursor_ = new_cursor;
         if (const int failed = Step(
                 [&] {
@@ -355,7 +372,8 @@ public:
                                              const std::string& artefact)
     {
         const QPoint press = QPoint(size_.width() / 2, size_.height() / 2) + clock_press_from_centre;
-        x_.MovePointer(OnScreen(press));
+        if (const int failed = PointAt(x_, zuview_, window_, paint_box_ + press, drawing_view))
+            return failed;
         x_.PressButton(1);
         for (int part = 1; part <= 3; ++part)
             x_.MovePointer(OnScreen(press + clock_drag * part / 3));

@@ -193,6 +193,8 @@ static_assert(expected_height == static_cast<int>(dpi * (output_height / 25.4) +
 constexpr int tolerance = 2;
 
 constexpr char8_t output_dialog_caption[] = u8"ファイルに出力";
+constexpr char output_dialog_name[] = "the output dialog";
+constexpr char print_bar_name[] = "the print toolbar";
 constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
 // The colour depth list's first item, "モノクロ(1bit)", and its last,
 // "TrueColor(24bit)".
@@ -529,7 +531,8 @@ public:
         if (captions.size() != file_bar_captions)
             return Fail("the file toolbar shows " + std::to_string(captions.size()) + " captions, not "
                         + std::to_string(file_bar_captions));
-        Click(x_.WindowOrigin(file_bar_) + captions[output_caption_index]);
+        if (const int failed = ClickAt(x_, zuview_, file_bar_, captions[output_caption_index], "the file toolbar"))
+            return failed;
         const std::optional<TXConnection::TFound> dialog
             = WaitForWindow(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog");
         if (!dialog)
@@ -548,8 +551,8 @@ public:
     // open on a click and take the keys.
     int DialogChoosesTheImage()
     {
-        const QPoint origin = x_.WindowOrigin(dialog_);
-        Click(origin + size_box);
+        if (const int failed = ClickForKeys(x_, zuview_, dialog_, size_box, output_dialog_name))
+            return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (!x_.TypeText(run_.size))
             return Fail("the keymap has no spare key to type the size on");
@@ -565,9 +568,9 @@ public:
         // Only a BMP has a choice of depths.
         const bool bitmap = run_.type_steps == 0;
         if (const int failed = RunInTurn({
-                [&] { return ChooseFromList(origin + dpi_list, dpi_keys, "the resolution list"); },
-                [&] { return ChooseFromList(origin + type_list, type_keys, "the file type list"); },
-                [&] { return bitmap ? ChooseFromList(origin + depth_list, { run_.depth }, "the colour depth list") : 0; },
+                [&] { return ChooseFromList(dpi_list, dpi_keys, "the resolution list"); },
+                [&] { return ChooseFromList(type_list, type_keys, "the file type list"); },
+                [&] { return bitmap ? ChooseFromList(depth_list, { run_.depth }, "the colour depth list") : 0; },
             }))
             return failed;
         return KeepPicture(x_, dialog_, Artefact("dialog_chosen"));
@@ -577,7 +580,8 @@ public:
     int AcceptEntersOutputMode()
     {
         log_.NewLines();
-        Click(x_.WindowOrigin(dialog_) + accept_button);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, accept_button, output_dialog_name))
+            return failed;
         ParkPointer(x_);
         const auto output_mode_redraw = [](const std::string& line) { return IsRedraw(line, "OutputPush()"); };
         if (const int failed = WaitForLogLine(log_, zuview_, output_mode_redraw, "the redraw OutputPush()", job_wait))
@@ -661,7 +665,7 @@ public:
             const std::vector<QPoint> captions = WaitForCaptions(print_bar_, 1, Artefact("print_bar"));
             if (captions.empty())
                 return Fail("the print toolbar shows no caption");
-            job_button_ = x_.WindowOrigin(print_bar_) + captions.front();
+            job_button_ = captions.front();
         }
         log_.NewLines();
         // Clicks on the same pixel close together are a double click,
@@ -671,7 +675,8 @@ public:
         // keeps a release that comes meanwhile: the button is let go once
         // the program has the press.
         const QPoint beside(++job_clicks_ % 2 == 0 ? -double_click_reach : double_click_reach, 0);
-        x_.MovePointer(job_button_ + beside);
+        if (const int failed = PointAt(x_, zuview_, print_bar_, job_button_ + beside, print_bar_name))
+            return failed;
         x_.PressButton(1);
         const auto pressed = [](const std::string& line) { return line.starts_with("LBUTTONDOWN:"); };
         const int failed = WaitForLogLine(log_, zuview_, pressed, "the press on the job button", window_wait);
@@ -809,8 +814,7 @@ public:
     // and the dialog stays once it is closed.
     int RefusesASizeWithoutADot()
     {
-        const QPoint origin = x_.WindowOrigin(dialog_);
-        if (const int failed = ChooseFromList(origin + dpi_list, { XK_Home }, "the resolution list"))
+        if (const int failed = ChooseFromList(dpi_list, { XK_Home }, "the resolution list"))
             return failed;
         return RefusesTheSize(no_dot_size, "the message that the size gives no dot", "no_dot");
     }
@@ -827,12 +831,13 @@ public:
     // answered, its picture kept as "dialog_refused_<refusal>".
     int RefusesTheSize(const char32_t* typed, const std::string& what, const std::string& refusal)
     {
-        const QPoint origin = x_.WindowOrigin(dialog_);
-        Click(origin + size_box);
+        if (const int failed = ClickForKeys(x_, zuview_, dialog_, size_box, output_dialog_name))
+            return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (!x_.TypeText(typed))
             return Fail("the keymap has no spare key to type the size on");
-        Click(origin + accept_button);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, accept_button, output_dialog_name))
+            return failed;
         if (const int failed = MessageShownIsAnswered(what, refusal + "_message"))
             return failed;
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
@@ -871,7 +876,8 @@ public:
             return failed;
         log_.NewLines();
         x_.RequestClose(window_);
-        Click(job_button_);
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, job_button_, print_bar_name))
+            return failed;
         ParkPointer(x_);
         zuview_.Resume();
         return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
@@ -951,7 +957,9 @@ public:
     // counts it ended on. With `running` given, the program is held while
     // each picture is taken and runs that long between pictures, so that a
     // test held up by a busy machine misses no stage the program spends
-    // longer than that in.
+    // longer than that in; and at least as long as the picture held it, so
+    // that the job, held half the time at most, ends within the wait for
+    // it however long a busy machine makes the pictures.
     int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
                         std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
@@ -970,7 +978,8 @@ public:
                     zuview_.Resume();
                 return done;
             },
-            "the progress dialog to go", job_wait, running.value_or(film_step));
+            "the progress dialog to go", job_wait, running.value_or(film_step),
+            running ? TLookPace::HalfTheTimeAtMost : TLookPace::EveryPollStep);
         for (std::size_t i = 0; i < stages.size(); ++i) {
             SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
             SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));
@@ -1271,13 +1280,6 @@ private:
         return program_root_.empty() ? path : program_root_ / path.relative_path();
     }
 
-    void Click(QPoint on_screen)
-    {
-        x_.MovePointer(on_screen);
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
-    }
-
     // The captions of a floating bar once it shows `wanted` or more (it
     // may not be painted yet), or what it shows when the time is up; its
     // last picture is kept.
@@ -1341,10 +1343,12 @@ private:
         return 0;
     }
 
-    // A click opens the list; the keys move in it and Enter takes the item.
+    // A click opens the list, in the dialog; the keys move in it and Enter
+    // takes the item.
     int ChooseFromList(QPoint list, const std::vector<unsigned long>& keys, const std::string& what)
     {
-        Click(list);
+        if (const int failed = ClickAt(x_, zuview_, dialog_, list, output_dialog_name))
+            return failed;
         if (const int failed = WaitForPopups(true, what + " to open"))
             return failed;
         for (const unsigned long key : keys)
@@ -1431,6 +1435,7 @@ private:
     TXConnection::TWindow dialog_ = 0;
     TXConnection::TWindow print_bar_ = 0;
     TXConnection::TWindow progress_ = 0;
+    // The job button on the print toolbar.
     QPoint job_button_;
     int job_clicks_ = 0;
 };

@@ -207,9 +207,9 @@ public:
             return Fail("the scheduler does not tell the jobs of the queue " + queue_.queue);
         const QImage picture = x_.Grab(window_);
         log_.NewLines();
-        x_.MovePointer(x_.WindowOrigin(window_) + QPoint(picture.width() / 2, picture.height() / 2));
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
+        if (const int failed
+            = ClickAt(x_, zuview_, window_, QPoint(picture.width() / 2, picture.height() / 2), "the main window"))
+            return failed;
         ParkPointer(x_);
         if (const int failed = WatchTheProgressDialog())
             return failed;

@@ -381,11 +381,11 @@ public:
             return failed;
         if (const int failed = SaveArtefact(picture, "zuview_search_candidates.png"))
             return failed;
-        x_.MovePointer(x_.WindowOrigin(box) + *row);
-        for (int click = 0; click < 2; ++click) {
-            x_.PressButton(1);
-            x_.ReleaseButton(1);
-        }
+        // Two clicks in a row, well within the double-click time.
+        if (const int failed = ClickAt(x_, zuview_, box, *row, "the candidate box"))
+            return failed;
+        x_.PressButton(1);
+        x_.ReleaseButton(1);
         const auto picked = [&] {
             const std::vector<TXConnection::TFound> windows = x_.ShownWindows();
             return x_.FocusWindow() != box
@@ -450,9 +450,8 @@ private:
             return Fail("the search bar shows no white field of the word's combo box");
         std::printf("the word's field at (%d, %d) of the window at (%d, %d)\n", field->x(), field->y(),
                     x_.WindowOrigin(window).x(), x_.WindowOrigin(window).y());
-        x_.MovePointer(x_.WindowOrigin(window) + *field);
-        x_.PressButton(1);
-        x_.ReleaseButton(1);
+        if (const int failed = ClickForKeys(x_, zuview_, window, *field, "the search bar"))
+            return failed;
         // No tool tip of the combo box shows over the pictures.
         ParkPointer(x_);
         log_.NewLines();

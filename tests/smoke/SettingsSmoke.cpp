@@ -51,7 +51,6 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -138,6 +137,22 @@ bool IsInk(const QImage& picture, int x, int y)
     return qGray(picture.pixel(x, y)) < 128;
 }
 
+// The selection's blue behind an edit's text, which the bar shows nowhere
+// else; inside the box's edges, where the frame of the edit with the focus
+// takes the same colour.
+bool ShowsSelection(const QImage& bar, const QRect& box)
+{
+    const QRect inside = box.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = bar.valid(x, y) ? bar.pixel(x, y) : qRgb(255, 255, 255);
+            if (qBlue(pixel) > qRed(pixel) + 50)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The white runs of at least least_edit_width pixels on a row.
 std::vector<std::pair<int, int>> WhiteRuns(const QImage& picture, int y)
 {
@@ -183,6 +198,40 @@ std::vector<QRect> EditBoxes(const QImage& bar)
         boxes.emplace_back(QPoint(left, top), QPoint(right, bottom));
     }
     return boxes;
+}
+
+// Until the bar's edit in `box` shows its text selected, as it does with
+// the keys; the failure told with `what`, the bar's last picture kept as
+// `artefact`.
+int WaitForSelection(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                     const std::string& what, const std::string& artefact)
+{
+    QImage picture;
+    const int failed = WaitUntil(
+        zuview, [&] {
+            picture = x.Grab(bar);
+            return !picture.isNull() && ShowsSelection(picture, box);
+        },
+        what);
+    if (failed)
+        SaveArtefact(picture, artefact);
+    return failed;
+}
+
+// A click into the edit and Ctrl+A, which select its text once the edit
+// has the keys, and the text typed over it.
+int TypeIntoEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                 const std::u32string& typed, const std::string& what)
+{
+    if (const int failed = ClickForKeys(x, zuview, bar, box.center(), what))
+        return failed;
+    x.TypeKeyWith(XK_Control_L, XK_a);
+    if (const int failed
+        = WaitForSelection(x, zuview, bar, box, what + " to have the keys", "zuview_typed_unselected.png"))
+        return failed;
+    if (!x.TypeText(typed))
+        return Fail("the keymap has no spare key to type on");
+    return 0;
 }
 
 // The characters the box shows: runs of columns with ink, within it.
@@ -277,14 +326,10 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
         if (!bar)
             return 1;
         const std::vector<QRect>& boxes = bar->edits;
-        const QPoint origin = x.WindowOrigin(bar->window);
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-            x.MovePointer(origin + boxes[i].center());
-            x.PressButton(1);
-            x.ReleaseButton(1);
-            x.TypeKeyWith(XK_Control_L, XK_a);
-            if (!x.TypeText(typed_numbers[i].typed))
-                return Fail("the keymap has no spare key to type the number on");
+            if (const int failed = TypeIntoEdit(x, drawing_run.zuview, bar->window, boxes[i], typed_numbers[i].typed,
+                                                std::string("the view toolbar's edit of ") + typed_numbers[i].key))
+                return failed;
             x.TypeKey(XK_Tab);
         }
         return ShowsThenEnds(
@@ -316,55 +361,6 @@ constexpr char pitch_taken[] = "120";
 constexpr char32_t full_width_letters[] = U"ａｂ";
 constexpr char32_t full_width_trace[] = U"１５";
 constexpr char trace_taken[] = "15";
-
-// An edit with the focus shows its text selected: pixels of the selection's
-// colour, which is neither the box's white nor a grey of its text.
-bool ShowsSelection(const QImage& bar, const QRect& box)
-{
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QRgb pixel = bar.pixel(x, y);
-            if (std::abs(qBlue(pixel) - qRed(pixel)) > 60)
-                return true;
-        }
-    }
-    return false;
-}
-
-// Until the bar's edit in `box` shows its text selected, as it does with
-// the keys; the failure told with `what`, the bar's last picture kept as
-// `artefact`.
-int WaitForSelection(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
-                     const std::string& what, const std::string& artefact)
-{
-    QImage picture;
-    const int failed = WaitUntil(
-        zuview, [&] {
-            picture = x.Grab(bar);
-            return !picture.isNull() && ShowsSelection(picture, box);
-        },
-        what);
-    if (failed)
-        SaveArtefact(picture, artefact);
-    return failed;
-}
-
-// A click into the edit and Ctrl+A, which select its text once the edit
-// has the keys, and the text typed over it.
-int TypeIntoEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
-                 const std::u32string& typed, const std::string& what)
-{
-    x.MovePointer(x.WindowOrigin(bar) + box.center());
-    x.PressButton(1);
-    x.ReleaseButton(1);
-    x.TypeKeyWith(XK_Control_L, XK_a);
-    if (const int failed = WaitForSelection(x, zuview, bar, box, what + " to have the keys",
-                                            "zuview_typed_full_width_unselected.png"))
-        return failed;
-    if (!x.TypeText(typed))
-        return Fail("the keymap has no spare key to type on");
-    return 0;
-}
 
 // "１２０" typed into the print pitch's edit and left shows as 120; "ａｂ"
 // typed into the trace width's edit and left is told as no integer, and the
@@ -402,6 +398,10 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
         if (const int failed = WaitForSelection(x, zuview, bar->window, trace,
                                                 "the trace width to have the keys back, its text selected",
                                                 "zuview_typed_full_width_not_back.png"))
+            return failed;
+        // The selection shows before the bar has the keyboard's focus back
+        // from the message, which the keys typed then would not reach.
+        if (const int failed = WaitForKeys(x, zuview, bar->window, "the view toolbar"))
             return failed;
         if (const int failed = KeepPicture(x, bar->window, "zuview_typed_full_width_kept.png"))
             return failed;
@@ -596,9 +596,8 @@ std::optional<QPoint> LowestItem(const QImage& menu)
 int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const std::string& run)
 {
     x.Activate(window);
-    x.MovePointer(x.WindowOrigin(window) + file_menu_title);
-    x.PressButton(1);
-    x.ReleaseButton(1);
+    if (const int failed = ClickAt(x, zuview, window, file_menu_title, run + ": the main window's menu bar"))
+        return failed;
     if (const int failed = WaitForPopups(x, zuview, true, run + ": the File menu to open"))
         return failed;
     std::optional<QPoint> item;
@@ -618,9 +617,8 @@ int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow
         return 1;
     if (const int failed = KeepPicture(x, menu, "zuview_oversized_places_menu_" + run + ".png"))
         return failed;
-    x.MovePointer(x.WindowOrigin(menu) + *item);
-    x.PressButton(1);
-    x.ReleaseButton(1);
+    if (const int failed = ClickAt(x, zuview, menu, *item, run + ": the File menu"))
+        return failed;
     ParkPointer(x);
     return ExpectCleanEnd(zuview, run + ": the File menu's last item");
 }

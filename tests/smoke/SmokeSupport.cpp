@@ -228,7 +228,7 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
 }
 
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait, std::chrono::milliseconds poll)
+              std::chrono::milliseconds wait, std::chrono::milliseconds poll, TLookPace pace)
 {
     std::optional<int> ended;
     const bool held = ::WaitUntil(
@@ -238,7 +238,7 @@ int WaitUntil(TChild& program, const std::function<bool()>& condition, const std
             ended = program.WaitStatus();
             return ended.has_value();
         },
-        wait, poll);
+        wait, poll, pace);
     if (ended)
         return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*ended));
     if (!held)
@@ -386,6 +386,67 @@ void ParkPointer(TXConnection& x)
 {
     const QSize screen = x.ScreenSize();
     x.MovePointer(QPoint(screen.width() - 1, screen.height() - 1));
+}
+
+namespace {
+
+std::string Describe(QPoint point)
+{
+    return std::to_string(point.x()) + "," + std::to_string(point.y());
+}
+
+} // namespace
+
+int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what)
+{
+    std::optional<QPoint> origin_before;
+    QPoint on_screen;
+    bool covered = false;
+    const auto ready = [&] {
+        const QPoint origin = x.WindowOrigin(window);
+        const bool kept_its_place = origin_before == origin;
+        origin_before = origin;
+        on_screen = origin + point;
+        if (x.PointerPosition() != on_screen) {
+            x.MovePointer(on_screen);
+            return false;
+        }
+        const std::vector<TXConnection::TWindow> under = x.WindowsAt(on_screen);
+        covered = std::find(under.begin(), under.end(), window) == under.end();
+        return kept_its_place && !covered;
+    };
+    const int failed = WaitUntil(program, ready, what + " to stay uncovered under the pointer at its " + Describe(point),
+                                 window_wait, log_poll);
+    if (failed && program.Running())
+        Fail(what + " at " + Describe(on_screen) + " on the screen "
+             + (covered ? "is not under the pointer: another window covers it, or it is not shown"
+                        : "is still moving"));
+    return failed;
+}
+
+int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
+            unsigned button)
+{
+    if (const int failed = PointAt(x, program, window, point, what))
+        return failed;
+    x.PressButton(button);
+    x.ReleaseButton(button);
+    return 0;
+}
+
+int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what)
+{
+    return WaitUntil(
+        program, [&] { return x.IsWithin(x.FocusWindow(), window); }, what + " to have the keys", window_wait,
+        log_poll);
+}
+
+int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
+                 const std::string& what)
+{
+    if (const int failed = ClickAt(x, program, window, point, what))
+        return failed;
+    return WaitForKeys(x, program, window, what);
 }
 
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)

@@ -155,11 +155,12 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
                    const std::string& what, std::chrono::milliseconds wait,
                    const std::function<void()>& each_poll = {});
 
-// Until `condition` holds, looking every `poll`; the failure told with
-// `what` when `program` ends first or the condition does not hold within
-// `wait`.
+// Until `condition` holds, looking every `poll` (or as `pace` says); the
+// failure told with `what` when `program` ends first or the condition does
+// not hold within `wait`.
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step);
+              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step,
+              TLookPace pace = TLookPace::EveryPollStep);
 
 // The window manager (openbox) on the display with the settings folder of
 // ChildEnvironment(folder) (none: its defaults), running until the TChild
@@ -199,6 +200,30 @@ using TSmokePart = std::pair<std::string_view, int (*)(TXConnection& x, const Te
 int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts);
 // Puts the mouse in the screen's bottom-right corner, away from the windows.
 void ParkPointer(TXConnection& x);
+
+// The user's hand on a window: `point` is in the window's own pixels
+// (its picture's), `what` names the window in a failure.
+//
+// The pointer on the point, once the window is there: it has kept its
+// place on the screen since the look before (a window being placed or
+// moved as it shows is followed to where it stays), and the server finds
+// the window, or a window inside it, under the point, so that nothing
+// covers it there (a window raised over it, a menu, a tool tip). A press
+// given then goes to the window.
+int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what);
+// A click of `button` there.
+int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
+            unsigned button = 1);
+// Until the window has the keyboard's focus (it, or a window inside it):
+// keys typed before go where the focus was, which the program may move
+// long after the step that asks it to on a busy machine.
+int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what);
+// A click there, then until the window has the keyboard's focus: a key
+// typed at once would go where the focus was before the program took the
+// click. Keys typed once it is there reach the window after the click, and
+// so the control it clicked.
+int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
+                 const std::string& what);
 
 // Keeps the debug log of the child started with ChildEnvironment(folder)
 // in the artefacts: what the program wrote tells what it saw.

@@ -53,12 +53,8 @@ int ShowsTheFloatingToolbar(TXConnection& x, TChild& zuview, TXConnection::TWind
                         "the toolbar saved floating to show once the window was active");
     if (!toolbar)
         return 1;
-    const QImage toolbar_picture = x.Grab(toolbar->window);
-    if (const int failed = SaveArtefact(toolbar_picture, "zuview_xvfb_floating_toolbar.png"))
-        return failed;
-    std::printf("floating toolbar: %s, %dx%d\n", toolbar->title.c_str(), toolbar_picture.width(),
-                toolbar_picture.height());
-    return 0;
+    std::printf("floating toolbar: %s\n", toolbar->title.c_str());
+    return KeepPicture(x, toolbar->window, "zuview_xvfb_floating_toolbar.png");
 }
 
 int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
@@ -154,10 +150,13 @@ int WaitForFrame(TXConnection& x, TChild& zuview, TXConnection::TWindow window, 
 // follows the pointer.
 int DragTitleBar(TXConnection& x, TChild& zuview, TXConnection::TWindow window, QPoint by)
 {
+    const QRect placed = FrameRect(x, window);
+    const QPoint in_title_bar(placed.width() / 2, (x.ScreenRect(window).top() - placed.top()) / 2);
+    if (const int failed = PointAt(x, zuview, x.FrameOf(window), in_title_bar, "the main window's title bar"))
+        return failed;
     const QRect frame = FrameRect(x, window);
-    const QPoint grip(frame.center().x(), (frame.top() + x.ScreenRect(window).top()) / 2);
+    const QPoint grip = frame.topLeft() + in_title_bar;
     const QPoint target = grip + by;
-    x.MovePointer(grip);
     x.PressButton(1);
     // The window manager takes the drag for a move once it has seen the
     // pointer go with the button held, and moves the frame with the pointer

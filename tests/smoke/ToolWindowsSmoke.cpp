@@ -169,9 +169,9 @@ private:
         const std::string artefact = "zuview_tool_windows_docked_" + std::to_string(left_at_.size()) + ".png";
         if (const int failed = SaveArtefact(picture, artefact))
             return failed;
-        const QPoint origin = x_.WindowOrigin(window);
-        const QPoint target = origin + tool_window.drop;
-        x_.MovePointer(origin + *grip);
+        if (const int failed = PointAt(x_, zuview, window, *grip, "the docked " + caption + " window's handle"))
+            return failed;
+        const QPoint target = x_.WindowOrigin(window) + tool_window.drop;
         x_.PressButton(1);
         QPoint pointer = target;
         const int failed = WaitUntil(

@@ -341,6 +341,31 @@ QPoint TXConnection::PointerPosition()
     return QPoint(root_x, root_y);
 }
 
+std::vector<TXConnection::TWindow> TXConnection::WindowsAt(QPoint screen_point)
+{
+    std::vector<TWindow> windows;
+    const Window root = DefaultRootWindow(display_);
+    for (Window parent = root;;) {
+        int x = 0;
+        int y = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(display_, root, parent, screen_point.x(), screen_point.y(), &x, &y, &child)
+            || child == None)
+            return windows;
+        windows.push_back(child);
+        parent = child;
+    }
+}
+
+bool TXConnection::IsWithin(TWindow inner, TWindow outer)
+{
+    for (TWindow window = inner; window != 0; window = QueryTree(window).parent) {
+        if (window == outer)
+            return true;
+    }
+    return false;
+}
+
 void TXConnection::MovePointer(QPoint screen_point)
 {
     if (!fakes_input_)

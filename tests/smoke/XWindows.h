@@ -93,6 +93,13 @@ public:
     QPoint WindowOrigin(TWindow window);
     // Where the pointer is on the screen.
     QPoint PointerPosition();
+    // The windows under a point of the screen, from the child of the root
+    // window down to the deepest: each the topmost mapped child of the one
+    // before that holds the point, as the server finds the window a press
+    // there goes to.
+    std::vector<TWindow> WindowsAt(QPoint screen_point);
+    // Whether `inner` is `outer` or one of its descendants.
+    bool IsWithin(TWindow inner, TWindow outer);
 
     // Whether the server fakes input (the XTest extension); without it the
     // calls below do nothing.

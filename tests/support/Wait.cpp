@@ -1,5 +1,6 @@
 #include "tests/support/Wait.h"
 
+#include <algorithm>
 #include <thread>
 
 std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
@@ -8,13 +9,19 @@ std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own,
-               std::chrono::milliseconds poll_step)
+               std::chrono::milliseconds poll_step, TLookPace pace)
 {
     const auto deadline = std::chrono::steady_clock::now() + WaitBound(own);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
+    for (;;) {
+        const auto look = std::chrono::steady_clock::now();
+        if (condition())
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
             return condition();
-        std::this_thread::sleep_for(poll_step);
+        std::chrono::nanoseconds pause = poll_step;
+        if (pace == TLookPace::HalfTheTimeAtMost)
+            pause = std::max(pause, std::chrono::duration_cast<std::chrono::nanoseconds>(now - look));
+        std::this_thread::sleep_for(pause);
     }
-    return true;
 }
