@@ -866,11 +866,8 @@ public:
     // so that it takes them while it draws, however fast it draws.
     int ProgressShowsWhileTheMainWindowWaits()
     {
-        const std::optional<TXConnection::TFound> progress
-            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
-        if (!progress)
-            return 1;
-        progress_ = progress->window;
+        if (const int failed = FindTheProgressDialog())
+            return failed;
         int filled = 0;
         if (const int failed = HoldWhenTheElementBarFills(filled, "drawing", "the element bar to fill in part"))
             return failed;
@@ -881,6 +878,17 @@ public:
         ParkPointer(x_);
         zuview_.Resume();
         return HoldWhenTheElementBarFills(filled, "drawn_further", "the element bar to fill further");
+    }
+
+    // The progress dialog once it shows, kept as `progress_`.
+    int FindTheProgressDialog()
+    {
+        const std::optional<TXConnection::TFound> progress
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
+        if (!progress)
+            return 1;
+        progress_ = progress->window;
+        return 0;
     }
 
     // The message that the output stopped, its picture kept, answered with
@@ -963,11 +971,8 @@ public:
     int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
                         std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
-        const std::optional<TXConnection::TFound> progress
-            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
-        if (!progress)
-            return 1;
-        progress_ = progress->window;
+        if (const int failed = FindTheProgressDialog())
+            return failed;
         const int failed = WaitUntil(
             zuview_,
             [&] {
@@ -1097,11 +1102,8 @@ public:
     {
         if (const int failed = AnswerTheQuestionToReplace())
             return failed;
-        const std::optional<TXConnection::TFound> progress
-            = WaitForWindow(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog");
-        if (!progress)
-            return 1;
-        progress_ = progress->window;
+        if (const int failed = FindTheProgressDialog())
+            return failed;
         const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
         if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
             return failed;
