@@ -5,7 +5,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -88,26 +87,13 @@ bool TNumericEdit::Read(const QString& typed)
     return ReadNumber(text.isEmpty() ? QStringLiteral("0") : text);
 }
 
-// A message box opened inside the focus change would take the focus itself
-// half-way through it. An edit gone with its window (the main window
-// closed) tells nothing; the focus comes back, with the edit's window, only
-// to an edit still showing the text refused, not to one given a value
-// meanwhile.
+// An edit gone with its window (the main window closed) tells nothing; the
+// focus comes back only to an edit still showing the text refused, not to
+// one given a value meanwhile.
 void TNumericEdit::Refuse(const QString& typed)
 {
     refused_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, typed] {
-            if (!isVisible())
-                return;
-            ShowMessage(window(), NoNumberMessage(typed), QMessageBox::Warning);
-            if (refused_ && isVisible()) {
-                window()->activateWindow();
-                setFocus(Qt::OtherFocusReason);
-            }
-        },
-        Qt::QueuedConnection);
+    TellRefusedOnceFocusSettles(*this, nullptr, NoNumberMessage(typed), [this] { return refused_; });
 }
 
 // A key the edit must not take: Enter (which would otherwise end up as a
@@ -191,4 +177,10 @@ void WidenToShow(QLineEdit& edit, std::initializer_list<QString> texts)
         width = std::max(width, WidthToShow(edit, text));
     edit.setMaximumWidth(std::max(edit.maximumWidth(), width));
     edit.setMinimumWidth(width);
+}
+
+bool AnyShownEditRefused(std::initializer_list<const TNumericEdit*> edits)
+{
+    return std::any_of(edits.begin(), edits.end(),
+                       [](const TNumericEdit* edit) { return !edit->isHidden() && edit->Refused(); });
 }

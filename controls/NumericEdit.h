@@ -101,3 +101,8 @@ int WidthToShow(const QLineEdit& edit, const QString& text);
 // widest values it takes): its least width, and its greatest when that was
 // fixed below it. A wider edit stays as it is.
 void WidenToShow(QLineEdit& edit, std::initializer_list<QString> texts);
+
+// Whether one of the edits a form shows holds a text it refused: the form's
+// OK waits for it to be mended, so that it never takes the old value behind
+// the user's back.
+bool AnyShownEditRefused(std::initializer_list<const TNumericEdit*> edits);

@@ -46,6 +46,11 @@ int TDiskCalls::Close(int descriptor)
     return close(descriptor);
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 TDiskCalls& SystemDiskCalls()
 {
     static TDiskCalls calls;
@@ -120,7 +125,7 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
     // A rename is kept on the disk once its folder is: without this, a power
     // lost soon after could bring back the old name, or none. A folder that
     // cannot be synced leaves the rename done all the same.
-    calls_.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    calls_.SyncFolder(FolderOf(target));
     calls_.Close(descriptor_);
     descriptor_ = -1;
     return true;

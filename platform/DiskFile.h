@@ -44,6 +44,9 @@ public:
 // The system's own calls.
 TDiskCalls& SystemDiskCalls();
 
+// The folder that holds the file: "." for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+
 class TDiskFile {
 public:
     static constexpr std::int64_t WriteBehindBytes = std::int64_t { 16 } << 20;

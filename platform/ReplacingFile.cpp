@@ -39,11 +39,6 @@ fs::path LinkedFile(fs::path path)
     return path;
 }
 
-fs::path FolderOf(const fs::path& file)
-{
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
 long NameMax(const fs::path& folder)
 {
     const long most = pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMetaObject>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
@@ -144,4 +147,26 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 {
     DialogService().Message(parent, icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                             QMessageBox::Ok);
+}
+
+void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
+                                 std::function<bool()> still_refused)
+{
+    QMetaObject::invokeMethod(
+        &control,
+        [&control, parent, message, still_refused = std::move(still_refused)] {
+            if (!control.isVisible())
+                return;
+            ShowMessage(parent != nullptr ? parent : control.window(), message, QMessageBox::Warning);
+            if (!control.isVisible() || !still_refused())
+                return;
+            control.window()->activateWindow();
+            control.setFocus(Qt::OtherFocusReason);
+            auto* edit = qobject_cast<QLineEdit*>(&control);
+            if (auto* box = qobject_cast<QComboBox*>(&control))
+                edit = box->lineEdit();
+            if (edit != nullptr)
+                edit->selectAll();
+        },
+        Qt::QueuedConnection);
 }

@@ -72,3 +72,13 @@ bool ConfirmOverwrite(QWidget* parent, const QString& path);
 
 // A message with one OK button, the program's caption and the icon.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);
+
+// The warning `message` of a text the control refused, told once the focus
+// has settled: a message box opened inside the focus change that left the
+// control would take the focus itself half-way through it. Nothing is told
+// when the control has gone meanwhile (hidden, or its window closed).
+// Answered, while `still_refused` holds, the focus comes back to the
+// control and its window, its text selected for the user to mend. The
+// message's parent is `parent`, the control's window when none.
+void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
+                                 std::function<bool()> still_refused);

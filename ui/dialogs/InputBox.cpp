@@ -28,7 +28,7 @@ TfmInputBox::TfmInputBox(QWidget* parent)
     ui_->neBox->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui_->feBox->setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(ui_->btnExec, &QPushButton::clicked, this, [this] {
-        if (!EditorRefused())
+        if (!AnyShownEditRefused({ ui_->neBox, ui_->feBox }))
             SetModalResult(this, QDialog::Accepted);
     });
     connect(ui_->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
@@ -80,19 +80,6 @@ bool TfmInputBox::FormKeyDown(QKeyEvent* event)
     default:
         return false;
     }
-}
-
-// A number editor that refused its text has told the user and takes the
-// focus back for the text to be mended; accepting now would take its old
-// value behind the user's back.
-bool TfmInputBox::EditorRefused() const
-{
-    for (const TNumericEdit* editor : { static_cast<const TNumericEdit*>(ui_->neBox),
-                                        static_cast<const TNumericEdit*>(ui_->feBox) }) {
-        if (!editor->isHidden() && editor->Refused())
-            return true;
-    }
-    return false;
 }
 
 void TfmInputBox::showEvent(QShowEvent* event)

@@ -58,7 +58,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool EditorRefused() const;
-
     std::unique_ptr<Ui::TfmInputBox> ui_;
 };

@@ -10,7 +10,6 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -54,9 +53,7 @@ TfmRasSolid::TfmRasSolid(QWidget* parent)
     // An edit that refused its text (no number) has told the user and takes
     // the focus back for the text to be mended: OK waits for it.
     connect(ui_->btnExec, &QPushButton::clicked, this, [this] {
-        const std::initializer_list<const TNumberEdit*> edits { ui_->neRasLoadTime, ui_->neRasSaveSize,
-                                                                ui_->neRasRate };
-        if (std::none_of(edits.begin(), edits.end(), [](const TNumberEdit* edit) { return edit->Refused(); }))
+        if (!AnyShownEditRefused({ ui_->neRasLoadTime, ui_->neRasSaveSize, ui_->neRasRate }))
             SetModalResult(this, QDialog::Accepted);
     });
     connect(ui_->btmCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });

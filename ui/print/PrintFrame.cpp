@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QMetaObject>
 #include <QScreen>
 #include <QToolButton>
 
@@ -306,29 +305,14 @@ void TPrintFrame::AngleExit(TKeysAfterExit keys)
     host_.Redraw("hcbPrintAngleExit()");
 }
 
-// The angle in force stays, and the box keeps the text as typed. The user
-// is told once the focus has settled (a message box opened inside the
-// focus change would take the focus itself half-way through it), unless
-// the box has gone meanwhile (the frame mode left, the window closed), and
-// the focus comes back to the box and its window, its text selected, unless
-// the text was changed.
+// The angle in force stays, and the box keeps the text as typed. Nothing is
+// told when the box has gone meanwhile (the frame mode left, the window
+// closed), and the focus comes back to the box unless the text was changed.
 void TPrintFrame::RefuseAngle(const QString& typed)
 {
     THistoryComboBox* box = controls_.hcbPrintAngle;
-    QMetaObject::invokeMethod(
-        box,
-        [this, box, typed] {
-            if (!box->isVisible())
-                return;
-            ShowMessage(&host_.Window(), FloatConversionMessage(typed), QMessageBox::Warning);
-            if (box->currentText() == typed) {
-                box->window()->activateWindow();
-                box->setFocus(Qt::OtherFocusReason);
-                if (QLineEdit* edit = box->lineEdit())
-                    edit->selectAll();
-            }
-        },
-        Qt::QueuedConnection);
+    TellRefusedOnceFocusSettles(*box, &host_.Window(), FloatConversionMessage(typed),
+                                [box, typed] { return box->currentText() == typed; });
 }
 
 void TPrintFrame::AngleClick(int index)

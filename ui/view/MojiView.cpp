@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -250,10 +249,9 @@ void TfmMojiView::btnExecClick()
     SetModalResult(this, QDialog::Accepted);
 }
 
-// The user is told once the focus has settled (a message box opened inside
-// the focus change would take the focus itself half-way through it), unless
-// the dialog has closed meanwhile, and the focus comes back to the edit, its
-// text as typed and selected, unless it was given another text or disabled.
+// Nothing is told when the dialog has closed meanwhile, and the focus comes
+// back to the edit, its text as typed, unless it was given another text or
+// disabled.
 std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
 {
     const QString typed = edit->text();
@@ -264,18 +262,9 @@ std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
         return value;
     }
     refused_ = edit;
-    QMetaObject::invokeMethod(
-        this,
-        [this, edit, typed] {
-            if (!isVisible())
-                return;
-            ShowMessage(this, FloatConversionMessage(typed), QMessageBox::Warning);
-            if (refused_ == edit && edit->text() == typed && edit->isEnabled()) {
-                edit->setFocus(Qt::OtherFocusReason);
-                edit->selectAll();
-            }
-        },
-        Qt::QueuedConnection);
+    TellRefusedOnceFocusSettles(*edit, this, FloatConversionMessage(typed), [this, edit, typed] {
+        return refused_ == edit && edit->text() == typed && edit->isEnabled();
+    });
     return std::nullopt;
 }
 
