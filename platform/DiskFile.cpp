@@ -1,11 +1,84 @@
 #include "platform/DiskFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The temporary name's suffix: "." and six letters or digits.
+constexpr char suffix_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t suffix_length = 7;
+constexpr int naming_attempts = 100;
+
+// The target's name with a random suffix, the name cut (at the start of a
+// UTF-8 character) where both would not fit in `name_max` bytes.
+std::string TemporaryName(const std::string& name, long name_max)
+{
+    const std::size_t room = static_cast<std::size_t>(name_max) - suffix_length;
+    std::size_t kept = std::min(name.size(), room);
+    while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    std::random_device random;
+    std::string temporary = name.substr(0, kept) + ".";
+    while (temporary.size() < kept + suffix_length)
+        temporary += suffix_letters[random() % (sizeof suffix_letters - 1)];
+    return temporary;
+}
+
+// The descriptor's path in /proc, through which a file without a name is
+// given one.
+std::string ProcPath(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+// Whether the file at the path may be replaced now: a regular file, or
+// none. The path is where the target's links led: a link there now is
+// anything but the file that was looked at.
+bool ReplaceableNow(const fs::path& target)
+{
+    struct stat status {};
+    if (lstat(target.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+int TDiskCalls::OpenUnnamed(const std::filesystem::path& folder)
+{
+    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return -1;
+    // Named later through /proc: without it, the file would be written
+    // whole and could not be put in place.
+    if (access(ProcPath(descriptor).c_str(), F_OK) != 0) {
+        close(descriptor);
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return descriptor;
+}
+
+int TDiskCalls::OpenNew(const char* path)
+{
+    return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+int TDiskCalls::LinkUnnamed(int descriptor, const char* path)
+{
+    return linkat(AT_FDCWD, ProcPath(descriptor).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+}
 
 ssize_t TDiskCalls::Write(int descriptor, const void* bytes, std::size_t size, off_t offset)
 {
@@ -57,11 +130,56 @@ TDiskCalls& SystemDiskCalls()
     return calls;
 }
 
-TDiskFile::TDiskFile(int descriptor, std::filesystem::path temporary, TDiskCalls& calls)
+std::unique_ptr<TDiskFile> TDiskFile::Make(const fs::path& folder, const std::string& name, long name_max,
+                                           TDiskCalls& calls)
+{
+    if (name_max <= static_cast<long>(suffix_length)) {
+        errno = ENAMETOOLONG;
+        return nullptr;
+    }
+    const int unnamed = calls.OpenUnnamed(folder);
+    if (unnamed >= 0)
+        return std::unique_ptr<TDiskFile>(new TDiskFile(unnamed, folder, name, name_max, calls));
+    std::unique_ptr<TDiskFile> file(new TDiskFile(-1, folder, name, name_max, calls));
+    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
+        // Made outside the section, which only makes the name and registers
+        // it.
+        fs::path temporary = file->TemporaryPath();
+        const std::string temporary_name = temporary.filename().string();
+        int error = 0;
+        {
+            const TNamingSection section;
+            file->descriptor_ = calls.OpenNew(temporary.c_str());
+            error = errno;
+            if (file->descriptor_ >= 0)
+                file->registered_ = TRegisteredName(folder, temporary_name);
+        }
+        if (file->descriptor_ >= 0) {
+            file->temporary_ = std::move(temporary);
+            return file;
+        }
+        if (error != EEXIST) {
+            errno = error;
+            return nullptr;
+        }
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+TDiskFile::TDiskFile(int descriptor, const fs::path& folder, const std::string& name, long name_max,
+                     TDiskCalls& calls)
     : descriptor_(descriptor)
-    , temporary_(std::move(temporary))
+    , folder_(folder)
+    , name_(name)
+    , name_max_(name_max)
     , calls_(calls)
 {
+}
+
+fs::path TDiskFile::TemporaryPath() const
+{
+    return folder_ / TemporaryName(name_, name_max_);
 }
 
 TDiskFile::~TDiskFile()
@@ -120,7 +238,7 @@ bool TDiskFile::Flush()
 
 bool TDiskFile::RenameOver(const std::filesystem::path& target)
 {
-    if (descriptor_ < 0 || failed_ || calls_.Rename(temporary_.c_str(), target.c_str()) != 0)
+    if (descriptor_ < 0 || failed_ || !(Named() ? RenameNamedOver(target) : LinkAndRenameOver(target)))
         return false;
     // A rename is kept on the disk once its folder is: without this, a power
     // lost soon after could bring back the old name, or none. A folder that
@@ -131,11 +249,57 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
     return true;
 }
 
+// Nothing is made or freed within a section: the handler of an ending
+// signal may have stopped another thread in the memory allocator while it
+// waits for the section to end.
+bool TDiskFile::RenameNamedOver(const fs::path& target)
+{
+    bool renamed = false;
+    {
+        const TNamingSection section;
+        renamed = ReplaceableNow(target) && calls_.Rename(temporary_.c_str(), target.c_str()) == 0;
+        if (renamed)
+            registered_.Forget();
+    }
+    if (renamed)
+        temporary_.clear();
+    return renamed;
+}
+
+// The name given and renamed over the target in one section: an ending
+// signal finds the file without a name, or the target replaced.
+bool TDiskFile::LinkAndRenameOver(const fs::path& target)
+{
+    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
+        const fs::path temporary = TemporaryPath();
+        bool linked = false;
+        bool renamed = false;
+        int error = 0;
+        {
+            const TNamingSection section;
+            linked = calls_.LinkUnnamed(descriptor_, temporary.c_str()) == 0;
+            error = errno;
+            if (linked) {
+                renamed = ReplaceableNow(target) && calls_.Rename(temporary.c_str(), target.c_str()) == 0;
+                if (!renamed)
+                    calls_.Unlink(temporary.c_str());
+            }
+        }
+        if (linked || error != EEXIST)
+            return renamed;
+    }
+    return false;
+}
+
 void TDiskFile::Drop()
 {
     if (descriptor_ < 0)
         return;
-    calls_.Unlink(temporary_.c_str());
+    if (Named()) {
+        const TNamingSection section;
+        calls_.Unlink(temporary_.c_str());
+        registered_.Forget();
+    }
     calls_.Close(descriptor_);
     descriptor_ = -1;
 }

@@ -6,6 +6,23 @@
 // drop. It does each on the thread that calls it; TReplacingFile calls it on
 // the caller's thread or, through TWriteBehind, on a thread of its own.
 //
+// No name until it is whole. Where the folder's file system makes a file
+// without a name (O_TMPFILE), the file has none while it is written: a
+// program ended then, even by SIGKILL, leaves nothing, as the system frees
+// such a file with its last descriptor. Once flushed, it is given a
+// temporary name beside the target (linkat) and that name is renamed over
+// the target at once, both in one naming section (platform/TemporaryNames.h).
+// A file system without such files (O_TMPFILE refused: EOPNOTSUPP, EISDIR,
+// EINVAL...), or a system whose /proc cannot name one, gets a file named
+// from the start, the target's name with a suffix, registered for the
+// ending signals to remove. Either way the temporary name is the target's
+// with "." and six letters or digits, the target's cut (at the start of a
+// UTF-8 character) where both would not fit in the folder's longest name.
+//
+// Only a regular file is replaced: the target is looked at again just
+// before the rename, and one that has become anything else in the meantime
+// is left as it is, the rename refused.
+//
 // Pieces. Each WriteBehindBytes written is handed to the disk as it is
 // complete (sync_file_range, which starts its writing back), and the piece
 // before it, handed a piece's time ago, is then waited for: the disk is
@@ -19,10 +36,14 @@
 
 #include <sys/types.h>
 
+#include "platform/TemporaryNames.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
+#include <string>
 
 // The calls of the system that may wait for the disk, as a disk file makes
 // them. A test gives its own to see on which thread each runs, to hold one
@@ -30,6 +51,14 @@
 class TDiskCalls {
 public:
     virtual ~TDiskCalls() = default;
+    // A file without a name in the folder, which LinkUnnamed can name
+    // (O_TMPFILE); -1 with errno where the file system makes none or it
+    // could not be named later.
+    virtual int OpenUnnamed(const std::filesystem::path& folder);
+    // A file of the path that this call alone makes (O_CREAT | O_EXCL).
+    virtual int OpenNew(const char* path);
+    // The name for a file opened without one.
+    virtual int LinkUnnamed(int descriptor, const char* path);
     // write(2); pwrite(2) at `offset` when it is not negative.
     virtual ssize_t Write(int descriptor, const void* bytes, std::size_t size, off_t offset);
     virtual int SyncRange(int descriptor, off_t from, off_t length, unsigned flags);
@@ -51,20 +80,29 @@ class TDiskFile {
 public:
     static constexpr std::int64_t WriteBehindBytes = std::int64_t { 16 } << 20;
 
-    // Takes the open temporary file, to be dropped unless it is renamed.
-    TDiskFile(int descriptor, std::filesystem::path temporary, TDiskCalls& calls);
+    // A new temporary file for a target named `name` in `folder`, whose
+    // names are `name_max` bytes at most; nothing, with errno set, when none
+    // can be made.
+    static std::unique_ptr<TDiskFile> Make(const std::filesystem::path& folder, const std::string& name,
+                                           long name_max, TDiskCalls& calls);
     ~TDiskFile();
     TDiskFile(const TDiskFile&) = delete;
     TDiskFile& operator=(const TDiskFile&) = delete;
 
+    int Descriptor() const { return descriptor_; }
+    // The file has a name, which the ending signals remove; none while it
+    // is written where the file system makes files without one.
+    bool Named() const { return !temporary_.empty(); }
     bool Failed() const { return failed_; }
     // The bytes appended, or put over the file's start, which was written
     // before; false once anything failed.
     bool Write(std::span<const std::uint8_t> bytes, bool at_start);
     // Makes the file safe on the disk; false once anything failed.
     bool Flush();
-    // Renames the flushed file over `target`, syncs the folder and closes
-    // the file; false when the rename failed, the file left to be dropped.
+    // Renames the flushed file over `target` (naming it first when it has
+    // no name), syncs the folder and closes the file; false when the target
+    // is no longer a regular file or a missing one, or the rename failed,
+    // the file left to be dropped.
     bool RenameOver(const std::filesystem::path& target);
     // Removes the file and closes it, which frees its blocks (for a
     // gigabyte, tens of milliseconds); nothing once it is renamed or
@@ -72,10 +110,25 @@ public:
     void Drop();
 
 private:
+    TDiskFile(int descriptor, const std::filesystem::path& folder, const std::string& name, long name_max,
+              TDiskCalls& calls);
     void HandPieceToDisk();
+    // The temporary name of the file, a new one each time.
+    std::filesystem::path TemporaryPath() const;
+    // Renames the file, which has its name, over the target, in the
+    // caller's naming section.
+    bool RenameNamedOver(const std::filesystem::path& target);
+    // Names the file without a name and renames it over the target, or
+    // leaves it without a name.
+    bool LinkAndRenameOver(const std::filesystem::path& target);
 
     int descriptor_;
+    std::filesystem::path folder_;
+    std::string name_;
+    long name_max_;
+    // The file's name while it has one, registered for the ending signals.
     std::filesystem::path temporary_;
+    TRegisteredName registered_;
     TDiskCalls& calls_;
     bool failed_ = false;
     // The bytes appended; the end of the pieces handed to the disk, and the

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 bool FileExists(const std::filesystem::path& path)
@@ -35,14 +36,27 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
     return file;
 }
 
+// Only a regular file is written: the file is opened without waiting (a
+// FIFO without a reader, which would wait for one, is refused at once) and
+// without being emptied, and only a regular file is then emptied and
+// written. A FIFO, a socket or a device, or a link to one, is left as it
+// was.
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text)
 {
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    if (!stream)
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (file < 0)
         return TSaveStatus::CannotCreate;
-    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-    stream.flush();
-    return stream ? TSaveStatus::Saved : TSaveStatus::CannotCreate;
+    struct stat status {};
+    bool written = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(file, 0) == 0;
+    while (written && !text.empty()) {
+        const ssize_t count = write(file, text.data(), text.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        written = count > 0;
+        if (written)
+            text.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return close(file) == 0 && written ? TSaveStatus::Saved : TSaveStatus::CannotCreate;
 }
 
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)

@@ -25,7 +25,9 @@ struct TFileBytes {
 };
 TFileBytes ReadWholeFile(const std::filesystem::path& path);
 
-// Creates or replaces the file with the bytes in one write.
+// Creates or replaces the file with the bytes in one write. Only a regular
+// file, or a link to one, is written: at a FIFO, a socket, a device or a
+// folder it is CannotCreate at once, that file left as it was.
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text);
 

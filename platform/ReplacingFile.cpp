@@ -8,55 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
-#include <random>
-#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Links followed at most, as the system itself follows them.
-constexpr int most_links = 40;
-// The temporary file's suffix: "." and six letters or digits.
-constexpr char suffix_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::size_t suffix_length = 7;
-constexpr int naming_attempts = 100;
-// A name's longest when its folder does not say.
-constexpr long usual_name_max = 255;
-
-// The file a chain of symbolic links ends at; the path itself when it is
-// no link.
-fs::path LinkedFile(fs::path path)
-{
-    std::error_code error;
-    for (int links = 0; links < most_links && fs::is_symlink(path, error); ++links) {
-        const fs::path link = fs::read_symlink(path, error);
-        if (error)
-            break;
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    return path;
-}
-
-long NameMax(const fs::path& folder)
-{
-    const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
-    return most > 0 ? most : usual_name_max;
-}
-
-// Whether the file at `target` may be replaced: there is none, or it is
-// no folder and this user may write it; `replaced` takes its facts.
-bool MayReplace(const fs::path& target, std::optional<struct stat>& replaced)
-{
-    struct stat status {};
-    if (stat(target.c_str(), &status) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(status.st_mode) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    replaced = status;
-    return true;
-}
 
 // The new file takes the owner and group of the one it replaces where this
 // process may give them (a user may give a group of their own, only root
@@ -69,33 +24,6 @@ bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
     return fchmod(descriptor, replaced.st_mode & 07777) == 0;
 }
 
-// The target's name with a random suffix, the name cut (at the start of a
-// UTF-8 character) where both would not fit in `name_max` bytes.
-std::string TemporaryName(const std::string& name, long name_max)
-{
-    const std::size_t room = static_cast<std::size_t>(name_max) - suffix_length;
-    std::size_t kept = std::min(name.size(), room);
-    while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
-        --kept;
-    std::random_device random;
-    std::string temporary = name.substr(0, kept) + ".";
-    while (temporary.size() < kept + suffix_length)
-        temporary += suffix_letters[random() % (sizeof suffix_letters - 1)];
-    return temporary;
-}
-
-// A new file of its own beside the target; -1 when none can be made.
-int CreateTemporary(const fs::path& folder, const std::string& name, long name_max, fs::path& temporary)
-{
-    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
-        temporary = folder / TemporaryName(name, name_max);
-        const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST)
-            return descriptor;
-    }
-    return -1;
-}
-
 // The bytes of the file at the path; 0 when there is none.
 std::int64_t FileBytes(const fs::path& path)
 {
@@ -106,20 +34,21 @@ std::int64_t FileBytes(const fs::path& path)
 } // namespace
 
 TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCalls& calls)
-    : target_(LinkedFile(target))
 {
+    const TReplaceTarget examined = ExamineReplaceTarget(target);
+    target_ = examined.file;
+    refusal_ = examined.refusal;
+    if (refusal_ != TReplaceRefusal::None)
+        return;
     const fs::path folder = FolderOf(target_);
-    const std::string name = target_.filename().string();
-    const long name_max = NameMax(folder);
-    std::optional<struct stat> replaced;
-    if (name.empty() || static_cast<long>(name.size()) > name_max
-        || name_max <= static_cast<long>(suffix_length) || !MayReplace(target_, replaced))
+    disk_ = TDiskFile::Make(folder, target_.filename().string(), NameMaxOf(folder), calls);
+    if (!disk_) {
+        refusal_ = ReplaceRefusalOfError(errno);
         return;
-    descriptor_ = CreateTemporary(folder, name, name_max, temporary_);
-    if (descriptor_ < 0)
-        return;
-    disk_ = std::make_unique<TDiskFile>(descriptor_, temporary_, calls);
-    if (replaced && !TakeOwnerAndMode(descriptor_, *replaced)) {
+    }
+    descriptor_ = disk_->Descriptor();
+    if (examined.replaced && !TakeOwnerAndMode(descriptor_, *examined.replaced)) {
+        refusal_ = ReplaceRefusalOfError(errno);
         Drop();
         return;
     }

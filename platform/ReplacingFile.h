@@ -5,17 +5,20 @@
 // leaves no new file and the old one, if any, as it was.
 //
 // The bytes go to a temporary file in the target's folder (the same file
-// system: the rename is one step), named after the target with a suffix;
-// where the target's name leaves no room for the suffix within the
-// folder's longest name, the name is cut. As a save over a file should, it
-// follows a symbolic link (and a chain of them, relative or not) to the
-// file it names, which a link that names no file yet makes, the link
-// staying a link; refuses a target that is a folder or that this user may
-// not write; and gives the new file the permissions of the one it
-// replaces, and its owner and group where the process may. All of this is
-// settled when it is made: a target that cannot be written is known before
-// anything is. Once renamed, the folder is synced too, so that a power
-// lost then brings back the new file, never an empty one or none.
+// system: the rename is one step), which has no name until it is whole
+// where the file system allows (platform/DiskFile.h tells how it is named,
+// and platform/TemporaryNames.h how a program ended by a signal leaves no
+// name behind). As a save over a file should, it follows a symbolic link
+// (and a chain of them, relative or not) to the file it names, which a
+// link that names no file yet makes, the link staying a link; replaces
+// only a regular file this user may write, or makes a missing one,
+// refusing anything else (platform/ReplaceRefusal.h: a folder, a FIFO, a
+// socket, a device, a link loop, a missing folder...) and telling why; and
+// gives the new file the permissions of the one it replaces, and its owner
+// and group where the process may. All of this is settled when it is made:
+// a target that cannot be written is known before anything is. Once
+// renamed, the folder is synced too, so that a power lost then brings back
+// the new file, never an empty one or none.
 //
 // The disk. A job writes up to gigabytes, and the file must be on the disk
 // before it replaces the old one; platform/DiskFile.h tells how each piece
@@ -40,6 +43,7 @@
 
 #include "platform/DiskFile.h"
 #include "platform/JobPulse.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/WriteBehind.h"
 
 #include <chrono>
@@ -70,8 +74,8 @@ public:
     enum class TWriter { ThisThread, OwnThread };
 
     // Opens the temporary file beside `target`; Opened tells whether it
-    // could, and whether the target may be replaced. `calls` are the calls
-    // on the disk it makes, which a test may give.
+    // could, and whether the target may be replaced, Refusal why not.
+    // `calls` are the calls on the disk it makes, which a test may give.
     explicit TReplacingFile(const std::filesystem::path& target, TWriter writer = TWriter::ThisThread,
                             TDiskCalls& calls = SystemDiskCalls());
     // Drops the temporary file unless it replaced the target.
@@ -80,6 +84,8 @@ public:
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
     bool Opened() const { return descriptor_ >= 0; }
+    // Why the file could not be opened; None once it was.
+    TReplaceRefusal Refusal() const { return refusal_; }
     // What the system lets the file take, asked before it is written.
     TFileRoom Room() const;
     // Appends the bytes; false once they, or any before, did not reach the
@@ -109,8 +115,9 @@ public:
     static void WaitForDropsBehind();
 
 private:
+    // The file the target's links lead to.
     std::filesystem::path target_;
-    std::filesystem::path temporary_;
+    TReplaceRefusal refusal_ = TReplaceRefusal::None;
     int descriptor_ = -1;
     // The file on the disk, written here or by its own thread.
     std::unique_ptr<TDiskFile> disk_;

@@ -1,13 +1,18 @@
 #include "platform/FileSystem.h"
 #include "platform/Tick.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 TEST(FileSystem, ExistenceAndFlags)
 {
@@ -61,6 +66,42 @@ TEST(FileSystem, WholeFilesThatCannotBeHad)
         GTEST_SKIP() << "this user can read any file";
     EXPECT_EQ(read.status, TLoadStatus::Unreadable);
     EXPECT_TRUE(read.bytes.empty());
+}
+
+// A whole file is written only over a regular file or a link to one: a
+// FIFO (which, opened to be written, would wait for a reader for ever), a
+// socket, a device, or a link to one, is refused at once and left as it
+// was; a link to a regular file is followed.
+TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool (*make)(const std::filesystem::path&);
+    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeCharacterDevice } };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::filesystem::path node = dir.File(kind.name);
+        if (!kind.make(node)) {
+            std::printf("no %s can be made here: left out\n", kind.name);
+            continue;
+        }
+        const std::filesystem::path link = dir.File(std::string("link to ") + kind.name);
+        std::filesystem::create_symlink(node, link);
+        struct stat before {};
+        ASSERT_EQ(lstat(node.c_str(), &before), 0);
+        EXPECT_EQ(WriteWholeFile(node, "x"), TSaveStatus::CannotCreate);
+        EXPECT_EQ(WriteWholeFile(link, "x"), TSaveStatus::CannotCreate);
+        struct stat after {};
+        ASSERT_EQ(lstat(node.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    const auto file = dir.Write("file", "old contents");
+    std::filesystem::create_symlink(file, dir.File("link to file"));
+    EXPECT_EQ(WriteWholeFile(dir.File("link to file"), "new"), TSaveStatus::Saved);
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link to file")));
 }
 
 TEST(FileSystem, DiskSpace)

@@ -4,9 +4,12 @@
 // caller's thread and on a thread of its own: there every call that may
 // wait for the disk keeps off the thread that runs the pulse, a stop
 // returns while the disk holds a write, a failure of the disk fails the
-// file once, and a drop left behind is finished as the process exits.
+// file once, and a drop left behind is finished as the process exits. The
+// file has no name while it is written where the file system allows, a
+// registered one elsewhere, and a program ended by a signal leaves none.
 
 #include "platform/ReplacingFile.h"
+#include "platform/TemporaryNames.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"
@@ -40,9 +43,10 @@ std::span<const std::uint8_t> Bytes(std::string_view text)
 }
 
 // The target replaced by a file of the text; how it ended.
-TReplacingFile::TEnd Replace(const std::filesystem::path& target, std::string_view text)
+TReplacingFile::TEnd Replace(const std::filesystem::path& target, std::string_view text,
+                             TDiskCalls& calls = SystemDiskCalls())
 {
-    TReplacingFile file(target);
+    TReplacingFile file(target, TReplacingFile::TWriter::ThisThread, calls);
     if (!file.Opened() || !file.Append(Bytes(text)))
         return TReplacingFile::TEnd::Failed;
     return file.Replace({});
@@ -85,6 +89,9 @@ public:
     std::function<bool()> release_writes;
     std::function<bool()> release_data_sync;
     std::int64_t fail_from = -1;
+    // The file system's answer to a file without a name, as one without
+    // them gives it: 0 makes one.
+    int refuse_unnamed = 0;
 
     std::vector<TCall> Calls() const
     {
@@ -100,6 +107,18 @@ public:
     }
     bool Holding() const { return holding_; }
 
+    int OpenUnnamed(const std::filesystem::path& folder) override
+    {
+        if (refuse_unnamed == 0)
+            return TDiskCalls::OpenUnnamed(folder);
+        errno = refuse_unnamed;
+        return -1;
+    }
+    int LinkUnnamed(int descriptor, const char* path) override
+    {
+        Note("link");
+        return TDiskCalls::LinkUnnamed(descriptor, path);
+    }
     ssize_t Write(int descriptor, const void* bytes, std::size_t size, off_t offset) override
     {
         Note("write");
@@ -182,9 +201,9 @@ constexpr unsigned nobody = 65534;
 } // namespace
 
 // Names up to the longest the file system takes (255 bytes): the temporary
-// file's name is cut to fit beside them, also within a character, and such
-// a file is written new and replaced as a short one is, leaving nothing
-// else in its folder.
+// file's name, given from the start or only as it is renamed, is cut to
+// fit beside them, also within a character, and such a file is written new
+// and replaced as a short one is, leaving nothing else in its folder.
 TEST(ReplacingFile, ANameUpToTheLongestIsWrittenNewAndReplaced)
 {
     // "図" is three bytes in UTF-8.
@@ -201,40 +220,50 @@ TEST(ReplacingFile, ANameUpToTheLongestIsWrittenNewAndReplaced)
         { "a character where the name is cut", "e" + Repeated(figure, 83) + ".bmp" },
         { "a short name", "out.bmp" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir folder;
-        const std::filesystem::path target = folder.File(c.name);
-        ASSERT_EQ(Replace(target, "new"), TReplacingFile::TEnd::Replaced);
-        EXPECT_EQ(ReadFileBytes(target), "new");
-        ASSERT_EQ(Replace(target, "newer"), TReplacingFile::TEnd::Replaced);
-        EXPECT_EQ(ReadFileBytes(target), "newer");
-        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { c.name });
+    for (const bool named : { false, true }) {
+        TNotedDiskCalls calls;
+        calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (named ? ", named" : ", without a name"));
+            TempDir folder;
+            const std::filesystem::path target = folder.File(c.name);
+            ASSERT_EQ(Replace(target, "new", calls), TReplacingFile::TEnd::Replaced);
+            EXPECT_EQ(ReadFileBytes(target), "new");
+            ASSERT_EQ(Replace(target, "newer", calls), TReplacingFile::TEnd::Replaced);
+            EXPECT_EQ(ReadFileBytes(target), "newer");
+            EXPECT_EQ(folder.FileNames(), std::vector<std::string> { c.name });
+        }
     }
 }
 
 // A target it could not put in place is refused as the file is made, with
-// nothing written: a name longer than the file system takes, a folder that
-// is not there or cannot be written, a folder, a file this user may not
-// write.
+// nothing written, and the refusal says why: a name longer than the file
+// system takes, a folder that is not there or cannot be written, a folder,
+// a file this user may not write.
 TEST(ReplacingFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten)
 {
+    // The refusal of a file that could not be opened; None when it could.
+    const auto refusal = [](const std::filesystem::path& target) {
+        const TReplacingFile file(target);
+        return file.Opened() ? TReplaceRefusal::None : file.Refusal();
+    };
     TempDir folder;
-    EXPECT_FALSE(TReplacingFile(folder.File(std::string(256, 'a'))).Opened()) << "256 bytes";
-    EXPECT_FALSE(TReplacingFile(folder.File("missing") / "out.bmp").Opened()) << "a missing folder";
+    EXPECT_EQ(refusal(folder.File(std::string(256, 'a'))), TReplaceRefusal::NameTooLong) << "256 bytes";
+    EXPECT_EQ(refusal(folder.File("missing") / "out.bmp"), TReplaceRefusal::MissingFolder) << "a missing folder";
     std::filesystem::create_directory(folder.File("sub"));
-    EXPECT_FALSE(TReplacingFile(folder.File("sub")).Opened()) << "a folder";
+    EXPECT_EQ(refusal(folder.File("sub")), TReplaceRefusal::Folder) << "a folder";
+    EXPECT_EQ(refusal(folder.File("sub/")), TReplaceRefusal::Folder) << "a name ending in a slash";
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "sub" });
     std::filesystem::remove(folder.File("sub"));
 
-    bool opened = true;
-    if (!WithFolderUnwritable(folder.Path(), [&] { opened = TReplacingFile(folder.File("out.bmp")).Opened(); }))
+    TReplaceRefusal refused = TReplaceRefusal::None;
+    if (!WithFolderUnwritable(folder.Path(), [&] { refused = refusal(folder.File("out.bmp")); }))
         GTEST_SKIP() << "the folder stays writable here";
-    EXPECT_FALSE(opened) << "a folder that cannot be written";
+    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a folder that cannot be written";
     const std::filesystem::path locked = folder.Write("locked.bmp", "old");
-    opened = true;
-    ASSERT_TRUE(WithFileUnwritable(locked, [&] { opened = TReplacingFile(locked).Opened(); }));
-    EXPECT_FALSE(opened) << "a file that cannot be written";
+    refused = TReplaceRefusal::None;
+    ASSERT_TRUE(WithFileUnwritable(locked, [&] { refused = refusal(locked); }));
+    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a file that cannot be written";
     EXPECT_EQ(ReadFileBytes(locked), "old");
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "locked.bmp" });
 }
@@ -383,39 +412,44 @@ TEST(ReplacingFile, OnItsOwnThreadNoCallOnTheDiskHoldsThePulse)
 // A stop asked while the disk holds a write (the file's thread in it, the
 // pieces after it queued to the full) returns at once, the write still
 // held, and the file is dropped behind once the write returns: the old
-// file stays as it was, and nothing is flushed or renamed.
+// file stays as it was, and nothing is flushed or renamed. A file without
+// a name is dropped as it is closed; a named one is removed first.
 TEST(ReplacingFile, AStopWhileTheDiskHoldsAWriteReturnsAtOnce)
 {
-    TempDir folder;
-    const std::filesystem::path target = folder.Write("out.bmp", "old");
-    std::atomic<bool> released = false;
-    TNotedDiskCalls calls;
-    calls.release_writes = [&] { return released.load(); };
-    const std::vector<std::uint8_t> piece(TWriteBehind::PieceBytes, 0x5A);
-    // The pulse runs only while the queue is full: it asks to stop then.
-    bool waited_for_room = false;
-    const TJobPulse pulse = [&] {
-        waited_for_room = true;
-        return true;
-    };
-    {
-        TReplacingFile file(target, TWriter::OwnThread, calls);
-        ASSERT_TRUE(file.Append(piece, pulse));
-        ASSERT_TRUE(WaitUntil([&] { return calls.Holding(); }));
-        while (!waited_for_room)
+    for (const bool named : { false, true }) {
+        SCOPED_TRACE(named ? "named" : "without a name");
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        std::atomic<bool> released = false;
+        TNotedDiskCalls calls;
+        calls.release_writes = [&] { return released.load(); };
+        calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+        const std::vector<std::uint8_t> piece(TWriteBehind::PieceBytes, 0x5A);
+        // The pulse runs only while the queue is full: it asks to stop then.
+        bool waited_for_room = false;
+        const TJobPulse pulse = [&] {
+            waited_for_room = true;
+            return true;
+        };
+        {
+            TReplacingFile file(target, TWriter::OwnThread, calls);
             ASSERT_TRUE(file.Append(piece, pulse));
-        EXPECT_EQ(file.Replace(pulse), TReplacingFile::TEnd::Stopped);
-        EXPECT_TRUE(calls.Holding()) << "the stop waited for the disk";
+            ASSERT_TRUE(WaitUntil([&] { return calls.Holding(); }));
+            while (!waited_for_room)
+                ASSERT_TRUE(file.Append(piece, pulse));
+            EXPECT_EQ(file.Replace(pulse), TReplacingFile::TEnd::Stopped);
+            EXPECT_TRUE(calls.Holding()) << "the stop waited for the disk";
+        }
+        released = true;
+        TReplacingFile::WaitForDropsBehind();
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+        const std::vector<std::string> names = calls.Names();
+        EXPECT_EQ(Has(names, "unlink"), named);
+        EXPECT_TRUE(Has(names, "close"));
+        EXPECT_FALSE(Has(names, "data sync"));
+        EXPECT_FALSE(Has(names, "rename"));
     }
-    released = true;
-    TReplacingFile::WaitForDropsBehind();
-    EXPECT_EQ(ReadFileBytes(target), "old");
-    EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
-    const std::vector<std::string> names = calls.Names();
-    EXPECT_TRUE(Has(names, "unlink"));
-    EXPECT_TRUE(Has(names, "close"));
-    EXPECT_FALSE(Has(names, "data sync"));
-    EXPECT_FALSE(Has(names, "rename"));
 }
 
 // The flush of a file smaller than a piece is waited for without the pulse
@@ -503,7 +537,9 @@ TEST(ReplacingFile, AProcessThatExitsFinishesTheDropsLeftBehind)
     if (child == 0) {
         static int exiting_end = exiting[1];
         static int release_end = release[0];
+        // Named, so that there is a file to drop.
         TNotedDiskCalls calls;
+        calls.refuse_unnamed = EOPNOTSUPP;
         calls.release_writes = [] {
             char byte = 0;
             return read(release_end, &byte, 1) == 1;
@@ -542,4 +578,126 @@ TEST(ReplacingFile, AProcessThatExitsFinishesTheDropsLeftBehind)
     close(release[1]);
     EXPECT_EQ(ReadFileBytes(target), "old");
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+}
+
+// Where the file system makes a file without a name, the file has none
+// while it is written: the folder holds the old file alone until the new
+// one is renamed over it, on the file's thread. Where it refuses (whatever
+// its reason), the file is named from the start, beside the target, and
+// the name is registered for the ending signals until it is renamed.
+// Either way the file is put in place whole, with nothing left beside it.
+TEST(ReplacingFile, NoNameExistsUntilTheFileIsWholeWhereTheFileSystemAllows)
+{
+    const struct {
+        const char* what;
+        int refusal;
+    } cases[] = {
+        { "files without a name", 0 },
+        { "refused: not supported", EOPNOTSUPP },
+        { "refused by a kernel without them", EISDIR },
+        { "refused: invalid", EINVAL },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool named = c.refusal != 0;
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        std::atomic<bool> released = false;
+        TNotedDiskCalls calls;
+        calls.refuse_unnamed = c.refusal;
+        calls.release_writes = [&] { return released.load(); };
+        TReplacingFile file(target, TWriter::OwnThread, calls);
+        ASSERT_TRUE(file.Opened());
+        ASSERT_TRUE(file.Append(Bytes("new")));
+        ASSERT_TRUE(file.WriteAtStart(Bytes("N")));
+        ASSERT_TRUE(WaitUntil([&] { return calls.Holding(); }));
+        const std::vector<std::string> written = folder.FileNames();
+        EXPECT_EQ(written.size(), named ? 2u : 1u) << "the names while the file is written";
+        EXPECT_EQ(RegisteredTemporaryNames(), named ? 1 : 0);
+        released = true;
+        ASSERT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
+        EXPECT_EQ(ReadFileBytes(target), "New");
+        EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+        EXPECT_EQ(RegisteredTemporaryNames(), 0);
+        const std::vector<TNotedDiskCalls::TCall> noted = calls.Calls();
+        const auto link = std::find_if(noted.begin(), noted.end(), [](const auto& call) { return call.name == "link"; });
+        EXPECT_EQ(link != noted.end(), !named);
+        if (link != noted.end()) {
+            EXPECT_NE(link->thread, std::this_thread::get_id()) << "named on the caller's thread";
+            EXPECT_TRUE(std::next(link) != noted.end() && std::next(link)->name == "rename") << "named, then renamed";
+        }
+    }
+}
+
+// A program ended by a signal while a file is written over an old one
+// leaves the old file as it was and nothing beside it: without a name
+// there is nothing to leave, even at SIGKILL; a named file is removed by
+// the handler of SIGTERM, SIGINT and SIGHUP, and then the program ends by
+// the signal, as it would without the handler. SIGKILL, which no handler
+// sees, leaves a named file behind: the reason files without a name are
+// made where the file system has them. The child writes on the file's
+// thread, its write held, and tells the parent, which then sends the
+// signal.
+TEST(ReplacingFile, AProgramEndedWhileItWritesLeavesNoTemporaryName)
+{
+    const struct {
+        const char* what;
+        bool named;
+        int signal;
+        bool left;
+    } cases[] = {
+        { "without a name, SIGKILL", false, SIGKILL, false },
+        { "without a name, SIGTERM", false, SIGTERM, false },
+        { "named, SIGTERM", true, SIGTERM, false },
+        { "named, SIGINT", true, SIGINT, false },
+        { "named, SIGHUP", true, SIGHUP, false },
+        { "named, SIGKILL", true, SIGKILL, true },
+    };
+    // The threads of earlier files stay this process's: the child starts
+    // with none.
+    TReplacingFile::WaitForDropsBehind();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        int writing[2] = { -1, -1 };
+        ASSERT_EQ(pipe2(writing, O_CLOEXEC | O_NONBLOCK), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int writing_end = writing[1];
+            // As the program is started from a desktop: a test runner may
+            // have some of them ignored, which a child would keep.
+            for (const int ending : { SIGTERM, SIGINT, SIGHUP })
+                std::signal(ending, SIG_DFL);
+            EndOnSignalsLeavingNoName({ SIGTERM, SIGINT, SIGHUP });
+            TNotedDiskCalls calls;
+            calls.refuse_unnamed = c.named ? EOPNOTSUPP : 0;
+            // Held until the end: the parent ends the child.
+            calls.release_writes = []() -> bool {
+                const char byte = 'w';
+                (void)write(writing_end, &byte, 1);
+                for (;;)
+                    pause();
+            };
+            TReplacingFile file(target, TWriter::OwnThread, calls);
+            file.Append(std::vector<std::uint8_t>(TWriteBehind::PieceBytes + 1, 0x5A));
+            for (;;)
+                pause();
+        }
+        close(writing[1]);
+        const auto write_held = [&] {
+            char byte = 0;
+            return read(writing[0], &byte, 1) == 1;
+        };
+        EXPECT_TRUE(WaitUntil(write_held)) << "the child's write was not held";
+        EXPECT_EQ(folder.FileNames().size(), c.named ? 2u : 1u) << "the names while the file is written";
+        ASSERT_EQ(kill(child, c.signal), 0);
+        int status = 0;
+        EXPECT_TRUE(WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
+        close(writing[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+        EXPECT_EQ(ReadFileBytes(target), "old");
+        EXPECT_EQ(folder.FileNames().size(), c.left ? 2u : 1u) << "the names once the child ended";
+    }
 }

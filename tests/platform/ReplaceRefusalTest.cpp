@@ -1,0 +1,235 @@
+// What a replacing file may replace, against an oracle: every kind of file
+// the system has, reached by its own name, by a link, absolute or
+// relative, and through a chain of them, with dangling links, loops and
+// the longest chain the system follows. Only a regular file or a missing
+// one in a folder there is is replaced; anything else is refused, with
+// its reason, and left as it was, nothing else left beside it.
+
+#include "platform/FileSystem.h"
+#include "platform/ReplacingFile.h"
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The oracle: the system's own view of the name, links followed by the
+// system. A loop is the system's ELOOP; a missing file may be made where
+// the system makes one through the name (which it does in this folder: the
+// oracle looks at a twin of the test's).
+TReplaceRefusal OracleRefusal(const fs::path& target)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (error.value() == ELOOP)
+        return TReplaceRefusal::LinkLoop;
+    switch (status.type()) {
+    case fs::file_type::regular:
+        return TReplaceRefusal::None;
+    case fs::file_type::directory:
+        return TReplaceRefusal::Folder;
+    case fs::file_type::fifo:
+        return TReplaceRefusal::Fifo;
+    case fs::file_type::socket:
+        return TReplaceRefusal::Socket;
+    case fs::file_type::block:
+    case fs::file_type::character:
+        return TReplaceRefusal::Device;
+    case fs::file_type::not_found: {
+        const int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (made >= 0) {
+            close(made);
+            return TReplaceRefusal::None;
+        }
+        return errno == ELOOP ? TReplaceRefusal::LinkLoop : TReplaceRefusal::MissingFolder;
+    }
+    default:
+        return TReplaceRefusal::OtherKind;
+    }
+}
+
+// Everything in the folder, by its path: its kind, its node, a link's text,
+// a device's numbers, a regular file's bytes. Equal before and after:
+// nothing was changed, replaced, added or left.
+using TTree = std::map<std::string, std::tuple<unsigned, ino_t, std::string, dev_t, std::string>>;
+TTree TreeOf(const fs::path& folder)
+{
+    TTree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        EXPECT_EQ(lstat(entry.path().c_str(), &status), 0) << entry.path();
+        const bool link = S_ISLNK(status.st_mode);
+        tree[entry.path().lexically_relative(folder).string()]
+            = { status.st_mode & S_IFMT, status.st_ino, link ? fs::read_symlink(entry.path()).string() : "",
+                status.st_rdev, S_ISREG(status.st_mode) ? ReadFileBytes(entry.path()) : "" };
+    }
+    return tree;
+}
+
+// A kind of file made at a path; false when it cannot be made here.
+struct TKind {
+    const char* name;
+    std::function<bool(const fs::path&)> make;
+};
+
+// A way to reach the file "<kind>.bmp" of the folder: the name handed to
+// the replacing file, made in the folder.
+struct TShape {
+    const char* name;
+    std::function<fs::path(const TempDir& folder, const fs::path& file)> make;
+};
+
+fs::path Linked(const fs::path& link, const fs::path& to)
+{
+    fs::create_symlink(to, link);
+    return link;
+}
+
+// A chain of `links` links, each relative to the one before, ending at the
+// file.
+fs::path Chain(const TempDir& folder, const fs::path& file, int links)
+{
+    fs::path next = file.filename();
+    for (int i = links; i > 0; --i)
+        next = Linked(folder.File("chain" + std::to_string(i) + ".bmp"), next).filename();
+    return folder.File(next.string());
+}
+
+std::span<const std::uint8_t> Bytes(std::string_view text)
+{
+    return { reinterpret_cast<const std::uint8_t*>(text.data()), text.size() };
+}
+
+} // namespace
+
+// Every kind, by every shape of name: what is replaced and what is refused
+// is what the oracle says, and the refusal is the oracle's reason. A
+// refused name leaves the folder as it was; a replaced one leaves the new
+// bytes where its links lead, the links still links, and nothing else.
+TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
+{
+    const TKind kinds[] = {
+        { "regular", [](const fs::path& path) { return WriteWholeFile(path, std::string_view("old")) == TSaveStatus::Saved; } },
+        { "missing", [](const fs::path&) { return true; } },
+        { "folder", [](const fs::path& path) { return fs::create_directory(path); } },
+        { "fifo", MakeFifo },
+        { "socket", MakeSocket },
+        { "character device", MakeCharacterDevice },
+        { "block device", MakeBlockDevice },
+    };
+    const TShape shapes[] = {
+        { "its own name", [](const TempDir&, const fs::path& file) { return file; } },
+        { "an absolute link", [](const TempDir& folder, const fs::path& file) {
+             return Linked(folder.File("absolute.bmp"), file);
+         } },
+        { "relative links through a folder", [](const TempDir& folder, const fs::path& file) {
+             fs::create_directory(folder.File("links"));
+             Linked(folder.File("links") / "next.bmp", fs::path("..") / file.filename());
+             return Linked(folder.File("relative.bmp"), "links/next.bmp");
+         } },
+        { "the longest chain the system follows", [](const TempDir& folder, const fs::path& file) {
+             return Chain(folder, file, 40);
+         } },
+        { "a chain one link longer", [](const TempDir& folder, const fs::path& file) {
+             return Chain(folder, file, 41);
+         } },
+        { "a name under it", [](const TempDir&, const fs::path& file) { return file / "out.bmp"; } },
+    };
+    const TShape loops[] = {
+        { "a link to itself", [](const TempDir& folder, const fs::path&) {
+             return Linked(folder.File("self.bmp"), "self.bmp");
+         } },
+        { "two links to each other", [](const TempDir& folder, const fs::path&) {
+             Linked(folder.File("b.bmp"), "a.bmp");
+             return Linked(folder.File("a.bmp"), "b.bmp");
+         } },
+        { "a loop in the folder", [](const TempDir& folder, const fs::path&) {
+             return Linked(folder.File("round"), "round") / "out.bmp";
+         } },
+        { "a link into a missing folder", [](const TempDir& folder, const fs::path&) {
+             return Linked(folder.File("away.bmp"), "missing/out.bmp");
+         } },
+    };
+    std::vector<std::pair<std::string, std::function<fs::path(const TempDir&)>>> cases;
+    std::vector<std::string> left_out;
+    for (const TKind& kind : kinds) {
+        {
+            const TempDir probe;
+            if (!kind.make(probe.File("probe"))) {
+                left_out.push_back(kind.name);
+                continue;
+            }
+        }
+        for (const TShape& shape : shapes) {
+            cases.emplace_back(std::string(kind.name) + ", " + shape.name, [&kind, &shape](const TempDir& folder) {
+                const fs::path file = folder.File(std::string(kind.name) + ".bmp");
+                EXPECT_TRUE(kind.make(file));
+                return shape.make(folder, file);
+            });
+        }
+    }
+    for (const TShape& loop : loops)
+        cases.emplace_back(loop.name, [&loop](const TempDir& folder) { return loop.make(folder, {}); });
+
+    std::map<TReplaceRefusal, int> seen;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        const TempDir folder;
+        const fs::path target = make(folder);
+        const TempDir twin;
+        const TReplaceRefusal expected = OracleRefusal(make(twin));
+        ++seen[expected];
+        const TTree before = TreeOf(folder.Path());
+        EXPECT_EQ(ReplaceRefusalOf(target), expected);
+        {
+            TReplacingFile file(target);
+            ASSERT_EQ(file.Opened(), expected == TReplaceRefusal::None);
+            EXPECT_EQ(file.Refusal(), expected);
+            if (file.Opened()) {
+                ASSERT_TRUE(file.Append(Bytes("new")));
+                ASSERT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
+            }
+        }
+        const TTree after = TreeOf(folder.Path());
+        if (expected != TReplaceRefusal::None) {
+            EXPECT_EQ(after, before) << "a refused name changed the folder";
+            continue;
+        }
+        EXPECT_EQ(ReadFileBytes(target), "new");
+        const bool made = before.size() < after.size();
+        EXPECT_EQ(after.size(), before.size() + (made ? 1 : 0)) << "a file beside the one replaced";
+        for (const auto& [name, facts] : before) {
+            if (std::get<0>(facts) == S_IFLNK) {
+                EXPECT_EQ(after.at(name), facts) << name << ": a link that was followed changed";
+            }
+        }
+    }
+    // The generated names reach every reason a kind or a loop gives.
+    for (const TReplaceRefusal reason : { TReplaceRefusal::None, TReplaceRefusal::Folder, TReplaceRefusal::Fifo,
+                                          TReplaceRefusal::Socket, TReplaceRefusal::LinkLoop,
+                                          TReplaceRefusal::MissingFolder }) {
+        EXPECT_GT(seen[reason], 0) << ReplaceRefusalName(reason);
+    }
+    if (!left_out.empty())
+        std::printf("left out here, as they cannot be made: %s%s\n", left_out.front().c_str(),
+                    left_out.size() > 1 ? " and others" : "");
+}

@@ -1,0 +1,42 @@
+#include "tests/support/SpecialFiles.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+bool MakeFifo(const std::filesystem::path& path)
+{
+    return mkfifo(path.c_str(), 0666) == 0;
+}
+
+bool MakeSocket(const std::filesystem::path& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket_descriptor < 0)
+        return false;
+    const bool bound = bind(socket_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(socket_descriptor);
+    return bound;
+}
+
+bool MakeCharacterDevice(const std::filesystem::path& path)
+{
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool MakeBlockDevice(const std::filesystem::path& path)
+{
+    // 240-254 are for local, experimental use: no driver here has them.
+    return mknod(path.c_str(), S_IFBLK | 0666, makedev(240, 0)) == 0;
+}
