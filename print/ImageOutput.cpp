@@ -229,8 +229,11 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     host.show_file(*file);
     host.job.process_messages();
     auto output_file = std::make_unique<TOutputFile>(*file);
-    if (!output_file->Opened())
+    if (!output_file->Opened()) {
+        outcome.refusal = output_file->Refusal();
+        LogJobLine(StringPrintf("<==== cannot replace the file: %s ====>", ReplaceRefusalName(outcome.refusal)));
         return finish(TImageOutputResult::CannotWrite);
+    }
     if (const std::optional<TRoomRefusal> refusal = RefusedForRoom(settings, output_file->Room())) {
         outcome.file_bytes = refusal->file_bytes;
         outcome.room_bytes = refusal->room_bytes;
@@ -299,9 +302,10 @@ std::string ImageErrorCaption()
     return sj(u8"エラー");
 }
 
-std::string CannotWriteImageMessage(const std::string& file_name)
+std::string CannotWriteImageMessage(const std::string& file_name, TReplaceRefusal refusal)
 {
-    return file_name + sj(CannotWriteText);
+    const char8_t* reason = ReplaceRefusalText(refusal);
+    return file_name + sj(CannotWriteText) + (*reason != u8'\0' ? sj(u8"．\n") + sj(reason) : std::string());
 }
 
 std::string RoomRefusalMessage(const std::string& file_name, const TImageOutputOutcome& outcome)

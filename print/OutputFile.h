@@ -45,6 +45,9 @@ public:
     ~TOutputFile() override;
 
     bool Opened() const { return file_.Opened(); }
+    // Why the file could not be opened (a target that is no regular file, a
+    // folder that cannot be written...).
+    TReplaceRefusal Refusal() const { return file_.Refusal(); }
     // What the system lets the file take, asked before it is written.
     TFileRoom Room() const { return file_.Room(); }
     // The pulse every later write runs first; an empty one runs nothing.

@@ -106,9 +106,10 @@ std::unique_ptr<TDialogService>& InstalledService()
 bool ConfirmOverwrite(QWidget* parent, const QString& path)
 {
     const QFileInfo target(path);
-    // A folder is nothing a save replaces: the save tells that it cannot
-    // write there, without a question the answer to which changes nothing.
-    if (!target.exists() || target.isDir())
+    // Only a regular file is replaced (its links followed): of a folder, a
+    // FIFO, a device or a link loop the save tells that it cannot write
+    // there, without a question the answer to which changes nothing.
+    if (!target.isFile())
         return true;
     const QString question = path + QtText(u8" は既に存在します．\n上書きしますか？");
     return DialogService().Message(parent, QMessageBox::Question, QApplication::applicationDisplayName(), question,

@@ -58,16 +58,17 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 // The file a save writes, chosen in the save dialog: `written` turns the
 // chosen name into the file's (the extension of its type; none: the name
 // as chosen). An existing file is replaced only when the user agrees;
-// declined, the dialog comes again, proposing that file. A folder at the
-// name is taken without the question: the save refuses it as a file it
-// cannot write. Empty when the dialog is cancelled.
+// declined, the dialog comes again, proposing that file. A name that is no
+// regular file (a folder, a FIFO, a socket, a device, a link loop) is taken
+// without the question: the save refuses it as a file it cannot write.
+// Empty when the dialog is cancelled.
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
                           const std::function<QString(const QString&)>& written = {});
 
 // True when no file is at the path, or the user agrees to replace it: the
-// question every save asks before it replaces a file. A folder at the path
-// is not asked about (true): no save replaces it, and each tells that it
-// cannot write there.
+// question every save asks before it replaces a file. A name that is no
+// regular file, its links followed, is not asked about (true): no save
+// replaces it, and each tells that it cannot write there.
 bool ConfirmOverwrite(QWidget* parent, const QString& path);
 
 // A message with one OK button, the program's caption and the icon.

@@ -7,6 +7,7 @@
 
 #include "tests/platform/CanvasPictures.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
@@ -41,6 +42,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cmath>
 #include <functional>
@@ -924,9 +926,10 @@ TEST(MetafileImage, TheFileHoldsTheBytesTheCanvasGivesInMemory)
 }
 
 // A target that cannot be written, in a folder that is not there or that
-// cannot be written, is told before anything is counted or drawn, for every
-// type: the job shows no stage, draws nothing, never changes the caption
-// and leaves no file.
+// cannot be written, or a name that is no regular file (a FIFO, a socket, a
+// device, a link loop), is told before anything is counted or drawn, for
+// every type, with the reason: the job shows no stage, draws nothing, never
+// changes the caption, leaves no file and the name as it was.
 TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
 {
     std::vector<SeenCounters> seen;
@@ -934,30 +937,74 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
     document.RefreshLayerStates();
     const std::filesystem::path locked = temp.File("locked");
     std::filesystem::create_directory(locked);
+    std::vector<std::string> made { "locked", "photo.bmp" };
+    struct TTarget {
+        std::string name;
+        // The file's folder and the start of its name.
+        std::filesystem::path stem;
+        TReplaceRefusal refusal;
+    };
+    std::vector<TTarget> targets { { "a missing folder", temp.File("missing") / "out", TReplaceRefusal::MissingFolder },
+                                   { "a folder that cannot be written", locked / "out", TReplaceRefusal::NoPermission } };
+    const struct {
+        const char* name;
+        bool (*make)(const std::filesystem::path&);
+        TReplaceRefusal refusal;
+    } kinds[] = { { "fifo", MakeFifo, TReplaceRefusal::Fifo },
+                  { "socket", MakeSocket, TReplaceRefusal::Socket },
+                  { "device", MakeCharacterDevice, TReplaceRefusal::Device } };
+    for (const auto& kind : kinds) {
+        if (!kind.make(temp.File(kind.name)))
+            continue;
+        made.push_back(kind.name);
+        targets.push_back({ std::string("a link to a ") + kind.name, temp.File(std::string("to-") + kind.name),
+                            kind.refusal });
+    }
     const std::pair<const char*, int> types[] = { { "bmp", 24 }, { "bmp", 1 }, { "jpg", 24 }, { "emf", 24 },
                                                   { "wmf", 24 } };
     for (const auto& type : types) {
         const std::string extension = type.first;
         const int bits = type.second;
-        for (const std::filesystem::path& folder : { temp.File("missing"), locked }) {
-            SCOPED_TRACE(extension + " " + std::to_string(bits) + " in " + folder.filename().string());
-            target = folder / ("out." + extension);
+        // Each kind at the name the type gives, through a link; a link loop.
+        for (const TTarget& t : targets) {
+            const std::filesystem::path name = t.stem.string() + "." + extension;
+            if (t.stem.filename().string().starts_with("to-"))
+                std::filesystem::create_symlink(t.stem.filename().string().substr(3), name);
+        }
+        std::filesystem::create_symlink("loop." + extension, temp.File("loop." + extension));
+        std::vector<TTarget> all = targets;
+        all.push_back({ "a link loop", temp.File("loop"), TReplaceRefusal::LinkLoop });
+        for (const TTarget& t : all) {
+            SCOPED_TRACE(extension + " " + std::to_string(bits) + ", " + t.name);
+            target = t.stem.string() + "." + extension;
             stages.clear();
             TImageOutputOutcome outcome;
             const auto output = [&] { outcome = Output(Settings(extension, bits)); };
-            if (folder != locked)
+            if (t.refusal != TReplaceRefusal::NoPermission)
                 output();
             else if (!WithFolderUnwritable(locked, output))
                 GTEST_SKIP() << "the folder stays writable here";
             EXPECT_EQ(outcome.result, TImageOutputResult::CannotWrite);
+            EXPECT_EQ(outcome.refusal, t.refusal);
             EXPECT_EQ(outcome.file, target);
             EXPECT_TRUE(stages.empty()) << "a stage began";
             EXPECT_TRUE(seen.empty()) << "an element was drawn";
             EXPECT_TRUE(captions.empty());
+            if (!t.stem.filename().string().starts_with("to-") && t.refusal != TReplaceRefusal::LinkLoop)
+                continue;
+            EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the link is still a link";
+            made.push_back(target.filename().string());
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(locked));
-    EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { "locked", "photo.bmp" }));
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(temp.FileNames(), made);
+    for (const auto& kind : kinds) {
+        std::error_code error;
+        EXPECT_NE(std::filesystem::symlink_status(temp.File(kind.name), error).type(),
+                  std::filesystem::file_type::regular)
+            << kind.name << " was replaced";
+    }
 }
 
 // A target whose name is as long as the file system takes is written new

@@ -118,6 +118,24 @@
 // ends as the runs under the limit do; the test sees the folder as the
 // program does (/proc/<pid>/root).
 //
+// A run outputs the square to names that are no regular file, made in the
+// test's folder: a FIFO, a socket and a device node (where one can be
+// made), a link to each, and a link to itself. Each is refused at once:
+// no question whether to replace it, the message that the file cannot be
+// written ("エラー"), the log naming the refusal, nothing counted (the
+// job's view never set up), and the name as it was.
+//
+// Runs output the plan on the A1 sheet at 600 dpi over a file that is
+// there and end the program by SIGTERM, SIGINT, SIGHUP or SIGKILL while
+// the new file is being written (the program has it open, with bytes in
+// it; the program is held while the folder is listed and the signal
+// given): the program ends by the signal, the old file is as it was and
+// the folder as before the job. The new file has no name meanwhile; three
+// more runs end the program so as on a file system that makes no file
+// without a name (a seccomp filter refuses O_TMPFILE; where none can be
+// set, they are skipped), where the new file's temporary name shows
+// beside the old one until the signal.
+//
 // Every wait is bounded; the pictures and the written image are kept in the
 // test artefacts, and on a failure the program's debug log too.
 
@@ -133,6 +151,7 @@
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <QImage>
@@ -141,6 +160,8 @@
 #include <boost/make_shared.hpp>
 
 #include <X11/keysym.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <csignal>
@@ -284,6 +305,12 @@ const TBPoint noise_corner(-70, -55);
 constexpr char message_caption[] = "Zuview";
 // The caption of the message that a file cannot be written.
 constexpr char8_t error_caption[] = u8"エラー";
+
+// The names that are no regular file, in the test's folder.
+constexpr TOutputRun refused_run { "smoke-refused.bmp", typed_size, dpi_steps_down, "zuview_refused_" };
+// The plan on the A1 sheet at 600 dpi, ended by a signal while its file is
+// written; each run names its own artefacts.
+constexpr TOutputRun ended_run { "smoke-ended.bmp", a1_size, long_output_dpi_steps_down, "zuview_ended_" };
 
 // The dialog's fixed client size and the places of its controls in it.
 constexpr QSize output_dialog_size(412, 193);
@@ -619,8 +646,11 @@ public:
             return Fail("the keymap has no spare key to type the file name on");
         SaveArtefact(x_.Grab(save->window), Artefact("save_dialog_typed"));
         // A file that is there is offered as the name's completion: Esc
-        // closes the list (and only the list).
-        if (std::filesystem::exists(Seen(output_file_))) {
+        // closes the list (and only the list). The dialog lists no FIFO, no
+        // socket, no device and no link that leads to none of its files.
+        std::error_code no_file;
+        const std::filesystem::file_type there = std::filesystem::status(Seen(output_file_), no_file).type();
+        if (there == std::filesystem::file_type::regular || there == std::filesystem::file_type::directory) {
             if (const int failed = WaitForPopups(true, "the completion of the file that is there"))
                 return failed;
             x_.TypeKey(XK_Escape);
@@ -1246,7 +1276,104 @@ public:
         return 0;
     }
 
-    int Close() { return CloseAndExpectCleanEnd(x_, zuview_, window_); }
+    // The job started on a name that is no regular file (`refusal` the
+    // log's name for it): no question whether to replace it, the message
+    // that the file cannot be written at once, the log telling the refusal
+    // and no count or drawing begun; once it is answered the main window
+    // is as before the job, and the name is as it was.
+    int ANameThatIsNoFileIsRefusedAtOnce(const std::string& refusal, const std::string& artefact)
+    {
+        const std::optional<TNode> before = NodeAt(output_file_);
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        const auto is_error = TitleIs(Utf8(error_caption));
+        bool asked = false;
+        const auto told = [&] {
+            asked = asked || x_.FindWindow(TitleIs(message_caption));
+            return x_.FindWindow(is_error).has_value();
+        };
+        if (const int failed = WaitUntil(zuview_, told, "the message that the file cannot be written", job_wait,
+                                         film_step))
+            return failed;
+        if (asked)
+            return Fail("a question came before the refusal");
+        const std::optional<TXConnection::TWindow> error
+            = MessageShown(is_error, "the message that the file cannot be written", artefact);
+        if (!error)
+            return 1;
+        const std::vector<std::string> lines = log_.NewLines();
+        const std::string refusal_line = "<==== cannot replace the file: " + refusal + " ====>";
+        if (std::count(lines.begin(), lines.end(), refusal_line) != 1)
+            return Fail("the log does not say \"" + refusal_line + "\"");
+        if (std::count(lines.begin(), lines.end(), job_view_begun) != 0)
+            return Fail("the job began its work before it refused the name");
+        const auto is_progress = TitleIs(Utf8(progress_caption));
+        if (const int failed = RunInTurn({
+                [&] { return AnswerMessage(*error, is_error); },
+                [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
+                [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
+            }))
+            return failed;
+        if (NodeAt(output_file_) != before)
+            return Fail("the name refused changed: " + output_file_.string());
+        return 0;
+    }
+
+    // The output goes to the file from now on.
+    void OutputTo(const std::filesystem::path& file) { output_file_ = file; }
+
+    // Over the file that is there (the question whether to replace it
+    // answered yes), the signal once the drawing has ended and the new
+    // file, with bytes in it, is being written: the program held meanwhile,
+    // its folder shows the old file and, for a file `named` from the start,
+    // its temporary name, else nothing new. The program ends by the signal,
+    // the old file as it was and the folder as before the job.
+    int ASignalWhileWritingLeavesTheOldFileAlone(int signal, bool named)
+    {
+        const std::vector<std::string> names = FolderNames();
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
+                                         job_wait, log_poll))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        if (!WritingTheNewFile())
+            return Fail("the file was written before the program could be held");
+        const std::vector<std::string> held = FolderNames();
+        std::printf("the folder while the file is written: %zu names, %zu before\n", held.size(), names.size());
+        const std::string temporary_start = output_file_.filename().string() + ".";
+        const bool temporary_named = held.size() == names.size() + 1
+            && std::any_of(held.begin(), held.end(), [&](const std::string& name) {
+                   return name.starts_with(temporary_start);
+               });
+        if (named ? !temporary_named : held != names)
+            return Fail(named ? "no temporary name while the file is written"
+                              : "a name beside the old file while the new one is written");
+        kill(zuview_.Pid(), signal);
+        zuview_.Resume();
+        std::optional<int> status;
+        const auto ended = [&] {
+            status = zuview_.WaitStatus();
+            return status.has_value();
+        };
+        if (!::WaitUntil(ended, exit_wait, poll_step))
+            return Fail("zuview did not end by the signal");
+        ended_ = true;
+        std::printf("zuview ended: %s\n", DescribeStatus(*status).c_str());
+        if (!WIFSIGNALED(*status) || WTERMSIG(*status) != signal)
+            return Fail("zuview did not end by the signal: " + DescribeStatus(*status));
+        if (ReadFileBytes(output_file_) != "old")
+            return Fail("the file that was there changed: " + output_file_.string());
+        if (FolderNames() != names)
+            return Fail("the folder is not as it was before the job");
+        return 0;
+    }
+
+    int Close() { return ended_ ? 0 : CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
     struct TBitmapHeader {
@@ -1275,6 +1402,55 @@ private:
     }
 
     std::string Artefact(const std::string& what) const { return run_.artefacts + what + ".png"; }
+
+    // A name's node as lstat gives it: its kind and its number, a device's
+    // numbers, a link's text. Nothing when there is no such name.
+    struct TNode {
+        unsigned kind = 0;
+        ino_t number = 0;
+        dev_t device = 0;
+        std::string link;
+        bool operator==(const TNode&) const = default;
+    };
+    static std::optional<TNode> NodeAt(const std::filesystem::path& path)
+    {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0)
+            return std::nullopt;
+        std::error_code no_link;
+        return TNode { status.st_mode & S_IFMT, status.st_ino, status.st_rdev,
+                       S_ISLNK(status.st_mode) ? std::filesystem::read_symlink(path, no_link).string() : "" };
+    }
+
+    // The names in the output's folder, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(output_file_.parent_path(), error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Whether the program has a file of the output's folder open, other
+    // than the old file, with bytes in it: the new file, with a name or
+    // without one (which the system shows as "#<number> (deleted)").
+    bool WritingTheNewFile() const
+    {
+        const std::filesystem::path descriptors = "/proc/" + std::to_string(zuview_.Pid()) + "/fd";
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::canonical(output_file_.parent_path(), error);
+        for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+            std::error_code unreadable;
+            const std::filesystem::path open_file = std::filesystem::read_symlink(entry.path(), unreadable);
+            struct stat status {};
+            if (!unreadable && open_file.parent_path() == folder && open_file.filename() != output_file_.filename()
+                && stat(entry.path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+                return true;
+        }
+        return false;
+    }
 
     // The path as the program sees it.
     std::filesystem::path Seen(const std::filesystem::path& path) const
@@ -1429,6 +1605,8 @@ private:
     std::filesystem::path output_file_;
     // Whether the run put a file where the output goes before the job.
     bool had_old_file_ = false;
+    // The program was ended by a signal as the test asked.
+    bool ended_ = false;
     // The program's root, where the test sees its files; empty: the test's
     // own.
     std::filesystem::path program_root_;
@@ -1703,6 +1881,74 @@ int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& fold
         [](TOutput&) { return 0; }, OnASmallFileSystem(folder));
 }
 
+// A FIFO, a socket and a device node (each where it can be made) and a
+// link to each, and a link to itself, each output to in turn.
+int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
+{
+    struct TName {
+        std::string file;
+        std::string refusal;
+    };
+    std::vector<TName> names;
+    const struct {
+        const char* kind;
+        bool (*make)(const std::filesystem::path&);
+    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeCharacterDevice } };
+    for (const auto& kind : kinds) {
+        const std::string file = std::string(kind.kind) + ".bmp";
+        if (!kind.make(folder.File(file))) {
+            std::printf("no %s can be made here: left out\n", kind.kind);
+            continue;
+        }
+        std::filesystem::create_symlink(file, folder.File("to-" + file));
+        names.push_back({ file, kind.kind });
+        names.push_back({ "to-" + file, kind.kind });
+    }
+    std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
+    names.push_back({ "loop.bmp", "link loop" });
+    return RunOutput(x, folder, WriteSquareDrawing(folder), refused_run, [&](TOutput& output) {
+        for (const TName& name : names) {
+            std::printf("output to %s\n", name.file.c_str());
+            output.OutputTo(folder.File(name.file));
+            if (const int failed = output.ANameThatIsNoFileIsRefusedAtOnce(
+                    name.refusal, "refused_" + std::filesystem::path(name.file).stem().string()))
+                return failed;
+        }
+        return 0;
+    });
+}
+
+// The plan's output over a file that is there, the program ended by the
+// signal while it writes; `named`: as on a file system that makes no file
+// without a name (skipped where that cannot be had).
+int ASignalWhileWritingLeavesTheOldFileAlone(TXConnection& x, const TempDir& folder, int signal, bool named,
+                                             const std::string& part)
+{
+    std::vector<std::string> launcher;
+    if (named) {
+        const std::string probe
+            = std::string(ZUVIEW_NO_UNNAMED_FILES) + " --probe '" + folder.Path().string() + "' 2>/dev/null";
+        if (std::system(probe.c_str()) != 0) {
+            std::printf("no file system without unnamed files can be had here: skipped\n");
+            return skipped;
+        }
+        launcher = { ZUVIEW_NO_UNNAMED_FILES };
+    }
+    // As a desktop starts the program: a test runner may have the signal
+    // ignored, which the program would keep.
+    std::signal(signal, SIG_DFL);
+    const std::string artefacts = "zuview_" + part + "_";
+    TOutputRun run = ended_run;
+    run.artefacts = artefacts.c_str();
+    return RunOutput(
+        x, folder, WritePlanDrawing(folder), run,
+        [&](TOutput& output) {
+            return RunInTurn({ [&] { return output.PutAnOldFile(); },
+                               [&] { return output.ASignalWhileWritingLeavesTheOldFileAlone(signal, named); } });
+        },
+        [](TOutput&) { return 0; }, launcher);
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.output.<part>), far inside
@@ -1734,6 +1980,28 @@ int main(int argc, char** argv)
          } },
         { "limited_room_jpg", [](TXConnection& x, const TempDir& folder) {
              return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run);
+         } },
+        { "refused_names", NamesThatAreNoFileAreRefusedAtOnce },
+        { "ended_term", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGTERM, false, "ended_term");
+         } },
+        { "ended_int", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGINT, false, "ended_int");
+         } },
+        { "ended_hup", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGHUP, false, "ended_hup");
+         } },
+        { "ended_kill", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGKILL, false, "ended_kill");
+         } },
+        { "ended_named_term", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGTERM, true, "ended_named_term");
+         } },
+        { "ended_named_int", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGINT, true, "ended_named_int");
+         } },
+        { "ended_named_hup", [](TXConnection& x, const TempDir& folder) {
+             return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGHUP, true, "ended_named_hup");
          } },
     });
 }

@@ -3,6 +3,7 @@
 // the run makes the exit status 1.
 
 #include "core/DebugLog.h"
+#include "platform/TemporaryNames.h"
 #include "platform/ui/IniFile.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/dialogs/AboutBox.h"
@@ -46,11 +47,25 @@ void IgnoreFileSizeLimitSignal()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// A logout (SIGHUP, then SIGTERM), a kill or Ctrl+C ends the program at
+// once, as it always has, but first removes the name of any file being
+// written to replace another (platform/TemporaryNames.h): the old file
+// stays as it was and nothing else is left. The settings are not saved
+// then: the signal may come in the middle of anything, a modal dialog or a
+// long job may hold the events for long, and a session that ends waits for
+// no one; every save replaces its file whole, so the file keeps the
+// settings of the last save.
+void EndOnSignalsLeavingNoTemporaryFile()
+{
+    EndOnSignalsLeavingNoName({ SIGTERM, SIGINT, SIGHUP });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     IgnoreFileSizeLimitSignal();
+    EndOnSignalsLeavingNoTemporaryFile();
     QApplication application(argc, argv);
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.

@@ -146,7 +146,7 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
                                 SjisText(ImageTooLargeMessage()), QMessageBox::Ok, QMessageBox::Ok);
     } else if (outcome.result == TImageOutputResult::CannotWrite) {
         DialogService().Message(&window, QMessageBox::Warning, SjisText(ImageErrorCaption()),
-                                SjisText(CannotWriteImageMessage(SjisPath(outcome.file))),
+                                SjisText(CannotWriteImageMessage(SjisPath(outcome.file), outcome.refusal)),
                                 QMessageBox::Ok, QMessageBox::Ok);
     } else if (outcome.result == TImageOutputResult::OverFileSizeLimit
                || outcome.result == TImageOutputResult::OverFreeSpace) {

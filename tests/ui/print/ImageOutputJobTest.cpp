@@ -14,6 +14,7 @@
 #include "tests/support/PumpEveryCall.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/Unreadable.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"
@@ -31,6 +32,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <iterator>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -389,8 +391,10 @@ TEST_F(ImageOutputJobTest, TheOverwriteQuestionIsAskedOfTheFileThatIsWritten)
 }
 
 // A folder at the name the type's extension makes ("dir" typed for a
-// bitmap, "dir.bmp" a folder) is refused at once: no question whether to
-// replace it, whose answer would change nothing.
+// bitmap, "dir.bmp" a folder), and a FIFO, a device or a link loop there,
+// is refused at once, the message saying what the name is: no question
+// whether to replace it, whose answer would change nothing, and the name
+// left as it was.
 TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
 {
     TImageOutputSettings too_large = SmallFrame("bmp");
@@ -398,9 +402,15 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
     too_large.Dpi = 9600;
     too_large.PixelWidth = too_large.PixelHeight = 755906;
     std::filesystem::create_directory(folder.File("dir.bmp"));
+    ASSERT_TRUE(MakeFifo(folder.File("fifo.bmp")));
+    std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
+    const bool device = MakeCharacterDevice(folder.File("device"));
+    if (device)
+        std::filesystem::create_symlink("device", folder.File("device.bmp"));
     const std::vector<std::string> files = folder.FileNames();
     const QString error = QtText(u8"エラー");
-    const struct {
+    const QString cannot_write = QtText(u8" に書き込めません．\n");
+    struct TCase {
         const char* name;
         TImageOutputSettings settings;
         QString typed;
@@ -408,13 +418,21 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         QString caption;
         int dialogs_shown;
         rlim_t file_size_limit = RLIM_INFINITY;
-    } cases[] = {
+    };
+    const TCase cases[] = {
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
           QtText(u8"イメージサイズが大きすぎます．\nサイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"), error,
           0 },
         { "a folder that is not there", SmallFrame("bmp"), InFolder("missing/out.bmp"),
-          InFolder("missing/out.bmp") + QtText(u8" に書き込めません"), error, 1 },
-        { "a folder at the name", SmallFrame("bmp"), InFolder("dir"), InFolder("dir.bmp") + QtText(u8" に書き込めません"),
+          InFolder("missing/out.bmp") + cannot_write + QtText(u8"保存先のフォルダがありません．"), error, 1 },
+        { "a folder at the name", SmallFrame("bmp"), InFolder("dir"),
+          InFolder("dir.bmp") + cannot_write + QtText(u8"この名前はフォルダで，ファイルではありません．"), error, 1 },
+        { "a FIFO at the name", SmallFrame("bmp"), InFolder("fifo.bmp"),
+          InFolder("fifo.bmp") + cannot_write + QtText(u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．"),
+          error, 1 },
+        { "a link loop at the name", SmallFrame("bmp"), InFolder("loop.bmp"),
+          InFolder("loop.bmp") + cannot_write
+              + QtText(u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．"),
           error, 1 },
         { "cancelled", SmallFrame("bmp"), "", nothing_written, QApplication::applicationDisplayName(), 1 },
         // 90 054 bytes under a limit of 64 KB.
@@ -425,7 +443,14 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
                        u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．"),
           error, 1, 64 * 1024 },
     };
-    for (const auto& c : cases) {
+    std::vector<TCase> all(std::begin(cases), std::end(cases));
+    if (device) {
+        all.push_back({ "a link to a device at the name", SmallFrame("bmp"), InFolder("device.bmp"),
+                        InFolder("device.bmp") + cannot_write
+                            + QtText(u8"この名前はデバイスファイルで，通常のファイルではありません．"),
+                        error, 1 });
+    }
+    for (const TCase& c : all) {
         SCOPED_TRACE(c.name);
         UseSettings(c.settings);
         dialogs.script->messages.clear();
@@ -447,6 +472,10 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         EXPECT_EQ(FilesLeft(), files);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("dir.bmp")));
+    EXPECT_EQ(std::filesystem::symlink_status(folder.File("fifo.bmp")).type(), std::filesystem::file_type::fifo);
+    if (device) {
+        EXPECT_EQ(std::filesystem::status(folder.File("device.bmp")).type(), std::filesystem::file_type::character);
+    }
 }
 
 // The output's links are made as the window is built: one left empty is
