@@ -966,12 +966,16 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         const std::string extension = type.first;
         const int bits = type.second;
         // Each kind at the name the type gives, through a link; a link loop.
+        // (The bitmaps of two depths share their names.)
         for (const TTarget& t : targets) {
             const std::filesystem::path name = t.stem.string() + "." + extension;
-            if (t.stem.filename().string().starts_with("to-"))
+            std::error_code there;
+            if (t.stem.filename().string().starts_with("to-") && !std::filesystem::is_symlink(name, there))
                 std::filesystem::create_symlink(t.stem.filename().string().substr(3), name);
         }
-        std::filesystem::create_symlink("loop." + extension, temp.File("loop." + extension));
+        std::error_code there;
+        if (!std::filesystem::is_symlink(temp.File("loop." + extension), there))
+            std::filesystem::create_symlink("loop." + extension, temp.File("loop." + extension));
         std::vector<TTarget> all = targets;
         all.push_back({ "a link loop", temp.File("loop"), TReplaceRefusal::LinkLoop });
         for (const TTarget& t : all) {
@@ -993,7 +997,8 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
             if (!t.stem.filename().string().starts_with("to-") && t.refusal != TReplaceRefusal::LinkLoop)
                 continue;
             EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the link is still a link";
-            made.push_back(target.filename().string());
+            if (std::find(made.begin(), made.end(), target.filename().string()) == made.end())
+                made.push_back(target.filename().string());
         }
     }
     EXPECT_TRUE(std::filesystem::is_empty(locked));

@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 
 #include <QComboBox>
@@ -38,11 +39,13 @@ protected:
 };
 
 // Each save × {a new file; a file that is there, the question answered no;
-// answered yes; a folder that is there}. Declined, the dialog comes again
-// proposing the file (here cancelled) and nothing is written; the question
-// names the file that is written, whose extension the save may have put in
-// place of the typed one. A folder is no file to replace: the save tells at
-// once that it cannot write there, and the folder stays.
+// answered yes; a folder that is there; a FIFO}. Declined, the dialog comes
+// again proposing the file (here cancelled) and nothing is written; the
+// question names the file that is written, whose extension the save may
+// have put in place of the typed one. A folder or a FIFO is no file to
+// replace: without a question, the save tells at once that it cannot write
+// there (the image output says what the name is), and the folder or the
+// FIFO stays, nothing waiting for a reader of the FIFO.
 TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 {
     const struct {
@@ -53,13 +56,18 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
         const char8_t* cannot_write;
         // What the save tells after its dialog was cancelled.
         QStringList cancelled;
+        // What it adds of a folder and of a FIFO.
+        const char8_t* folder_told = u8"";
+        const char8_t* fifo_told = u8"";
     } saves[] = {
         { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません．", {} },
         { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません．", {} },
         { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp", u8" に書き込めません",
-          { QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．") } },
+          { QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．") },
+          u8"．\nこの名前はフォルダで，ファイルではありません．",
+          u8"．\nこの名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
     };
-    enum TTarget { New, Existing, Folder };
+    enum TTarget { New, Existing, Folder, Fifo };
     const struct {
         const char* name;
         TTarget target;
@@ -69,6 +77,7 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
         { "existing, answered no", Existing, QMessageBox::No },
         { "existing, answered yes", Existing, QMessageBox::Yes },
         { "a folder", Folder, QMessageBox::Yes },
+        { "a FIFO", Fifo, QMessageBox::Yes },
     };
     const std::string old = "old bytes";
     for (const auto& save : saves) {
@@ -80,6 +89,8 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
                 ASSERT_EQ(WriteWholeFile(file, std::string_view(old)), TSaveStatus::Saved);
             } else if (answer.target == Folder) {
                 ASSERT_TRUE(std::filesystem::create_directory(file));
+            } else if (answer.target == Fifo) {
+                ASSERT_TRUE(MakeFifo(file));
             }
             *dialogs.script = {};
             dialogs.script->file_names = { PathText(folder.File(save.typed)) };
@@ -94,9 +105,13 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
                 EXPECT_NE(ReadFileBytes(file), "");
                 continue;
             }
-            if (answer.target == Folder) {
-                EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(save.cannot_write) });
-                EXPECT_TRUE(std::filesystem::is_directory(file));
+            if (answer.target == Folder || answer.target == Fifo) {
+                const bool fifo = answer.target == Fifo;
+                EXPECT_EQ(dialogs.script->messages,
+                          QStringList { PathText(file) + QtText(save.cannot_write)
+                                        + QtText(fifo ? save.fifo_told : save.folder_told) });
+                EXPECT_EQ(std::filesystem::symlink_status(file).type(),
+                          fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
                 std::filesystem::remove(file);
                 continue;
             }
