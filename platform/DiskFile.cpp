@@ -57,17 +57,14 @@ bool ReplaceableNow(const fs::path& target)
 
 int TDiskCalls::OpenUnnamed(const std::filesystem::path& folder)
 {
-    const int descriptor = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return -1;
     // Named later through /proc: without it, the file would be written
     // whole and could not be put in place.
-    if (access(ProcPath(descriptor).c_str(), F_OK) != 0) {
-        close(descriptor);
+    static const bool nameable = access("/proc/self/fd", F_OK) == 0;
+    if (!nameable) {
         errno = EOPNOTSUPP;
         return -1;
     }
-    return descriptor;
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
 }
 
 int TDiskCalls::OpenNew(const char* path)
