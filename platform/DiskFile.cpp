@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -36,10 +37,13 @@ std::string TemporaryName(const std::string& name, long name_max)
 }
 
 // The descriptor's path in /proc, through which a file without a name is
-// given one.
-std::string ProcPath(int descriptor)
+// given one; in a buffer of the caller's, as it is asked for within a
+// naming section.
+using TProcPath = std::array<char, 32>;
+const char* ProcPath(int descriptor, TProcPath& path)
 {
-    return "/proc/self/fd/" + std::to_string(descriptor);
+    std::snprintf(path.data(), path.size(), "/proc/self/fd/%d", descriptor);
+    return path.data();
 }
 
 // Whether the file at the path may be replaced now: a regular file, or
@@ -74,7 +78,8 @@ int TDiskCalls::OpenNew(const char* path)
 
 int TDiskCalls::LinkUnnamed(int descriptor, const char* path)
 {
-    return linkat(AT_FDCWD, ProcPath(descriptor).c_str(), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
+    TProcPath proc_path {};
+    return linkat(AT_FDCWD, ProcPath(descriptor, proc_path), AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
 ssize_t TDiskCalls::Write(int descriptor, const void* bytes, std::size_t size, off_t offset)

@@ -47,7 +47,9 @@
 
 // The calls of the system that may wait for the disk, as a disk file makes
 // them. A test gives its own to see on which thread each runs, to hold one
-// or to fail it.
+// or to fail it. Those that make, rename or remove a name (OpenNew,
+// LinkUnnamed, Rename, Unlink) are made within a naming section
+// (platform/TemporaryNames.h): the system's take no memory from the heap.
 class TDiskCalls {
 public:
     virtual ~TDiskCalls() = default;
