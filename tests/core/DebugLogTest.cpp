@@ -1,10 +1,10 @@
 #include "core/Constants.h"
 #include "core/DebugLog.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -50,12 +50,8 @@ TEST(DebugLog, OnlyARegularFileTakesTheLog)
     } cases[] = {
         { "FIFO", [](const std::filesystem::path& log) { return mkfifo(log.c_str(), 0644) == 0; } },
         { "folder", [](const std::filesystem::path& log) { return mkdir(log.c_str(), 0755) == 0; } },
-        { "links in a loop",
-          [](const std::filesystem::path& log) {
-              return symlink("debug.log", log.c_str()) == 0;
-          } },
-        { "device",
-          [](const std::filesystem::path& log) { return mknod(log.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; } },
+        { "links in a loop", [](const std::filesystem::path& log) { return MakeLinkLoop(log, "other.log"); } },
+        { "device", [](const std::filesystem::path& log) { return MakeNullDevice(log); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,18 +5,14 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
 
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -40,28 +36,6 @@ public:
     ScopedIniSaving& operator=(const ScopedIniSaving&) = delete;
 };
 
-bool MakeSocket(const fs::path& path)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.native().size() >= sizeof address.sun_path)
-        return false;
-    std::strcpy(address.sun_path, path.c_str());
-    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (descriptor < 0)
-        return false;
-    const bool bound = bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(descriptor);
-    return bound;
-}
-
-// A character device as /dev/null is, made here: mknod needs a right a
-// test may lack.
-bool MakeDevice(const fs::path& path)
-{
-    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-}
-
 // The kind of what stands at the path itself, a link not followed.
 mode_t KindAt(const fs::path& path)
 {
@@ -78,20 +52,17 @@ struct TKindCase {
 };
 
 const std::vector<TKindCase> kind_cases = {
-    { "device", [](const TempDir&, const fs::path& file) { return MakeDevice(file); }, std::nullopt },
+    { "device", [](const TempDir&, const fs::path& file) { return MakeNullDevice(file); }, std::nullopt },
     { "link to a device",
       [](const TempDir& folder, const fs::path& file) {
-          return MakeDevice(folder.File("null")) && symlink("null", file.c_str()) == 0;
+          return MakeNullDevice(folder.File("null")) && symlink("null", file.c_str()) == 0;
       },
       std::nullopt },
     { "FIFO", [](const TempDir&, const fs::path& file) { return mkfifo(file.c_str(), 0644) == 0; }, TIniTrouble::Fifo },
-    { "socket", [](const TempDir&, const fs::path& file) { return MakeSocket(file); }, TIniTrouble::Socket },
+    { "socket", [](const TempDir&, const fs::path& file) { return MakeSocketFile(file); }, TIniTrouble::Socket },
     { "folder", [](const TempDir&, const fs::path& file) { return mkdir(file.c_str(), 0755) == 0; },
       TIniTrouble::Folder },
-    { "links in a loop",
-      [](const TempDir& folder, const fs::path& file) {
-          return symlink("other.ini", file.c_str()) == 0 && symlink("Zuview.ini", folder.File("other.ini").c_str()) == 0;
-      },
+    { "links in a loop", [](const TempDir&, const fs::path& file) { return MakeLinkLoop(file, "other.ini"); },
       TIniTrouble::LinkLoop },
 };
 

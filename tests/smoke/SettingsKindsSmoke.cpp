@@ -19,16 +19,13 @@
 
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -136,7 +133,7 @@ int LeftAlone(TXConnection& x, const TempDir& folder, const std::string& run, bo
 int ADeviceIsLeftAloneWithoutAWord(TXConnection& x, const TempDir& folder)
 {
     const fs::path node = folder.Path() / "null";
-    if (mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    if (!MakeNullDevice(node)) {
         std::printf("no device node can be made here: skipped\n");
         return skipped;
     }
@@ -144,7 +141,7 @@ int ADeviceIsLeftAloneWithoutAWord(TXConnection& x, const TempDir& folder)
                                      [&](const fs::path& settings) { return symlink(node.c_str(), settings.c_str()) == 0; }))
         return failed;
     const TNode device = NodeAt(node);
-    if (!S_ISCHR(device.mode) || device.device != makedev(1, 3))
+    if (!S_ISCHR(device.mode) || device.device != NullDevice())
         return Fail("the device node is no longer one");
     return 0;
 }
@@ -156,27 +153,12 @@ int AFifoIsToldOnce(TXConnection& x, const TempDir& folder)
 
 int ASocketIsToldOnce(TXConnection& x, const TempDir& folder)
 {
-    return LeftAlone(x, folder, "socket", true, [](const fs::path& settings) {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        if (settings.native().size() >= sizeof address.sun_path)
-            return false;
-        std::strcpy(address.sun_path, settings.c_str());
-        const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound
-            = descriptor >= 0 && bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        if (descriptor >= 0)
-            close(descriptor);
-        return bound;
-    });
+    return LeftAlone(x, folder, "socket", true, [](const fs::path& settings) { return MakeSocketFile(settings); });
 }
 
 int ALoopIsToldOnce(TXConnection& x, const TempDir& folder)
 {
-    return LeftAlone(x, folder, "loop", true, [](const fs::path& settings) {
-        return symlink("loop.ini", settings.c_str()) == 0
-            && symlink("Zuview.ini", (settings.parent_path() / "loop.ini").c_str()) == 0;
-    });
+    return LeftAlone(x, folder, "loop", true, [](const fs::path& settings) { return MakeLinkLoop(settings, "loop.ini"); });
 }
 
 int AFolderIsToldOnce(TXConnection& x, const TempDir& folder)

@@ -15,6 +15,7 @@
 #include "platform/ui/IniFile.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
 #include "ui/window/MainSettings.h"
@@ -936,11 +937,7 @@ TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
         const char8_t* why;
     } cases[] = {
         { "FIFO", [](const TPath& file) { return mkfifo(file.c_str(), 0644) == 0; }, u8"名前付きパイプです" },
-        { "links in a loop",
-          [](const TPath& file) {
-              return symlink("loop.ini", file.c_str()) == 0
-                  && symlink("Zuview.ini", (file.parent_path() / "loop.ini").c_str()) == 0;
-          },
+        { "links in a loop", [](const TPath& file) { return MakeLinkLoop(file, "loop.ini"); },
           u8"シンボリックリンクが循環しています" },
         { "folder", [](const TPath& file) { return std::filesystem::create_directory(file); }, u8"フォルダです" },
     };
