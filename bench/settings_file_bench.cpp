@@ -24,11 +24,11 @@
 // the events, "longest_close_ms" the longest of the runs, and "saved_ms"
 // how long after the close began the file was on the disk.
 //
-// A history's save during use (BM_HistorySave), as a history box makes it,
-// into a file with 100 KB, 1 MB and 10 MB of lines nobody reads, on the
-// events thread or behind: "events_ms" is what the call holds the events
-// (the time the benchmark reports), "longest_events_ms" the longest, and
-// "saved_ms" how long until the file was on the disk. Beside a writer that
+// A history's save (BM_HistorySave), as a history box makes it, into a
+// file with 100 KB, 1 MB and 10 MB of lines nobody reads, open all along,
+// on the events thread or behind: "events_ms" is what the call holds the
+// events (the time the benchmark reports), "longest_events_ms" the
+// longest, and "saved_ms" how long until the file was on the disk. Beside a writer that
 // keeps the disk busy (dd ... conv=fsync in a loop) the longest ones are
 // the event gaps a user meets.
 
@@ -287,11 +287,14 @@ void BM_HistorySave(benchmark::State& state)
     text = WithUnknownLines(text, UnknownSections, unknown_bytes);
     std::ofstream(file, std::ios::binary) << text;
     SetIniSaving(behind ? TIniSaving::Behind : TIniSaving::OnWritersThread);
+    // Open all along, as the window's file is while it closes: the save
+    // alone is timed, not a reading of the file again.
+    TIniFile ini(file);
     std::vector<double> held, saved;
     int top = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        TIniFile(file).ReplaceSectionKeys("OutputSize", HistoryEntries(++top), CountedListKeys("HistoryCount", "History"));
+        ini.ReplaceSectionKeys("OutputSize", HistoryEntries(++top), CountedListKeys("HistoryCount", "History"));
         const double events_seconds = SecondsSince(start);
         WaitForIniSaves();
         saved.push_back(SecondsSince(start));
@@ -304,9 +307,12 @@ void BM_HistorySave(benchmark::State& state)
     state.counters["saved_ms"] = Median(saved) * 1e3;
     state.counters["file_mb"] = static_cast<double>(text.size()) / 1e6;
 }
+// Thirty saves each: the time a save behind holds the events is too short
+// for the benchmark's own count, which goes by it, to end soon.
 BENCHMARK(BM_HistorySave)
     ->ArgNames({ "unknown_kb", "behind" })
     ->ArgsProduct({ { 100, 1000, 10000 }, { 0, 1 } })
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -282,21 +282,26 @@ private:
 
     // The text as it is now, saved on the files' own thread in place of a
     // save of this file that has not begun; false when there is no such
-    // thread.
+    // thread. The text is not copied: the save keeps the lines, whose text
+    // stays as it is while this thread writes on (a new reading replaces
+    // them here, not there).
     bool SaveBehind()
     {
         const std::uint64_t save = saves_asked_ + 1;
-        const bool asked = SavesBehind().Ask(this, [store = shared_from_this(), text = lines_->Text(), save] {
-            store->WriteBehind(text, save);
-        });
+        const bool asked = SavesBehind().Ask(
+            this, [store = shared_from_this(), lines = std::shared_ptr<const TIniFileLines>(lines_),
+                   pieces = lines_->Pieces(), save] { store->WriteBehind(pieces, save); });
         if (asked)
             saves_asked_ = save;
         return asked;
     }
 
-    void WriteBehind(const std::string& text, std::uint64_t save)
+    void WriteBehind(const std::vector<std::string_view>& pieces, std::uint64_t save)
     {
-        const bool written = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) { write(text); });
+        const bool written = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) {
+            for (const std::string_view piece : pieces)
+                write(piece);
+        });
         const std::int64_t looked_at = Now();
         const std::lock_guard lock(mutex_);
         saves_ended_ = save;
@@ -314,7 +319,7 @@ private:
     }
 
     fs::path path_;
-    std::unique_ptr<TIniFileLines> lines_;
+    std::shared_ptr<TIniFileLines> lines_;
     FileStamp stamp_;
     bool may_have_changed_unseen_ = false;
     // The file is regular or missing, to be saved.

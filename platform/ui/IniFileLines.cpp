@@ -782,7 +782,8 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
     return true;
 }
 
-void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
+template <class Write>
+void TIniFileLines::ForEachPiece(Write write) const
 {
     const auto write_piece = [&](const TPiece& piece) {
         // A run whose lines end with "\n" alone is written as it is.
@@ -794,7 +795,7 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         for (const char* start = piece.text.data(); start != end;) {
             const TLineSpan line = LineAt(piece, start);
             write(line.text);
-            write("\n");
+            write(std::string_view("\n"));
             start = line.next;
         }
     };
@@ -805,7 +806,7 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         // first heading has none.
         if (!section.heading.empty()) {
             write(section.heading);
-            write("\n");
+            write(std::string_view("\n"));
         }
         if (section.lines == nullptr) {
             if (!section.run.empty())
@@ -815,6 +816,22 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         for (const TPiece& piece : section.lines->pieces)
             write_piece(piece);
     }
+}
+
+void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
+{
+    ForEachPiece(write);
+}
+
+// Counted first, so that the list is made as large as it is to be once.
+std::vector<std::string_view> TIniFileLines::Pieces() const
+{
+    std::size_t count = 0;
+    ForEachPiece([&](std::string_view) { ++count; });
+    std::vector<std::string_view> pieces;
+    pieces.reserve(count);
+    ForEachPiece([&](std::string_view piece) { pieces.push_back(piece); });
+    return pieces;
 }
 
 std::string TIniFileLines::Text() const

@@ -76,6 +76,10 @@ public:
     // Every line followed by "\n", given to `write` piece by piece.
     void WriteText(const std::function<void(std::string_view)>& write) const;
     std::string Text() const;
+    // The pieces WriteText gives, as they are now: views of text this index
+    // keeps as long as it lasts and never changes (a write only adds text),
+    // which another thread may read while this one writes on.
+    std::vector<std::string_view> Pieces() const;
 
 private:
     // Names compare and hash with ASCII letters folded to lower case.
@@ -184,6 +188,10 @@ private:
     // key, in order.
     template <class Found>
     static void ForEachKeyLine(const TSectionLines& lines, Found found);
+    // Calls write(piece) for each piece of the text in turn, as WriteText
+    // gives them.
+    template <class Write>
+    void ForEachPiece(Write write) const;
     // The start of every line of the section that holds a key, in order.
     static std::vector<const char*> KeyLines(const TSectionLines& lines);
     // Indexes the lines of the section that hold keys, afresh.
