@@ -97,10 +97,10 @@ TEST(IniFileKinds, OnlyARegularFileIsReadOrSaved)
             EXPECT_EQ(KindAt(file), kind);
             EXPECT_EQ(folder.FileNames(), names);
             const std::vector<TIniFileTrouble> told = TakeIniFileTroubles();
+            std::vector<TIniFileTrouble> expected;
             if (c.told)
-                EXPECT_EQ(told, (std::vector<TIniFileTrouble> { { file, *c.told } }));
-            else
-                EXPECT_TRUE(told.empty());
+                expected.push_back({ file, *c.told });
+            EXPECT_EQ(told, expected);
         }
     }
     if (made == 0)

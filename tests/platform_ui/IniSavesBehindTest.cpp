@@ -94,8 +94,9 @@ TEST(IniSavesBehind, TheFileIsOneWholeSaveAndTheLastOneWins)
     reader.join();
     for (std::size_t i = 0; i < read.size(); ++i) {
         ASSERT_GE(read[i], 1) << "read " << i << " was no whole save";
-        if (i > 0)
+        if (i > 0) {
             ASSERT_GE(read[i], read[i - 1]) << "read " << i << " went back";
+        }
     }
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "Zuview.ini" });
 }
@@ -113,8 +114,9 @@ TEST(IniSavesBehind, AFailureIsRaisedAtOnceOrNotedOnce)
         TIniFile ini(locked);
         EXPECT_THROW(ini.WriteInteger("S", "a", 2), TIniWriteError);
     });
-    if (unwritable)
+    if (unwritable) {
         EXPECT_EQ(ReadFileBytes(locked), "[S]\na=1\n");
+    }
 
     const fs::path file = folder.Write("limited.ini", "[S]\na=1\n");
     const std::string large(64 * 1024, 'x');

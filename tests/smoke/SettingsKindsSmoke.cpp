@@ -15,7 +15,9 @@
 // one.
 //
 // A key of the user's own in the history of the output sizes and among
-// the presets stays where it was as the program closes.
+// the presets stays where it was as the program closes. A save that fails
+// on the settings files' own thread (the program under a file-size limit)
+// is told once the window has gone, and the file is as it was.
 
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,12 +71,28 @@ TNode NodeAt(const fs::path& path)
     return { status.st_mode, status.st_ino, status.st_rdev };
 }
 
+// When the program tells of a settings file: never, as it starts, or as it
+// ends, once its window has gone.
+enum class TTold { Never, AtStart, AtEnd };
+
+// The message, once it shows: its picture kept, then closed.
+int CloseTheMessage(TXConnection& x, TChild& zuview, const std::string& run)
+{
+    const std::optional<TXConnection::TFound> message
+        = WaitForWindow(x, zuview, TitleIs(message_caption), "the message naming the settings file");
+    if (!message)
+        return 1;
+    if (const int failed = KeepPicture(x, message->window, "zuview_settings_kind_" + run + ".png"))
+        return failed;
+    x.RequestClose(message->window);
+    return WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait);
+}
+
 // zuview started on the drawing from a folder of its own, through the
-// launcher; `told`: whether one message shows as it starts, whose picture
-// is kept and which is then closed. Then, once its window names the
-// drawing, the window closed: it must end with status 0 and no other
-// message.
-int StartAndClose(TXConnection& x, const TempDir& folder, bool told, const std::string& run,
+// launcher; told of a settings file as `told` says, in one message whose
+// picture is kept and which is then closed. Its window is closed once it
+// names the drawing: it must end with status 0 and no other message.
+int StartAndClose(TXConnection& x, const TempDir& folder, TTold told, const std::string& run,
                   const std::vector<std::string>& launcher = {})
 {
     const fs::path drawing = WriteDrawing(folder);
@@ -91,15 +110,8 @@ int StartAndClose(TXConnection& x, const TempDir& folder, bool told, const std::
         return Fail("could not start " + command.front());
     if (!WaitForWindow(x, zuview, IsMainWindow, "the main window"))
         return 1;
-    if (told) {
-        const std::optional<TXConnection::TFound> message
-            = WaitForWindow(x, zuview, TitleIs(message_caption), "the message naming the settings file");
-        if (!message)
-            return 1;
-        if (const int failed = KeepPicture(x, message->window, "zuview_settings_kind_" + run + ".png"))
-            return failed;
-        x.RequestClose(message->window);
-        if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
+    if (told == TTold::AtStart) {
+        if (const int failed = CloseTheMessage(x, zuview, run))
             return failed;
     }
     const std::string caption = Utf8(caption_prefix) + drawing.string();
@@ -108,9 +120,15 @@ int StartAndClose(TXConnection& x, const TempDir& folder, bool told, const std::
     if (!window)
         return 1;
     x.RequestClose(window->window);
+    if (told == TTold::AtEnd) {
+        if (const int failed = WaitWhileShown(x, zuview, IsMainWindow, "the main window", exit_wait))
+            return failed;
+        if (const int failed = CloseTheMessage(x, zuview, run))
+            return failed;
+    }
     return ExpectCleanEnd(
         zuview, "its window was asked to close", [&] { return x.FindWindow(TitleIs(message_caption)).has_value(); },
-        told ? "a second message shows" : "a message shows");
+        told == TTold::Never ? "a message shows" : "a second message shows");
 }
 
 // What stands at "Zuview.ini", made by `make`; the program told of it or
@@ -123,7 +141,7 @@ int LeftAlone(TXConnection& x, const TempDir& folder, const std::string& run, bo
     if (!make(settings))
         return Fail("could not make the settings file's " + run);
     const TNode before = NodeAt(settings);
-    if (const int failed = StartAndClose(x, folder, told, run))
+    if (const int failed = StartAndClose(x, folder, told ? TTold::AtStart : TTold::Never, run))
         return failed;
     if (NodeAt(settings) != before)
         return Fail("the settings file's " + run + " was changed");
@@ -174,7 +192,7 @@ int ADanglingLinkMakesItsFile(TXConnection& x, const TempDir& folder)
     const fs::path settings = SettingsFolder(folder) / "Zuview.ini";
     fs::create_directories(settings.parent_path() / "mine");
     fs::create_symlink("mine/settings.ini", settings);
-    if (const int failed = StartAndClose(x, folder, false, "dangling"))
+    if (const int failed = StartAndClose(x, folder, TTold::Never, "dangling"))
         return failed;
     if (!fs::is_symlink(settings) || !fs::is_regular_file(settings.parent_path() / "mine" / "settings.ini"))
         return Fail("the close did not make the file the link names, behind the link");
@@ -201,7 +219,7 @@ int AnUnsearchableFolderIsToldOnce(TXConnection& x, const TempDir& folder)
         chmod(given.c_str(), 0777);
     chmod(SettingsFolder(folder).c_str(), 0);
     const std::vector<std::string> as_nobody { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
-    const int failed = StartAndClose(x, folder, true, "unsearchable", as_nobody);
+    const int failed = StartAndClose(x, folder, TTold::AtStart, "unsearchable", as_nobody);
     chmod(SettingsFolder(folder).c_str(), 0755);
     if (failed)
         return failed;
@@ -217,10 +235,29 @@ int AFifoForTheTraceIsBorne(TXConnection& x, const TempDir& folder)
     if (mkfifo(log.c_str(), 0644) != 0)
         return Fail("could not make the FIFO");
     const TNode before = NodeAt(log);
-    if (const int failed = StartAndClose(x, folder, false, "trace_fifo"))
+    if (const int failed = StartAndClose(x, folder, TTold::Never, "trace_fifo"))
         return failed;
     if (NodeAt(log) != before)
         return Fail("the trace's FIFO was changed");
+    return 0;
+}
+
+// A save that fails on its own thread, the file beyond the file-size limit
+// (ulimit -f) the program is started under: the close holds nothing and
+// says nothing over the window; the program tells the file once its window
+// has gone, and ends; the file is as it was.
+int ASaveThatFailsBehindIsToldAtTheEnd(TXConnection& x, const TempDir& folder)
+{
+    const std::string text = "[Position]\nLeft=10\n";
+    if (!WriteSettings(folder, text))
+        return Fail("could not write the settings");
+    const std::vector<std::string> limited { "/bin/sh", "-c", "ulimit -f 1 && exec \"$@\"", "sh" };
+    if (const int failed = StartAndClose(x, folder, TTold::AtEnd, "failed_behind", limited))
+        return failed;
+    if (ReadFileBytes(SettingsFolder(folder) / "Zuview.ini") != text)
+        return Fail("the settings file was changed");
+    if (std::distance(fs::directory_iterator(SettingsFolder(folder)), fs::directory_iterator()) != 1)
+        return Fail("a file was left beside the settings");
     return 0;
 }
 
@@ -230,7 +267,7 @@ int TheUsersKeysStay(TXConnection& x, const TempDir& folder)
     const std::string presets = "[PrtFixConfig]\nCount=1\nMyKey=keep me\nConfig0=\"1234mine\"\n";
     if (!WriteSettings(folder, output_sizes + presets))
         return Fail("could not write the settings");
-    if (const int failed = StartAndClose(x, folder, false, "own_keys"))
+    if (const int failed = StartAndClose(x, folder, TTold::Never, "own_keys"))
         return failed;
     const std::string saved = ReadFileBytes(SettingsFolder(folder) / "Zuview.ini");
     std::printf("settings written at the close:\n%s", saved.c_str());
@@ -254,5 +291,6 @@ int main(int argc, char** argv)
         { "unsearchable", AnUnsearchableFolderIsToldOnce },
         { "trace_fifo", AFifoForTheTraceIsBorne },
         { "own_keys", TheUsersKeysStay },
+        { "failed_behind", ASaveThatFailsBehindIsToldAtTheEnd },
     });
 }
