@@ -782,8 +782,8 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
     return true;
 }
 
-template <class Write>
-void TIniFileLines::ForEachPiece(Write write) const
+template <class Take>
+void TIniFileLines::ForEachPiece(Take write) const
 {
     const auto write_piece = [&](const TPiece& piece) {
         // A run whose lines end with "\n" alone is written as it is.

@@ -190,8 +190,8 @@ private:
     static void ForEachKeyLine(const TSectionLines& lines, Found found);
     // Calls write(piece) for each piece of the text in turn, as WriteText
     // gives them.
-    template <class Write>
-    void ForEachPiece(Write write) const;
+    template <class Take>
+    void ForEachPiece(Take write) const;
     // The start of every line of the section that holds a key, in order.
     static std::vector<const char*> KeyLines(const TSectionLines& lines);
     // Indexes the lines of the section that hold keys, afresh.
