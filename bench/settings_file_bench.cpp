@@ -17,6 +17,20 @@
 // process on the clean file, in turn: "over_clean_ms" is the median of
 // what the unknown lines add to the start and the close together, and
 // "over_clean_mb" of what they add to the process's peak memory.
+//
+// The process saves its settings as the program does, behind, on their
+// own thread ("behind" 1), and for the clean file also as it did before,
+// on the events thread ("behind" 0): "close_ms" is what the close holds
+// the events, "longest_close_ms" the longest of the runs, and "saved_ms"
+// how long after the close began the file was on the disk.
+//
+// A history's save (BM_HistorySave), as a history box makes it, into a
+// file with 100 KB, 1 MB and 10 MB of lines nobody reads, open all along,
+// on the events thread or behind: "events_ms" is what the call holds the
+// events (the time the benchmark reports), "longest_events_ms" the
+// longest, and "saved_ms" how long until the file was on the disk. Beside a writer that
+// keeps the disk busy (dd ... conv=fsync in a loop) the longest ones are
+// the event gaps a user meets.
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/BenchScreen.h"
@@ -25,6 +39,7 @@
 #include "bench/support/Median.h"
 #include "bench/support/RunBenchmarks.h"
 #include "platform/Tick.h"
+#include "platform/ui/IniFile.h"
 #include "ui/print/OutputSetting.h"
 #include "ui/window/MainForm.h"
 #include "ui/window/PaintBox.h"
@@ -55,12 +70,14 @@ constexpr std::string_view start_close_flag = "--start-close-run";
 // --- The measured process ---
 
 // The window made, shown until painted, closed and gone, with the settings
-// in the folder given; "<start s> <close s> <peak MB>" on the output.
+// in the folder given, saved behind or not ("1" or "0"); "<start s> <close
+// s> <peak MB> <saved s>" on the output.
 int RunStartCloseProcess(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
         return 2;
     const std::filesystem::path folder = argv[2];
+    SetIniSaving(std::string_view(argv[3]) == "1" ? TIniSaving::Behind : TIniSaving::OnWritersThread);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
@@ -82,7 +99,10 @@ int RunStartCloseProcess(int argc, char** argv)
     output_setting.reset();
     form.reset();
     const double close_seconds = SecondsSince(close_start);
-    std::printf("%.6f %.6f %.1f\n", start_seconds, close_seconds, ProcessStatusMegabytes("VmHWM:"));
+    WaitForIniSaves();
+    const double saved_seconds = SecondsSince(close_start);
+    std::printf("%.6f %.6f %.1f %.6f\n", start_seconds, close_seconds, ProcessStatusMegabytes("VmHWM:"),
+                saved_seconds);
     return 0;
 }
 
@@ -92,20 +112,25 @@ struct TStartClose {
     double start_seconds = 0;
     double close_seconds = 0;
     double peak_mb = 0;
+    double saved_seconds = 0;
 };
 
-// One process started and closed on a fresh copy of the settings text;
-// nothing when it failed. An empty text: no file, a first start.
-std::optional<TStartClose> StartAndClose(const std::string& settings)
+// One process started and closed on a fresh copy of the settings text,
+// saving them behind as the program does unless told; nothing when it
+// failed. An empty text: no file, a first start.
+std::optional<TStartClose> StartAndClose(const std::string& settings, bool behind = true)
 {
     const std::filesystem::path folder = BenchFolder() / "start-close";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "zuview");
     if (!settings.empty())
         std::ofstream(folder / "zuview" / "Zuview.ini", std::ios::binary) << settings;
-    const std::optional<std::string> output = RunThisProgram({ std::string(start_close_flag), folder.string() });
+    const std::optional<std::string> output
+        = RunThisProgram({ std::string(start_close_flag), folder.string(), behind ? "1" : "0" });
     TStartClose figures;
-    if (!output || !(std::istringstream(*output) >> figures.start_seconds >> figures.close_seconds >> figures.peak_mb))
+    if (!output
+        || !(std::istringstream(*output) >> figures.start_seconds >> figures.close_seconds >> figures.peak_mb
+             >> figures.saved_seconds))
         return std::nullopt;
     return figures;
 }
@@ -191,12 +216,13 @@ void BM_StartAndClose(benchmark::State& state)
     }
     const auto unknown_bytes = static_cast<std::size_t>(state.range(0)) * 1000;
     const auto filler = static_cast<TFiller>(state.range(1));
+    const bool behind = state.range(2) != 0;
     const std::string settings = unknown_bytes == 0 ? clean : WithUnknownLines(clean, filler, unknown_bytes);
-    std::vector<double> starts, closes, peaks, over_clean, over_clean_peaks;
+    std::vector<double> starts, closes, peaks, over_clean, over_clean_peaks, saved;
     for (auto _ : state) {
-        const std::optional<TStartClose> run = StartAndClose(settings);
+        const std::optional<TStartClose> run = StartAndClose(settings, behind);
         const std::optional<TStartClose> clean_run
-            = unknown_bytes == 0 ? run : StartAndClose(clean);
+            = unknown_bytes == 0 ? run : StartAndClose(clean, behind);
         if (!run || !clean_run) {
             state.SkipWithError("the program did not start and close");
             return;
@@ -204,6 +230,7 @@ void BM_StartAndClose(benchmark::State& state)
         state.SetIterationTime(run->start_seconds + run->close_seconds);
         starts.push_back(run->start_seconds);
         closes.push_back(run->close_seconds);
+        saved.push_back(run->saved_seconds);
         peaks.push_back(run->peak_mb);
         over_clean.push_back(run->start_seconds + run->close_seconds - clean_run->start_seconds
                              - clean_run->close_seconds);
@@ -211,6 +238,8 @@ void BM_StartAndClose(benchmark::State& state)
     }
     state.counters["start_ms"] = Median(starts) * 1e3;
     state.counters["close_ms"] = Median(closes) * 1e3;
+    state.counters["longest_close_ms"] = Longest(closes) * 1e3;
+    state.counters["saved_ms"] = Median(saved) * 1e3;
     state.counters["peak_mb"] = Median(peaks);
     state.counters["file_mb"] = static_cast<double>(settings.size()) / 1e6;
     if (unknown_bytes > 0) {
@@ -221,15 +250,69 @@ void BM_StartAndClose(benchmark::State& state)
 
 void StartAndCloseArguments(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({ 0, UnknownKeysInEachSection });
+    benchmark->Args({ 0, UnknownKeysInEachSection, 0 });
+    benchmark->Args({ 0, UnknownKeysInEachSection, 1 });
     for (const TFiller filler : { UnknownKeysInEachSection, BlankLines, OneCharacterLines, UnknownSections }) {
         for (const std::int64_t kilobytes : { 100, 1000, 10000 })
-            benchmark->Args({ kilobytes, filler });
+            benchmark->Args({ kilobytes, filler, 1 });
     }
 }
 BENCHMARK(BM_StartAndClose)
-    ->ArgNames({ "unknown_kb", "filler" })
+    ->ArgNames({ "unknown_kb", "filler", "behind" })
     ->Apply(StartAndCloseArguments)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// --- A history's save during use ---
+
+// The ten entries of a history whose top is the n-th text, as a history
+// box writes them.
+TIniFileLines::TEntries HistoryEntries(int top)
+{
+    TIniFileLines::TEntries entries { { "HistoryCount", "10" } };
+    for (int index = 0; index < 10; ++index)
+        entries.emplace_back("History" + std::to_string(index), std::to_string(top + index) + " , 297");
+    return entries;
+}
+
+void BM_HistorySave(benchmark::State& state)
+{
+    const auto unknown_bytes = static_cast<std::size_t>(state.range(0)) * 1000;
+    const bool behind = state.range(1) != 0;
+    const std::filesystem::path folder = BenchFolder() / "history-save";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Zuview.ini";
+    std::string text = "[PrintAngle]\nHistoryCount=1\nHistory0=0-0-0.00\n";
+    text = WithUnknownLines(text, UnknownSections, unknown_bytes);
+    std::ofstream(file, std::ios::binary) << text;
+    SetIniSaving(behind ? TIniSaving::Behind : TIniSaving::OnWritersThread);
+    // Open all along, as the window's file is while it closes: the save
+    // alone is timed, not a reading of the file again.
+    TIniFile ini(file);
+    std::vector<double> held, saved;
+    int top = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ini.ReplaceSectionKeys("OutputSize", HistoryEntries(++top), CountedListKeys("HistoryCount", "History"));
+        const double events_seconds = SecondsSince(start);
+        WaitForIniSaves();
+        saved.push_back(SecondsSince(start));
+        held.push_back(events_seconds);
+        state.SetIterationTime(events_seconds);
+    }
+    SetIniSaving(TIniSaving::OnWritersThread);
+    state.counters["events_ms"] = Median(held) * 1e3;
+    state.counters["longest_events_ms"] = Longest(held) * 1e3;
+    state.counters["saved_ms"] = Median(saved) * 1e3;
+    state.counters["file_mb"] = static_cast<double>(text.size()) / 1e6;
+}
+// Thirty saves each: the time a save behind holds the events is too short
+// for the benchmark's own count, which goes by it, to end soon.
+BENCHMARK(BM_HistorySave)
+    ->ArgNames({ "unknown_kb", "behind" })
+    ->ArgsProduct({ { 100, 1000, 10000 }, { 0, 1 } })
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

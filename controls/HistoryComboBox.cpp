@@ -1,9 +1,7 @@
 #include "controls/HistoryComboBox.h"
 
-#include "platform/ui/DialogService.h"
 #include "platform/ui/IniFile.h"
-
-#include <QApplication>
+#include "platform/ui/IniFileTrouble.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,11 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The history's own keys in its section; any other key there is the
+// user's, and stays.
 const std::string count_key = "HistoryCount";
+const std::string entry_prefix = "History";
 
 std::string EntryKey(int index)
 {
-    return "History" + std::to_string(index);
+    return entry_prefix + std::to_string(index);
 }
 
 // The same key whether or not it ends in backslashes. (UTF-8 never has a
@@ -73,15 +74,18 @@ THistoryComboBox::THistoryComboBox(QWidget* parent)
     setInsertPolicy(QComboBox::NoInsert);
 }
 
+// A destructor neither throws nor shows a message: the window it belongs
+// to may be half gone (its form's constructor having failed, say). A save
+// that fails is noted, for the program to tell where it may.
 THistoryComboBox::~THistoryComboBox()
 {
     try {
         SaveNow();
-    } catch (const std::exception& error) {
-        // TIniWriteError above all: a destructor must not throw, and the
-        // user should know the history was not kept.
-        if (QApplication::instance() != nullptr)
-            ShowMessage(nullptr, QString::fromStdString(error.what()), QMessageBox::Warning);
+    } catch (const TIniWriteError& error) {
+        NoteIniFileTrouble(error.Path(), TIniTrouble::NotSaved);
+    } catch (const std::exception&) {
+        // Nothing else is thrown by a save; what is, is no file's trouble
+        // to tell.
     }
 }
 
@@ -193,7 +197,7 @@ void THistoryComboBox::SaveSection(const fs::path& file, const QString& section_
     std::vector<std::pair<std::string, std::string>> entries { { count_key, std::to_string(count()) } };
     for (int index = 0; index < count(); ++index)
         entries.emplace_back(EntryKey(index), itemText(index).toStdString());
-    TIniFile(file).ReplaceSectionKeys(section_name.toStdString(), entries);
+    TIniFile(file).ReplaceSectionKeys(section_name.toStdString(), entries, CountedListKeys(count_key, entry_prefix));
 }
 
 int THistoryComboBox::AddText(const QString& text)

@@ -30,8 +30,8 @@ public:
     static constexpr int max_history_loaded = 1000;
 
     explicit THistoryComboBox(QWidget* parent = nullptr);
-    // Saves per SaveMode. A save that fails is reported to the user, never
-    // thrown.
+    // Saves per SaveMode. A save that fails is noted to be told
+    // (platform/ui/IniFileTrouble.h), never thrown nor shown from here.
     ~THistoryComboBox() override;
 
     THistoryMode SaveMode() const { return save_mode_; }
@@ -65,9 +65,10 @@ public:
     // An empty name does nothing.
     void LoadFromFile(const QString& name);
     void LoadFromRegistry(const QString& key);
-    // Replaces the section's keys with the list, in the section's place,
-    // keeping its other lines. Raises TIniWriteError when the file cannot
-    // be written. An empty name does nothing.
+    // Replaces the history's keys in the section (HistoryCount and History
+    // with any number) with the list, in the section's place, keeping its
+    // other lines, the user's own keys among them. Raises TIniWriteError
+    // when the file cannot be written. An empty name does nothing.
     void SaveToFile(const QString& name);
     void SaveToRegistry(const QString& key);
 

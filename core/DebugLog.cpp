@@ -1,12 +1,70 @@
 #include "core/DebugLog.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
+#include <streambuf>
 
 namespace {
 
+// The log's file, written through its descriptor: opened without waiting,
+// so that a FIFO at its name (which would wait for a reader) is found to
+// be one and left alone, as anything that is no regular file is.
+class TLogFileBuffer final : public std::streambuf {
+public:
+    explicit TLogFileBuffer(int descriptor) : descriptor_(descriptor) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~TLogFileBuffer() override
+    {
+        WriteOut();
+        ::close(descriptor_);
+    }
+    TLogFileBuffer(const TLogFileBuffer&) = delete;
+    TLogFileBuffer& operator=(const TLogFileBuffer&) = delete;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!WriteOut())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return WriteOut() ? 0 : -1; }
+
+private:
+    // What the buffer holds, into the file; the buffer is empty after it,
+    // what a failing disk did not take being dropped, as a log may.
+    bool WriteOut()
+    {
+        const char* from = pbase();
+        bool written = true;
+        while (from < pptr()) {
+            const ssize_t wrote = ::write(descriptor_, from, static_cast<std::size_t>(pptr() - from));
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0) {
+                written = false;
+                break;
+            }
+            from += wrote;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return written;
+    }
+
+    int descriptor_;
+    char buffer_[4096];
+};
+
 struct DebugLogState {
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<TLogFileBuffer> buffer;
+    std::unique_ptr<std::ostream> file;
     std::ostream* target = nullptr;
 };
 
@@ -56,10 +114,16 @@ void WriteDebugLogLines(std::initializer_list<std::string_view> lines)
 bool OpenDebugLog(const std::filesystem::path& path)
 {
     CloseDebugLog();
-    auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*file)
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
         return false;
-    State().file = std::move(file);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(descriptor, 0) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    State().buffer = std::make_unique<TLogFileBuffer>(descriptor);
+    State().file = std::make_unique<std::ostream>(State().buffer.get());
     State().target = State().file.get();
     return true;
 }
@@ -74,4 +138,5 @@ void CloseDebugLog()
 {
     State().target = nullptr;
     State().file.reset();
+    State().buffer.reset();
 }

@@ -28,7 +28,9 @@ bool DebugLogEnabled();
 std::ostream& EndLineFlush(std::ostream& stream);
 
 // Creates or empties the file and sends the log there. When it cannot be
-// created the log stays off and every later write is silently dropped.
+// created, or is no regular file (a FIFO, which nothing waits on, a
+// device, a folder), the log stays off and every later write is silently
+// dropped.
 bool OpenDebugLog(const std::filesystem::path& path);
 // Sends the log to a stream the caller owns (tests); nullptr switches it off.
 void RedirectDebugLog(std::ostream* stream);

@@ -135,20 +135,23 @@ std::vector<std::tuple<std::string, std::string, std::string>> KeysAndValues(con
     return all;
 }
 
-// The first section's keys replaced with what they read: every section
-// reads as before, and replaced so again, the text stays as it is.
-void ReplaceFirstSectionKeys(TIniFileLines& file)
+// The first section's keys that `owns` names replaced with what they
+// read: every section reads as before, and replaced so again, the text
+// stays as it is.
+void ReplaceFirstSectionKeys(TIniFileLines& file, const TIniFileLines::TOwnsKey& owns)
 {
     const std::vector<std::string> sections = file.Sections();
     if (sections.empty())
         return;
     TIniFileLines::TEntries entries;
-    for (const std::string& key : file.Keys(sections.front()))
-        entries.emplace_back(key, *file.Value(sections.front(), key));
+    for (const std::string& key : file.Keys(sections.front())) {
+        if (owns(key))
+            entries.emplace_back(key, *file.Value(sections.front(), key));
+    }
     const auto before = KeysAndValues(file);
-    file.ReplaceSectionKeys(sections.front(), entries);
+    file.ReplaceSectionKeys(sections.front(), entries, owns);
     const std::string once = file.Text();
-    file.ReplaceSectionKeys(sections.front(), entries);
+    file.ReplaceSectionKeys(sections.front(), entries, owns);
     if (KeysAndValues(file) != before || file.Text() != once)
         std::abort();
 }
@@ -158,7 +161,8 @@ void ReadAsIniFile(std::string_view bytes)
     TIniFileLines file(bytes);
     if (KeysAndValues(TIniFileLines(file.Text())) != KeysAndValues(file))
         std::abort();
-    ReplaceFirstSectionKeys(file);
+    ReplaceFirstSectionKeys(file, CountedListKeys("HistoryCount", "History"));
+    ReplaceFirstSectionKeys(file, [](std::string_view) { return true; });
     file.Write("Fuzz", "Key", "value");
     if (file.Value("Fuzz", "Key") != "value")
         std::abort();

@@ -17,4 +17,11 @@ inline double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The longest of a benchmark's timed runs, 0 for none: what a user met at
+// worst, where a median would hide it.
+inline double Longest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 } // namespace bench

@@ -1,28 +1,36 @@
 #include "platform/ui/IniFile.h"
 
+#include "platform/DiskFile.h"
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SavesBehind.h"
 #include "platform/ui/IniFileLines.h"
+#include "platform/ui/IniFileRead.h"
+#include "platform/ui/IniFileTrouble.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 TIniWriteError::TIniWriteError(const fs::path& path)
     : std::runtime_error(path.string() + reinterpret_cast<const char*>(CannotWriteText))
+    , path_(path)
 {
 }
 
@@ -91,24 +99,87 @@ bool MayChangeUnseen(const FileStamp& stamp, std::int64_t looked_at)
     return std::max(stamp.modified, stamp.changed) + (whole_seconds ? whole_seconds_tick : fine_tick) > looked_at;
 }
 
-// The file's lines read in one go; no lines when it cannot be read.
-std::unique_ptr<TIniFileLines> ReadLines(const fs::path& path)
+// The folder a save puts the file in, made when it is missing; false when
+// it cannot be, or when this user may not write the file there: the save
+// would fail, which is known without writing anything. A link is followed
+// to the file it names, whose folder takes the new file; a link that names
+// nothing yet is taken at its own folder, where the save finds the rest.
+bool MaySaveThere(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-    if (size <= 0)
-        return std::make_unique<TIniFileLines>();
-    in.seekg(0);
-    return std::make_unique<TIniFileLines>(static_cast<std::size_t>(size), [&](char* into, std::size_t wanted) {
-        in.read(into, static_cast<std::streamsize>(wanted));
-        return static_cast<std::size_t>(in.gcount());
+    std::error_code error;
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path(), error);
+    fs::path folder = FolderOf(path);
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0) {
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+        if (char* const resolved = ::realpath(path.c_str(), nullptr)) {
+            folder = FolderOf(resolved);
+            std::free(resolved);
+        }
+    }
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// The file made of the text that `write_text` gives, piece by piece, in
+// pieces of up to write_piece bytes, so that a file of many short lines is
+// not a system call a line; false when it could not be made.
+bool WriteWhole(const fs::path& path, const std::function<void(const std::function<void(std::string_view)>&)>& write_text)
+{
+    constexpr std::size_t write_piece = 64 * 1024;
+    TReplacingFile file(path);
+    if (!file.Opened())
+        return false;
+    std::string piece;
+    piece.reserve(write_piece);
+    bool written = true;
+    const auto append = [&](std::string_view bytes) {
+        written = written && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+    };
+    write_text([&](std::string_view text) {
+        if (piece.size() + text.size() > write_piece) {
+            append(piece);
+            piece.clear();
+        }
+        if (text.size() >= write_piece)
+            append(text);
+        else
+            piece += text;
     });
+    append(piece);
+    return written && file.Replace({}) == TReplacingFile::TEnd::Replaced;
+}
+
+// A device, a FIFO, a socket, a folder or another kind of file: what
+// stands there, not a way to it that fails.
+bool IsNoRegularFile(const TIniFileFound& found)
+{
+    switch (found.trouble) {
+    case TIniTrouble::Fifo:
+    case TIniTrouble::Socket:
+    case TIniTrouble::Folder:
+    case TIniTrouble::OtherKind:
+        return true;
+    default:
+        return found.kind == TIniFileKind::Device;
+    }
+}
+
+std::atomic<TIniSaving> saving { TIniSaving::OnWritersThread };
+
+// The saves behind, the disk's calls made before them, so that those go
+// only after the saves, which the last of them may still make as the
+// process's statics go.
+TSavesBehind& SavesBehind()
+{
+    static TSavesBehind& saves = (SystemDiskCalls(), TSavesBehind::Shared());
+    return saves;
 }
 
 } // namespace
 
 // The lines of one file, as read, changed in place, and saved.
-class TIniStore {
+class TIniStore : public std::enable_shared_from_this<TIniStore> {
 public:
     explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(); }
 
@@ -123,10 +194,12 @@ public:
             Save();
     }
 
-    // While a writer holds an update, the copy here is the one it saves.
+    // While a writer holds an update, the copy here is the one it saves;
+    // while a save behind is to end, the copy here is the one the file
+    // will hold.
     void ReloadIfChangedOnDisk()
     {
-        if (held_ == 0 && (may_have_changed_unseen_ || StampOf(path_) != stamp_))
+        if (held_ == 0 && saves_ended_ == saves_asked_ && (may_have_changed_unseen_ || StampOf(path_) != stamp_))
             Reload();
     }
 
@@ -148,9 +221,10 @@ public:
             Save();
     }
 
-    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries)
+    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries,
+                            const TIniFileLines::TOwnsKey& owns)
     {
-        lines_->ReplaceSectionKeys(section, entries);
+        lines_->ReplaceSectionKeys(section, entries, owns);
         Save();
     }
 
@@ -159,11 +233,24 @@ private:
     {
         const std::int64_t looked_at = Now();
         stamp_ = StampOf(path_);
-        lines_ = ReadLines(path_);
+        TIniFileRead read = ReadIniFile(path_);
+        lines_ = std::move(read.lines);
+        TakeKind(read.found);
         may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
     }
 
-    // The whole file replaced, the folder made when it is missing.
+    // Only a regular file, or none, is saved; what else is found is noted
+    // once, but a device, which keeps no settings by the user's choice.
+    void TakeKind(const TIniFileFound& found)
+    {
+        saved_ = found.kind == TIniFileKind::Regular || found.kind == TIniFileKind::Missing;
+        if (found.kind == TIniFileKind::Unusable)
+            NoteIniFileTrouble(path_, found.trouble);
+    }
+
+    // The whole file replaced, the folder made when it is missing; nothing
+    // where the file is no regular one, as read or now (one that cannot be
+    // reached now is a save that fails).
     void Save()
     {
         if (held_ > 0) {
@@ -171,52 +258,78 @@ private:
             return;
         }
         unsaved_ = false;
+        if (!saved_)
+            return;
+        if (const TIniFileFound found = FindIniFile(path_); IsNoRegularFile(found)) {
+            TakeKind(found);
+            return;
+        }
+        if (saving == TIniSaving::Behind) {
+            if (!MaySaveThere(path_))
+                throw TIniWriteError(path_);
+            if (SaveBehind())
+                return;
+        }
         std::error_code error;
         if (path_.has_parent_path())
             fs::create_directories(path_.parent_path(), error);
-        if (!WriteWhole())
+        const bool written
+            = WriteWhole(path_, [this](const std::function<void(std::string_view)>& write) { lines_->WriteText(write); });
+        if (!written)
             throw TIniWriteError(path_);
+        TakeStampOfSave(Now());
+    }
+
+    // The text as it is now, saved on the files' own thread in place of a
+    // save of this file that has not begun; false when there is no such
+    // thread. The text is not copied: the save keeps the lines, whose text
+    // stays as it is while this thread writes on (a new reading replaces
+    // them here, not there).
+    bool SaveBehind()
+    {
+        const std::uint64_t save = saves_asked_ + 1;
+        const bool asked = SavesBehind().Ask(
+            this, [store = shared_from_this(), lines = std::shared_ptr<const TIniFileLines>(lines_),
+                   pieces = lines_->Pieces(), save] { store->WriteBehind(pieces, save); });
+        if (asked)
+            saves_asked_ = save;
+        return asked;
+    }
+
+    void WriteBehind(const std::vector<std::string_view>& pieces, std::uint64_t save)
+    {
+        const bool written = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) {
+            for (const std::string_view piece : pieces)
+                write(piece);
+        });
         const std::int64_t looked_at = Now();
+        const std::lock_guard lock(mutex_);
+        saves_ended_ = save;
+        if (written)
+            TakeStampOfSave(looked_at);
+        else
+            NoteIniFileTrouble(path_, TIniTrouble::NotSaved);
+    }
+
+    // What the file is once saved, which tells a change made after it.
+    void TakeStampOfSave(std::int64_t looked_at)
+    {
         stamp_ = StampOf(path_);
         may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
     }
 
-    // The lines gathered into pieces of up to write_piece bytes, so that a
-    // file of many short lines is not a system call a line.
-    bool WriteWhole() const
-    {
-        constexpr std::size_t write_piece = 64 * 1024;
-        TReplacingFile file(path_);
-        if (!file.Opened())
-            return false;
-        std::string piece;
-        piece.reserve(write_piece);
-        bool written = true;
-        const auto append = [&](std::string_view bytes) {
-            written = written
-                && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
-        };
-        lines_->WriteText([&](std::string_view text) {
-            if (piece.size() + text.size() > write_piece) {
-                append(piece);
-                piece.clear();
-            }
-            if (text.size() >= write_piece)
-                append(text);
-            else
-                piece += text;
-        });
-        append(piece);
-        return written && file.Replace({}) == TReplacingFile::TEnd::Replaced;
-    }
-
     fs::path path_;
-    std::unique_ptr<TIniFileLines> lines_;
+    std::shared_ptr<TIniFileLines> lines_;
     FileStamp stamp_;
     bool may_have_changed_unseen_ = false;
+    // The file is regular or missing, to be saved.
+    bool saved_ = true;
     std::mutex mutex_;
     int held_ = 0;
     bool unsaved_ = false;
+    // The saves asked behind, and the last of them that has ended.
+    std::uint64_t saves_asked_ = 0;
+    std::uint64_t saves_ended_ = 0;
 };
 
 namespace {
@@ -412,10 +525,21 @@ void TIniFile::DeleteKey(const std::string& section, const std::string& key)
 }
 
 void TIniFile::ReplaceSectionKeys(const std::string& section,
-                                  const std::vector<std::pair<std::string, std::string>>& entries)
+                                  const std::vector<std::pair<std::string, std::string>>& entries,
+                                  const TIniFileLines::TOwnsKey& owns)
 {
     const std::lock_guard lock(store_->Mutex());
-    store_->ReplaceSectionKeys(section, entries);
+    store_->ReplaceSectionKeys(section, entries, owns);
+}
+
+void SetIniSaving(TIniSaving how)
+{
+    saving = how;
+}
+
+void WaitForIniSaves()
+{
+    SavesBehind().WaitUntilDone();
 }
 
 namespace {
@@ -428,7 +552,10 @@ fs::path XdgFolder(const char* variable, const fs::path& below_home)
         return fs::path(base) / "zuview";
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
         return fs::path(home) / below_home / "zuview";
-    return fs::temp_directory_path() / "zuview";
+    // Where TMPDIR names no folder, the usual one.
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    return (error ? fs::path("/tmp") : temporary) / "zuview";
 }
 
 } // namespace

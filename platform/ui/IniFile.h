@@ -22,7 +22,24 @@
 // place and within one tick of the file system's clock, is read again when
 // the next TIniFile opens it.
 //
+// Only a regular file is read or saved (IniFileRead.h): a device is read as
+// empty and left alone; a FIFO, a socket, a folder, links in a loop, a file
+// this user cannot reach or read are read as empty, never saved, and noted
+// to be told once (IniFileTrouble.h).
+//
+// Where the saves are made is the process's choice (SetIniSaving): on the
+// thread that writes, in turn; or behind, on the settings files' own
+// thread (platform/SavesBehind.h), the writer's thread only taking a copy
+// of the text, so that a disk busy with other work never holds the events.
+// Behind, what a save can know at once (the file's kind, a folder or a
+// file this user may not write) still raises TIniWriteError; a save that
+// fails later is noted to be told (TIniTrouble::NotSaved). The copy in
+// memory is the file's until the last save asked has ended: no opening
+// reads the file again meanwhile.
+//
 // Files are UTF-8; names and values are UTF-8 strings.
+
+#include "platform/ui/IniFileLines.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,6 +52,10 @@
 class TIniWriteError : public std::runtime_error {
 public:
     explicit TIniWriteError(const std::filesystem::path& path);
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
 };
 
 class TIniStore;
@@ -72,13 +93,14 @@ public:
     void WriteFloat(const std::string& section, const std::string& key, double value);
     void EraseSection(const std::string& section);
     void DeleteKey(const std::string& section, const std::string& key);
-    // The section's keys become the entries, in the section's place: each
-    // entry on the line of a key the section had, in order (a line that
-    // already reads so stays as it is), the keys left over removed, more
-    // entries after the last key; comments, blanks and text stay where
-    // they were (TIniFileLines::ReplaceSectionKeys). A missing section is
-    // appended.
-    void ReplaceSectionKeys(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries);
+    // The section's keys that `owns` names become the entries, in the
+    // section's place: each entry on the line of such a key, in order (a
+    // line that already reads so stays as it is), those left over removed,
+    // more entries after the last of them; every other line, other keys,
+    // comments, blanks and text, stays where it was
+    // (TIniFileLines::ReplaceSectionKeys). A missing section is appended.
+    void ReplaceSectionKeys(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries,
+                            const TIniFileLines::TOwnsKey& owns);
 
     // Between these, writes change the in-memory copy only; the outermost
     // EndUpdate saves the file once (raising TIniWriteError on failure), so
@@ -97,6 +119,15 @@ private:
     std::shared_ptr<TIniStore> store_;
     int update_depth_ = 0;
 };
+
+// Where every settings file of the process is saved from now on: on the
+// writer's thread (the default), or behind, on their own thread. The
+// program saves behind.
+enum class TIniSaving { OnWritersThread, Behind };
+void SetIniSaving(TIniSaving saving);
+// Until every save asked behind has ended; the program waits so as it
+// exits, and then tells the saves that failed.
+void WaitForIniSaves();
 
 // The settings folder: $XDG_CONFIG_HOME/zuview, or ~/.config/zuview. Not
 // created here; a save creates it.

@@ -666,7 +666,19 @@ void TIniFileLines::Write(std::string_view section, std::string_view key, std::s
         AddKey(lines, kind.name, line.data());
 }
 
-void TIniFileLines::ReplaceSectionKeys(std::string_view section, const TEntries& entries)
+std::function<bool(std::string_view key)> CountedListKeys(std::string count_key, std::string entry_prefix)
+{
+    return [count_key = std::move(count_key), entry_prefix = std::move(entry_prefix)](std::string_view key) {
+        if (EqualsIgnoringAsciiCase(key, count_key))
+            return true;
+        if (key.size() <= entry_prefix.size() || !EqualsIgnoringAsciiCase(key.substr(0, entry_prefix.size()), entry_prefix))
+            return false;
+        const std::string_view number = key.substr(entry_prefix.size());
+        return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+}
+
+void TIniFileLines::ReplaceSectionKeys(std::string_view section, const TEntries& entries, const TOwnsKey& owns)
 {
     std::size_t found = FindSection(section);
     if (found == no_section) {
@@ -675,7 +687,11 @@ void TIniFileLines::ReplaceSectionKeys(std::string_view section, const TEntries&
         found = AppendSection(section);
     }
     TSectionLines& lines = LinesOf(sections_[found]);
-    std::vector<const char*> key_lines = KeyLines(lines);
+    std::vector<const char*> key_lines;
+    ForEachKeyLine(lines, [&](const char* start, std::string_view name) {
+        if (owns(name))
+            key_lines.push_back(start);
+    });
     const std::size_t kept = std::min(key_lines.size(), entries.size());
     bool heading = false;
     const auto line_of = [&](const std::pair<std::string, std::string>& entry) {
@@ -766,7 +782,8 @@ bool TIniFileLines::DeleteKey(std::string_view section, std::string_view key)
     return true;
 }
 
-void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
+template <class Take>
+void TIniFileLines::ForEachPiece(Take write) const
 {
     const auto write_piece = [&](const TPiece& piece) {
         // A run whose lines end with "\n" alone is written as it is.
@@ -778,7 +795,7 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         for (const char* start = piece.text.data(); start != end;) {
             const TLineSpan line = LineAt(piece, start);
             write(line.text);
-            write("\n");
+            write(std::string_view("\n"));
             start = line.next;
         }
     };
@@ -789,7 +806,7 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         // first heading has none.
         if (!section.heading.empty()) {
             write(section.heading);
-            write("\n");
+            write(std::string_view("\n"));
         }
         if (section.lines == nullptr) {
             if (!section.run.empty())
@@ -799,6 +816,22 @@ void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write
         for (const TPiece& piece : section.lines->pieces)
             write_piece(piece);
     }
+}
+
+void TIniFileLines::WriteText(const std::function<void(std::string_view)>& write) const
+{
+    ForEachPiece(write);
+}
+
+// Counted first, so that the list is made as large as it is to be once.
+std::vector<std::string_view> TIniFileLines::Pieces() const
+{
+    std::size_t count = 0;
+    ForEachPiece([&](std::string_view) { ++count; });
+    std::vector<std::string_view> pieces;
+    pieces.reserve(count);
+    ForEachPiece([&](std::string_view piece) { pieces.push_back(piece); });
+    return pieces;
 }
 
 std::string TIniFileLines::Text() const

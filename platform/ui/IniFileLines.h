@@ -23,6 +23,11 @@
 // The text without the blanks (space, tab, CR, LF) around it.
 std::string_view TrimIniBlanks(std::string_view text);
 
+// The keys of a counted list: its count's key, and its entries' prefix
+// followed by a decimal number ("HistoryCount", and "History0",
+// "History1", ... of any number), compared ignoring ASCII case.
+std::function<bool(std::string_view key)> CountedListKeys(std::string count_key, std::string entry_prefix);
+
 class TIniFileLines {
 public:
     // Keys and values in the order they are to stand.
@@ -49,16 +54,21 @@ public:
     // "key=value" in place of the key's line; else after the last line of
     // its section that is not blank; else as a new section at the end.
     void Write(std::string_view section, std::string_view key, std::string_view value);
-    // The section's key lines become the entries' "key=value" lines, in
-    // their order and where the key lines stand: the first entry on the
-    // first key line, the next on the next, whatever their keys; a line
-    // that already reads as its entry (the same key and value) stays as it
-    // is. Key lines beyond the entries go; entries beyond the key lines
-    // follow the last of them (in a section without keys, before its blank
-    // end). The other lines, headings, comments, blanks and text, stay
-    // where they are. A missing section is appended with the entries, when
-    // there are any.
-    void ReplaceSectionKeys(std::string_view section, const TEntries& entries);
+    // Whether a key is one of those a writer keeps in a section of its own
+    // (a history's count and entries), the section's other keys being the
+    // user's.
+    using TOwnsKey = std::function<bool(std::string_view key)>;
+
+    // The section's lines of the keys `owns` names become the entries'
+    // "key=value" lines, in their order and where those lines stand: the
+    // first entry on the first such line, the next on the next, whatever
+    // their keys; a line that already reads as its entry (the same key and
+    // value) stays as it is. Such lines beyond the entries go; entries
+    // beyond them follow the last of them (in a section without one, after
+    // its last line that is not blank). Every other line, the other keys'
+    // among them, stays where it is. A missing section is appended with the
+    // entries, when there are any. The entries' keys are ones `owns` names.
+    void ReplaceSectionKeys(std::string_view section, const TEntries& entries, const TOwnsKey& owns);
     // Each says whether it found something to remove.
     bool EraseSection(std::string_view section);
     bool DeleteKey(std::string_view section, std::string_view key);
@@ -66,6 +76,10 @@ public:
     // Every line followed by "\n", given to `write` piece by piece.
     void WriteText(const std::function<void(std::string_view)>& write) const;
     std::string Text() const;
+    // The pieces WriteText gives, as they are now: views of text this index
+    // keeps as long as it lasts and never changes (a write only adds text),
+    // which another thread may read while this one writes on.
+    std::vector<std::string_view> Pieces() const;
 
 private:
     // Names compare and hash with ASCII letters folded to lower case.
@@ -174,6 +188,10 @@ private:
     // key, in order.
     template <class Found>
     static void ForEachKeyLine(const TSectionLines& lines, Found found);
+    // Calls write(piece) for each piece of the text in turn, as WriteText
+    // gives them.
+    template <class Take>
+    void ForEachPiece(Take write) const;
     // The start of every line of the section that holds a key, in order.
     static std::vector<const char*> KeyLines(const TSectionLines& lines);
     // Indexes the lines of the section that hold keys, afresh.

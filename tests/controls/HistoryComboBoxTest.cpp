@@ -1,5 +1,6 @@
 #include "controls/HistoryComboBox.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/TempDir.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -236,10 +238,10 @@ TEST_F(HistoryComboBoxTest, SectionIsTheNameUnlessGiven)
     EXPECT_TRUE(ini.SectionExists("PrintAngle"));
 }
 
-// The section's keys become the list where they stand: each entry on a
-// key line in turn, lines left over gone, more entries after the last key
-// line; its heading, the comments and blanks in it and after it, and the
-// sections around it stay where they were.
+// The history's keys become the list where they stand: each entry on a
+// line of its keys in turn, lines left over gone, more entries after the
+// last of them; its heading, the comments, blanks and other keys in it and
+// after it, and the sections around it stay where they were.
 TEST_F(HistoryComboBoxTest, SavingRewritesTheSectionInItsPlace)
 {
     const std::string before = "[before]\nk=1\n";
@@ -253,7 +255,7 @@ TEST_F(HistoryComboBoxTest, SavingRewritesTheSectionInItsPlace)
         { "fewer", { "x", "y" },
           "[hcbTest]\n; my note\nHistoryCount=5\nHistory0=a\n\nHistory1=b\n; between\nHistory2=c\nHistory3=d\n"
           "History4=e\nOther=1\n; last\n\n",
-          "[hcbTest]\n; my note\nHistoryCount=2\nHistory0=x\n\nHistory1=y\n; between\n; last\n\n" },
+          "[hcbTest]\n; my note\nHistoryCount=2\nHistory0=x\n\nHistory1=y\n; between\nOther=1\n; last\n\n" },
         { "more", { "x", "y", "z" }, "[hcbTest]\nHistoryCount=1\n; my note\nHistory0=a\n; last\n",
           "[hcbTest]\nHistoryCount=3\n; my note\nHistory0=x\nHistory1=y\nHistory2=z\n; last\n" },
         { "none before", { "x" }, "[hcbTest]\n; my note\n\n", "[hcbTest]\n; my note\nHistoryCount=1\nHistory0=x\n\n" },
@@ -271,9 +273,9 @@ TEST_F(HistoryComboBoxTest, SavingRewritesTheSectionInItsPlace)
 }
 
 // Settings files as the program writes them, with the lines a user may add
-// anywhere (comments, blank lines, text): a history saved as it was loaded
-// leaves each file byte for byte, and one that changed leaves every line
-// that is not one of its keys where it was.
+// anywhere (comments, blank lines, text, keys of their own): a history
+// saved as it was loaded leaves each file byte for byte, and one that
+// changed leaves every line that is not one of its keys where it was.
 TEST_F(HistoryComboBoxTest, AHistorySavedKeepsTheUsersLines)
 {
     const std::vector<std::string> written = {
@@ -281,8 +283,12 @@ TEST_F(HistoryComboBoxTest, AHistorySavedKeepsTheUsersLines)
         "History1=841 , 594", "History2=100", "[PrintAngle]", "HistoryCount=1", "History0=30", "[Raster]",
         "Release=1",
     };
-    const std::vector<std::string> added = { "; my note", "", "  ", "text without a key", "; History9=x" };
-    const auto history_key = [](const std::string& line) { return line.starts_with("History"); };
+    const std::vector<std::string> added = { "; my note", "", "  ", "text without a key", "; History9=x",
+                                             "MyKey=keep me", "History=mine" };
+    const auto history_key = [](const std::string& line) {
+        return line.starts_with("HistoryCount=")
+            || (line.starts_with("History") && std::isdigit(static_cast<unsigned char>(line[7])) != 0);
+    };
     std::mt19937 random(150);
     for (int mutation = 0; mutation < 150; ++mutation) {
         std::vector<std::string> lines = written;
@@ -357,7 +363,10 @@ TEST_F(HistoryComboBoxTest, RegistryKeyTakesPrecedenceAndIgnoresTrailingBackslas
     EXPECT_EQ(Items(*reloaded), QStringList({ "two", "one" }));
 }
 
-TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsToldWhenDestroyed)
+// A save that fails raises when asked for; as the box goes, it is noted to
+// be told where a message may show, and no message shows from the
+// destructor.
+TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsNotedWhenDestroyed)
 {
     TRecordedMessages messages;
     const fs::path folder = temp_.Path() / "locked";
@@ -375,7 +384,8 @@ TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsToldWhenDestroyed)
     if (!unwritable)
         GTEST_SKIP() << "the folder stays writable here";
     ASSERT_TRUE(ran);
-    EXPECT_EQ(messages.Texts(), QStringList { QString::fromStdString(file.string() + " に書き込めません") });
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
+    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NotSaved } }));
 }
 
 } // namespace

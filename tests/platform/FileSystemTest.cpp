@@ -78,7 +78,7 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
     const struct {
         const char* name;
         bool (*make)(const std::filesystem::path&);
-    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeCharacterDevice } };
+    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeNullDevice } };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const std::filesystem::path node = dir.File(kind.name);

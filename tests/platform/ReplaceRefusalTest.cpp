@@ -133,7 +133,7 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
         { "folder", [](const fs::path& path) { return fs::create_directory(path); } },
         { "fifo", MakeFifo },
         { "socket", MakeSocket },
-        { "character device", MakeCharacterDevice },
+        { "character device", MakeNullDevice },
         { "block device", MakeBlockDevice },
     };
     const TShape shapes[] = {

@@ -1,8 +1,9 @@
 // The index of a settings file's lines against an oracle that rescans the
 // lines from the top for every look-up, as the rules read: generated files
 // of headings, entries, comments and blanks in every spelling, and generated
-// sequences of writes, erasures and deletions, after each of which both give
-// the same text and the same answers to every question.
+// sequences of writes, erasures, deletions and replacements of a section's
+// keys (every key, or a counted list's among other keys), after each of
+// which both give the same text and the same answers to every question.
 
 #include "platform/ui/IniFileLines.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -105,9 +107,11 @@ public:
             lines_.push_back(line);
         }
     }
-    // The section's key lines, by their places, take the entries; a line
-    // that reads as its entry stays.
-    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries)
+    // The section's lines of the keys it owns, by their places, take the
+    // entries; a line that reads as its entry stays; every other line
+    // stays where it is.
+    void ReplaceSectionKeys(const std::string& section, const TIniFileLines::TEntries& entries,
+                            const TIniFileLines::TOwnsKey& owns)
     {
         const std::size_t heading = FindSection(section);
         if (heading == npos) {
@@ -120,7 +124,7 @@ public:
         std::vector<std::size_t> key_lines;
         std::string name, value;
         for (std::size_t i = heading + 1, end = SectionEnd(heading); i < end; ++i) {
-            if (IsEntry(lines_[i], name, value))
+            if (IsEntry(lines_[i], name, value) && owns(name))
                 key_lines.push_back(i);
         }
         const std::size_t kept = std::min(key_lines.size(), entries.size());
@@ -231,7 +235,8 @@ private:
 // Names in several spellings, with blanks, brackets, "=" and ";" where they
 // change what a line is.
 const std::vector<std::string> section_names = { "A", "a", " A", "b", "B ", "", "c]d", "[e", "x\ty" };
-const std::vector<std::string> key_names = { "k", "K", " k", "v", "V", "w", "", "[k", "k=v", ";k", "a]b", "k\r" };
+const std::vector<std::string> key_names = { "k",   "K",   " k", "v",  "V",   "w",   "",    "[k",
+                                             "k=v", ";k",  "a]b", "k\r", "k0", "K1", "k12", "k1x" };
 const std::vector<std::string> values = { "", "1", " 1 ", "\"q\"", "]", "x]", "=", "\n", " [A] " };
 
 std::string Pick(std::mt19937& random, const std::vector<std::string>& from)
@@ -287,18 +292,34 @@ void ExpectSameAnswers(const TIniFileLines& lines, const RescanningOracle& oracl
 
 } // namespace
 
-// The entries a section's keys are replaced with: its own as they read,
-// the same with one more, one less or one changed, or any.
+// Whose keys a section's keys are replaced as: every key, or a counted
+// list's ("v", and "k" with a number), the others being another writer's.
+struct TOwner {
+    const char* name;
+    TIniFileLines::TOwnsKey owns;
+};
+const std::vector<TOwner> owners = {
+    { "every key", [](std::string_view) { return true; } },
+    { "a counted list's", CountedListKeys("v", "k") },
+};
+
+// The entries a section's keys are replaced with, of keys the owner owns:
+// its own as they read, the same with one more, one less or one changed,
+// or any.
 TIniFileLines::TEntries GeneratedEntries(std::mt19937& random, const RescanningOracle& oracle,
-                                         const std::string& section)
+                                         const std::string& section, const TIniFileLines::TOwnsKey& owns)
 {
+    std::vector<std::string> owned;
+    std::copy_if(key_names.begin(), key_names.end(), std::back_inserter(owned), owns);
     TIniFileLines::TEntries entries;
     if (random() % 2 == 0) {
-        for (const std::string& key : oracle.Keys(section))
-            entries.emplace_back(key, *oracle.Value(section, key));
+        for (const std::string& key : oracle.Keys(section)) {
+            if (owns(key))
+                entries.emplace_back(key, *oracle.Value(section, key));
+        }
         switch (random() % 4) {
         case 0:
-            entries.emplace_back(Pick(random, key_names), Pick(random, values));
+            entries.emplace_back(Pick(random, owned), Pick(random, values));
             break;
         case 1:
             if (!entries.empty())
@@ -312,7 +333,7 @@ TIniFileLines::TEntries GeneratedEntries(std::mt19937& random, const RescanningO
         return entries;
     }
     for (int i = static_cast<int>(random() % 5); i > 0; --i)
-        entries.emplace_back(Pick(random, key_names), Pick(random, values));
+        entries.emplace_back(Pick(random, owned), Pick(random, values));
     return entries;
 }
 
@@ -342,13 +363,14 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
                 ASSERT_EQ(lines.DeleteKey(section, key), oracle.DeleteKey(section, key)) << history;
                 break;
             case 2: {
-                const TIniFileLines::TEntries entries = GeneratedEntries(random, oracle, section);
-                history += "replace the keys of [" + section + "] with";
+                const TOwner& owner = owners[random() % owners.size()];
+                const TIniFileLines::TEntries entries = GeneratedEntries(random, oracle, section, owner.owns);
+                history += std::string("replace ") + owner.name + " keys of [" + section + "] with";
                 for (const auto& [entry_key, value] : entries)
                     history += " " + entry_key + "=" + value + ";";
                 history += "\n";
-                lines.ReplaceSectionKeys(section, entries);
-                oracle.ReplaceSectionKeys(section, entries);
+                lines.ReplaceSectionKeys(section, entries, owner.owns);
+                oracle.ReplaceSectionKeys(section, entries, owner.owns);
                 break;
             }
             default: {
@@ -364,6 +386,23 @@ TEST(IniFileLines, AgreesWithARescanningOracleOnGeneratedEdits)
         }
         ExpectSameAnswers(lines, oracle, history);
     }
+}
+
+// A counted list owns its count and its prefix with a number, in any
+// case; a key that only looks like them is another writer's.
+TEST(IniFileLines, ACountedListOwnsItsCountAndNumberedKeys)
+{
+    const auto owns = CountedListKeys("HistoryCount", "History");
+    const struct {
+        const char* key;
+        bool owned;
+    } cases[] = {
+        { "HistoryCount", true }, { "historycount", true }, { "History0", true },  { "HISTORY12", true },
+        { "History007", true },   { "History", false },     { "History-1", false }, { "History1a", false },
+        { "History 1", false },   { "MyKey", false },       { "Count", false },     { "HistoryCount2", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(owns(c.key), c.owned) << c.key;
 }
 
 // A section of many keys, which its table finds by their hashes: keys

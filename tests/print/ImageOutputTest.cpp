@@ -952,7 +952,7 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         TReplaceRefusal refusal;
     } kinds[] = { { "fifo", MakeFifo, TReplaceRefusal::Fifo },
                   { "socket", MakeSocket, TReplaceRefusal::Socket },
-                  { "device", MakeCharacterDevice, TReplaceRefusal::Device } };
+                  { "device", MakeNullDevice, TReplaceRefusal::Device } };
     for (const auto& kind : kinds) {
         if (!kind.make(temp.File(kind.name)))
             continue;

@@ -1893,7 +1893,7 @@ int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
     const struct {
         const char* kind;
         bool (*make)(const std::filesystem::path&);
-    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeCharacterDevice } };
+    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeNullDevice } };
     for (const auto& kind : kinds) {
         const std::string file = std::string(kind.kind) + ".bmp";
         if (!kind.make(folder.File(file))) {

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <string>
+#include <system_error>
 
 bool MakeFifo(const std::filesystem::path& path)
 {
-    return mkfifo(path.c_str(), 0666) == 0;
+    return mkfifo(path.c_str(), 0600) == 0;
 }
 
 bool MakeSocket(const std::filesystem::path& path)
@@ -30,13 +30,35 @@ bool MakeSocket(const std::filesystem::path& path)
     return bound;
 }
 
-bool MakeCharacterDevice(const std::filesystem::path& path)
+dev_t NullDevice()
 {
-    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    return makedev(1, 3);
+}
+
+bool MakeNullDevice(const std::filesystem::path& path)
+{
+    return mknod(path.c_str(), S_IFCHR | 0666, NullDevice()) == 0;
 }
 
 bool MakeBlockDevice(const std::filesystem::path& path)
 {
     // 240-254 are for local, experimental use: no driver here has them.
     return mknod(path.c_str(), S_IFBLK | 0666, makedev(240, 0)) == 0;
+}
+
+bool MakeLink(const std::filesystem::path& path, const std::filesystem::path& target)
+{
+    std::error_code error;
+    std::filesystem::create_symlink(target, path, error);
+    return !error;
+}
+
+bool MakeLinkLoop(const std::filesystem::path& path)
+{
+    return MakeLink(path, path.filename());
+}
+
+bool MakeTwoLinkLoop(const std::filesystem::path& path, const std::string& other)
+{
+    return MakeLink(path, other) && MakeLink(path.parent_path() / other, path.filename());
 }

@@ -41,6 +41,11 @@ bool WithFileUnreadable(const std::filesystem::path& file, const std::function<v
 
 bool WithFolderUnwritable(const std::filesystem::path& folder, const std::function<void()>& body)
 {
+    // The folder stays within reach: a folder above it that only its owner
+    // may search (a temporary one) would make it no folder to write at all.
+    struct stat above {};
+    if (stat(folder.parent_path().c_str(), &above) == 0)
+        chmod(folder.parent_path().c_str(), (above.st_mode & 07777) | 0111);
     chmod(folder.c_str(), 0555);
     const auto own_id = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1)));
     if (own_id == 0)

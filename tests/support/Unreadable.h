@@ -14,8 +14,9 @@ bool WithFileUnreadable(const std::filesystem::path& file, const std::function<v
 
 // Takes the write permission from `folder` and runs `body` with the rights of
 // an unprivileged user, so no file can be created or replaced in it even when
-// the tests run as root. Returns false, without running `body`, when a file
-// can still be created there.
+// the tests run as root; the folder above it is made searchable, so that the
+// folder itself can be reached. Returns false, without running `body`, when a
+// file can still be created there.
 bool WithFolderUnwritable(const std::filesystem::path& folder, const std::function<void()>& body);
 
 // Takes the write permission from `file` and runs `body` with the rights of

@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "platform/TemporaryNames.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
 #include "ui/app/ProgramApplication.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/ColorBox.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv)
     // No display name of its own: the window system would append it to
     // every caption. Message boxes show this name.
     QApplication::setApplicationName(QStringLiteral("Zuview"));
+    // A settings file is saved on its own thread: a disk busy with other
+    // work holds no events, the close's neither.
+    SetIniSaving(TIniSaving::Behind);
     OpenProgramLog();
     // After the log: a translation that is missing is written there.
     const TQtTranslations qt_translations = SetUpProgramApplication(application);
@@ -96,6 +100,11 @@ int main(int argc, char** argv)
         form.show();
         return application.exec();
     });
+    // The one place that waits for the settings saved behind: the files
+    // are whole on the disk when the program has ended, and a save that
+    // failed is told now that no window is left to tell it over.
+    WaitForIniSaves();
+    TellIniFileTroubles(nullptr);
     CloseDebugLog();
     return status;
 }

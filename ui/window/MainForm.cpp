@@ -17,6 +17,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/dialogs/Information.h"
@@ -274,8 +275,11 @@ void TForm1::FormCreate()
         WriteDebugLog("<ToolWindowLayer Initialize>");
         MakeClientLower(ToolWindowLayer);
     }
+    // A settings file that cannot be used is read as empty, and told once
+    // the window shows; asking whether it is there throws nothing.
     const std::filesystem::path settings = SettingsPath();
-    if (std::filesystem::exists(settings)) {
+    std::error_code unusable;
+    if (std::filesystem::exists(settings, unusable)) {
         WriteDebugLog("/**/");
         IniLoadToolbarPositions(this, settings, QString());
         WriteDebugLog("/**/");
@@ -397,7 +401,12 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    RunOnceShown(this, [this] { settings_->FitToWorkArea(); });
+    RunOnceShown(this, [this] {
+        settings_->FitToWorkArea();
+        // The settings files it started without, in one message over it,
+        // once the handlers of its showing have returned.
+        QMetaObject::invokeMethod(this, [this] { TellIniFileTroubles(this); }, Qt::QueuedConnection);
+    });
     FormShow();
 }
 

@@ -319,7 +319,8 @@ void TMainSettings::SavePresets(TIniFile& file) const
         const std::string key = "Config" + std::to_string(i);
         entries.emplace_back(key, QuotedText(key.c_str(), SjisToUtf8(MojiInt4ToText(pen_scaling_presets_[i]))));
     }
-    file.ReplaceSectionKeys("PrtFixConfig", entries);
+    // Its own keys only: a key of the user's there stays.
+    file.ReplaceSectionKeys("PrtFixConfig", entries, CountedListKeys("Count", "Config"));
 }
 
 TSettingKeys TMainSettings::RasterKeys()

@@ -404,7 +404,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
     std::filesystem::create_directory(folder.File("dir.bmp"));
     ASSERT_TRUE(MakeFifo(folder.File("fifo.bmp")));
     std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
-    const bool device = MakeCharacterDevice(folder.File("device"));
+    const bool device = MakeNullDevice(folder.File("device"));
     if (device)
         std::filesystem::create_symlink("device", folder.File("device.bmp"));
     const std::vector<std::string> files = folder.FileNames();

@@ -15,6 +15,7 @@
 #include "platform/ui/IniFile.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
 #include "ui/window/MainSettings.h"
@@ -33,6 +34,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -472,17 +475,24 @@ TEST_F(MainFormSettingsTest, PresetCounts)
 }
 
 // The presets' section is rewritten where it stands: saved as they were
-// read, it stays byte for byte with the lines the user put in it, before
-// the section after it.
+// read, it stays byte for byte with the lines the user put in it, a key of
+// their own among them, before the section after it; with a preset fewer,
+// the last preset's line goes and the user's lines stay where they were.
 TEST_F(MainFormSettingsTest, ThePresetsKeepTheUsersLines)
 {
-    const std::string presets = "; mine\n[PrtFixConfig]\n; my presets\nCount=2\nConfig0=\"1234a\"\n\n"
+    const std::string presets = "; mine\n[PrtFixConfig]\n; my presets\nCount=2\nMyKey=keep me\nConfig0=\"1234a\"\n\n"
                                 "Config1=\"4321b\"\n; last\n\n[Raster]\nRelease=1\n";
     WriteSettings(presets);
     TForm1 form;
     form.LoadSettings(TForm1::SettingsPath());
     form.SaveSettings(TForm1::SettingsPath());
     EXPECT_TRUE(ReadFileBytes(TForm1::SettingsPath()).starts_with(presets)) << ReadFileBytes(TForm1::SettingsPath());
+    form.Settings().PenScalingPresets().pop_back();
+    form.SaveSettings(TForm1::SettingsPath());
+    EXPECT_TRUE(ReadFileBytes(TForm1::SettingsPath())
+                    .starts_with("; mine\n[PrtFixConfig]\n; my presets\nCount=1\nMyKey=keep me\nConfig0=\"1234a\"\n\n"
+                                 "; last\n\n[Raster]\nRelease=1\n"))
+        << ReadFileBytes(TForm1::SettingsPath());
 }
 
 // The window starts where it was left, its frame's place; never with its
@@ -913,6 +923,51 @@ TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceWhileTheWindowShows)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+
+// A settings file that cannot be used: a FIFO, links in a loop, a folder.
+// The window starts with the defaults, tells once it shows, in one message
+// over it, which file it started without and why; it closes without
+// another word, and the file is as it was.
+TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
+{
+    using TPath = std::filesystem::path;
+    const struct {
+        const char* name;
+        std::function<bool(const TPath&)> make;
+        const char8_t* why;
+    } cases[] = {
+        { "FIFO", [](const TPath& file) { return mkfifo(file.c_str(), 0644) == 0; }, u8"名前付きパイプです" },
+        { "links in a loop", [](const TPath& file) { return MakeTwoLinkLoop(file, "loop.ini"); },
+          u8"シンボリックリンクが循環しています" },
+        { "folder", [](const TPath& file) { return std::filesystem::create_directory(file); }, u8"フォルダです" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A settings folder of its own: a file is told once in a run.
+        const ScopedConfigFolder own_folder;
+        const TPath file = TForm1::SettingsPath();
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_TRUE(c.make(file));
+        struct stat before {};
+        lstat(file.c_str(), &before);
+        dialogs.script->messages.clear();
+        {
+            TForm1 form;
+            form.show();
+            SettleView(form);
+            ASSERT_TRUE(WaitFor([&] { return !dialogs.script->messages.isEmpty(); }));
+            EXPECT_EQ(form.Settings().PenScalingPresets().size(), 4u);
+            form.close();
+        }
+        ASSERT_EQ(dialogs.script->messages.size(), 1) << dialogs.script->messages.join("|").toStdString();
+        EXPECT_TRUE(dialogs.script->messages[0].startsWith(PathText(file)));
+        EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(c.why)));
+        struct stat after {};
+        lstat(file.c_str(), &after);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+}
 
 // What the window writes as it closes, byte for byte: once with the
 // defaults, once after a session that changed a value of every feature and

@@ -1,0 +1,146 @@
+// What a settings file may be besides a regular file, made in the test's
+// own folder: only a regular file is read or saved, a device is left alone
+// without a word, and anything else is left alone and told once.
+
+#include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
+
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unreadable.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the process's settings files are saved, put back afterwards.
+class ScopedIniSaving {
+public:
+    explicit ScopedIniSaving(TIniSaving saving) { SetIniSaving(saving); }
+    ~ScopedIniSaving()
+    {
+        WaitForIniSaves();
+        SetIniSaving(TIniSaving::OnWritersThread);
+    }
+    ScopedIniSaving(const ScopedIniSaving&) = delete;
+    ScopedIniSaving& operator=(const ScopedIniSaving&) = delete;
+};
+
+// The kind of what stands at the path itself, a link not followed.
+mode_t KindAt(const fs::path& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+struct TKindCase {
+    const char* name;
+    // Makes what stands at "Zuview.ini" in the folder; false when it cannot.
+    std::function<bool(const TempDir& folder, const fs::path& file)> make;
+    // What is told of it; none for a file left alone without a word.
+    std::optional<TIniTrouble> told;
+};
+
+const std::vector<TKindCase> kind_cases = {
+    { "device", [](const TempDir&, const fs::path& file) { return MakeNullDevice(file); }, std::nullopt },
+    { "link to a device",
+      [](const TempDir& folder, const fs::path& file) {
+          return MakeNullDevice(folder.File("null")) && symlink("null", file.c_str()) == 0;
+      },
+      std::nullopt },
+    { "FIFO", [](const TempDir&, const fs::path& file) { return mkfifo(file.c_str(), 0644) == 0; }, TIniTrouble::Fifo },
+    { "socket", [](const TempDir&, const fs::path& file) { return MakeSocket(file); }, TIniTrouble::Socket },
+    { "folder", [](const TempDir&, const fs::path& file) { return mkdir(file.c_str(), 0755) == 0; },
+      TIniTrouble::Folder },
+    { "links in a loop", [](const TempDir&, const fs::path& file) { return MakeTwoLinkLoop(file, "other.ini"); },
+      TIniTrouble::LinkLoop },
+};
+
+} // namespace
+
+// Each kind, opened twice and written, in both places a save is made: read
+// as empty, written without a failure, never replaced, no temporary file
+// left beside it; each told once, with the file's name and why, but a
+// device.
+TEST(IniFileKinds, OnlyARegularFileIsReadOrSaved)
+{
+    int made = 0;
+    for (const TIniSaving saving : { TIniSaving::OnWritersThread, TIniSaving::Behind }) {
+        const ScopedIniSaving saving_so(saving);
+        for (const TKindCase& c : kind_cases) {
+            SCOPED_TRACE(c.name);
+            TempDir folder;
+            const fs::path file = folder.File("Zuview.ini");
+            if (!c.make(folder, file))
+                continue;
+            ++made;
+            const mode_t kind = KindAt(file);
+            const std::vector<std::string> names = folder.FileNames();
+            EXPECT_EQ(TIniFile(file).ReadString("Position", "Left", "none"), "none");
+            for (int opening = 0; opening < 2; ++opening) {
+                TIniFile ini(file);
+                EXPECT_NO_THROW(ini.WriteInteger("Position", "Left", opening));
+                // Written in memory all the same, for the rest of the run.
+                EXPECT_EQ(ini.ReadInteger("Position", "Left", -1), opening);
+            }
+            WaitForIniSaves();
+            EXPECT_EQ(KindAt(file), kind);
+            EXPECT_EQ(folder.FileNames(), names);
+            const std::vector<TIniFileTrouble> told = TakeIniFileTroubles();
+            std::vector<TIniFileTrouble> expected;
+            if (c.told)
+                expected.push_back({ file, *c.told });
+            EXPECT_EQ(told, expected);
+        }
+    }
+    if (made == 0)
+        GTEST_SKIP() << "no kind of file could be made here";
+}
+
+// A file this user may not read, or that lies in a folder this user may not
+// search, is left as it was (saved, it would lose the lines it holds), and
+// told once; the tests run as root take an unprivileged user's rights.
+TEST(IniFileKinds, AFileThisUserCannotReachIsLeftAsItWas)
+{
+    const std::string text = "[Position]\nLeft=10\nMine=keep me\n";
+    TempDir folder;
+    const fs::path unreadable = folder.Write("unreadable.ini", text);
+    const fs::path hidden_folder = folder.File("hidden");
+    fs::create_directory(hidden_folder);
+    const fs::path hidden = hidden_folder / "Zuview.ini";
+    std::ofstream(hidden, std::ios::binary) << text;
+    for (const fs::path& file : { unreadable, hidden }) {
+        SCOPED_TRACE(file);
+        const fs::path locked = file == hidden ? hidden_folder : file;
+        const bool ran = WithFileUnreadable(locked, [&] {
+            TIniFile ini(file);
+            EXPECT_EQ(ini.ReadInteger("Position", "Left", 1), 1);
+            EXPECT_NO_THROW(ini.WriteInteger("Position", "Left", 20));
+        });
+        if (!ran)
+            GTEST_SKIP() << "the file stays readable here";
+        EXPECT_EQ(ReadFileBytes(file), text);
+        EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NoAccess } }));
+    }
+}
+
+// What the user reads: the file's name, and why.
+TEST(IniFileKinds, ATroubleNamesTheFileAndWhy)
+{
+    const fs::path file = "/home/u/.config/zuview/Zuview.ini";
+    EXPECT_EQ(IniFileTroubleText({ file, TIniTrouble::Fifo }),
+              file.string() + reinterpret_cast<const char*>(u8" は設定ファイルとして使えません（名前付きパイプです）．"
+                                                            u8"既定の設定で始め，このファイルは変更しません．"));
+    EXPECT_EQ(IniFileTroubleText({ file, TIniTrouble::NotSaved }),
+              file.string() + reinterpret_cast<const char*>(u8" に書き込めません"));
+}
