@@ -31,6 +31,9 @@
 
 #include "document/ZhdData.h"
 #include "elements/KCircle.h"
+#include "elements/KMoji.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpFile.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XDrop.h"
 #include "tests/smoke/XWindows.h"
@@ -63,6 +66,12 @@ constexpr std::array<QRgb, 7> element_colours { qRgb(17, 201, 93),  qRgb(201, 17
                                                 qRgb(211, 151, 23), qRgb(97, 211, 181), qRgb(181, 23, 59),
                                                 qRgb(59, 181, 23) };
 constexpr QRgb added_colour = qRgb(131, 61, 241);
+// The picture a text of the drawing places, named from the drawing's
+// folder with a folder of its own: the program finds it from its current
+// folder, which opening the drawing made the drawing's. One colour all over.
+constexpr char image_name[] = "images/pic.bmp";
+constexpr char8_t image_text[] = u8"^@BMimages/pic.bmp,100,60";
+constexpr QRgb image_colour = qRgb(241, 113, 7);
 
 // A pen's colour as the drawing keeps it, red in the low byte.
 int PenColour(QRgb colour)
@@ -70,9 +79,20 @@ int PenColour(QRgb colour)
     return qRed(colour) | qGreen(colour) << 8 | qBlue(colour) << 16;
 }
 
+// The picture beside the drawing at `drawing`.
+bool WriteImageBeside(const fs::path& drawing)
+{
+    TBitmap picture(40, 24, TPixelFormat::Rgb24);
+    picture.Fill(PackColor(qRed(image_colour), qGreen(image_colour), qBlue(image_colour)));
+    const fs::path file = drawing.parent_path() / image_name;
+    fs::create_directories(file.parent_path());
+    return WriteBmpFile(file, picture) == TSaveStatus::Saved;
+}
+
 // The frame, its diagonals and the circle of the start-up drawing, each in
-// a pen of its own colour; with `added`, a line across the frame in one
-// more. False when it could not be written.
+// a pen of its own colour, and the picture placed inside the frame; with
+// `added`, a line across the frame in one more colour. False when it could
+// not be written.
 bool WriteColouredDrawing(const fs::path& path, bool added = false)
 {
     TZhdData drawing;
@@ -92,6 +112,7 @@ bool WriteColouredDrawing(const fs::path& path, bool added = false)
     circle->SetPenColor(7);
     circle->SetPenStyle(1);
     drawing.GetElemListPtr().Append(circle);
+    AppendText(drawing, TBPoint(-140, -90), image_text, 5).SetPenColor(1);
     if (added)
         AppendLine(drawing, TBPoint(-150, 50), TBPoint(150, 50), 8);
     fs::create_directories(path.parent_path());
@@ -109,8 +130,9 @@ struct TFiles {
         const fs::path work = fs::canonical(folder.File("work"));
         start = work / "start";
         beside = work / "beside";
-        written = WriteColouredDrawing(start / "data/plan.zhd") && WriteColouredDrawing(start / "sub/dir/plan.zhd")
-            && WriteColouredDrawing(work / "plan.zhd");
+        written = true;
+        for (const fs::path& drawing : { start / "data/plan.zhd", start / "sub/dir/plan.zhd", work / "plan.zhd" })
+            written = written && WriteColouredDrawing(drawing) && WriteImageBeside(drawing);
     }
 
     fs::path start;
@@ -138,15 +160,23 @@ int WaitForColours(TXConnection& x, TChild& zuview, TXConnection::TWindow window
     return failed;
 }
 
-std::vector<QRgb> ElementColours()
+// The colours of the elements and of the picture they place; a drawing
+// opened through a link in another folder than the drawing's is in the
+// link's folder, where its picture is not.
+std::vector<QRgb> DrawingColours(bool beside_its_picture = true)
 {
-    return { element_colours.begin(), element_colours.end() };
+    std::vector<QRgb> colours(element_colours.begin(), element_colours.end());
+    if (beside_its_picture)
+        colours.push_back(image_colour);
+    return colours;
 }
 
 // The whole drawing shows and no message over it.
-int ShowsTheWholeDrawing(TXConnection& x, TDrawingRun& run, const std::string& artefact_name)
+int ShowsTheWholeDrawing(TXConnection& x, TDrawingRun& run, const std::string& artefact_name,
+                         bool beside_its_picture = true)
 {
-    if (const int failed = WaitForColours(x, run.zuview, run.window, ElementColours(), artefact_name))
+    if (const int failed
+        = WaitForColours(x, run.zuview, run.window, DrawingColours(beside_its_picture), artefact_name))
         return failed;
     if (x.FindWindow(TitleIs("Zuview")))
         return Fail("a message shows over the drawing");
@@ -168,16 +198,17 @@ int Update(TXConnection& x, TDrawingRun& run)
 
 // zuview started in `start` on `name`, which gives `drawing` from there:
 // the caption names the drawing from the root, and the whole drawing
-// shows; then `more`, and the window closed.
+// shows (its picture too when `drawing` is beside it); then `more`, and the
+// window closed.
 int OpensFrom(TXConnection& x, const TempDir& folder, const fs::path& start, const std::string& name,
               const fs::path& drawing, const std::string& artefact,
-              const std::function<int(TDrawingRun& run)>& more = {})
+              const std::function<int(TDrawingRun& run)>& more = {}, bool beside_its_picture = true)
 {
     std::printf("%s from %s\n", name.c_str(), start.string().c_str());
     return RunOnDrawing(
         x, folder, drawing, artefact + "_debug.log",
         [&](TDrawingRun& run) {
-            return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact + ".png"); },
+            return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact + ".png", beside_its_picture); },
                                [&] { return more ? more(run) : 0; },
                                [&] { return CloseAndExpectCleanEnd(x, run.zuview, run.window); } });
         },
@@ -195,7 +226,7 @@ int RelativeNamesOpen(TXConnection& x, const TempDir& folder)
     const auto updates = [&](TDrawingRun& run) {
         if (!WriteColouredDrawing(drawing, true))
             return Fail("could not change the drawing");
-        std::vector<QRgb> colours = ElementColours();
+        std::vector<QRgb> colours = DrawingColours();
         colours.push_back(added_colour);
         return RunInTurn({ [&] { return Update(x, run); },
                            [&] { return WaitForColours(x, run.zuview, run.window, colours, "names_updated.png"); } });
@@ -241,7 +272,7 @@ int EachKindOfNameIsOpenedOrTold(TXConnection& x, const TempDir& folder)
         told.push_back("device.zhd");
     else
         std::printf("no device can be made here: left out\n");
-    if (const int failed = OpensFrom(x, folder, start, "link.zhd", start / "link.zhd", "names_link"))
+    if (const int failed = OpensFrom(x, folder, start, "link.zhd", start / "link.zhd", "names_link", {}, false))
         return failed;
     for (const std::string& name : told) {
         std::printf("%s\n", name.c_str());
@@ -285,9 +316,10 @@ int PassedOver(TXConnection& x, const std::string& what)
     return 0;
 }
 
-// Once the caption names `drawing`, the whole drawing shows; then the
-// window is closed.
-int ShowsItAndCloses(TXConnection& x, TChild& zuview, const fs::path& drawing, const std::string& artefact)
+// Once the caption names `drawing`, the whole drawing shows (its picture
+// too when `drawing` is beside it); then the window is closed.
+int ShowsItAndCloses(TXConnection& x, TChild& zuview, const fs::path& drawing, const std::string& artefact,
+                     bool beside_its_picture)
 {
     const std::string caption = Utf8(caption_prefix) + drawing.string() + " (";
     const std::optional<TXConnection::TFound> shown = WaitForWindow(
@@ -295,7 +327,7 @@ int ShowsItAndCloses(TXConnection& x, TChild& zuview, const fs::path& drawing, c
     if (!shown)
         return 1;
     TDrawingRun run { std::move(zuview), shown->window };
-    return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact); },
+    return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact, beside_its_picture); },
                        [&] { return CloseAndExpectCleanEnd(x, run.zuview, run.window); } });
 }
 
@@ -316,7 +348,7 @@ int DroppedFilesOpenOrArePassedOver(TXConnection& x, const TempDir& folder)
                                        [&] { return PassedOver(x, "the FIFO dropped"); },
                                        [&] { return DropFiles(zuview, window->window, middle, { link }); } }))
         return failed;
-    return ShowsItAndCloses(x, zuview, link, "names_dropped.png");
+    return ShowsItAndCloses(x, zuview, link, "names_dropped.png", false);
 }
 
 // The Open dialog by the menu's keys, in the starting folder: `name`, a
@@ -362,7 +394,7 @@ int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
     const fs::path& start = files.start;
     const fs::path drawing = start / "here.zhd";
     fs::create_directories(start / "folder.zhd");
-    if (!files.written || !WriteColouredDrawing(drawing) || !MakeFifo(start / "fifo.zhd")
+    if (!files.written || !WriteColouredDrawing(drawing) || !WriteImageBeside(drawing) || !MakeFifo(start / "fifo.zhd")
         || !MakeSocket(start / "socket.zhd") || !MakeLinkLoop(start / "loop.zhd"))
         return Fail("could not make the files of every kind");
     MakeNullDevice(start / "device.zhd");
@@ -379,7 +411,7 @@ int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
             [&] { return choose("here.zhd", true, "names_open_dialog_again.png"); },
         }))
         return failed;
-    return ShowsItAndCloses(x, zuview, drawing, "names_chosen.png");
+    return ShowsItAndCloses(x, zuview, drawing, "names_chosen.png", true);
 }
 
 } // namespace
