@@ -25,9 +25,10 @@ bool FileExists(const std::filesystem::path& path);
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
 // A regular file opened for reading, with its size when it was opened;
-// descriptor -1 when no regular file is at the path any more or it cannot
-// be opened. Whatever else the path holds by then (a FIFO, a device) is
-// opened without waiting, as a FIFO would for a writer, and closed again.
+// descriptor -1 when no regular file is at the path or it cannot be opened.
+// A path of another kind is not opened; one given another kind (a FIFO, a
+// device) between the check and the open is opened without waiting, as a
+// FIFO would for a writer, and closed again.
 struct TOpenedFile {
     int descriptor = -1;
     std::uint64_t size = 0;
