@@ -2,8 +2,6 @@
 
 #include "platform/FileSystem.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,11 +13,11 @@ TFileReadStream::TFileReadStream(const std::filesystem::path& path)
     if (!FileExists(path))
         return;
     status_ = TLoadStatus::Unreadable;
-    descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat facts {};
-    if (descriptor_ < 0 || fstat(descriptor_, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size < 0)
+    const TOpenedFile opened = OpenRegularFile(path);
+    if (opened.descriptor < 0)
         return;
-    size_ = static_cast<std::uint64_t>(facts.st_size);
+    descriptor_ = opened.descriptor;
+    size_ = opened.size;
     // Not cleared: every byte read out of it was read into it first.
     window_.reset(new std::uint8_t[window_size]);
     status_ = TLoadStatus::Loaded;

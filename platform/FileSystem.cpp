@@ -7,11 +7,54 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 
 bool FileExists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& path)
+{
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    std::filesystem::path steps;
+    for (auto step = absolute.begin(); step != absolute.end(); ++step) {
+        if (*step != ".") {
+            steps /= *step;
+            continue;
+        }
+        // A last "." asks for a folder: the separator keeps asking it.
+        if (std::next(step) == absolute.end())
+            steps /= "";
+    }
+    return steps;
+}
+
+// The check before the open keeps a device from being opened at all (an
+// open may act on one); the check after it holds for the file opened, in
+// case the path was given another kind of file in between.
+TOpenedFile OpenRegularFile(const std::filesystem::path& path)
+{
+    TOpenedFile file;
+    if (!FileExists(path))
+        return file;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return file;
+    struct stat facts {};
+    if (fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_size < 0) {
+        close(descriptor);
+        return file;
+    }
+    file.descriptor = descriptor;
+    file.size = static_cast<std::uint64_t>(facts.st_size);
+    return file;
 }
 
 TFileBytes ReadWholeFile(const std::filesystem::path& path)
@@ -20,16 +63,30 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
     if (!FileExists(path))
         return file;
     file.status = TLoadStatus::Unreadable;
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream.is_open())
+    const TOpenedFile opened = OpenRegularFile(path);
+    if (opened.descriptor < 0)
         return file;
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (size < 0)
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(opened.size));
+    } catch (const std::exception&) {
+        // More than the memory holds: as unreadable as a file can be.
+        close(opened.descriptor);
         return file;
-    stream.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !stream.read(reinterpret_cast<char*>(bytes.data()), size))
+    }
+    std::size_t read = 0;
+    while (read < bytes.size()) {
+        const ssize_t got
+            = pread(opened.descriptor, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        read += static_cast<std::size_t>(got);
+    }
+    close(opened.descriptor);
+    // A file that shrank while it was read is not the file that was asked.
+    if (read < bytes.size())
         return file;
     file.bytes = std::move(bytes);
     file.status = TLoadStatus::Loaded;

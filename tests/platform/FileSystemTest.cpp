@@ -1,4 +1,5 @@
 #include "platform/FileSystem.h"
+#include "platform/FileReadStream.h"
 #include "platform/Tick.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 TEST(FileSystem, ExistenceAndFlags)
@@ -102,6 +104,51 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
     EXPECT_EQ(WriteWholeFile(dir.File("link to file"), "new"), TSaveStatus::Saved);
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link to file")));
+}
+
+// Nothing but a regular file is read, and nothing of another kind is opened
+// to find that out: a FIFO would wait for a writer for ever, and a device may
+// act on an open.
+TEST(FileSystem, OnlyARegularFileIsReadWhateverTheNameLeadsTo)
+{
+    TempDir dir;
+    const std::filesystem::path plain = dir.Write("plain", "ZhdData.");
+    const auto fifo = dir.File("fifo");
+    struct Kind {
+        const char* name;
+        std::function<bool(const std::filesystem::path&)> make;
+    };
+    const Kind kinds[] = {
+        { "fifo", MakeFifo },
+        { "socket", MakeSocket },
+        { "device", MakeNullDevice },
+        { "folder", [](const std::filesystem::path& path) { return std::filesystem::create_directory(path); } },
+        { "loop", MakeLinkLoop },
+        { "dangling", [](const std::filesystem::path& path) { return MakeLink(path, "missing"); } },
+        { "link to a fifo", [&](const std::filesystem::path& path) { return MakeFifo(fifo) && MakeLink(path, fifo); } },
+    };
+    int made = 0;
+    for (const Kind& kind : kinds) {
+        const std::filesystem::path path = dir.File(std::string("kind ") + kind.name);
+        if (!kind.make(path))
+            continue;
+        ++made;
+        EXPECT_FALSE(FileExists(path)) << kind.name;
+        EXPECT_EQ(ReadWholeFile(path).status, TLoadStatus::Missing) << kind.name;
+        EXPECT_EQ(OpenRegularFile(path).descriptor, -1) << kind.name;
+        EXPECT_EQ(TFileReadStream(path).Status(), TLoadStatus::Missing) << kind.name;
+    }
+    EXPECT_GE(made, 5) << "a FIFO, a socket, a folder and links can be made anywhere";
+
+    // A link to a regular file is read as the file.
+    const std::filesystem::path link = dir.File("link");
+    ASSERT_TRUE(MakeLink(link, plain));
+    EXPECT_EQ(ReadWholeFile(link).Text(), "ZhdData.");
+    const TOpenedFile opened = OpenRegularFile(link);
+    ASSERT_GE(opened.descriptor, 0);
+    EXPECT_EQ(opened.size, 8u);
+    close(opened.descriptor);
+    EXPECT_EQ(TFileReadStream(link).Status(), TLoadStatus::Loaded);
 }
 
 TEST(FileSystem, DiskSpace)

@@ -1,6 +1,7 @@
 #include "platform/ImagePath.h"
 
 #include "platform/ShiftJis.h"
+#include "tests/support/InFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,6 @@ void Touch(const fs::path& path)
     std::ofstream(path) << "x";
 }
 
-// Runs in the folder for as long as it lives.
-class InFolder {
-public:
-    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
-    ~InFolder() { fs::current_path(before_); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    fs::path before_;
-};
-
 } // namespace
 
 TEST(ImagePath, WindowsNamesFindTheFilesBesideTheDrawing)
@@ -42,7 +31,7 @@ TEST(ImagePath, WindowsNamesFindTheFilesBesideTheDrawing)
     Touch(work / "images" / "site.bmp");
     Touch(work / "Logo.png");
     fs::create_directories(work);
-    const InFolder in_work(work);
+    const TInFolder in_work(work);
 
     struct Row {
         std::string name; // Shift-JIS, as the drawing holds it

@@ -26,6 +26,10 @@
 //   in black where the frame puts them (within two pixels), and ink in the
 //   text's box.
 //
+// A run started from another folder on the drawing's name relative to it
+// ("data/square.zhd") takes the save dialog's own proposal with Enter: the
+// file "$$$square.bmp" is written in the drawing's folder.
+//
 // A second run outputs a drawing whose image takes long to draw: the same
 // square filled by many solids, at 600 dpi.
 //
@@ -234,6 +238,8 @@ struct TOutputRun {
     int type_steps = 0;
 };
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
+constexpr TOutputRun relative_name_run { "smoke-relative-name.bmp", typed_size, dpi_steps_down,
+                                         "zuview_relative_name_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
                                 "zuview_long_output_" };
 // A drawing of a million lines, whose copy for the job takes long enough
@@ -799,14 +805,45 @@ public:
     {
         if (const int failed = JobButtonStartsTheJob())
             return failed;
+        return TheOutputEndsHavingWritten(output_file_);
+    }
+
+    // The job button, and Enter in the save dialog on the name it proposes:
+    // the output writes the file `proposed`.
+    int JobButtonWritesTheProposedFile(const std::filesystem::path& proposed)
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = KeepPicture(x_, save->window, Artefact("save_dialog_proposed")))
+            return failed;
+        x_.Activate(save->window);
+        if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
+            return failed;
+        if (const int failed = WaitForPopups(false, "no completion over the name proposed"))
+            return failed;
+        x_.TypeKey(XK_Return);
+        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+            return failed;
+        if (const int failed = TheOutputEndsHavingWritten(proposed))
+            return failed;
+        if (ReadFileBytes(proposed).compare(0, 2, "BM") != 0)
+            return Fail(proposed.string() + " is no BMP file");
+        return 0;
+    }
+
+    // The output's end in the log, the progress dialog gone, the file there
+    // and the main window's caption back.
+    int TheOutputEndsHavingWritten(const std::filesystem::path& file)
+    {
         const auto output_end = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
         if (const int failed = WaitForLogLine(log_, zuview_, output_end, "the end of the output", job_wait))
             return failed;
         if (const int failed
             = WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait))
             return failed;
-        if (!std::filesystem::exists(output_file_))
-            return Fail("the output wrote no " + output_file_.string());
+        if (!std::filesystem::exists(file))
+            return Fail("the output wrote no " + file.string());
         // The job's caption ("... - ファイルに出力中... - ...") goes again.
         if (!WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption from before the job"))
             return 1;
@@ -1653,6 +1690,26 @@ int WritesTheSquare(TXConnection& x, const TempDir& folder)
     });
 }
 
+// Started from another folder on the drawing's name relative to it, the
+// program proposes the output's file in the drawing's folder, "$$$" before
+// the drawing's name, although opening the drawing made that folder the
+// program's current one: Enter in the save dialog takes the name, and the
+// image is written there.
+int AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing(TXConnection& x, const TempDir& folder)
+{
+    std::filesystem::create_directories(folder.File("start/data"));
+    const std::filesystem::path start = std::filesystem::canonical(folder.File("start"));
+    const std::filesystem::path drawing_file = start / "data/square.zhd";
+    TZhdData drawing;
+    MakeSquareDrawing(drawing, 0);
+    if (drawing.SaveToFile(drawing_file.string()) != TSaveStatus::Saved)
+        return Fail("could not write the drawing");
+    return RunOutput(
+        x, folder, drawing_file, relative_name_run,
+        [&](TOutput& output) { return output.JobButtonWritesTheProposedFile(start / "data/$$$square.bmp"); },
+        [](TOutput&) { return 0; }, InFolderOnName(start, "data/square.zhd"));
+}
+
 int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WriteSquareDrawing(folder, long_output_solids), long_run, [](TOutput& output) {
@@ -1957,6 +2014,7 @@ int main(int argc, char** argv)
 {
     return RunNamedPart(argc, argv, {
         { "square", WritesTheSquare },
+        { "relative_name", AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing },
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },

@@ -289,6 +289,13 @@ std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder
     return run;
 }
 
+std::vector<std::string> InFolderOnName(const std::filesystem::path& folder, const std::string& name)
+{
+    // The shell is given the name first ($0), then the program ($1) and the
+    // drawing ($2), which it leaves out.
+    return { "/usr/bin/env", "-C", folder.string(), "/bin/sh", "-c", "exec \"$1\" \"$0\"", name };
+}
+
 std::size_t CountColours(const QImage& picture)
 {
     std::set<QRgb> colours;
@@ -470,6 +477,45 @@ int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::
     if (failed)
         KeepDebugLog(folder, debug_log_artefact);
     return failed;
+}
+
+int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
+                       const std::string& artefact_name, const std::vector<std::string>& launcher)
+{
+    // The caption of the program's message boxes.
+    const std::string message_caption = "Zuview";
+    std::vector<std::string> command = launcher;
+    command.insert(command.end(), { ZUVIEW_EXECUTABLE, argument });
+    TChild zuview(command, ChildEnvironment(folder));
+    if (!zuview.Started())
+        return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+
+    const auto is_message = [&](const std::string& title) { return title == message_caption; };
+    const std::optional<TXConnection::TFound> message
+        = WaitForWindow(x, zuview, is_message, "the message about " + argument);
+    if (!message)
+        return 1;
+    std::printf("message box: %s\n", message->title.c_str());
+    // The main window's caption is the program's title alone.
+    const std::string program_title = message_caption + " ";
+    const auto is_main_window = [&](const std::string& title) {
+        return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
+    };
+    if (!x.FindWindow(is_main_window))
+        return Fail("the message about " + argument + " shows before the main window");
+    if (const int failed = KeepPicture(x, message->window, artefact_name))
+        return failed;
+    // The main window takes no close request while the message box is up.
+    x.RequestClose(message->window);
+    if (const int failed = WaitWhileShown(x, zuview, is_message, "the message box", exit_wait))
+        return failed;
+
+    const std::optional<TXConnection::TFound> window
+        = WaitForWindow(x, zuview, is_main_window, "the main window without a drawing");
+    if (!window)
+        return 1;
+    std::printf("window: %s\n", window->title.c_str());
+    return CloseAndExpectCleanEnd(x, zuview, window->window);
 }
 
 int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault,

@@ -180,6 +180,12 @@ std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder
                                           const std::filesystem::path& drawing,
                                           const std::vector<std::string>& launcher = {});
 
+// A launcher for StartOnDrawing and RunOnDrawing that starts the program in
+// `folder` on `name`, a name relative to that folder, in place of the
+// drawing it is given: that drawing is what the name gives from the folder,
+// named from the root as the program's caption then names it.
+std::vector<std::string> InFolderOnName(const std::filesystem::path& folder, const std::string& name);
+
 std::size_t CountColours(const QImage& picture);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
@@ -235,6 +241,13 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps,
                  const std::vector<std::string>& launcher = {});
+
+// zuview started on `argument` (by the launcher, if any), which it cannot
+// show: it says so in a message box over its main window, which the test
+// keeps a picture of under `artefact_name` and closes; the main window then
+// shows no drawing, and closes cleanly.
+int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
+                       const std::string& artefact_name, const std::vector<std::string>& launcher = {});
 
 // Until zuview ends, which it must do with status 0 (`after`: what it
 // ends after, for the messages); the failure `fault_told` when `fault`

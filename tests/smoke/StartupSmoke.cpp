@@ -74,44 +74,6 @@ int ShowsTheDrawing(TXConnection& x, const TempDir& folder)
     return CloseAndExpectCleanEnd(x, run->zuview, run->window);
 }
 
-// A drawing on the command line that cannot be shown: the program says so
-// in a message box over its main window, which the test keeps a picture of
-// and closes; the main window then shows no drawing, and closes as before.
-int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
-                       const std::string& artefact_name)
-{
-    TChild zuview({ ZUVIEW_EXECUTABLE, drawing.string() }, ChildEnvironment(folder));
-    if (!zuview.Started())
-        return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
-
-    const auto is_message = [](const std::string& title) { return title == message_caption; };
-    const std::optional<TXConnection::TFound> message =
-        WaitForWindow(x, zuview, is_message, "the message about " + drawing.filename().string());
-    if (!message)
-        return 1;
-    std::printf("message box: %s\n", message->title.c_str());
-    // The main window's caption is the program's title alone.
-    const std::string program_title = message_caption + std::string(" ");
-    const auto is_main_window = [&](const std::string& title) {
-        return title.starts_with(program_title) && title.find(" - ") == std::string::npos;
-    };
-    if (!x.FindWindow(is_main_window))
-        return Fail("the message about " + drawing.filename().string() + " shows before the main window");
-    if (const int failed = KeepPicture(x, message->window, artefact_name))
-        return failed;
-    // The main window takes no close request while the message box is up.
-    x.RequestClose(message->window);
-    if (const int failed = WaitWhileShown(x, zuview, is_message, "the message box", exit_wait))
-        return failed;
-
-    const std::optional<TXConnection::TFound> window =
-        WaitForWindow(x, zuview, is_main_window, "the main window without a drawing");
-    if (!window)
-        return 1;
-    std::printf("window: %s\n", window->title.c_str());
-    return CloseAndExpectCleanEnd(x, zuview, window->window);
-}
-
 int ReportsBadDrawings(TXConnection& x, const TempDir& folder)
 {
     const std::filesystem::path not_a_drawing = folder.Write("notes.zhd", "not a drawing");

@@ -7,6 +7,7 @@
 #include "core/TextUtil.h"
 #include "document/ZhdData.h"
 #include "elements/KMoji.h"
+#include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -23,7 +24,6 @@
 #include <QStatusBar>
 
 #include <limits>
-#include <system_error>
 
 namespace {
 
@@ -175,11 +175,8 @@ void TImageColourPick::Click(TMouseRelease& release)
     }
 
     TfmColorBox& box = ColourBox();
-    std::error_code error;
-    std::filesystem::path full_path = std::filesystem::absolute(file, error);
-    if (error)
-        full_path = file;
-    box.Fill(ShortenPathToWidth(PathText(file), box.NameMetrics(), box.NameWidth()), PathText(full_path), colour);
+    box.Fill(ShortenPathToWidth(PathText(file), box.NameMetrics(), box.NameWidth()), PathText(AbsolutePath(file)),
+             colour);
     box.setWindowTitle(QtText(monochrome ? u8"モノクロ画像の表示色" : u8"カラー画像の透過色"));
     const int result = box.exec();
     if (state.DrawingSerial != release.drawing_serial || host_.Document() != document)

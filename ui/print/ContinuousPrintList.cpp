@@ -2,6 +2,7 @@
 
 #include "controls/ResizableToolWindow97.h"
 #include "document/ZhdData.h"
+#include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogService.h"
@@ -93,8 +94,11 @@ void TContinuousPrintList::AddClick()
     FocusList();
 }
 
-std::unique_ptr<TContPrt> TContinuousPrintList::EntryFor(const std::filesystem::path& file) const
+std::unique_ptr<TContPrt> TContinuousPrintList::EntryFor(const std::filesystem::path& chosen) const
 {
+    // The entry keeps the file by its name from the root: the folder changes
+    // with every drawing opened, and its date is asked of the file later.
+    const std::filesystem::path file = AbsolutePath(chosen);
     std::string sjis_path = SjisPath(file);
     // A name that Shift-JIS cannot hold would name another file or none:
     // such a file is taken as missing.

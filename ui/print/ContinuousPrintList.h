@@ -106,7 +106,7 @@ private:
     QTreeWidget& List();
     // The entry for a chosen file: a copy of the entry already listed for
     // it, else the file loaded.
-    std::unique_ptr<TContPrt> EntryFor(const std::filesystem::path& file) const;
+    std::unique_ptr<TContPrt> EntryFor(const std::filesystem::path& chosen) const;
     void Append(std::unique_ptr<TContPrt> entry);
     QTreeWidgetItem* NewRow(const TContPrt& entry, int number) const;
     void Renumber(int from);

@@ -66,10 +66,14 @@ void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path)
     ShowMessage(&host_.Window(), PathText(path) + QtText(u8" を開けません．"), QMessageBox::Warning);
 }
 
-int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile missing)
+int TDrawingOpener::FileOpen(const std::filesystem::path& given, TMissingFile missing)
 {
     if (!host_.Document())
         return 0;
+    // Named from the root before the folder changes below, the drawing is
+    // read from where it was named, and the update button, the print title
+    // and the Open dialog find it there afterwards.
+    const std::filesystem::path path = AbsolutePath(given);
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         if (missing == TMissingFile::Reported)
@@ -99,8 +103,7 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& path, TMissingFile mis
         ReportCannotOpen(path);
         return 0;
     }
-    std::filesystem::current_path(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path(),
-                                  error);
+    std::filesystem::current_path(path.parent_path(), error);
     // What could be read is shown; the user learns that it is not all, with
     // the busy cursor gone.
     if (const char8_t* damage = DamageText(ShowOpenedDrawing(path)))
@@ -151,9 +154,12 @@ void TDrawingOpener::SetPrintTitleFromText(std::string_view sjis_text)
     print_title_ = Utf8ToSjis(FolderWithSeparator(PathFromUtf8(current_drawing_path_))) + component;
 }
 
+// A relative name, the argument's or the one the data file gives, is taken
+// from the folder the program was started in, where the CAD program starts
+// it beside its data file: nothing has changed the folder yet.
 void TDrawingOpener::OpenCommandLine(const std::string& argument)
 {
-    std::filesystem::path path = PathFromUtf8(argument);
+    std::filesystem::path path = AbsolutePath(PathFromUtf8(argument));
     if (EqualsIgnoringAsciiCase(path.filename().string(), "zhc_temp.txt")) {
         // The CAD program's external-command data names the drawing.
         TZhdData data_file;
@@ -220,7 +226,9 @@ int TDrawingOpener::ReadCadSettingsFile(const std::filesystem::path& path)
     if (!HasExtensionIgnoringCase(path, ".zhf"))
         return 0;
     TInfoREG& info = document->GetInfoRegPtr();
-    info.SettingsFilePath = SjisPath(path);
+    // Kept from the root: the Open dialog for the next one starts in its
+    // folder after a drawing has moved the current one.
+    info.SettingsFilePath = SjisPath(AbsolutePath(path));
     // A file that cannot be read counts as empty: nothing is found.
     const TFileBytes file = ReadWholeFile(path);
     const std::string_view text = file.Text();
@@ -255,7 +263,9 @@ std::vector<TSettingsBlock> TDrawingOpener::SettingsBlocks()
 void TDrawingOpener::LoadFiles(const TIniFile& file)
 {
     host_.Document()->GetInfoRegPtr().SettingsFilePath = Utf8ToSjis(file.ReadString("Files", "Zhf", ""));
-    current_drawing_path_ = file.ReadString("Files", "Edit", "");
+    // Read before any drawing moves the folder: a relative name in the file
+    // is taken from the folder the program started in.
+    current_drawing_path_ = Utf8Path(AbsolutePath(PathFromUtf8(file.ReadString("Files", "Edit", ""))));
 }
 
 void TDrawingOpener::SaveFiles(TIniFile& file) const

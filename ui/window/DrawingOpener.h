@@ -49,7 +49,9 @@ public:
     enum class TMissingFile { Ignored, Reported };
 
     // 1 when the drawing was loaded and shown, 0 when the path was ignored
-    // or refused.
+    // or refused. A relative path names the file from the current folder;
+    // the drawing is known by its name from the root from then on (links
+    // unresolved), and its folder becomes the current one.
     int FileOpen(const std::filesystem::path& path, TMissingFile missing = TMissingFile::Ignored);
     // The command line's first argument: a drawing, or the CAD program's
     // data file that names one. What the user named and cannot be opened is

@@ -9,6 +9,8 @@
 #include "core/DebugLog.h"
 #include "platform/ImageCanvas.h"
 #include "print/ContPrt.h"
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/InFolder.h"
 #include "tests/support/LocalMoment.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/WidgetShot.h"
@@ -183,6 +185,46 @@ TEST_F(ContinuousPrintListTest, AMissingFileGivesAnEmptyRowAndEntry)
     EXPECT_EQ(Column(MemoColumn)[0], SjisText(TZhdData().GetHeadPtr().GetMemo()));
     EXPECT_EQ(Entry(0).GetFileName(), "");
     EXPECT_EQ(Entry(0).GetDataPtr().GetElemListPtr().Size(), 0);
+}
+
+// An entry keeps its file by its name from the root, the links in it left as
+// they are: its date is asked of that file after the current folder has
+// moved with a drawing opened, and a file added again by another name for
+// it is found listed. A name that leads to anything but a regular file
+// gives an empty entry, as a missing file does, without waiting on it.
+TEST_F(ContinuousPrintListTest, EntriesKeepTheirFilesFromTheRootAndOtherKindsOfFileGiveEmptyEntries)
+{
+    const std::filesystem::path here = std::filesystem::canonical(folder.Path());
+    ASSERT_TRUE(MakeLink(folder.File("link.zhd"), "b.zhd"));
+    {
+        const TInFolder in_folder(here);
+        Add({ "a.zhd", "./link.zhd" });
+        std::filesystem::create_directory("sub");
+        WriteCrossDrawing(folder, "sub/x.zhd");
+        ASSERT_EQ(form.FileOpen("sub/x.zhd"), 1);
+    }
+    EXPECT_EQ(FileNames(), (QStringList { PathText(here / "a.zhd"), PathText(here / "link.zhd") }));
+    EXPECT_EQ(Column(MemoColumn), (QStringList { "memo a", "memo b" }));
+    EXPECT_NE(Entry(0).GetFileDateText(), "");
+    Add({ here / "a.zhd" });
+    EXPECT_EQ(Column(DateColumn)[2], Column(DateColumn)[0]);
+
+    std::vector<std::filesystem::path> others;
+    for (const char* name : { "fifo.zhd", "socket.zhd", "device.zhd", "loop.zhd", "dangling.zhd", "folder.zhd" })
+        others.push_back(folder.File(name));
+    MakeFifo(others[0]);
+    MakeSocket(others[1]);
+    MakeNullDevice(others[2]);
+    MakeLinkLoop(others[3]);
+    MakeLink(others[4], "missing.zhd");
+    std::filesystem::create_directory(others[5]);
+    Add(others);
+    ASSERT_EQ(Count(), 9);
+    for (int i = 3; i < 9; ++i) {
+        EXPECT_EQ(Entry(i).GetFileName(), "") << i;
+        EXPECT_EQ(Entry(i).GetDataPtr().GetElemListPtr().Size(), 0) << i;
+    }
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
 }
 
 TEST_F(ContinuousPrintListTest, DuplicatingInsertsAnUncheckedCopyAboveTheFirstSelectedRow)

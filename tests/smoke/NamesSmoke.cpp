@@ -1,0 +1,429 @@
+// The smoke test of the names a user hands the real executable as a drawing,
+// on a real X server (CTest runs it under Xvfb), the program started as a
+// user starts it: from a folder that is neither the drawing's nor the
+// build's, on a name relative to that folder. The drawing's seven elements
+// each have a pen of a colour of its own, which no control of the window
+// shows, so that its picture tells whether the whole drawing shows. Parts:
+//
+// - relative: "data/plan.zhd" and "sub/dir/plan.zhd" from the starting
+//   folder and "../plan.zhd" from a folder beside the drawing: the caption
+//   names the drawing from the root, every element shows in its colour and
+//   no message shows. The drawing is then changed on the disk, and the
+//   menu's "更新(&R)" reads it again from where it is, although opening it
+//   made its folder the program's current one.
+// - data_file: the CAD program's data file given as "cad/zhc_temp.txt", its
+//   drawing named "data/plan.zhd": the drawing that name gives from the
+//   starting folder shows.
+// - kinds: a link to the drawing opens it under the link's own name; a link
+//   loop, a dangling link, a folder, a FIFO, a link to a FIFO, a socket, a
+//   device (where the test may make one) and a data file that is a FIFO
+//   are each told in a message box over the main window, which then shows
+//   no drawing and closes cleanly: nothing waits on a FIFO or a device.
+// - drop: a FIFO dropped on the window from a file manager is passed over;
+//   a link to the drawing dropped then opens under the link's name.
+// - open_dialog: the Open dialog shows the starting folder, which holds a
+//   FIFO, a socket, a device, a loop and a folder named as drawings (it
+//   lists only the folder); the FIFO's name typed in it is passed over, and
+//   the drawing chosen next opens.
+//
+// Every wait is bounded; the program gets its own settings and state
+// folders.
+
+#include "document/ZhdData.h"
+#include "elements/KCircle.h"
+#include "elements/KMoji.h"
+#include "platform/Bitmap.h"
+#include "platform/BmpFile.h"
+#include "tests/smoke/SmokeSupport.h"
+#include "tests/smoke/XDrop.h"
+#include "tests/smoke/XWindows.h"
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/TempDir.h"
+
+#include <QImage>
+#include <QString>
+#include <X11/keysym.h>
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace smoke;
+namespace fs = std::filesystem;
+
+// The pens 1 to 7 of the drawing, one for each element; pen 8 draws the
+// line the drawing gains on the disk.
+constexpr std::array<QRgb, 7> element_colours { qRgb(17, 201, 93),  qRgb(201, 17, 147), qRgb(23, 97, 211),
+                                                qRgb(211, 151, 23), qRgb(97, 211, 181), qRgb(181, 23, 59),
+                                                qRgb(59, 181, 23) };
+constexpr QRgb added_colour = qRgb(131, 61, 241);
+// The picture a text of the drawing places, named from the drawing's
+// folder with a folder of its own: the program finds it from its current
+// folder, which opening the drawing made the drawing's. One colour all over.
+constexpr char image_name[] = "images/pic.bmp";
+constexpr char8_t image_text[] = u8"^@BMimages/pic.bmp,100,60";
+constexpr QRgb image_colour = qRgb(241, 113, 7);
+
+// A pen's colour as the drawing keeps it, red in the low byte.
+int PenColour(QRgb colour)
+{
+    return qRed(colour) | qGreen(colour) << 8 | qBlue(colour) << 16;
+}
+
+// The picture beside the drawing at `drawing`.
+bool WriteImageBeside(const fs::path& drawing)
+{
+    TBitmap picture(40, 24, TPixelFormat::Rgb24);
+    picture.Fill(PackColor(qRed(image_colour), qGreen(image_colour), qBlue(image_colour)));
+    const fs::path file = drawing.parent_path() / image_name;
+    fs::create_directories(file.parent_path());
+    return WriteBmpFile(file, picture) == TSaveStatus::Saved;
+}
+
+// The frame, its diagonals and the circle of the start-up drawing, each in
+// a pen of its own colour, and the picture placed inside the frame; with
+// `added`, a line across the frame in one more colour. False when it could
+// not be written.
+bool WriteColouredDrawing(const fs::path& path, bool added = false)
+{
+    TZhdData drawing;
+    drawing.GetHeadPtr().SetPaperSize(drawing_paper_size);
+    TVect<TZhdPen> pens = drawing.GetHeadPtr().GetPens();
+    for (std::size_t i = 0; i < element_colours.size(); ++i)
+        pens.Set(static_cast<int>(i) + 1, TZhdPen(PenColour(element_colours[i]), 1));
+    pens.Set(8, TZhdPen(PenColour(added_colour), 1));
+    drawing.GetHeadPtr().SetPens(pens);
+    const TBPoint corners[] = { TBPoint(-150, -100), TBPoint(150, -100), TBPoint(150, 100), TBPoint(-150, 100) };
+    for (int i = 0; i < 4; ++i)
+        AppendLine(drawing, corners[i], corners[(i + 1) % 4], static_cast<std::uint16_t>(i + 1));
+    AppendLine(drawing, corners[0], corners[2], 5);
+    AppendLine(drawing, corners[1], corners[3], 6);
+    auto circle = boost::make_shared<TKCircle>(TBPoint(0, 0), 80.0, TAngle(), TAngle(2 * std::numbers::pi), TAngle(),
+                                               1.0, 1);
+    circle->SetPenColor(7);
+    circle->SetPenStyle(1);
+    drawing.GetElemListPtr().Append(circle);
+    AppendText(drawing, TBPoint(-140, -90), image_text, 5).SetPenColor(1);
+    if (added)
+        AppendLine(drawing, TBPoint(-150, 50), TBPoint(150, 50), 8);
+    fs::create_directories(path.parent_path());
+    return drawing.SaveToFile(path.string()) == TSaveStatus::Saved;
+}
+
+// The user's files: the starting folder with the drawings below it, one
+// drawing beside it, and a folder beside it to start from too. Named as the
+// system names them (the temporary folder may lie behind a link).
+struct TFiles {
+    explicit TFiles(const TempDir& folder)
+    {
+        fs::create_directories(folder.File("work/start"));
+        fs::create_directories(folder.File("work/beside"));
+        const fs::path work = fs::canonical(folder.File("work"));
+        start = work / "start";
+        beside = work / "beside";
+        written = true;
+        for (const fs::path& drawing : { start / "data/plan.zhd", start / "sub/dir/plan.zhd", work / "plan.zhd" })
+            written = written && WriteColouredDrawing(drawing) && WriteImageBeside(drawing);
+    }
+
+    fs::path start;
+    fs::path beside;
+    bool written = false;
+};
+
+// Until the window's picture shows every colour; the last picture is kept.
+int WaitForColours(TXConnection& x, TChild& zuview, TXConnection::TWindow window, std::vector<QRgb> colours,
+                   const std::string& artefact_name)
+{
+    QImage picture;
+    const auto all_shown = [&] {
+        picture = x.Grab(window).convertToFormat(QImage::Format_RGB32);
+        std::vector<QRgb> missing = colours;
+        for (int y = 0; y < picture.height() && !missing.empty(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x_pixel = 0; x_pixel < picture.width(); ++x_pixel)
+                std::erase(missing, line[x_pixel] | 0xff000000u);
+        }
+        return missing.empty();
+    };
+    const int failed = WaitUntil(zuview, all_shown, "every element of the drawing in its colour", picture_wait);
+    SaveArtefact(picture, artefact_name);
+    return failed;
+}
+
+// The colours of the elements and of the picture they place; a drawing
+// opened through a link in another folder than the drawing's is in the
+// link's folder, where its picture is not.
+std::vector<QRgb> DrawingColours(bool beside_its_picture = true)
+{
+    std::vector<QRgb> colours(element_colours.begin(), element_colours.end());
+    if (beside_its_picture)
+        colours.push_back(image_colour);
+    return colours;
+}
+
+// The whole drawing shows and no message over it.
+int ShowsTheWholeDrawing(TXConnection& x, TDrawingRun& run, const std::string& artefact_name,
+                         bool beside_its_picture = true)
+{
+    if (const int failed
+        = WaitForColours(x, run.zuview, run.window, DrawingColours(beside_its_picture), artefact_name))
+        return failed;
+    if (x.FindWindow(TitleIs("Zuview")))
+        return Fail("a message shows over the drawing");
+    return 0;
+}
+
+// The menu's "更新(&R)" by its keys.
+int Update(TXConnection& x, TDrawingRun& run)
+{
+    x.Activate(run.window);
+    if (const int failed = WaitForKeys(x, run.zuview, run.window, "the main window"))
+        return failed;
+    x.TypeKeyWith(XK_Alt_L, XK_f);
+    if (const int failed = WaitForPopups(x, run.zuview, true, "the file menu to open"))
+        return failed;
+    x.TypeKey(XK_r);
+    return 0;
+}
+
+// zuview started in `start` on `name`, which gives `drawing` from there:
+// the caption names the drawing from the root, and the whole drawing
+// shows (its picture too when `drawing` is beside it); then `more`, and the
+// window closed.
+int OpensFrom(TXConnection& x, const TempDir& folder, const fs::path& start, const std::string& name,
+              const fs::path& drawing, const std::string& artefact,
+              const std::function<int(TDrawingRun& run)>& more = {}, bool beside_its_picture = true)
+{
+    std::printf("%s from %s\n", name.c_str(), start.string().c_str());
+    return RunOnDrawing(
+        x, folder, drawing, artefact + "_debug.log",
+        [&](TDrawingRun& run) {
+            return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact + ".png", beside_its_picture); },
+                               [&] { return more ? more(run) : 0; },
+                               [&] { return CloseAndExpectCleanEnd(x, run.zuview, run.window); } });
+        },
+        InFolderOnName(start, name));
+}
+
+int RelativeNamesOpen(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    if (!files.written)
+        return Fail("could not write the drawings");
+    const fs::path drawing = files.start / "data/plan.zhd";
+    // The drawing changes on the disk while it shows; "更新" reads it from
+    // its own folder, the program's current one by then.
+    const auto updates = [&](TDrawingRun& run) {
+        if (!WriteColouredDrawing(drawing, true))
+            return Fail("could not change the drawing");
+        std::vector<QRgb> colours = DrawingColours();
+        colours.push_back(added_colour);
+        return RunInTurn({ [&] { return Update(x, run); },
+                           [&] { return WaitForColours(x, run.zuview, run.window, colours, "names_updated.png"); } });
+    };
+    return RunInTurn({
+        [&] { return OpensFrom(x, folder, files.start, "data/plan.zhd", drawing, "names_data", updates); },
+        [&] { return OpensFrom(x, folder, files.beside, "../plan.zhd", files.beside / "../plan.zhd", "names_up"); },
+        [&] {
+            return OpensFrom(x, folder, files.start, "sub/dir/plan.zhd", files.start / "sub/dir/plan.zhd",
+                             "names_sub");
+        },
+    });
+}
+
+// The CAD program's data file, named relative to the starting folder, names
+// the drawing relative to that folder too.
+int ADataFileNamedRelativelyOpensItsDrawing(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    TZhdData data;
+    data.GetHeadPtr().SetFileName("data/plan.zhd");
+    fs::create_directories(files.start / "cad");
+    if (!files.written || data.SaveZhcText((files.start / "cad/zhc_temp.txt").string()) != TSaveStatus::Saved)
+        return Fail("could not write the drawing and the data file");
+    return OpensFrom(x, folder, files.start, "cad/zhc_temp.txt", files.start / "data/plan.zhd", "names_data_file");
+}
+
+// A name of each kind on the command line, relative to the starting folder.
+int EachKindOfNameIsOpenedOrTold(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    const fs::path& start = files.start;
+    fs::create_directories(start / "folder.zhd");
+    fs::create_directories(start / "cad");
+    if (!files.written || !MakeLink(start / "link.zhd", "data/plan.zhd") || !MakeLinkLoop(start / "loop.zhd")
+        || !MakeLink(start / "dangling.zhd", "missing.zhd") || !MakeFifo(start / "fifo.zhd")
+        || !MakeLink(start / "fifolink.zhd", "fifo.zhd") || !MakeSocket(start / "socket.zhd")
+        || !MakeFifo(start / "cad/zhc_temp.txt"))
+        return Fail("could not make the files of every kind");
+    std::vector<std::string> told { "loop.zhd", "dangling.zhd", "folder.zhd",      "fifo.zhd",
+                                    "fifolink.zhd", "socket.zhd", "cad/zhc_temp.txt" };
+    if (MakeNullDevice(start / "device.zhd"))
+        told.push_back("device.zhd");
+    else
+        std::printf("no device can be made here: left out\n");
+    if (const int failed = OpensFrom(x, folder, start, "link.zhd", start / "link.zhd", "names_link", {}, false))
+        return failed;
+    for (const std::string& name : told) {
+        std::printf("%s\n", name.c_str());
+        std::string artefact = "names_told_" + name + ".png";
+        std::replace(artefact.begin(), artefact.end(), '/', '_');
+        if (const int failed
+            = ReportsABadDrawing(x, folder, name, artefact, { "/usr/bin/env", "-C", start.string() }))
+            return failed;
+    }
+    return 0;
+}
+
+// zuview started in `start` without a drawing.
+TChild StartIn(const TempDir& folder, const fs::path& start)
+{
+    return TChild({ "/usr/bin/env", "-C", start.string(), ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+}
+
+// The main window of zuview started without a drawing, once its picture is
+// kept.
+std::optional<TXConnection::TFound> MainWindowWithoutADrawing(TXConnection& x, TChild& zuview,
+                                                              const std::string& artefact)
+{
+    if (!zuview.Started()) {
+        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+        return std::nullopt;
+    }
+    const std::optional<TXConnection::TFound> window = WaitForWindow(
+        x, zuview, [](const std::string& title) { return title.starts_with("Zuview "); }, "the main window");
+    if (!window || KeepPicture(x, window->window, artefact) != 0)
+        return std::nullopt;
+    return window;
+}
+
+// The file handed to the window was passed over in silence: the caption
+// names no drawing, and no message shows.
+int PassedOver(TXConnection& x, const std::string& what)
+{
+    if (x.FindWindow(Utf8(caption_prefix)) || x.FindWindow(TitleIs("Zuview")))
+        return Fail(what + " was not passed over in silence");
+    return 0;
+}
+
+// Once the caption names `drawing`, the whole drawing shows (its picture
+// too when `drawing` is beside it); then the window is closed.
+int ShowsItAndCloses(TXConnection& x, TChild& zuview, const fs::path& drawing, const std::string& artefact,
+                     bool beside_its_picture)
+{
+    const std::string caption = Utf8(caption_prefix) + drawing.string() + " (";
+    const std::optional<TXConnection::TFound> shown = WaitForWindow(
+        x, zuview, [&](const std::string& title) { return title.starts_with(caption); }, "the caption " + caption);
+    if (!shown)
+        return 1;
+    TDrawingRun run { std::move(zuview), shown->window };
+    return RunInTurn({ [&] { return ShowsTheWholeDrawing(x, run, artefact, beside_its_picture); },
+                       [&] { return CloseAndExpectCleanEnd(x, run.zuview, run.window); } });
+}
+
+int DroppedFilesOpenOrArePassedOver(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    const fs::path link = files.beside / "link.zhd";
+    const fs::path fifo = files.beside / "fifo.zhd";
+    if (!files.written || !MakeLink(link, files.start / "data/plan.zhd") || !MakeFifo(fifo))
+        return Fail("could not make the files to drop");
+    TChild zuview = StartIn(folder, files.start);
+    const std::optional<TXConnection::TFound> window = MainWindowWithoutADrawing(x, zuview, "names_before_drop.png");
+    if (!window)
+        return 1;
+    // On the middle of the window, over the drawing.
+    const QPoint middle = x.ScreenRect(window->window).center();
+    if (const int failed = RunInTurn({ [&] { return DropFiles(zuview, window->window, middle, { fifo }); },
+                                       [&] { return PassedOver(x, "the FIFO dropped"); },
+                                       [&] { return DropFiles(zuview, window->window, middle, { link }); } }))
+        return failed;
+    return ShowsItAndCloses(x, zuview, link, "names_dropped.png", false);
+}
+
+// The Open dialog by the menu's keys, in the starting folder: `name`, a
+// file of that folder, is typed and Enter takes it. A name the dialog lists
+// is offered as its completion, whose list Esc closes (and only the list)
+// before Enter; the dialog lists no FIFO, socket or device, and so offers
+// none, and Esc is never typed for one: the dialog goes only by Enter.
+int ChooseInTheOpenDialog(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const std::string& name,
+                          bool listed, const std::string& artefact)
+{
+    x.Activate(window);
+    if (const int failed = WaitForKeys(x, zuview, window, "the main window"))
+        return failed;
+    x.TypeKeyWith(XK_Alt_L, XK_f);
+    if (const int failed = WaitForPopups(x, zuview, true, "the file menu to open"))
+        return failed;
+    x.TypeKey(XK_o);
+    const std::optional<TXConnection::TFound> dialog
+        = WaitForWindow(x, zuview, TitleIs(Utf8(u8"開く")), "the Open dialog");
+    if (!dialog)
+        return 1;
+    if (const int failed = KeepPicture(x, dialog->window, artefact))
+        return failed;
+    x.Activate(dialog->window);
+    if (const int failed = WaitForKeys(x, zuview, dialog->window, "the Open dialog"))
+        return failed;
+    if (!x.TypeText(QString::fromStdString(name).toStdU32String()))
+        return Fail("the keymap has no spare key to type the file name on");
+    if (listed) {
+        if (const int failed = WaitForPopups(x, zuview, true, "the completion of " + name))
+            return failed;
+        x.TypeKey(XK_Escape);
+        if (const int failed = WaitForPopups(x, zuview, false, "the completions to go"))
+            return failed;
+    }
+    x.TypeKey(XK_Return);
+    return WaitWhileShown(x, zuview, TitleIs(Utf8(u8"開く")), "the Open dialog", window_wait);
+}
+
+int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    const fs::path& start = files.start;
+    const fs::path drawing = start / "here.zhd";
+    fs::create_directories(start / "folder.zhd");
+    if (!files.written || !WriteColouredDrawing(drawing) || !WriteImageBeside(drawing) || !MakeFifo(start / "fifo.zhd")
+        || !MakeSocket(start / "socket.zhd") || !MakeLinkLoop(start / "loop.zhd"))
+        return Fail("could not make the files of every kind");
+    MakeNullDevice(start / "device.zhd");
+    TChild zuview = StartIn(folder, start);
+    const std::optional<TXConnection::TFound> window = MainWindowWithoutADrawing(x, zuview, "names_before_open.png");
+    if (!window)
+        return 1;
+    const auto choose = [&](const std::string& name, bool listed, const std::string& artefact) {
+        return ChooseInTheOpenDialog(x, zuview, window->window, name, listed, artefact);
+    };
+    if (const int failed = RunInTurn({
+            [&] { return choose("fifo.zhd", false, "names_open_dialog.png"); },
+            [&] { return PassedOver(x, "the FIFO chosen"); },
+            [&] { return choose("here.zhd", true, "names_open_dialog_again.png"); },
+        }))
+        return failed;
+    return ShowsItAndCloses(x, zuview, drawing, "names_chosen.png", true);
+}
+
+} // namespace
+
+// Each part is a test of its own (CTest's smoke.names.<part>).
+int main(int argc, char** argv)
+{
+    return RunNamedPart(argc, argv, {
+        { "relative", RelativeNamesOpen },
+        { "data_file", ADataFileNamedRelativelyOpensItsDrawing },
+        { "kinds", EachKindOfNameIsOpenedOrTold },
+        { "drop", DroppedFilesOpenOrArePassedOver },
+        { "open_dialog", TheOpenDialogPassesOverAFifo },
+    });
+}

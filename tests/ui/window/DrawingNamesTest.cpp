@@ -1,0 +1,260 @@
+// The names a user hands the main window as a drawing: a name relative to
+// the folder the program started in opens that drawing, although opening it
+// makes the drawing's folder the current one, and every later use of the
+// name (the update button, the print title, the Open dialog's folder, the
+// settings) finds it; a name that leads to anything but a regular file
+// (a folder, a FIFO, a socket, a device, a link loop, a dangling link) opens
+// nothing, blocks nothing, and is told where the user named it on the
+// command line.
+
+#include "tests/ui/window/MainFormTestSupport.h"
+
+#include "controls/ToolbarButton97.h"
+#include "platform/FileSystem.h"
+#include "tests/support/SpecialFiles.h"
+#include "tests/support/InFolder.h"
+#include "tests/support/ScopedConfigFolder.h"
+#include "ui/window/DrawingOpener.h"
+
+#include <QUrl>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The drawings a user names, below the folder the program starts in; one
+// more beside that folder.
+class DrawingNamesTest : public ::testing::Test {
+protected:
+    DrawingNamesTest()
+    {
+        for (const char* folder : { "start/data", "start/sub/dir", "start/dir with space" })
+            fs::create_directories(temp.File(folder));
+        WriteCrossDrawing(temp, "start/data/plan.zhd");
+        WriteCrossDrawing(temp, "start/sub/dir/plan.zhd");
+        WriteCrossDrawing(temp, "start/dir with space/図面.zhd");
+        WriteCrossDrawing(temp, "plan.zhd");
+        fs::create_directory_symlink("start", temp.File("startlink"));
+    }
+
+    // The starting folder as the system names it (the temporary folder
+    // may lie behind a link).
+    fs::path Start() const { return fs::canonical(temp.File("start")); }
+
+    // Whether the window shows the drawing at `path`, whole, with its
+    // folder as the current one.
+    static void ExpectShown(TForm1& form, const fs::path& path)
+    {
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), path.string());
+        EXPECT_TRUE(form.windowTitle().startsWith(QtText(u8"Zuview Ver.1.00α4.36 - ") + PathText(path) + " "))
+            << form.windowTitle().toStdString();
+        EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), path.parent_path()));
+    }
+
+    ScopedConfigFolder config;
+    TScriptedDialogsInstalled dialogs;
+    TempDir temp;
+};
+
+// The CAD program's data file naming `drawing`, written at `path`.
+void WriteDataFile(const fs::path& path, const std::string& drawing)
+{
+    TZhdData data;
+    data.GetHeadPtr().SetFileName(Utf8ToSjis(drawing));
+    fs::create_directories(path.parent_path());
+    ASSERT_EQ(data.SaveZhcText(SjisPath(path)), TSaveStatus::Saved);
+}
+
+} // namespace
+
+// Started in a folder (or in a link to it) on a name relative to it, the
+// window shows the drawing the name gives from there, known by its name
+// from the root: the update button reads it again after the folder changed,
+// the print title and the image output's proposed file lie in its folder,
+// and the Open dialog starts there.
+TEST_F(DrawingNamesTest, ARelativeNameOpensTheDrawingItNamesWhereTheProgramStarted)
+{
+    struct Row {
+        fs::path start;
+        std::string name;
+        fs::path opened;
+    };
+    const fs::path start = Start();
+    const Row rows[] = {
+        { start, "data/plan.zhd", start / "data/plan.zhd" },
+        { start, "./data/./plan.zhd", start / "data/plan.zhd" },
+        { start, "sub/dir/plan.zhd", start / "sub/dir/plan.zhd" },
+        { start, "../plan.zhd", start / "../plan.zhd" },
+        { start, "dir with space/図面.zhd", start / "dir with space/図面.zhd" },
+        { start / "data", "plan.zhd", start / "data/plan.zhd" },
+        { start / "sub", "../data/plan.zhd", start / "sub/../data/plan.zhd" },
+        // Started through a link, the program is in the folder it leads to.
+        { temp.File("startlink"), "data/plan.zhd", start / "data/plan.zhd" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name + " from " + row.start.string());
+        const TInFolder in_start(row.start);
+        TForm1 form({ row.name });
+        form.show();
+        SettleView(form);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+        ExpectShown(form, row.opened);
+        EXPECT_EQ(form.Opener().PrintTitle(),
+                  Utf8ToSjis(Utf8Path(row.opened.parent_path()) + "/$$$" + Utf8Path(row.opened.filename())));
+        EXPECT_EQ(form.ImageOutput().ProposedName("bmp"),
+                  PathText(row.opened.parent_path()) + "/$$$" + PathText(row.opened.stem()) + ".bmp");
+
+        // The drawing changed on the disk: the update button reads it anew.
+        WriteCrossDrawing(temp, row.opened.string(), 5);
+        form.tbtn97Update->Click();
+        SettleView(form);
+        ExpectShown(form, row.opened);
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+
+        dialogs.script->proposals.clear();
+        form.tbtn97Open->Click();
+        ASSERT_EQ(dialogs.script->proposals.size(), 1);
+        EXPECT_EQ(dialogs.script->proposals[0], PathText(row.opened.parent_path()));
+        WriteCrossDrawing(temp, row.opened.string());
+    }
+}
+
+// The drawing last shown and the CAD settings file, kept in the settings by
+// names relative to the folder the program starts in, are the files those
+// names give from there, also once a drawing has moved the current folder.
+TEST_F(DrawingNamesTest, RelativeNamesInTheSettingsAreTakenFromTheStartingFolder)
+{
+    fs::create_directories(Start() / "cad");
+    temp.Write("start/cad/site.zhf", "REF_FILE=ref.txt\r\n");
+    fs::create_directories(TForm1::SettingsPath().parent_path());
+    std::ofstream(TForm1::SettingsPath()) << "[Files]\nEdit=\"data/plan.zhd\"\nZhf=\"cad/site.zhf\"\n";
+    const TInFolder in_start(Start());
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    EXPECT_EQ(form.Opener().CurrentDrawingPath(), (Start() / "data/plan.zhd").string());
+    EXPECT_EQ(form.Document()->GetInfoRegPtr().SettingsFilePath, SjisPath(Start() / "cad/site.zhf"));
+    form.tbtn97Update->Click();
+    SettleView(form);
+    ExpectShown(form, Start() / "data/plan.zhd");
+    form.tbtn97ZHF->Click();
+    ASSERT_FALSE(dialogs.script->proposals.isEmpty());
+    EXPECT_EQ(dialogs.script->proposals.back(), PathText(Start() / "cad"));
+}
+
+// Each kind of name on the command line: a link opens the drawing it leads
+// to under its own name; anything else is told and opens nothing, without
+// waiting on a FIFO or a device. The CAD program's data file names its
+// drawing from the folder the program started in, and one that is no
+// regular file names none.
+TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
+{
+    const fs::path start = Start();
+    const auto in = [&](const char* name) { return start / name; };
+    struct Row {
+        std::string argument;
+        // Made in the starting folder; false when it cannot be made here.
+        std::function<bool()> make;
+        // The drawing shown, or empty.
+        fs::path opened;
+        // The name told as one that cannot be opened, or empty.
+        fs::path told;
+    };
+    const auto fifo = [&](const fs::path& path) { return [path] { return MakeFifo(path); }; };
+    const auto folder = [&](const fs::path& path) { return [path] { return fs::create_directories(path); }; };
+    const auto loop = [&](const fs::path& path) { return [path] { return MakeLinkLoop(path); }; };
+    const auto device = [&](const fs::path& path) { return [path] { return MakeNullDevice(path); }; };
+    const auto data_file = [&](const fs::path& path, const std::string& drawing) {
+        return [path, drawing] {
+            WriteDataFile(path, drawing);
+            return true;
+        };
+    };
+    const Row rows[] = {
+        { "link.zhd", [&] { return MakeLink(in("link.zhd"), "data/plan.zhd"); }, in("link.zhd"), {} },
+        { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd") },
+        { "dangling.zhd", [&] { return MakeLink(in("dangling.zhd"), "missing.zhd"); }, {}, in("dangling.zhd") },
+        { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd") },
+        { "fifo.zhd", fifo(in("fifo.zhd")), {}, in("fifo.zhd") },
+        { "fifolink.zhd", [&] { return MakeFifo(in("fifo2.zhd")) && MakeLink(in("fifolink.zhd"), "fifo2.zhd"); },
+          {}, in("fifolink.zhd") },
+        { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd") },
+        { "device.zhd", device(in("device.zhd")), {}, in("device.zhd") },
+        { "cad/zhc_temp.txt", data_file(in("cad/zhc_temp.txt"), "data/plan.zhd"), in("data/plan.zhd"), {} },
+        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"), in("../plan.zhd"), {} },
+        { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd") },
+        { "fifo/zhc_temp.txt", [&] { return folder(in("fifo"))() && MakeFifo(in("fifo/zhc_temp.txt")); }, {},
+          in("fifo/zhc_temp.txt") },
+        { "folder/zhc_temp.txt", folder(in("folder/zhc_temp.txt")), {}, in("folder/zhc_temp.txt") },
+        { "loop/zhc_temp.txt", [&] { return folder(in("loop"))() && MakeLinkLoop(in("loop/zhc_temp.txt")); }, {},
+          in("loop/zhc_temp.txt") },
+        { "device/zhc_temp.txt", [&] { return folder(in("device"))() && MakeNullDevice(in("device/zhc_temp.txt")); },
+          {}, in("device/zhc_temp.txt") },
+    };
+    int tried = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.argument);
+        if (!row.make())
+            continue;
+        ++tried;
+        dialogs.script->messages.clear();
+        const TInFolder in_start(start);
+        TForm1 form({ row.argument });
+        form.show();
+        SettleView(form);
+        if (!row.opened.empty()) {
+            EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+            ExpectShown(form, row.opened);
+            continue;
+        }
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), "");
+        EXPECT_EQ(form.windowTitle(), QtText(u8"Zuview Ver.1.00α4.36"));
+        EXPECT_TRUE(fs::equivalent(fs::current_path(), start)) << "the folder stays";
+        EXPECT_EQ(dialogs.script->messages, QStringList { PathText(row.told) + QtText(u8" を開けません．") });
+    }
+    EXPECT_GE(tried, 12) << "only a device needs root";
+}
+
+// A drop and the Open dialog hand the window a name from the root; one that
+// leads to a regular file opens (a link under its own name), anything else
+// is passed over without a word, as a missing file is, and the drawing shown
+// stays.
+TEST_F(DrawingNamesTest, EachKindOfFileDroppedOrChosenInTheOpenDialog)
+{
+    const fs::path start = Start();
+    const fs::path link = start / "link.zhd";
+    ASSERT_TRUE(MakeLink(link, "data/plan.zhd"));
+    std::vector<fs::path> refused;
+    for (const char* name : { "fifo.zhd", "socket.zhd", "device.zhd", "loop.zhd", "dangling.zhd", "folder.zhd" })
+        refused.push_back(start / name);
+    MakeFifo(refused[0]);
+    MakeSocket(refused[1]);
+    MakeNullDevice(refused[2]);
+    MakeLinkLoop(refused[3]);
+    MakeLink(refused[4], "missing.zhd");
+    fs::create_directory(refused[5]);
+
+    TForm1 form({ (start / "sub/dir/plan.zhd").string() });
+    form.show();
+    SettleView(form);
+    for (const fs::path& path : refused) {
+        SCOPED_TRACE(path.filename().string());
+        form.DropFiles({ QUrl::fromLocalFile(PathText(path)) });
+        dialogs.script->file_names = { PathText(path) };
+        form.tbtn97Open->Click();
+        SettleView(form);
+        ExpectShown(form, start / "sub/dir/plan.zhd");
+    }
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
+
+    form.DropFiles({ QUrl::fromLocalFile(PathText(link)) });
+    SettleView(form);
+    ExpectShown(form, link);
+    dialogs.script->file_names = { PathText(temp.File("startlink/data/plan.zhd")) };
+    form.tbtn97Open->Click();
+    SettleView(form);
+    ExpectShown(form, temp.File("startlink/data/plan.zhd"));
+}
