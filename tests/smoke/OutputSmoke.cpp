@@ -774,14 +774,8 @@ public:
             return Fail("the save dialog came before the program was held while it prepared");
         if (!HasInk(held, state_label) || !HasInk(held, file_label))
             return Fail("the progress dialog held is not painted");
-        if (stop == TStop::Escape) {
-            if (const int failed = GiveKeysToProgress())
-                return failed;
-            x_.TypeKey(XK_Escape);
-        } else {
-            x_.RequestClose(progress_);
-        }
-        zuview_.Resume();
+        if (const int failed = StopAndLetGo(stop))
+            return failed;
         bool save_dialog_shown = false;
         const auto is_message = TitleIs(message_caption);
         const auto told = [&] {
@@ -796,6 +790,22 @@ public:
         if (const int failed = TheStopIsToldAndAnswered(lines, "stopped_" + how))
             return failed;
         return NothingWritten();
+    }
+
+    // The program held, the stop given to the progress dialog: Esc typed to
+    // it (the keys given it by the X server itself) or its close asked of
+    // the window manager; then the program let go.
+    int StopAndLetGo(TStop stop)
+    {
+        if (stop == TStop::Escape) {
+            if (const int failed = GiveKeysToProgress())
+                return failed;
+            x_.TypeKey(XK_Escape);
+        } else {
+            x_.RequestClose(progress_);
+        }
+        zuview_.Resume();
+        return 0;
     }
 
     // Esc in the save dialog stops the output as it does in the progress
@@ -847,14 +857,8 @@ public:
             return Fail("the program ended before it could be held");
         std::printf("held as the save dialog comes (%s): the save dialog %s\n", how.c_str(),
                     x_.FindWindow(IsSaveDialog) ? "shows" : "does not show");
-        if (stop == TStop::Escape) {
-            if (const int failed = GiveKeysToProgress())
-                return failed;
-            x_.TypeKey(XK_Escape);
-        } else {
-            x_.RequestClose(progress_);
-        }
-        zuview_.Resume();
+        if (const int failed = StopAndLetGo(stop))
+            return failed;
         const auto is_message = TitleIs(message_caption);
         if (!WaitForWindow(x_, zuview_, is_message, "the message that the output stopped"))
             return x_.FindWindow(IsSaveDialog) ? Fail("the save dialog stayed up after the stop") : 1;
