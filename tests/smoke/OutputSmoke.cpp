@@ -1761,6 +1761,18 @@ std::filesystem::path WriteLinesDrawing(const TempDir& folder, int count)
     return SaveDrawing(drawing, folder, "lines.zhd");
 }
 
+// A window manager started for the rest of the run (kept in `manager`),
+// and the print toolbar settled under it.
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output)
+{
+    std::optional<TChild> started = StartWindowManager(x, folder);
+    if (!started)
+        return 1;
+    manager.emplace(std::move(*started));
+    return output.SettleUnderTheWindowManager();
+}
+
 // An output of a million lines stopped while it prepares, by Esc and then
 // by the dialog's close, each told as a stop before anything was asked or
 // written; then Esc in the save dialog, told the same. The window manager
@@ -1772,13 +1784,7 @@ int AnOutputStoppedBeforeItsSaveDialogIsToldAsOne(TXConnection& x, const TempDir
     std::optional<TChild> manager;
     return RunOutput(x, folder, WriteLinesDrawing(folder, million_lines), lines_run, [&](TOutput& output) {
         return RunInTurn({
-            [&] {
-                std::optional<TChild> started = StartWindowManager(x, folder);
-                if (!started)
-                    return 1;
-                manager.emplace(std::move(*started));
-                return output.SettleUnderTheWindowManager();
-            },
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
             [&] { return output.StopWhilePreparing(TOutput::TStop::Escape); },
             [&] { return output.StopWhilePreparing(TOutput::TStop::Close); },
             [&] { return output.EscapeInTheSaveDialogIsAStop(); },
@@ -1812,13 +1818,7 @@ int AnOutputStoppedAsItsSaveDialogComesWritesNothing(TXConnection& x, const Temp
         x, folder, drawing, run,
         [&](TOutput& output) {
             return RunInTurn({
-                [&] {
-                    std::optional<TChild> started = StartWindowManager(x, folder);
-                    if (!started)
-                        return 1;
-                    manager.emplace(std::move(*started));
-                    return output.SettleUnderTheWindowManager();
-                },
+                [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
                 [&] { return output.PutAnOldFile(); },
                 [&] { return output.StopAsTheSaveDialogComes(TAt::Building, TStop::Escape); },
                 [&] { return output.StopAsTheSaveDialogComes(TAt::Building, TStop::Close); },
