@@ -21,8 +21,8 @@
 // dialog leaves the progress dialog its input) or comes while the image is
 // made or counted writes nothing, one while it is drawn stops the drawing
 // and the file is written with what was drawn, and one while the file is
-// written stops the writing, leaving no file. A file at the path is replaced only by a whole
-// new one.
+// written stops the writing, leaving no file. A file at the path is
+// replaced only by a whole new one.
 //
 // The element total counts each element of the list once for every part
 // of the image that draws it, all counted before the first is drawn; the

@@ -72,19 +72,21 @@ private:
     bool held_ = false;
 };
 
-// The dialog over the window a job runs in (TDialogOver::RunningJob): its
-// child, so that the window, modal as it is, does not block it, and
-// neither modal itself nor blocking the window. What the window took while
-// the dialog was built runs first: a stop closes the dialog before it
-// shows. Whether a file was chosen.
+// The dialog over the window a job runs in (TDialogOver::RunningJob),
+// whose child it is: the window, modal, does not block its own child, and
+// the dialog, not modal, leaves the window its input. Whether a file was
+// chosen.
 bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
 {
     QObject answer_watch;
     bool answered = false;
     QObject::connect(&dialog, &QDialog::finished, &answer_watch, [&answered] { answered = true; });
+    // What the window was given while the dialog was built is taken now: a
+    // stop closes the dialog before it shows.
     QCoreApplication::processEvents();
     if (!answered) {
         TEscapeNote escape(dialog);
+        // The Esc that closed the dialog is given to the window too.
         QObject::connect(&dialog, &QDialog::rejected, &escape, [&escape, &job_window] {
             if (!escape.Take())
                 return;

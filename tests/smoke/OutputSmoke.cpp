@@ -870,8 +870,8 @@ public:
         return NothingWritten();
     }
 
-    // Over the file that is there: the save dialog's Cancel button ends the
-    // output without a word. The progress dialog goes, and the job button
+    // Over the file that is there: the save dialog, which takes the keys as
+    // it shows, ends the output without a word on its Cancel button. The progress dialog goes, and the job button
     // opens the save dialog again with no message shown between (a message
     // comes before the window takes a click again); its close ends the
     // output so too. Nothing is written: the folder holds the files it
@@ -882,6 +882,10 @@ public:
         const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
         if (!save)
             return 1;
+        // It takes the keys as it shows, as a dialog that blocked the
+        // progress dialog did.
+        if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
+            return failed;
         const QImage picture = x_.Grab(save->window);
         SaveArtefact(picture, Artefact("save_dialog_to_cancel"));
         const std::optional<QPoint> cancel = CancelButtonIn(picture);
