@@ -426,19 +426,22 @@ bool IsSaveDialog(const std::string& title)
 }
 
 // The save dialog's Cancel button in its picture: the middle of its icon,
-// Qt's red cross, the only red in the dialog's lower right quarter, where
-// its buttons stand; nothing when the picture shows none.
+// Qt's red cross of some 8 to 24 pixels, the only red in the dialog's
+// lower right quarter, where its buttons stand; nothing when the picture
+// shows none (the dialog has not painted itself yet).
 std::optional<QPoint> CancelButtonIn(const QImage& save_dialog)
 {
     QRect cross;
     for (int y = save_dialog.height() / 2; y < save_dialog.height(); ++y) {
         for (int x = save_dialog.width() / 2; x < save_dialog.width(); ++x) {
             const QRgb pixel = save_dialog.pixel(x, y);
-            if (qRed(pixel) > 180 && qGreen(pixel) < 100 && qBlue(pixel) < 100)
+            // Drawn smooth: its edges are darker reds.
+            if (qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60)
                 cross |= QRect(x, y, 1, 1);
         }
     }
-    if (cross.isEmpty())
+    const auto icon_sized = [](int pixels) { return pixels >= 8 && pixels <= 24; };
+    if (!icon_sized(cross.width()) || !icon_sized(cross.height()))
         return std::nullopt;
     return cross.center();
 }
@@ -886,11 +889,18 @@ public:
         // progress dialog did.
         if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
             return failed;
-        const QImage picture = x_.Grab(save->window);
+        // Mapped, it may not have painted itself yet.
+        QImage picture;
+        std::optional<QPoint> cancel;
+        const auto painted = [&] {
+            picture = x_.Grab(save->window);
+            cancel = CancelButtonIn(picture);
+            return cancel.has_value();
+        };
+        const int shown = WaitUntil(zuview_, painted, "the save dialog's Cancel button", window_wait, film_step);
         SaveArtefact(picture, Artefact("save_dialog_to_cancel"));
-        const std::optional<QPoint> cancel = CancelButtonIn(picture);
-        if (!cancel)
-            return Fail("the save dialog shows no Cancel button's icon");
+        if (shown)
+            return shown;
         if (const int failed = ClickAt(x_, zuview_, save->window, *cancel, "the save dialog"))
             return failed;
         const auto is_message = TitleIs(message_caption);
