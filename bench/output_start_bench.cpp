@@ -14,6 +14,12 @@
 //   end, the working copy let go. "first_paint_ms" and "save_dialog_ms"
 //   say when each came after the click. Each figure is the worst of the
 //   iterations; "save_dialog_median_ms" is the median.
+//   With Qt's own save dialog (the second argument 1), shown over the
+//   progress dialog as the program shows it and cancelled once it has the
+//   keys: "keys_ms" from the job's asking for the file to the save dialog
+//   with the keys, and "gap_build_ms" the longest time between two runs of
+//   the events meanwhile, which is how long a stop given as the save
+//   dialog is built waits before it is taken.
 // - BM_CopyDrawing: the working copy's copy alone, at 10^4, 10^5 and 10^6
 //   elements, in one go and with the pulse the dialog runs the events
 //   with.
@@ -36,8 +42,10 @@
 #include "ui/print/Printing.h"
 #include "ui/window/MainForm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -65,10 +73,12 @@ TImageOutputSettings SmallFrame()
     return settings;
 }
 
-// The save dialog notes when it was asked for and is cancelled; messages
-// are answered with OK.
+// The save dialog notes when it was asked for and is cancelled at once,
+// or, `qt_dialog`, is Qt's own, cancelled by the benchmark; messages are
+// answered with OK.
 class TNotingDialogs : public TDialogService {
 public:
+    explicit TNotingDialogs(bool qt_dialog) : qt_dialog_(qt_dialog) {}
     std::optional<Clock::time_point> asked;
 
     QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
@@ -78,12 +88,16 @@ public:
     }
 
 protected:
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         TDialogOver over) override
     {
         if (!asked)
             asked = Clock::now();
-        return {};
+        return qt_dialog_ ? TDialogService::SaveFileName(parent, caption, folder, filter, over) : QString();
     }
+
+private:
+    bool qt_dialog_;
 };
 
 // The dialog's first paint.
@@ -134,6 +148,7 @@ double Milliseconds(Clock::time_point from, Clock::time_point to)
 void BM_OutputUntilTheSaveDialog(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
+    const bool qt_dialog = state.range(1) != 0;
     std::unique_ptr<TForm1> form = bench::OpenForm(state, bench::DrawingFile("mix", count, GenerateRenderMixDrawing));
     if (!form)
         return;
@@ -147,14 +162,21 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
         return output(copy);
     };
     form->Printing().ReplaceJobLinksForTest(job_links);
-    auto dialogs = std::make_unique<TNotingDialogs>();
+    auto dialogs = std::make_unique<TNotingDialogs>(qt_dialog);
     TNotingDialogs& noting = *dialogs;
     SetDialogService(std::move(dialogs));
 
     std::vector<Clock::time_point> runs;
+    std::optional<Clock::time_point> keys;
     QTimer every_run;
     every_run.setInterval(0);
-    QObject::connect(&every_run, &QTimer::timeout, [&runs] { runs.push_back(Clock::now()); });
+    QObject::connect(&every_run, &QTimer::timeout, [&runs, &keys] {
+        runs.push_back(Clock::now());
+        if (auto* save_dialog = qobject_cast<QFileDialog*>(QApplication::activeWindow())) {
+            keys = runs.back();
+            save_dialog->reject();
+        }
+    });
     std::map<const char*, double> worst;
     std::vector<double> to_save_dialog;
     const auto keep_worst = [&worst](const char* name, std::optional<double> value) {
@@ -166,17 +188,22 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
         runs.reserve(1 << 16);
         job_began.reset();
         noting.asked.reset();
+        keys.reset();
         const TFirstPaint paint(form->PrintAbortDialog());
         every_run.start();
         const Clock::time_point click = Clock::now();
         form->OutputImage();
         const Clock::time_point returned = Clock::now();
         every_run.stop();
-        if (!paint.at || !job_began || !noting.asked) {
+        if (!paint.at || !job_began || !noting.asked || (qt_dialog && !keys)) {
             state.SkipWithError("the job did not reach its save dialog");
             break;
         }
         const Clock::time_point asked = *noting.asked;
+        if (keys) {
+            keep_worst("keys_ms", Milliseconds(asked, *keys));
+            keep_worst("gap_build_ms", LongestGap(runs, asked, *keys));
+        }
         keep_worst("first_paint_ms", Milliseconds(click, *paint.at));
         keep_worst("save_dialog_ms", Milliseconds(click, asked));
         to_save_dialog.push_back(Milliseconds(click, asked));
@@ -192,7 +219,10 @@ void BM_OutputUntilTheSaveDialog(benchmark::State& state)
     state.counters["save_dialog_median_ms"] = bench::Median(to_save_dialog);
     SetDialogService(nullptr);
 }
-BENCHMARK(BM_OutputUntilTheSaveDialog)->Arg(20000)->Arg(200000)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputUntilTheSaveDialog)
+    ->ArgsProduct({ { 20000, 200000, 1000000 }, { 0, 1 } })
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The working copy's copy of the drawing, as the progress dialog makes it,
 // in one go and with the pulse it runs the events with (the events of an

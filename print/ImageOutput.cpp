@@ -215,14 +215,19 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         return finish(TImageOutputResult::TooLarge);
     timer.LogLap(u8"#output ：%.8f秒");
 
-    // The save dialog takes the keys once it shows: an Esc meant for the
-    // progress dialog until then is taken now, and asks for no file.
+    // A stop before the file is chosen asks for none, or closes the save
+    // dialog, which leaves the progress dialog its input: nothing is
+    // written. One taken now asks for no file.
+    const auto stopped_before_the_file = [&] {
+        outcome.aborted = true;
+        return finish(TImageOutputResult::Stopped);
+    };
     host.job.process_messages();
     if (TakeAbort(info))
-        return finish(TImageOutputResult::Stopped);
+        return stopped_before_the_file();
     const std::optional<std::filesystem::path> file = host.choose_file(settings.Extension);
     if (!file)
-        return finish(TImageOutputResult::Cancelled);
+        return TakeAbort(info) ? stopped_before_the_file() : finish(TImageOutputResult::Cancelled);
     outcome.file = *file;
     std::error_code no_throw;
     outcome.file_existed = std::filesystem::exists(*file, no_throw);

@@ -17,11 +17,12 @@
 //
 // Every stage runs the events as it goes (ProcessPendingMessages, which
 // the progress dialog hooks) and looks at the abort flag: an abort before
-// the save dialog asks for no file, one while the image is made or counted
-// writes nothing, one while it is drawn stops the drawing and the file is
-// written with what was drawn, and one while the file is written stops the
-// writing, leaving no file. A file at the path is replaced only by a whole
-// new one.
+// the save dialog asks for no file, one that closes it (the host's save
+// dialog leaves the progress dialog its input) or comes while the image is
+// made or counted writes nothing, one while it is drawn stops the drawing
+// and the file is written with what was drawn, and one while the file is
+// written stops the writing, leaving no file. A file at the path is
+// replaced only by a whole new one.
 //
 // The element total counts each element of the list once for every part
 // of the image that draws it, all counted before the first is drawn; the
@@ -45,7 +46,8 @@ class TZhdData;
 enum class TImageOutputResult {
     // The file was written; also after an abort, with what was drawn.
     Written,
-    // The save dialog was cancelled: nothing drawn or written.
+    // The save dialog was cancelled: nothing drawn or written, and nothing
+    // to tell.
     Cancelled,
     // The size cannot be made: nothing allocated, drawn or written.
     TooLarge,
@@ -56,9 +58,9 @@ enum class TImageOutputResult {
     // system of its folder has free: nothing counted, drawn or written.
     OverFileSizeLimit,
     OverFreeSpace,
-    // The abort came before the file was asked for, before anything was
-    // drawn, or while the file was written: nothing was written, and a file
-    // at the path is as it was.
+    // The abort came before the file was chosen (it closed the save
+    // dialog), before anything was drawn, or while the file was written:
+    // nothing was written, and a file at the path is as it was.
     Stopped,
 };
 
@@ -89,7 +91,8 @@ struct TImageOutputHost {
     // as for printing; the displayed document is not touched.
     TPrintJobHost job;
     // The save dialog for the extension ("bmp" ...): the chosen file, with
-    // the extension of the type; nothing when cancelled.
+    // the extension of the type; nothing when cancelled, or closed by an
+    // abort (the job then finds the abort flag set).
     std::function<std::optional<std::filesystem::path>(const std::string& extension)> choose_file;
     // Shows the chosen file in the progress dialog.
     std::function<void(const std::filesystem::path& file)> show_file;

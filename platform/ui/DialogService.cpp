@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPageSetupDialog>
@@ -24,11 +28,86 @@ QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox
 
 namespace {
 
+// Notes an Esc given to the dialog from its press until Qt has handled it:
+// Qt rejects a dialog as it handles the key (in the dialog's own key
+// handler, or in its list's), so a rejection while the note holds was the
+// Esc's. An Esc another window takes (the name's completion list) is not
+// the dialog's.
+class TEscapeNote : public QObject {
+public:
+    explicit TEscapeNote(const QWidget& dialog)
+        : dialog_(dialog)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TEscapeNote() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TEscapeNote(const TEscapeNote&) = delete;
+    TEscapeNote& operator=(const TEscapeNote&) = delete;
+
+    // Whether the note holds; it holds once only.
+    bool Take()
+    {
+        const bool held = held_;
+        held_ = false;
+        return held;
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (held_ || event->type() != QEvent::KeyPress
+            || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
+            return false;
+        const auto* widget = qobject_cast<const QWidget*>(receiver);
+        if (widget == nullptr || widget->window() != &dialog_)
+            return false;
+        held_ = true;
+        // Posted: it runs once the key has been handled.
+        QMetaObject::invokeMethod(this, [this] { held_ = false; }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QWidget& dialog_;
+    bool held_ = false;
+};
+
+// The dialog over the window a job runs in (TDialogOver::RunningJob),
+// whose child it is: the window, modal, does not block its own child, and
+// the dialog, not modal, leaves the window its input. Whether a file was
+// chosen.
+bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
+{
+    QObject answer_watch;
+    bool answered = false;
+    QObject::connect(&dialog, &QDialog::finished, &answer_watch, [&answered] { answered = true; });
+    // What the window was given while the dialog was built is taken now: a
+    // stop closes the dialog before it shows.
+    QCoreApplication::processEvents();
+    if (!answered) {
+        TEscapeNote escape(dialog);
+        // The Esc that closed the dialog is given to the window too.
+        QObject::connect(&dialog, &QDialog::rejected, &escape, [&escape, &job_window] {
+            if (!escape.Take())
+                return;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&job_window, &key);
+        });
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        if (!answered)
+            loop.exec(QEventLoop::DialogExec);
+    }
+    return dialog.result() == QDialog::Accepted;
+}
+
 // Qt's own file dialog, never the desktop's, which speaks the machine's
 // language; with the size and date columns in the program's locale. The
 // chosen files, none when cancelled.
 QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
-                        QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options)
+                        QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options,
+                        TDialogOver over = TDialogOver::Window)
 {
     QFileDialog dialog(parent, caption, folder, filter);
     dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
@@ -36,7 +115,10 @@ QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& 
     dialog.setAcceptMode(accept);
     // The dialog takes the proxy as its child.
     dialog.setProxyModel(new TFileDialogColumns(&dialog));
-    if (dialog.exec() != QDialog::Accepted)
+    const bool chosen = over == TDialogOver::RunningJob && parent != nullptr
+        ? ExecOverRunningJob(dialog, *parent)
+        : dialog.exec() == QDialog::Accepted;
+    if (!chosen)
         return {};
     return dialog.selectedFiles();
 }
@@ -57,12 +139,12 @@ QStringList TDialogService::OpenFileNames(QWidget* parent, const QString& captio
 }
 
 QString TDialogService::SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                     const QString& filter)
+                                     const QString& filter, TDialogOver over)
 {
     // ChooseFileToWrite asks about an existing file once it knows the name
     // that is really written (an extension may still be changed).
     return ChooseFiles(parent, caption, folder, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave,
-                       QFileDialog::DontConfirmOverwrite)
+                       QFileDialog::DontConfirmOverwrite, over)
         .value(0);
 }
 
@@ -130,11 +212,11 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 }
 
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
-                          const std::function<QString(const QString&)>& written)
+                          const std::function<QString(const QString&)>& written, TDialogOver over)
 {
     QString proposed = proposal;
     for (;;) {
-        const QString chosen = DialogService().SaveFileName(parent, caption, proposed, filter);
+        const QString chosen = DialogService().SaveFileName(parent, caption, proposed, filter, over);
         if (chosen.isEmpty())
             return {};
         const QString file = written ? written(chosen) : chosen;

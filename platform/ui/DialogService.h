@@ -15,6 +15,20 @@
 class QPrinter;
 class QWidget;
 
+// What a save dialog is shown over.
+enum class TDialogOver {
+    // A window: the dialog blocks it, and every other, until it is
+    // answered.
+    Window,
+    // The modal window a job runs in (its progress dialog), which keeps its
+    // own input while the dialog shows: the job's stop is taken at any
+    // moment, from the first run of the events after the dialog was built,
+    // and the window closes the dialogs over it as it takes it. An Esc that
+    // closes the dialog is the job window's Esc too: the user may have
+    // meant it for that window an instant before the dialog came over it.
+    RunningJob,
+};
+
 class TDialogService {
 public:
     virtual ~TDialogService() = default;
@@ -45,9 +59,10 @@ protected:
     // save goes through ChooseFileToWrite, which asks that of the file that
     // is really written.
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
-                                 const QString& filter);
+                                 const QString& filter, TDialogOver over);
     friend QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal,
-                                     const QString& filter, const std::function<QString(const QString&)>& written);
+                                     const QString& filter, const std::function<QString(const QString&)>& written,
+                                     TDialogOver over);
 };
 
 // The service in use; Qt's dialogs until another is installed.
@@ -61,9 +76,11 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 // declined, the dialog comes again, proposing that file. A name that is no
 // regular file (a folder, a FIFO, a socket, a device, a link loop) is taken
 // without the question: the save refuses it as a file it cannot write.
-// Empty when the dialog is cancelled.
+// Empty when the dialog is cancelled. The dialog is shown over `parent` as
+// `over` says; the question always blocks every window.
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
-                          const std::function<QString(const QString&)>& written = {});
+                          const std::function<QString(const QString&)>& written = {},
+                          TDialogOver over = TDialogOver::Window);
 
 // True when no file is at the path, or the user agrees to replace it: the
 // question every save asks before it replaces a file. A name that is no

@@ -643,6 +643,50 @@ TEST_F(ImageOutput, ACancelledSaveDialogWritesNothingAndEndsNormally)
     EXPECT_EQ(Info().LineWidthDisplay, 0);
 }
 
+// A stop before the file is chosen, taken at the run of the events before
+// the save dialog or as it closed the save dialog (which then gives no
+// file), writes nothing and is told as a stop; a cancel alone is none.
+TEST_F(ImageOutput, AStopBeforeTheFileIsChosenIsAStopAndACancelIsNot)
+{
+    using R = TImageOutputResult;
+    const struct {
+        const char* when;
+        bool stop_before_the_dialog;
+        bool stop_closes_the_dialog;
+        R result;
+        bool aborted;
+        int asked;
+    } cases[] = {
+        { "before the save dialog", true, false, R::Stopped, true, 0 },
+        { "closing the save dialog", false, true, R::Stopped, true, 1 },
+        { "save dialog cancelled", false, false, R::Cancelled, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        asked = 0;
+        cancel = true;
+        bool given = false;
+        host.job.process_messages = [&] {
+            if (c.stop_before_the_dialog && !given)
+                Info().AbortFlag = 1;
+            given = true;
+        };
+        const auto choose = host.choose_file;
+        host.choose_file = [&](const std::string& extension) {
+            if (c.stop_closes_the_dialog)
+                Info().AbortFlag = 1;
+            return choose(extension);
+        };
+        const TImageOutputOutcome outcome = Output(Settings("bmp", 24));
+        host.choose_file = choose;
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.aborted, c.aborted);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(Info().AbortFlag, 0);
+        EXPECT_EQ(temp.FileNames(), std::vector<std::string> { "photo.bmp" });
+    }
+}
+
 // The counters the progress dialog shows go up from 0 to their total and
 // never back: the element total is known before the first element is
 // drawn, and a banded image counts each element once for every band it is

@@ -100,6 +100,21 @@
 //   written. The same with the window manager's close of the dialog.
 // - Esc in the save dialog is told as the same stop.
 //
+// Under a window manager, the program started from a folder of its own,
+// over a file that is there, a plan of some 20,000 elements and the
+// million lines:
+//
+// - Esc typed to the progress dialog, and the window manager's close of
+//   it, given while the program is held as the job builds its save dialog
+//   (the log says the job asks for its file) and as the save dialog shows
+//   on the screen, before the program has taken it in: the output stops,
+//   the message that it stopped shows with no save dialog up, and the file
+//   stays as it was, with no temporary file beside it.
+// - For the plan, the save dialog's Cancel (Tab to its second button,
+//   Space) and its close end the output without a word: the job button
+//   opens the save dialog again with no message between. Esc in it stops
+//   the output, told.
+//
 // Each run is a test of its own.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
@@ -276,6 +291,17 @@ constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_ou
 // The rows of the plan for it and for the plan's stages, some 16 elements
 // each.
 constexpr int large_plan_rows = 400;
+// The plan of some 20,000 elements, and the runs that stop its output and
+// that of the million lines as the save dialog comes, at 50 dpi, over a
+// file that is there.
+constexpr int twenty_thousand_rows = 1250;
+constexpr TOutputRun save_dialog_stop_run { "smoke-save-dialog-stop.bmp", typed_size, 0,
+                                            "zuview_save_dialog_stop_" };
+constexpr TOutputRun lines_save_dialog_stop_run { "smoke-lines-save-dialog-stop.bmp", typed_size, 0,
+                                                  "zuview_lines_save_dialog_stop_" };
+// What the job logs as it goes to ask for its file: the save dialog is
+// built next.
+constexpr char8_t asking_for_the_file[] = u8"#output ：";
 // 300 dpi: "50", "72", "96", "150", "200", "240", "266", "300".
 constexpr int limited_dpi_steps_down = 7;
 constexpr TOutputRun limited_bmp_run { "smoke-limited.bmp", typed_size, limited_dpi_steps_down,
@@ -430,6 +456,38 @@ constexpr int caption_gap = 8;
 bool IsSaveDialog(const std::string& title)
 {
     return title == Utf8(u8"ファイル出力");
+}
+
+// The save dialog's Cancel button in its picture: the middle of its icon,
+// Qt's red cross of some 8 to 24 pixels, the only red in the dialog's
+// lower right quarter, where its buttons stand; nothing when the picture
+// shows none (the dialog has not painted itself yet).
+std::optional<QPoint> CancelButtonIn(const QImage& save_dialog)
+{
+    QRect cross;
+    for (int y = save_dialog.height() / 2; y < save_dialog.height(); ++y) {
+        for (int x = save_dialog.width() / 2; x < save_dialog.width(); ++x) {
+            const QRgb pixel = save_dialog.pixel(x, y);
+            // Drawn smooth: its edges are darker reds.
+            if (qRed(pixel) > qGreen(pixel) + 60 && qRed(pixel) > qBlue(pixel) + 60)
+                cross |= QRect(x, y, 1, 1);
+        }
+    }
+    const auto icon_sized = [](int pixels) { return pixels >= 8 && pixels <= 24; };
+    if (!icon_sized(cross.width()) || !icon_sized(cross.height()))
+        return std::nullopt;
+    return cross.center();
+}
+
+// The names of the files in the file's folder, sorted.
+std::vector<std::string> FilesBeside(const std::filesystem::path& file)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The square drawing below, with `solids` solids over the whole square, in
@@ -755,14 +813,8 @@ public:
             return Fail("the save dialog came before the program was held while it prepared");
         if (!HasInk(held, state_label) || !HasInk(held, file_label))
             return Fail("the progress dialog held is not painted");
-        if (stop == TStop::Escape) {
-            if (const int failed = GiveKeysToProgress())
-                return failed;
-            x_.TypeKey(XK_Escape);
-        } else {
-            x_.RequestClose(progress_);
-        }
-        zuview_.Resume();
+        if (const int failed = StopAndLetGo(stop))
+            return failed;
         bool save_dialog_shown = false;
         const auto is_message = TitleIs(message_caption);
         const auto told = [&] {
@@ -779,6 +831,22 @@ public:
         return NothingWritten();
     }
 
+    // The program held, the stop given to the progress dialog: Esc typed to
+    // it (the keys given it by the X server itself) or its close asked of
+    // the window manager; then the program let go.
+    int StopAndLetGo(TStop stop)
+    {
+        if (stop == TStop::Escape) {
+            if (const int failed = GiveKeysToProgress())
+                return failed;
+            x_.TypeKey(XK_Escape);
+        } else {
+            x_.RequestClose(progress_);
+        }
+        zuview_.Resume();
+        return 0;
+    }
+
     // Esc in the save dialog stops the output as it does in the progress
     // dialog: the message that it stopped shows, and nothing is written.
     int EscapeInTheSaveDialogIsAStop()
@@ -793,11 +861,123 @@ public:
         return NothingWritten();
     }
 
-    // No file at the output's path, and the progress dialog gone.
+    // Where a stop is given as the save dialog comes: while the job builds
+    // it (held as soon as the log says that the job asks for its file), or
+    // as the window manager puts it on the screen (held as soon as it shows
+    // there, before the program has taken it in).
+    enum class TAtSaveDialog { Building, Shown };
+
+    // Over the file that is there: the job button, the program held at the
+    // moment, Esc typed to the progress dialog or its close asked of the
+    // window manager meanwhile, and the program let go. The output stops:
+    // the message that nothing was written shows with no save dialog up,
+    // and the file stays as it was, with no temporary file beside it.
+    int StopAsTheSaveDialogComes(TAtSaveDialog moment, TStop stop)
+    {
+        const std::string how = std::string(moment == TAtSaveDialog::Building ? "building_" : "shown_")
+            + (stop == TStop::Escape ? "escape" : "closed");
+        if (const int failed = ClickTheJobButton())
+            return failed;
+        if (const int failed = FindTheProgressDialog())
+            return failed;
+        const std::string asking = Utf8(asking_for_the_file);
+        const auto asks = [&] {
+            const std::vector<std::string> lines = log_.NewLines();
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(asking) != std::string::npos; });
+        };
+        const auto shows = [&] { return x_.FindWindow(IsSaveDialog).has_value(); };
+        const int reached = moment == TAtSaveDialog::Building
+            ? WaitUntil(zuview_, asks, "the job to ask for its file", job_wait, film_step)
+            : WaitUntil(zuview_, shows, "the save dialog", job_wait, film_step);
+        if (reached)
+            return reached;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        std::printf("held as the save dialog comes (%s): the save dialog %s\n", how.c_str(),
+                    x_.FindWindow(IsSaveDialog) ? "shows" : "does not show");
+        if (const int failed = StopAndLetGo(stop))
+            return failed;
+        const auto is_message = TitleIs(message_caption);
+        if (!WaitForWindow(x_, zuview_, is_message, "the message that the output stopped"))
+            return x_.FindWindow(IsSaveDialog) ? Fail("the save dialog stayed up after the stop") : 1;
+        if (x_.FindWindow(IsSaveDialog))
+            return Fail("the save dialog is up beside the message that the output stopped");
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines, "stopped_" + how))
+            return failed;
+        return NothingWritten();
+    }
+
+    // Over the file that is there: the save dialog, which takes the keys as
+    // it shows, ends the output without a word on its Cancel button. The progress dialog goes, and the job button
+    // opens the save dialog again with no message shown between (a message
+    // comes before the window takes a click again); its close ends the
+    // output so too. Nothing is written: the folder holds the files it
+    // held, the one that was there as it was.
+    int CancelInTheSaveDialogIsQuiet()
+    {
+        const std::vector<std::string> files = FilesBeside(output_file_);
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        // It takes the keys as it shows, as a dialog that blocked the
+        // progress dialog did.
+        if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
+            return failed;
+        // Mapped, it may not have painted itself yet.
+        QImage picture;
+        std::optional<QPoint> cancel;
+        const auto painted = [&] {
+            picture = x_.Grab(save->window);
+            cancel = CancelButtonIn(picture);
+            return cancel.has_value();
+        };
+        const int shown = WaitUntil(zuview_, painted, "the save dialog's Cancel button", window_wait, film_step);
+        SaveArtefact(picture, Artefact("save_dialog_to_cancel"));
+        if (shown)
+            return shown;
+        if (const int failed = ClickAt(x_, zuview_, save->window, *cancel, "the save dialog"))
+            return failed;
+        const auto is_message = TitleIs(message_caption);
+        bool told = false;
+        const auto gone = [&] {
+            told = told || x_.FindWindow(is_message).has_value();
+            return !x_.FindWindow(TitleIs(Utf8(progress_caption))) && !x_.FindWindow(IsSaveDialog);
+        };
+        if (const int failed = WaitUntil(zuview_, gone, "the output to end", job_wait, film_step))
+            return failed;
+        const std::optional<TXConnection::TFound> again = JobButtonOpensTheSaveDialog();
+        if (told || x_.FindWindow(is_message))
+            return Fail("a message was shown after the save dialog's Cancel");
+        if (!again)
+            return 1;
+        if (const int failed = KeepPicture(x_, again->window, Artefact("save_dialog_again")))
+            return failed;
+        x_.RequestClose(again->window);
+        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+            return failed;
+        if (const int failed
+            = WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait))
+            return failed;
+        if (x_.FindWindow(is_message))
+            return Fail("a message was shown after the save dialog's close");
+        if (FilesBeside(output_file_) != files)
+            return Fail("a cancelled output wrote a file");
+        return TheOldFileStaysAlone();
+    }
+
+    // Nothing written: no file at the output's path, or the file that was
+    // there as it was, with no temporary file beside it; and the progress
+    // dialog gone.
     int NothingWritten()
     {
-        if (std::filesystem::exists(output_file_))
+        if (had_old_file_) {
+            if (const int failed = TheOldFileStaysAlone())
+                return failed;
+        } else if (std::filesystem::exists(output_file_)) {
             return Fail("the stopped output wrote " + output_file_.string());
+        }
         return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
     }
 
@@ -1830,6 +2010,18 @@ std::filesystem::path WriteLinesDrawing(const TempDir& folder, int count)
     return SaveDrawing(drawing, folder, "lines.zhd");
 }
 
+// A window manager started for the rest of the run (kept in `manager`),
+// and the print toolbar settled under it.
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output)
+{
+    std::optional<TChild> started = StartWindowManager(x, folder);
+    if (!started)
+        return 1;
+    manager.emplace(std::move(*started));
+    return output.SettleUnderTheWindowManager();
+}
+
 // An output of a million lines stopped while it prepares, by Esc and then
 // by the dialog's close, each told as a stop before anything was asked or
 // written; then Esc in the save dialog, told the same. The window manager
@@ -1841,18 +2033,52 @@ int AnOutputStoppedBeforeItsSaveDialogIsToldAsOne(TXConnection& x, const TempDir
     std::optional<TChild> manager;
     return RunOutput(x, folder, WriteLinesDrawing(folder, million_lines), lines_run, [&](TOutput& output) {
         return RunInTurn({
-            [&] {
-                std::optional<TChild> started = StartWindowManager(x, folder);
-                if (!started)
-                    return 1;
-                manager.emplace(std::move(*started));
-                return output.SettleUnderTheWindowManager();
-            },
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
             [&] { return output.StopWhilePreparing(TOutput::TStop::Escape); },
             [&] { return output.StopWhilePreparing(TOutput::TStop::Close); },
             [&] { return output.EscapeInTheSaveDialogIsAStop(); },
         });
     });
+}
+
+// The program started from a folder of its own, neither the drawing's nor
+// the build's.
+std::vector<std::string> FromAnotherFolder(const TempDir& folder)
+{
+    const std::filesystem::path elsewhere = folder.File("elsewhere");
+    std::filesystem::create_directory(elsewhere);
+    return { "/bin/sh", "-c", "cd '" + elsewhere.string() + "' && exec \"$0\" \"$@\"" };
+}
+
+// Over a file that is there, under a window manager, the program started
+// from another folder: the output stopped by Esc and by the window
+// manager's close of the progress dialog, each while the save dialog is
+// built and as it shows, is told as a stop that wrote nothing; the save
+// dialog's Cancel and its close end the output without a word; Esc in the
+// save dialog is a stop.
+int AnOutputStoppedAsItsSaveDialogComesWritesNothing(TXConnection& x, const TempDir& folder,
+                                                      const std::filesystem::path& drawing, const TOutputRun& run,
+                                                      bool in_the_save_dialog)
+{
+    std::optional<TChild> manager;
+    using TAt = TOutput::TAtSaveDialog;
+    using TStop = TOutput::TStop;
+    return RunOutput(
+        x, folder, drawing, run,
+        [&](TOutput& output) {
+            return RunInTurn({
+                [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+                [&] { return output.PutAnOldFile(); },
+                [&] { return output.StopAsTheSaveDialogComes(TAt::Building, TStop::Escape); },
+                [&] { return output.StopAsTheSaveDialogComes(TAt::Building, TStop::Close); },
+                [&] { return output.StopAsTheSaveDialogComes(TAt::Shown, TStop::Escape); },
+                [&] { return output.StopAsTheSaveDialogComes(TAt::Shown, TStop::Close); },
+                [&] { return in_the_save_dialog ? output.CancelInTheSaveDialogIsQuiet() : 0; },
+                [&] { return in_the_save_dialog ? output.EscapeInTheSaveDialogIsAStop() : 0; },
+                [&] { return output.TheOldFileStaysAlone(); },
+            });
+        },
+        [](TOutput&) { return 0; }, FromAnotherFolder(folder));
 }
 
 // The square with the picture of noise inside, which no file compresses
@@ -2022,6 +2248,14 @@ int main(int argc, char** argv)
         { "plan_stopped_at_once", APlansOutputStoppedAtOnceKeepsTheFileThatWasThere },
         { "plan_stopped_writing", APlansOutputStoppedWhileWritingKeepsTheFileThatWasThere },
         { "stopped_preparing", AnOutputStoppedBeforeItsSaveDialogIsToldAsOne },
+        { "stopped_save_dialog", [](TXConnection& x, const TempDir& folder) {
+             return AnOutputStoppedAsItsSaveDialogComesWritesNothing(
+                 x, folder, WritePlanDrawing(folder, twenty_thousand_rows), save_dialog_stop_run, true);
+         } },
+        { "stopped_save_dialog_lines", [](TXConnection& x, const TempDir& folder) {
+             return AnOutputStoppedAsItsSaveDialogComesWritesNothing(
+                 x, folder, WriteLinesDrawing(folder, million_lines), lines_save_dialog_stop_run, false);
+         } },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {

@@ -60,16 +60,15 @@ QString ImageOutputStageText(const TImageOutputStage& stage)
 QString StoppedOutputMessage(const TImageOutputOutcome& outcome)
 {
     switch (outcome.result) {
+    // Also a stop that closed the save dialog, or an Esc in it.
     case TImageOutputResult::Stopped:
         return QtText(outcome.file_existed ? old_file_kept_message : nothing_written_message);
-    // An Esc meant for the progress dialog may be the save dialog's by the
-    // time it is taken: either way the user stopped the output.
-    case TImageOutputResult::Cancelled:
-        return QtText(nothing_written_message);
     case TImageOutputResult::Written:
         if (outcome.drawing_stopped)
             return QtText(drawn_part_written_message);
         return outcome.aborted ? QtText(whole_file_written_message) : QString();
+    // The save dialog's cancel ends the output as a cancel does anywhere.
+    case TImageOutputResult::Cancelled:
     case TImageOutputResult::TooLarge:
     case TImageOutputResult::CannotWrite:
     case TImageOutputResult::OverFileSizeLimit:
@@ -116,8 +115,8 @@ void TImageOutputJob::OutputImage(TfmPrintAbort& dialog)
     outcome_ = StoppedBeforeItBegan();
     // Until the stages begin the job copies the drawing and asks for the
     // file: "出力中" is the drawing's own stage. What the output's outcome
-    // says is told whatever ended the dialog: a cancelled save dialog ends
-    // a job that finished.
+    // says is told whatever ended the dialog: a save dialog closed by a
+    // stop ends a job that was aborted, one cancelled a job that finished.
     const TJobOutcome outcome = RunJobInProgressDialog(host_, dialog, { 2, u8"出力準備中", u8"出力要素" }, {});
     const QString message = outcome == TJobOutcome::Refused ? QString() : StoppedOutputMessage(outcome_);
     if (!message.isEmpty())
@@ -130,7 +129,7 @@ TJobResult TImageOutputJob::Run(TZhdData& working_copy, TfmPrintAbort& dialog)
     TImageOutputHost job_host;
     QMainWindow& window = host_.Window();
     job_host.job = WindowJobHost(host_, links_.DrawingPath());
-    job_host.choose_file = [this](const std::string& extension) { return ChooseFile(extension); };
+    job_host.choose_file = [this, &dialog](const std::string& extension) { return ChooseFile(extension, dialog); };
     job_host.show_file = [&dialog](const std::filesystem::path& file) { dialog.ShowOutputFile(PathText(file)); };
     job_host.show_stage = [&dialog](const TImageOutputStage& stage) {
         dialog.ShowJobState(ImageOutputStageText(stage));
@@ -165,11 +164,11 @@ QString TImageOutputJob::ProposedName(const std::string& extension) const
     return WithImageExtension(name, extension);
 }
 
-std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension)
+std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension, QWidget& job_window)
 {
     const auto with_extension = [&extension](const QString& chosen) { return WithImageExtension(chosen, extension); };
-    const QString file = ChooseFileToWrite(&host_.Window(), QtText(u8"ファイル出力"), ProposedName(extension),
-                                           ImageOutputFilter(extension), with_extension);
+    const QString file = ChooseFileToWrite(&job_window, QtText(u8"ファイル出力"), ProposedName(extension),
+                                           ImageOutputFilter(extension), with_extension, TDialogOver::RunningJob);
     if (file.isEmpty())
         return std::nullopt;
     file_name_ = file;

@@ -27,17 +27,18 @@
 #include <optional>
 #include <string>
 
+class QWidget;
 class TInfoREG;
 
 // What the progress dialog's state label says of a stage of the job: a
 // banded image tells which of its parts it draws.
 QString ImageOutputStageText(const TImageOutputStage& stage);
 // What the user is told after an output that was stopped: that nothing
-// was written and a file that was there is as it was (also when the save
-// dialog was cancelled), that the file holds what was drawn before the
-// stop, or that the stop came as the file was put in place, written whole.
-// Nothing when there is nothing to add: the output was not stopped, or it
-// failed and said so.
+// was written and a file that was there is as it was (also when the stop
+// closed the save dialog, or was an Esc in it), that the file holds what
+// was drawn before the stop, or that the stop came as the file was put in
+// place, written whole. Nothing when there is nothing to add: the output
+// was not stopped (its save dialog cancelled), or it failed and said so.
 QString StoppedOutputMessage(const TImageOutputOutcome& outcome);
 // The save dialog's filter of the extension ("bmp", "jpg", "emf", "wmf").
 QString ImageOutputFilter(const std::string& extension);
@@ -76,8 +77,10 @@ public:
 
     // The name the save dialog proposes for the extension.
     QString ProposedName(const std::string& extension) const;
-    // The save dialog: the file with the type's extension, or nothing.
-    std::optional<std::filesystem::path> ChooseFile(const std::string& extension);
+    // The save dialog over the progress dialog the job runs in, which
+    // keeps its input: the file with the type's extension, or nothing
+    // (cancelled, or closed by the job's stop).
+    std::optional<std::filesystem::path> ChooseFile(const std::string& extension, QWidget& job_window);
 
 private:
     TLinks links_;

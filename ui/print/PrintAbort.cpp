@@ -434,6 +434,17 @@ void TfmPrintAbort::btnAbortClick()
     abort_requested_ = true;
     if (Linked())
         links_.WorkingCopy->GetInfoRegPtr().AbortFlag = 1;
+    CloseDialogsOverIt();
+}
+
+// The save dialog of an image output is the dialog's child, shown over it
+// while the dialog keeps its input (TDialogOver::RunningJob): the stop
+// closes it, also one built and not yet shown, and the job, given no file,
+// finds the stop.
+void TfmPrintAbort::CloseDialogsOverIt()
+{
+    for (QDialog* over : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        over->reject();
 }
 
 void TfmPrintAbort::reject()

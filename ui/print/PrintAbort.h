@@ -14,8 +14,9 @@
 // each page and between the elements the job draws. So the 50 ms timer
 // Timer1 shows the working copy's counters, and btnAbort, Esc or the
 // window's close asks the job to stop at any moment: during the copy no
-// job begins, and a job's drawing stops after the element in progress and
-// no later page starts. Timer1 then closes the dialog: OK when the job
+// job begins, a save dialog the job shows over the dialog (which leaves it
+// its input) closes, and a job's drawing stops after the element in
+// progress and no later page starts. Timer1 then closes the dialog: OK when the job
 // finished, Cancel when it was aborted or the printer failed.
 // Closing ends the printer's document, so what was drawn reaches the
 // printer even after an abort.
@@ -203,6 +204,8 @@ private:
     bool RefuseShowing();
     // Asks for the result once; while the job runs, after it.
     void RequestResult(int result);
+    // Rejects the dialogs the job shows over this one.
+    void CloseDialogsOverIt();
 
     std::unique_ptr<Ui::TfmPrintAbort> ui_;
     // The abort button's caption as the form has it.

@@ -21,9 +21,13 @@
 #include "ui/window/DrawingOpener.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +37,7 @@
 
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <sstream>
 #include <string>
@@ -307,7 +312,7 @@ TEST(ImageOutputMessages, TheMessageSaysWhatTheFileHolds)
         { "stop as the file was put in place", outcome(R::Written, true, false, true), whole_written },
         { "stopped over a file", outcome(R::Stopped, true, false, true), old_file_kept },
         { "stopped, no file there", outcome(R::Stopped, true, false, false), nothing_written },
-        { "save dialog cancelled", outcome(R::Cancelled, false, false, false), nothing_written },
+        { "save dialog cancelled", outcome(R::Cancelled, false, false, false), QString() },
         { "cannot write (told apart)", outcome(R::CannotWrite, false, false, false), QString() },
         { "too large (told apart)", outcome(R::TooLarge, false, false, false), QString() },
     };
@@ -358,9 +363,8 @@ TEST_F(ImageOutputJobTest, TheSaveDialogProposesTheRightNameWithTheTypesExtensio
         EXPECT_EQ(dialogs.script->file_titles, QStringList { QtText(u8"ファイル出力") });
         EXPECT_EQ(dialogs.script->proposals, QStringList { s.proposed });
         EXPECT_EQ(dialogs.script->filters, QStringList { s.filter });
-        // A cancelled save dialog stopped the output.
-        EXPECT_EQ(dialogs.script->messages, s.written.isEmpty() ? QStringList { nothing_written } : QStringList())
-            << dialogs.script->messages.join("|").toStdString();
+        // A cancelled save dialog ends the output without a word.
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
         dialogs.script->messages.clear();
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished);
         EXPECT_EQ(form.windowTitle(), caption);
@@ -434,7 +438,8 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
           InFolder("loop.bmp") + cannot_write
               + QtText(u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．"),
           error, 1 },
-        { "cancelled", SmallFrame("bmp"), "", nothing_written, QApplication::applicationDisplayName(), 1 },
+        // Told nothing: a cancel.
+        { "cancelled", SmallFrame("bmp"), "", QString(), QString(), 1 },
         // 90 054 bytes under a limit of 64 KB.
         { "a file-size limit below the file's size", SmallFrame("bmp"), InFolder("limited.bmp"),
           InFolder("limited.bmp")
@@ -464,8 +469,9 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         else
             ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { form.OutputImage(); }));
         EXPECT_EQ(dialogs.script->proposals.size(), c.dialogs_shown);
-        EXPECT_EQ(dialogs.script->messages, QStringList { c.message });
-        EXPECT_EQ(dialogs.script->captions, QStringList { c.caption });
+        const auto told = [](const QString& text) { return text.isEmpty() ? QStringList() : QStringList { text }; };
+        EXPECT_EQ(dialogs.script->messages, told(c.message));
+        EXPECT_EQ(dialogs.script->captions, told(c.caption));
         EXPECT_EQ(form.PrintAbortDialog().Outcome(), TJobOutcome::Finished) << "the job ends normally";
         EXPECT_EQ(form.windowTitle(), caption);
         EXPECT_EQ(form.State().Busy, 0);
@@ -881,14 +887,16 @@ TEST_F(ImageOutputJobTest, AnAbortAtAnyRunBeforeTheSaveDialogStopsTheOutputAndIs
         form.OutputImage();
     };
 
-    // The job's runs until its save dialog, which is cancelled here.
+    // The job's runs until its save dialog, which is cancelled here: the
+    // output ends without a word.
     QStringList job_runs;
     {
         const TAbortAtRun counting(dialog, 0, job_began);
         output(QString());
         job_runs = counting.states;
     }
-    EXPECT_EQ(dialogs.script->messages, QStringList { nothing_written });
+    EXPECT_EQ(dialog.Outcome(), TJobOutcome::Finished);
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
     ASSERT_GT(job_runs.size(), 3) << "the copy ran the events";
 
     const struct {
@@ -967,4 +975,295 @@ TEST_F(ImageOutputJobTest, ASecondAbortWhileTheDrawnPartIsWrittenKeepsTheOldFile
     watch.at_run = [&](const QString&) { caption = dialog.btnAbort()->text(); };
     form.OutputImage();
     EXPECT_EQ(caption, stop_job);
+}
+
+namespace {
+
+// Qt's own save dialog, as the program shows it; a message box answered
+// (a question yes, any other OK) and its text kept.
+class TQtSaveDialog : public TDialogService {
+public:
+    QStringList messages;
+
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        messages.append(text);
+        return icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    }
+};
+
+// TQtSaveDialog in place of the dialogs installed before, for as long as
+// it lives.
+class TQtSaveDialogInstalled {
+public:
+    TQtSaveDialogInstalled()
+    {
+        auto service = std::make_unique<TQtSaveDialog>();
+        dialogs_ = service.get();
+        replaced_ = SetDialogService(std::move(service));
+    }
+    ~TQtSaveDialogInstalled() { SetDialogService(std::move(replaced_)); }
+    TQtSaveDialogInstalled(const TQtSaveDialogInstalled&) = delete;
+    TQtSaveDialogInstalled& operator=(const TQtSaveDialogInstalled&) = delete;
+
+    TQtSaveDialog& Dialogs() { return *dialogs_; }
+
+private:
+    TQtSaveDialog* dialogs_ = nullptr;
+    std::unique_ptr<TDialogService> replaced_;
+};
+
+// What is done to an output with its save dialog: a stop given from the
+// progress dialog (Esc through the window system to its window, a click
+// on its abort button, or the window system's close of it), or, once the
+// save dialog has the keys, Esc typed in the save dialog, a click on its
+// Cancel button or the window system's close of it.
+enum class TAct { EscapeInProgress, AbortButton, CloseProgress, EscapeInSaveDialog, CancelButton, CloseSaveDialog };
+
+const char* ActName(TAct act)
+{
+    switch (act) {
+    case TAct::EscapeInProgress:
+        return "Esc in the progress dialog";
+    case TAct::AbortButton:
+        return "the abort button";
+    case TAct::CloseProgress:
+        return "the progress dialog's close";
+    case TAct::EscapeInSaveDialog:
+        return "Esc in the save dialog";
+    case TAct::CancelButton:
+        return "the save dialog's Cancel";
+    case TAct::CloseSaveDialog:
+        return "the save dialog's close";
+    }
+    return "";
+}
+
+// When it is done: at a run of the events from the progress dialog's
+// show until the save dialog has the keys (numbered from 1); at the first
+// run once the save dialog's building began (a key pressed meanwhile waits
+// in the window system's queue until then); or once the save dialog has
+// the keys.
+enum class TWhen { AtRun, WhileBuilt, WithTheKeys };
+
+struct TSaveDialogCase {
+    TWhen when;
+    int run;
+    TAct act;
+};
+
+// The oracle: every act but the save dialog's own cancel (its button or
+// its close) stops the output, whenever it comes: the save dialog closes
+// or never shows, no file is asked for, nothing is written and the user
+// is told so. The cancel ends the output without a word.
+bool Stops(TAct act)
+{
+    return act != TAct::CancelButton && act != TAct::CloseSaveDialog;
+}
+
+// The window system's close of a window: Qt gives it to the window unless
+// a modal window blocks it (then it is dropped). The public API has no way
+// to hand Qt a close as the window system does, which QWindow::close()
+// bypasses: the window's blocked state, which Qt tells the window, stands
+// in for Qt's own test.
+class TWindowSystemClose : public QObject {
+public:
+    explicit TWindowSystemClose(QWidget& window) : window_(window) { window.installEventFilter(this); }
+    ~TWindowSystemClose() override { window_.removeEventFilter(this); }
+
+    void Close()
+    {
+        if (!blocked_)
+            window_.close();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowBlocked)
+            blocked_ = true;
+        else if (event->type() == QEvent::WindowUnblocked)
+            blocked_ = false;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool blocked_ = false;
+};
+
+// An output with Qt's save dialog, followed at every run of the events:
+// the case's act is done at its moment, and a save dialog that has the
+// keys when no act is due is answered as the user who had stopped the
+// output would answer a dialog that came all the same: with the file
+// `file`.
+class TSaveDialogOutput : public QObject {
+public:
+    TSaveDialogOutput(TfmPrintAbort& progress, const TSaveDialogCase& act, QString file)
+        : progress_(progress)
+        , case_(act)
+        , file_(std::move(file))
+        , progress_close_(progress)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        every_run_.setInterval(0);
+        QObject::connect(&every_run_, &QTimer::timeout, [this] { AtRun(); });
+        every_run_.start();
+    }
+    ~TSaveDialogOutput() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    // The runs counted before the save dialog had the keys, and whether the
+    // act was done.
+    int runs = 0;
+    bool done = false;
+    // Whether a save dialog had the keys once the act was done, or was
+    // still there when the output ended.
+    bool save_dialog_after_stop = false;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        auto* dialog = event->type() == QEvent::ChildAdded ? qobject_cast<QFileDialog*>(receiver) : nullptr;
+        if (dialog != nullptr && dialog != save_dialog_) {
+            save_dialog_ = dialog;
+            building_ = true;
+        }
+        return false;
+    }
+
+private:
+    bool SaveDialogHasKeys() const
+    {
+        return save_dialog_ != nullptr && save_dialog_->isVisible() && QApplication::activeWindow() == save_dialog_;
+    }
+
+    void AtRun()
+    {
+        if (!progress_.isVisible() || acting_)
+            return;
+        acting_ = true;
+        if (SaveDialogHasKeys()) {
+            WithTheKeys();
+        } else if (!done) {
+            ++runs;
+            if ((case_.when == TWhen::AtRun && runs == case_.run) || (case_.when == TWhen::WhileBuilt && building_))
+                Act(case_.act);
+        }
+        acting_ = false;
+    }
+
+    void WithTheKeys()
+    {
+        if (!done && case_.when == TWhen::WithTheKeys) {
+            Act(case_.act);
+            return;
+        }
+        save_dialog_after_stop = save_dialog_after_stop || (done && Stops(case_.act));
+        save_dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(file_);
+        // QFileDialog's accept is protected: it is the dialog's.
+        static_cast<QDialog*>(save_dialog_.data())->accept();
+    }
+
+    void Act(TAct act)
+    {
+        done = true;
+        switch (act) {
+        case TAct::EscapeInProgress:
+            QTest::keyClick(progress_.windowHandle(), Qt::Key_Escape);
+            break;
+        case TAct::AbortButton:
+            ClickThroughWindowSystem(*progress_.btnAbort());
+            break;
+        case TAct::CloseProgress:
+            progress_close_.Close();
+            break;
+        case TAct::EscapeInSaveDialog:
+            QTest::keyClick(save_dialog_->windowHandle(), Qt::Key_Escape);
+            break;
+        case TAct::CancelButton:
+            ClickThroughWindowSystem(
+                *save_dialog_->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel));
+            break;
+        case TAct::CloseSaveDialog: {
+            TWindowSystemClose close(*save_dialog_);
+            close.Close();
+            break;
+        }
+        }
+    }
+
+    TfmPrintAbort& progress_;
+    TSaveDialogCase case_;
+    QString file_;
+    TWindowSystemClose progress_close_;
+    QPointer<QFileDialog> save_dialog_;
+    bool building_ = false;
+    bool acting_ = false;
+    QTimer every_run_;
+};
+
+} // namespace
+
+// The image output with Qt's own save dialog, over a file that is there. A
+// stop from the progress dialog at any run of the events from its show
+// until the save dialog has the keys, one given while the save dialog is
+// built, one given while the save dialog has the keys, and Esc typed in
+// the save dialog: each stops the output (the oracle, Stops), the save
+// dialog closes or never shows, nothing is written, the file that was
+// there stays as it was, no temporary file is left, and the user is told
+// that the output stopped. The save dialog's Cancel button and its close
+// end the output without a word.
+TEST_F(ImageOutputJobTest, AStopUntilAndWhileTheSaveDialogShowsStopsTheOutputAndACancelIsQuiet)
+{
+    TQtSaveDialogInstalled qt_dialogs;
+    UseSettings(TinyFrame("bmp"));
+    const TPumpEveryCall every_call;
+    TfmPrintAbort& progress = form.PrintAbortDialog();
+    const QString file = InFolder("out.bmp");
+    ASSERT_EQ(WriteWholeFile(folder.File("out.bmp"), std::string_view("old")), TSaveStatus::Saved);
+    const std::vector<std::string> files = folder.FileNames();
+
+    // The runs until the save dialog has the keys, counted as it is
+    // cancelled.
+    int runs = 0;
+    {
+        TSaveDialogOutput counting(progress, { TWhen::WithTheKeys, 0, TAct::CancelButton }, file);
+        form.OutputImage();
+        runs = counting.runs;
+    }
+    ASSERT_GT(runs, 1);
+    std::vector<TSaveDialogCase> cases;
+    const TAct stops[] = { TAct::EscapeInProgress, TAct::AbortButton, TAct::CloseProgress };
+    for (int run = 1; run <= runs; ++run)
+        cases.push_back({ TWhen::AtRun, run, stops[run % 3] });
+    for (const TAct act : stops)
+        cases.push_back({ TWhen::WhileBuilt, 0, act });
+    for (const TAct act : { TAct::EscapeInProgress, TAct::AbortButton, TAct::CloseProgress, TAct::EscapeInSaveDialog,
+                            TAct::CancelButton, TAct::CloseSaveDialog })
+        cases.push_back({ TWhen::WithTheKeys, 0, act });
+
+    for (const TSaveDialogCase& c : cases) {
+        SCOPED_TRACE(std::string(c.when == TWhen::AtRun ? "at run " + std::to_string(c.run)
+                                 : c.when == TWhen::WhileBuilt ? "while the save dialog is built"
+                                                               : "the save dialog with the keys")
+                     + ", " + ActName(c.act));
+        QStringList& told = qt_dialogs.Dialogs().messages;
+        told.clear();
+        {
+            TSaveDialogOutput output(progress, c, file);
+            form.OutputImage();
+            EXPECT_TRUE(output.done);
+            EXPECT_FALSE(output.save_dialog_after_stop) << "the save dialog took an answer after the stop";
+        }
+        EXPECT_EQ(ReadFileBytes(folder.File("out.bmp")).substr(0, 16), "old") << "the file there was replaced";
+        EXPECT_EQ(FilesLeft(), files);
+        if (Stops(c.act)) {
+            EXPECT_EQ(progress.Outcome(), TJobOutcome::Aborted);
+            EXPECT_EQ(told, QStringList { nothing_written });
+        } else {
+            EXPECT_EQ(progress.Outcome(), TJobOutcome::Finished);
+            EXPECT_TRUE(told.isEmpty());
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/print/StandInJobLinks.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -537,6 +538,50 @@ TEST_F(PrintAbortTest, AnAbortBeforeTheJobBeganRunsNoJob)
     EXPECT_EQ(RunPrintJob(), QDialog::Accepted);
     EXPECT_EQ(job.runs, 1);
     EXPECT_EQ(job.pages_printed, 3);
+}
+
+// A dialog the job shows over the progress dialog, which keeps its input
+// meanwhile (the image output's save dialog): a stop, by Esc, the abort
+// button or the dialog's close, closes it as cancelled, also one built and
+// not yet shown, and the job stops after its page.
+TEST_F(PrintAbortTest, AStopClosesTheDialogsTheJobShowsOverIt)
+{
+    const struct {
+        const char* how;
+        std::function<void()> stop;
+    } stops[] = {
+        { "Esc", [this] { QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape); } },
+        { "the abort button",
+          [this] {
+              QPushButton& button = *dialog.btnAbort();
+              QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, button.mapTo(&dialog, button.rect().center()));
+          } },
+        { "the dialog's close", [this] { dialog.close(); } },
+    };
+    for (const bool shown : { true, false }) {
+        for (const auto& s : stops) {
+            SCOPED_TRACE(std::string(s.how) + (shown ? ", the dialog over it shown" : ", the dialog over it built"));
+            int answer = -1;
+            bool left_up = true;
+            job.at_page = [&](int page, TZhdData&) {
+                if (page != 0)
+                    return;
+                QDialog over(&dialog);
+                QObject::connect(&over, &QDialog::finished, [&](int result) { answer = result; });
+                if (shown) {
+                    over.show();
+                    ASSERT_TRUE(WaitForExposed(over));
+                }
+                s.stop();
+                left_up = over.isVisible();
+            };
+            EXPECT_EQ(RunPrintJob(), QDialog::Rejected);
+            EXPECT_EQ(dialog.Outcome(), TJobOutcome::Aborted);
+            EXPECT_EQ(answer, QDialog::Rejected);
+            EXPECT_FALSE(left_up);
+            EXPECT_EQ(job.pages_printed, 1);
+        }
+    }
 }
 
 TEST_F(PrintAbortTest, APrinterFailureIsNeitherFinishedNorAborted)

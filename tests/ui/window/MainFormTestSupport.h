@@ -163,7 +163,8 @@ public:
     {
         return Next(caption, folder, filter);
     }
-    QString SaveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter) override
+    QString SaveFileName(QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                         TDialogOver) override
     {
         return Next(caption, folder, filter);
     }

@@ -40,12 +40,13 @@ protected:
 
 // Each save × {a new file; a file that is there, the question answered no;
 // answered yes; a folder that is there; a FIFO}. Declined, the dialog comes
-// again proposing the file (here cancelled) and nothing is written; the
-// question names the file that is written, whose extension the save may
-// have put in place of the typed one. A folder or a FIFO is no file to
-// replace: without a question, the save tells at once that it cannot write
-// there (the image output says what the name is), and the folder or the
-// FIFO stays, nothing waiting for a reader of the FIFO.
+// again proposing the file (here cancelled, which is told nothing more: the
+// image output's too ends as a cancel) and nothing is written; the question
+// names the file that is written, whose extension the save may have put in
+// place of the typed one. A folder or a FIFO is no file to replace: without
+// a question, the save tells at once that it cannot write there (the image
+// output says what the name is), and the folder or the FIFO stays, nothing
+// waiting for a reader of the FIFO.
 TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 {
     const struct {
@@ -54,16 +55,13 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
         std::string typed;
         std::string written;
         const char8_t* cannot_write;
-        // What the save tells after its dialog was cancelled.
-        QStringList cancelled;
         // What it adds of a folder and of a FIFO.
         const char8_t* folder_told = u8"";
         const char8_t* fifo_told = u8"";
     } saves[] = {
-        { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません．", {} },
-        { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません．", {} },
+        { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません．" },
+        { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません．" },
         { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp", u8" に書き込めません",
-          { QtText(u8"出力をここで打ち切りました．\nファイルは作成されていません．") },
           u8"．\nこの名前はフォルダで，ファイルではありません．",
           u8"．\nこの名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
     };
@@ -119,7 +117,7 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             EXPECT_TRUE(dialogs.script->messages[0].startsWith(PathText(file)))
                 << dialogs.script->messages[0].toStdString();
             if (answer.answer == QMessageBox::No) {
-                EXPECT_EQ(dialogs.script->messages.mid(1), save.cancelled);
+                EXPECT_EQ(dialogs.script->messages.size(), 1);
                 EXPECT_EQ(ReadFileBytes(file), old);
                 ASSERT_EQ(dialogs.script->proposals.size(), 2);
                 EXPECT_EQ(dialogs.script->proposals[1], PathText(file));
