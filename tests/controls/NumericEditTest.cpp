@@ -2,6 +2,7 @@
 #include "controls/NumberEdit.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/TypedTextOracles.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -185,27 +186,6 @@ TEST_F(NumericEditTest, NumberEditReadsItsTextWhenLeftOrAssigned)
         EXPECT_FALSE(edit->Refused());
         EXPECT_EQ(messages.Texts().size(), told_before_assigning + (c.value ? 0 : 1));
     }
-}
-
-// The oracle of an integer text: a sign, then digits only, compared as
-// digit strings with the ends of 32 bits, so that no conversion of any
-// width is trusted; an empty text is 0, and what is no integer is none.
-std::optional<int> SaturatedIntegerOracle(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    std::string digits = text;
-    const bool negative = digits[0] == '-';
-    if (digits[0] == '-' || digits[0] == '+')
-        digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    const std::string end = negative ? "2147483648" : "2147483647";
-    const bool past = digits.size() > end.size() || (digits.size() == end.size() && digits > end);
-    if (past)
-        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return static_cast<int>(negative ? -std::stoll(digits) : std::stoll(digits));
 }
 
 // Texts around either end of 32 bits and digit strings of every length up

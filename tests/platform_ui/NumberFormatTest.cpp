@@ -3,6 +3,7 @@
 #include "platform/ui/NumberFormat.h"
 
 #include "bench/support/Random.h"
+#include "tests/support/TypedTextOracles.h"
 
 #include <QStringList>
 
@@ -147,23 +148,10 @@ std::optional<double> DecimalOracle(const QString& typed)
 }
 
 // The oracle of an integer typed: blank is 0; else a sign and digits only,
-// compared as digit strings with the ends of 32 bits, past which it is
-// that end.
+// past either end of 32 bits that end.
 std::optional<int> IntegerOracle(const QString& typed)
 {
-    std::string digits = WithoutOuterBlanks(AsciiOfTyped(typed));
-    if (digits.empty())
-        return 0;
-    const bool negative = digits[0] == '-';
-    if (digits[0] == '-' || digits[0] == '+')
-        digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    const std::string end = negative ? "2147483648" : "2147483647";
-    if (digits.size() > end.size() || (digits.size() == end.size() && digits > end))
-        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return static_cast<int>(negative ? -std::stoll(digits) : std::stoll(digits));
+    return SaturatedIntegerOracle(WithoutOuterBlanks(AsciiOfTyped(typed)));
 }
 
 QString Utf8(const char8_t* text)
@@ -175,15 +163,7 @@ QString Utf8(const char8_t* text)
 // ones, of four to eight, drawn at random.
 std::vector<QString> TextsOf(const QString& alphabet)
 {
-    std::vector<QString> texts { QString() };
-    for (std::size_t begin = 0, length = 0; length < 3; ++length) {
-        const std::size_t end = texts.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            for (const QChar c : alphabet)
-                texts.push_back(texts[i] + c);
-        }
-        begin = end;
-    }
+    std::vector<QString> texts = EveryTextUpTo(alphabet, 3);
     TRandom random(66);
     for (std::size_t i = 0, shorter = texts.size(); i < shorter; ++i) {
         QString text;

@@ -12,6 +12,7 @@
 #include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/TypedTextOracles.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -249,6 +250,42 @@ TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
     EXPECT_EQ(file.ReadSection("OutputSize"), (std::vector<std::string> { "HistoryCount", "History0" }));
 }
 
+// "決定" clicked with a size that has something left over ("12a", typed
+// or pasted, in either form) is told once, as leaving the box for the
+// button tells it, and not as a missing size: the dialog stays open with
+// the text as typed, selected, the keys in the box, and nothing in the
+// history. Mended there, the size is taken.
+TEST_F(OutputSettingTest, ASizeWithSomethingLeftOverIsToldOnceAtOK)
+{
+    const TRecordedMessages messages;
+    for (const char8_t* typed : { u8"12a", u8"１２ａ", u8"841x594" }) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(typed));
+        SCOPED_TRACE(text.toStdString());
+        ShowActive(dialog_);
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+        const QStringList history = Items(*dialog_.hcbOutputSize());
+        const qsizetype told = messages.Texts().size();
+        QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+        RunQueuedCalls();
+        EXPECT_TRUE(dialog_.isVisible());
+        ASSERT_EQ(messages.Texts().size(), told + 1);
+        EXPECT_EQ(messages.Texts().back(), "'" + text + "' は浮動小数点数ではありません");
+        EXPECT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_EQ(edit->selectedText(), text);
+        EXPECT_EQ(Items(*dialog_.hcbOutputSize()), history);
+    }
+    QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+    edit->setText(QStringLiteral("841,594"));
+    QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QStringLiteral("841 , 594"));
+}
+
 // A size whose pixels at the chosen resolution round to none on a side is
 // refused at "決定" with its own message, the dialog staying open with the
 // keys in the size box and the history as it was; half a pixel makes one,
@@ -409,15 +446,7 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
     const TRecordedMessages messages;
     const QString alphabet = QStringLiteral("42. ,x-");
     const QString full_width = QString::fromUtf8(reinterpret_cast<const char*>(u8"４２．　，ｘ－"));
-    std::vector<QString> texts { QString() };
-    for (std::size_t begin = 0, length = 0; length < 6; ++length) {
-        const std::size_t end = texts.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            for (const QChar c : alphabet)
-                texts.push_back(texts[i] + c);
-        }
-        begin = end;
-    }
+    const std::vector<QString> texts = EveryTextUpTo(alphabet, 6);
     int unstable = 0;
     for (const QString& text : texts) {
         const QString once = NormaliseOutputSizeText(text);
