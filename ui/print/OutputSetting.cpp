@@ -331,17 +331,12 @@ void TfmOutputSetting::hcbOutputSizeExit()
 }
 
 // Nothing is told when the dialog has gone meanwhile; the focus comes back
-// to the box unless its text was changed. Leaving the box with the text of
-// an item of its list picks that item too: told once.
+// to the box unless its text was changed.
 void TfmOutputSetting::RefuseSize(const QString& typed)
 {
-    if (size_refusal_queued_)
-        return;
-    size_refusal_queued_ = true;
     THistoryComboBox* box = ui_->hcbOutputSize;
     TellRefusedOnceFocusSettles(*box, this, FloatConversionMessage(typed),
                                 [box, typed] { return box->currentText() == typed; });
-    QMetaObject::invokeMethod(this, [this] { size_refusal_queued_ = false; }, Qt::QueuedConnection);
 }
 
 // The size is taken as leaving the box takes it, whether the keys were

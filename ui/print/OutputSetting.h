@@ -175,7 +175,6 @@ private:
     bool leaving_size_box_ = false;
     // The size box's text as it was refused when the box was last left.
     std::optional<QString> refused_size_;
-    bool size_refusal_queued_ = false;
 };
 
 // What a text typed in the size box reads as: full-width forms as ASCII,

@@ -297,17 +297,12 @@ void TPrintFrame::TakeAngle(const TAngle& angle)
 // The angle in force stays, and the box keeps the text as typed or picked.
 // Nothing is told when the box has gone meanwhile (the frame mode left,
 // the window closed), and the focus comes back to the box unless the text
-// was changed. A text refused twice in one go (leaving the box with the
-// text of an item of its list also picks that item) is told once.
+// was changed.
 void TPrintFrame::RefuseAngle(const QString& typed)
 {
-    if (angle_refusal_queued_)
-        return;
-    angle_refusal_queued_ = true;
     THistoryComboBox* box = controls_.hcbPrintAngle;
     TellRefusedOnceFocusSettles(*box, &host_.Window(), FloatConversionMessage(typed),
                                 [box, typed] { return box->currentText() == typed; });
-    QMetaObject::invokeMethod(this, [this] { angle_refusal_queued_ = false; }, Qt::QueuedConnection);
 }
 
 // A picked entry is read as a typed one: the settings file may hold

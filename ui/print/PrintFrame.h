@@ -181,8 +181,6 @@ private:
     double free_print_scale_ = 0;
     // The angle box's exit moves the focus, which would leave the box again.
     bool leaving_angle_box_ = false;
-    // A refusal of the angle box's text is told once the focus settles.
-    bool angle_refusal_queued_ = false;
     std::unique_ptr<TfmPrintOrigin> own_origin_dialog_;
     std::unique_ptr<TfmInputBox> own_input_box_;
 };

@@ -381,8 +381,11 @@ TEST_F(PrintFrameTest, EntriesPickedOrStoredAreReadAsTypedAngles)
     EXPECT_TRUE(WaitFor([&] { return form.hcbPrintAngle->lineEdit()->hasFocus(); }));
     EXPECT_EQ(AngleHistory(), (QStringList { "90-0-0.00", "abc", "0-5-0.00" }));
     EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 2, 1e-12);
-    // Left with that text, which is the text of an item too, it is told
-    // once.
+    // Typed and left, the text of an item of the list picks that item as
+    // well: refused twice in one go, it is told once.
+    form.hcbPrintAngle->setCurrentIndex(0);
+    form.hcbPrintAngle->lineEdit()->selectAll();
+    QTest::keyClicks(form.hcbPrintAngle->lineEdit(), QStringLiteral("abc"));
     form.ToolbarSubCommand->setFocus();
     ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 2; }));
     EXPECT_TRUE(WaitFor([&] { return form.hcbPrintAngle->lineEdit()->hasFocus(); }));
