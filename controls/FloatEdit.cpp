@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -49,21 +50,16 @@ void TFloatEdit::SetSign(bool sign)
     SetValue(value_);
 }
 
-bool TFloatEdit::ReadNumber(const QString& text)
+bool TFloatEdit::ReadNumber(const QString& typed)
 {
-    double value = 0;
-    if (!ParseLocaleNumber(text, value))
+    const std::optional<double> value = ReadTypedNumber(typed);
+    if (!value)
         return false;
-    SetValue(value);
+    SetValue(*value);
     return true;
 }
 
 QString TFloatEdit::PlainText() const
 {
     return FormatPlainNumber(value_);
-}
-
-bool TFloatEdit::TakesCharacter(char16_t code) const
-{
-    return (code >= u'0' && code <= u'9') || code == u'+' || code == u'-' || code == u'.';
 }

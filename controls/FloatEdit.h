@@ -3,10 +3,10 @@
 // TFloatEdit: a numeric edit (controls/NumericEdit.h) holding a double.
 // Without the focus it shows the value with Place decimals and a "+" before
 // values of at least 0 when Sign (after the yen sign); with the focus it
-// shows the plain shortest form and takes only digits, "+", "-", "." and
-// control keys. Leaving it reads the text back, with the locale's decimal
-// separator or "."; a text that is no number ("0,5" where the separator is
-// ".", "1.2.3") is refused with "'<text>' は浮動小数点数ではありません".
+// shows the plain shortest form. Leaving it reads the text back
+// (ReadTypedNumber), with the locale's decimal separator or "."; a text
+// that is no number ("0,5" where the separator is ".", "1.2.3") is refused
+// with "'<text>' は浮動小数点数ではありません".
 
 #include "controls/NumericEdit.h"
 
@@ -34,8 +34,7 @@ public:
 protected:
     void ShowValue() override { SetValue(value_); }
     QString PlainText() const override;
-    bool TakesCharacter(char16_t code) const override;
-    bool ReadNumber(const QString& text) override;
+    bool ReadNumber(const QString& typed) override;
     QString NoNumberMessage(const QString& typed) const override { return FloatConversionMessage(typed); }
 
 private:

@@ -72,6 +72,10 @@ THistoryComboBox::THistoryComboBox(QWidget* parent)
     setEditable(true);
     // The list changes only through AddText and loading, not by Enter.
     setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what the box holds: an entry of the list that begins
+    // with it is no completion of it ("0" is not "0-5-0.00"), and Enter
+    // takes the text typed, never one the user did not choose.
+    setCompleter(nullptr);
 }
 
 // A destructor neither throws nor shows a message: the window it belongs

@@ -1,6 +1,7 @@
 #pragma once
 
-// THistoryComboBox: an editable combo box whose list is a history. The form
+// THistoryComboBox: an editable combo box whose list is a history, which
+// never completes what is typed from its list. The form
 // that owns it calls Loaded() once it has set the properties; the box then
 // loads its list, and when it is destroyed (unless SaveNow saved it before)
 // it saves the list as it stands,

@@ -1,10 +1,10 @@
 #pragma once
 
 // TNumberEdit: a numeric edit (controls/NumericEdit.h) holding a 32-bit
-// integer. With the focus it takes only digits, blanks and control keys.
-// Leaving it reads the text back: a decimal integer past either end of 32
-// bits gives that end; a text that is no integer (letters, a point, a
-// comma) is refused with "'<text>' は整数ではありません".
+// integer. Leaving it reads the text back (ReadTypedInteger): a decimal
+// integer past either end of 32 bits gives that end; a text that is no
+// integer (letters, a point, a comma) is refused with
+// "'<text>' は整数ではありません".
 
 #include "controls/NumericEdit.h"
 
@@ -30,8 +30,7 @@ public:
 protected:
     void ShowValue() override { SetValue(value_); }
     QString PlainText() const override { return QString::number(value_); }
-    bool TakesCharacter(char16_t code) const override { return code >= u'0' && code <= u'9'; }
-    bool ReadNumber(const QString& text) override;
+    bool ReadNumber(const QString& typed) override;
     QString NoNumberMessage(const QString& typed) const override;
 
 private:

@@ -1,7 +1,6 @@
 #include "controls/NumericEdit.h"
 
 #include "platform/ui/DialogService.h"
-#include "platform/ui/NumberFormat.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -75,16 +74,10 @@ void TNumericEdit::ShowFormatted(const QString& shown)
 
 void TNumericEdit::SetText(const QString& text)
 {
-    if (Read(text))
+    if (ReadNumber(text))
         return;
     ShowValue();
     ShowMessage(window(), NoNumberMessage(text), QMessageBox::Warning);
-}
-
-bool TNumericEdit::Read(const QString& typed)
-{
-    const QString text = FoldTypedNumber(typed).trimmed();
-    return ReadNumber(text.isEmpty() ? QStringLiteral("0") : text);
 }
 
 // An edit gone with its window (the main window closed) tells nothing; the
@@ -96,32 +89,12 @@ void TNumericEdit::Refuse(const QString& typed)
     TellRefusedOnceFocusSettles(*this, nullptr, NoNumberMessage(typed), [this] { return refused_; });
 }
 
-// A key the edit must not take: Enter (which would otherwise end up as a
-// line break or a default-button press; the edit keeps it, as a multi-line
-// edit would), or a key whose text holds a character the edit refuses, a
-// full-width form as its ASCII one. Keys without text (arrows, Delete) and
-// control characters (Backspace, the clipboard shortcuts) always pass; so
-// does every other character from U+0080 up, which the filter compares as
-// a negative byte.
-bool TNumericEdit::IsRefusedKey(const QKeyEvent& event) const
-{
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-        return true;
-    for (const QChar character : FoldTypedNumber(event.text())) {
-        const char16_t code = character.unicode();
-        if (code == u'\r')
-            return true;
-        if (code < u'!' || code >= 0x80)
-            continue;
-        if (!TakesCharacter(code))
-            return true;
-    }
-    return false;
-}
-
+// Enter would otherwise end up as a line break or a default-button press;
+// the edit keeps it, as a multi-line edit would. Every other key is the
+// line edit's.
 void TNumericEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (IsRefusedKey(*event)) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->text().contains(u'\r')) {
         event->accept();
         return;
     }
@@ -145,7 +118,7 @@ void TNumericEdit::focusOutEvent(QFocusEvent* event)
     bool taken = false;
     if (EntersOrLeavesEdit(*event)) {
         const QString typed = text();
-        taken = Read(typed);
+        taken = ReadNumber(typed);
         if (!taken)
             Refuse(typed);
     }

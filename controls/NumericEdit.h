@@ -4,19 +4,21 @@
 // (TFloatEdit) do alike. Without the focus the edit shows its value
 // formatted: grouped with the locale's separator when Comma, after a yen
 // sign when Yen; Abs keeps the value non-negative. With the focus it shows
-// the plain value, selected when AutoSelect, and takes only the characters
-// its kind of number may hold, blanks and control keys; Enter inserts
-// nothing and presses no default button. Leaving it reads the text back,
-// full-width digits, signs and points as their ASCII forms; a blank text
-// is 0.
+// the plain value, selected when AutoSelect, and takes whatever is typed;
+// Enter inserts nothing and presses no default button. Leaving it reads
+// the text back through the one reader of its kind of number
+// (platform/ui/NumberFormat.h), full-width digits, signs and points as
+// their ASCII forms; a blank text is 0.
 //
-// A text left that is still no number is refused: the value stays, the
-// text stays as typed, the user is told (after the focus change, in a
-// message of the edit's kind) and the focus comes back to the edit, its
-// text selected, for the user to mend. The edit holds the refused text
-// until it is left with a number or given a value; a form that takes the
-// value on a button asks Refused first, so that it never takes the old
-// value behind the user's back.
+// A text left that is no number is refused, whatever it holds, a letter
+// or a comma typed in ASCII as in full width: the value stays, the text
+// stays as typed, the user is told (after the focus change, in a message
+// of the edit's kind) and the focus comes back to the edit, its text
+// selected, for the user to mend. No character is dropped as it is typed,
+// so that "0,5" is never taken as 5. The edit holds the refused text until
+// it is left with a number or given a value; a form that takes the value
+// on a button asks Refused first, so that it never takes the old value
+// behind the user's back.
 //
 // Texts are Unicode here, so the prefix is the yen sign itself rather than
 // the backslash byte that Japanese fonts drew as one.
@@ -63,11 +65,9 @@ protected:
     virtual void ShowValue() = 0;
     // The value as the edit shows it while it has the focus.
     virtual QString PlainText() const = 0;
-    // Whether a printable ASCII character may be typed.
-    virtual bool TakesCharacter(char16_t code) const = 0;
-    // Stores the number a text (in ASCII forms, trimmed, not empty) is and
-    // shows it; false, nothing changed, when the text is no number.
-    virtual bool ReadNumber(const QString& text) = 0;
+    // Stores the number a text typed is and shows it; false, nothing
+    // changed, when the text is no number.
+    virtual bool ReadNumber(const QString& typed) = 0;
     // What the user is told of a text typed that is no number.
     virtual QString NoNumberMessage(const QString& typed) const = 0;
 
@@ -81,9 +81,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool IsRefusedKey(const QKeyEvent& event) const;
-    // Reads the text into the value: a blank text is 0.
-    bool Read(const QString& typed);
     // Told once the focus has settled, the focus then back in the edit.
     void Refuse(const QString& typed);
 

@@ -15,6 +15,10 @@
 //
 // The text parser takes any run of non-digits as a separator and never
 // refuses a text as a whole: only a part with two decimal points raises.
+// IsWholeDMSText is the strict reading of the same text that a typed angle
+// goes through first: it takes only the marks the eleven styles print as
+// separators, so that a text with anything left over ("12a", a fourth
+// number) is refused rather than read as some other angle.
 
 #include "core/Angle.h"
 
@@ -23,8 +27,11 @@
 #include "platform/Numbers.h"
 #include "platform/ShiftJis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -122,6 +129,63 @@ bool IsNumberByte(char c)
     return (c >= '0' && c <= '9') || c == '.';
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string WithoutBlanks(const std::string& text)
+{
+    std::string compact;
+    for (char c : text) {
+        if (c != ' ')
+            compact += c;
+    }
+    return compact;
+}
+
+// The characters the styles print between and after the numbers (blanks
+// aside), as character codes: taken from the styles themselves, so that
+// every text Format prints reads back whole.
+const std::set<unsigned int>& DMSMarks()
+{
+    static const std::set<unsigned int> marks = [] {
+        std::set<unsigned int> codes;
+        for (int style = 0; style <= kStyleWithoutWidths; ++style) {
+            const DMSStyle& parts = StyleFor(style);
+            const std::string printed = parts.prefix + parts.suffix;
+            std::string literal;
+            for (std::size_t i = 0; i < printed.size(); ++i) {
+                if (printed[i] == '%') { // a conversion, up to its "f"
+                    i = std::min(printed.find('f', i), printed.size());
+                    continue;
+                }
+                const std::size_t length = CharLengthAt(printed, i);
+                literal += printed.substr(i, length);
+                i += length - 1;
+            }
+            ForEachCharacterCode(WithoutBlanks(literal), [&codes](unsigned int code) { codes.insert(code); });
+        }
+        return codes;
+    }();
+    return marks;
+}
+
+// The text's first three characters (blanks included) hold a "-" before
+// any digit: the sign of an angle whose degree part is zero ("-0-30",
+// " -0-30" as style 0 prints it), where a "-" after a digit ("0-30") only
+// separates.
+bool SignedBeforeItsDigits(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size() && i < 3; ++i) {
+        if (IsDigit(text[i]))
+            return false;
+        if (text[i] == '-')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TAngle& TAngle::operator=(double radians)
@@ -204,10 +268,8 @@ double TAngle::SetFromText(const std::string& text)
     double degrees = 0, minutes = 0, seconds = 0;
     ParseDMSText(text, degrees, minutes, seconds);
     value_ = MakePackedDMS(degrees, minutes, seconds);
-    // A zero degree part cannot carry the sign, so the text decides: a "-"
-    // among its first three characters (as "-0-30" or " -0-30" print) makes
-    // the angle negative.
-    if (std::fabs(degrees) < 1e-7 && text.substr(0, 3).find('-') != std::string::npos)
+    // A zero degree part cannot carry the sign, so the text decides.
+    if (std::fabs(degrees) < 1e-7 && SignedBeforeItsDigits(text))
         value_ = -value_;
     return GetRadians();
 }
@@ -463,11 +525,7 @@ void TAngle::SplitDMS(double value, double& degrees, double& minutes, double& se
 
 void TAngle::ParseDMSText(const std::string& text, double& degrees, double& minutes, double& seconds)
 {
-    std::string compact;
-    for (char c : text) {
-        if (c != ' ')
-            compact += c;
-    }
+    std::string compact = WithoutBlanks(text);
     double sign = 1;
     if (!compact.empty() && compact.front() == '-') {
         sign = -1;
@@ -502,6 +560,38 @@ void TAngle::ParseDMSText(const std::string& text, double& degrees, double& minu
     degrees = parts[0] * sign;
     minutes = parts[1];
     seconds = parts[2];
+}
+
+// The walk of ParseDMSText, which ends a part at every other character,
+// refusing what it would read past: a character that is no mark, an empty
+// part (two marks in a row, or a mark first), a part that is no number, a
+// fourth part.
+bool TAngle::IsWholeDMSText(const std::string& text)
+{
+    const std::string compact = WithoutBlanks(text);
+    constexpr int most_parts = 3;
+    int parts = 0;
+    std::string number;
+    const auto end_part = [&] {
+        double part = 0;
+        const bool taken = !number.empty() && TryTextToFloat(number, part);
+        number.clear();
+        return taken && ++parts <= most_parts;
+    };
+    const std::size_t first = !compact.empty() && compact.front() == '-' ? 1 : 0;
+    for (std::size_t i = first; i < compact.size();) {
+        if (IsNumberByte(compact[i])) {
+            number += compact[i++];
+            continue;
+        }
+        const std::size_t length = CharLengthAt(compact, i);
+        unsigned int code = 0;
+        ForEachCharacterCode(std::string_view(compact).substr(i, length), [&code](unsigned int c) { code = c; });
+        if (!DMSMarks().contains(code) || !end_part())
+            return false;
+        i += length;
+    }
+    return number.empty() ? parts > 0 : end_part();
 }
 
 std::string TAngle::FormatDMSText(double degrees, double minutes, double seconds, int decimals,

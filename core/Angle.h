@@ -38,7 +38,9 @@ public:
     double SetPackedDMS(double packed);
     // Kind := packed, value := the parsed text. Raises ConvertError for a part
     // that is not a number ("1.2.3"); the kind is set already then and the
-    // value unchanged.
+    // value unchanged. A zero degree part is negative when a "-" stands
+    // among the text's first three characters before any digit (" -0-30"):
+    // a "-" after a digit separates ("0-30" is +0°30′).
     double SetFromText(const std::string& text);
     double SetDMS(double degrees, double minutes, double seconds);
 
@@ -101,6 +103,13 @@ public:
     // Reads up to three numbers separated by anything but digits and ".";
     // blanks are dropped first and a leading "-" negates the degrees.
     static void ParseDMSText(const std::string& text, double& degrees, double& minutes, double& seconds);
+    // Whether ParseDMSText reads the whole text, leaving nothing over:
+    // blanks aside, an optional leading "-", then one to three numbers
+    // (digits with at most one point), each followed by at most one of the
+    // marks the styles print ("-", "°", "度", "'", "″", ...), the last one's
+    // mark optional. Every text Format prints is one; "12a", "1-2-3-4",
+    // "12--30" and "+12" are not.
+    static bool IsWholeDMSText(const std::string& text);
     // The parts as text in one of eleven styles (0 to 10; others as 0). Reads
     // this angle's sign, so that a negative angle under one degree prints "-0".
     std::string FormatDMSText(double degrees, double minutes, double seconds, int decimals, int style) const;

@@ -232,12 +232,27 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)
                             QMessageBox::Ok);
 }
 
+namespace {
+
+// Set on a control while the telling of its refusal waits for the focus to
+// settle.
+constexpr char refusal_waits[] = "zuviewRefusalWaits";
+
+} // namespace
+
+// A control left with the text of an item of its list refuses it twice in
+// one go (once as left, once as the item picked): the one telling waiting
+// is enough.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused)
 {
+    if (control.property(refusal_waits).toBool())
+        return;
+    control.setProperty(refusal_waits, true);
     QMetaObject::invokeMethod(
         &control,
         [&control, parent, message, still_refused = std::move(still_refused)] {
+            control.setProperty(refusal_waits, false);
             if (!control.isVisible())
                 return;
             ShowMessage(parent != nullptr ? parent : control.window(), message, QMessageBox::Warning);

@@ -97,6 +97,7 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = 
 // when the control has gone meanwhile (hidden, or its window closed).
 // Answered, while `still_refused` holds, the focus comes back to the
 // control and its window, its text selected for the user to mend. The
-// message's parent is `parent`, the control's window when none.
+// message's parent is `parent`, the control's window when none. A refusal
+// of the control while one waits to be told is told with it, once.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused);

@@ -1,7 +1,14 @@
 #include "platform/ui/NumberFormat.h"
 
+#include "platform/Errors.h"
+#include "platform/ShiftJis.h"
+
+#include <QStringView>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 QString FormatLocaleNumber(double value, int decimals, bool grouping, const QLocale& locale)
 {
@@ -76,4 +83,75 @@ bool ParseLocaleNumber(const QString& text, double& value, const QLocale& locale
         return false;
     value = parsed;
     return true;
+}
+
+namespace {
+
+// The typed text folded to its ASCII forms, without its outer blanks.
+QString FoldedTrimmed(const QString& typed)
+{
+    return FoldTypedNumber(typed).trimmed();
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// An optional sign, then ASCII digits only, however many.
+bool IsDecimalInteger(QStringView text)
+{
+    if (text.startsWith(u'+') || text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), IsAsciiDigit);
+}
+
+} // namespace
+
+std::optional<double> ReadTypedNumber(const QString& typed, const QLocale& locale)
+{
+    const QString text = FoldedTrimmed(typed);
+    double value = 0;
+    if (!text.isEmpty() && !ParseLocaleNumber(text, value, locale))
+        return std::nullopt;
+    return value;
+}
+
+// Only an overflow makes toInt refuse a decimal integer.
+std::optional<int> ReadTypedInteger(const QString& typed)
+{
+    const QString text = FoldedTrimmed(typed);
+    if (text.isEmpty())
+        return 0;
+    if (!IsDecimalInteger(text))
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok)
+        return value;
+    return text.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
+// The angle's own reading keeps "+" a separator; typed, it is the sign it
+// looks like, and "+-5" stays no angle.
+std::optional<TAngle> ReadTypedAngle(const QString& typed)
+{
+    QString text = FoldTypedNumber(typed);
+    text.remove(QLatin1Char(' '));
+    if (text.size() >= 2 && text.front() == u'+' && (IsAsciiDigit(text[1]) || text[1] == u'.'))
+        text.remove(0, 1);
+    TAngle angle;
+    if (text.isEmpty()) {
+        angle.SetPackedDMS(0);
+        return angle;
+    }
+    const std::string sjis = Utf8ToSjis(text.toStdString());
+    if (!TAngle::IsWholeDMSText(sjis))
+        return std::nullopt;
+    try {
+        angle.SetFromText(sjis);
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+    return angle;
 }

@@ -5,9 +5,20 @@
 // the locale's decimal separator. And numbers as a Japanese user types
 // them: an input method gives full-width digits and signs, and in its kana
 // mode the keys for "-", "." and "," give "ー", "。" and "、".
+//
+// Every box that takes a number reads what it holds through one of the
+// Read functions below, whether the user typed it, picked it from a
+// history or the settings file gave it: each folds the typed forms, and
+// takes the text only when the whole of it is the number, so that nothing
+// typed is dropped or read as some other number without a word ("0,5" is
+// no 5, "12a" no 12). A blank text is 0.
+
+#include "core/Angle.h"
 
 #include <QLocale>
 #include <QString>
+
+#include <optional>
 
 // `decimals` places (negative counts as 0), grouped or not.
 QString FormatLocaleNumber(double value, int decimals, bool grouping, const QLocale& locale = QLocale());
@@ -24,3 +35,17 @@ QString FoldTypedNumber(QString typed);
 // A decimal number with the locale's decimal separator or with ".", without
 // group separators; false for anything else.
 bool ParseLocaleNumber(const QString& text, double& value, const QLocale& locale = QLocale());
+// A decimal number as a user types it (FoldTypedNumber, then
+// ParseLocaleNumber of the text without its outer blanks); a blank text is
+// 0; nothing for anything else.
+std::optional<double> ReadTypedNumber(const QString& typed, const QLocale& locale = QLocale());
+// A decimal integer as a user types it: an optional sign, then digits only,
+// however many: one past either end of 32 bits is that end, as the user
+// meant a number that large. A blank text is 0; nothing for anything else
+// (a point, a comma, a letter).
+std::optional<int> ReadTypedInteger(const QString& typed);
+// An angle as a user types it, in degrees-minutes-seconds ("12-30-15",
+// "12度30分", "12.3015" for 12°30′15″; TAngle::SetFromText): blanks go, a
+// leading "+" before a number is a sign as a "-" is, and the rest must be
+// an angle text whole (TAngle::IsWholeDMSText). A blank text is 0°.
+std::optional<TAngle> ReadTypedAngle(const QString& typed);

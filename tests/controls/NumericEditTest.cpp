@@ -2,6 +2,7 @@
 #include "controls/NumberEdit.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/TypedTextOracles.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -187,27 +188,6 @@ TEST_F(NumericEditTest, NumberEditReadsItsTextWhenLeftOrAssigned)
     }
 }
 
-// The oracle of an integer text: a sign, then digits only, compared as
-// digit strings with the ends of 32 bits, so that no conversion of any
-// width is trusted; an empty text is 0, and what is no integer is none.
-std::optional<int> SaturatedIntegerOracle(const std::string& text)
-{
-    if (text.empty())
-        return 0;
-    std::string digits = text;
-    const bool negative = digits[0] == '-';
-    if (digits[0] == '-' || digits[0] == '+')
-        digits.erase(0, 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    const std::string end = negative ? "2147483648" : "2147483647";
-    const bool past = digits.size() > end.size() || (digits.size() == end.size() && digits > end);
-    if (past)
-        return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    return static_cast<int>(negative ? -std::stoll(digits) : std::stoll(digits));
-}
-
 // Texts around either end of 32 bits and digit strings of every length up
 // to 40, with signs and leading zeros, typed (digits) or pasted (a sign) and
 // left: a number past an end reads as that end, never as 0; a text that is
@@ -263,39 +243,68 @@ TEST_F(NumericEditTest, NumberEditReadsANumberPastAnEndAsThatEnd)
     EXPECT_EQ(edit->Value(), std::numeric_limits<int>::max());
 }
 
-// A full-width form is filtered as its ASCII one; other characters from
-// U+0080 up pass, to be refused with the text if it is no number.
-TEST_F(NumericEditTest, KeysAreFilteredPerCharacter)
+// Typed key by key, every character stays in the edit, ASCII or full
+// width, a digit or not: nothing is dropped as it is typed, so that "0,5"
+// is never taken as 5. Leaving the edit reads the whole text, as typed:
+// a number is taken; anything else is refused with the one message of the
+// edit's kind, the same for "abc" as for "ａｂｃ".
+TEST_F(NumericEditTest, EveryCharacterTypedIsKeptAndReadWithTheText)
 {
     const struct {
-        char16_t key;
-        bool number_takes;
-        bool float_takes;
+        const char8_t* typed;
+        std::optional<double> integer;
+        std::optional<double> real;
     } cases[] = {
-        { u'5', true, true },     { u'-', false, true },    { u'+', false, true },    { u'.', false, true },
-        { u',', false, false },   { u'/', false, false },   { u'*', false, false },   { u'!', false, false },
-        { u'e', false, false },   { u' ', true, true },     { 0xFF15, true, true },   { 0xFF0D, false, true },
-        { 0x30FC, false, true },  { 0xFF0B, false, true },  { 0xFF0E, false, true },  { 0x3002, false, true },
-        { 0xFF0C, false, false }, { 0x3001, false, false }, { 0x3000, true, true },   { 0xFF41, true, true },
+        { u8"0,5", std::nullopt, std::nullopt },   { u8"０，５", std::nullopt, std::nullopt },
+        { u8"0.5", std::nullopt, 0.5 },            { u8"０．５", std::nullopt, 0.5 },
+        { u8"abc", std::nullopt, std::nullopt },   { u8"ａｂｃ", std::nullopt, std::nullopt },
+        { u8"12a", std::nullopt, std::nullopt },   { u8"-12", -12, -12 },
+        { u8"ー１２", -12, -12 },                  { u8"+7", 7, 7 },
+        { u8"1 2", std::nullopt, std::nullopt },   { u8"1e3", std::nullopt, 1000 },
     };
-    TNumberEdit number;
-    TFloatEdit real;
+    TRecordedMessages messages;
+    auto* number = ShowInWindow<TNumberEdit>();
+    auto* real = new TFloatEdit(&window_);
+    window_.layout()->addWidget(real);
     for (const auto& c : cases) {
-        const QString key(QChar(c.key));
-        SCOPED_TRACE(key.toStdString());
-        number.setText("");
-        real.setText("");
-        // QTest maps only ASCII to keys: a character beyond it comes as the
-        // text of a key without a code, as an input method gives it.
-        for (QWidget* edit : { static_cast<QWidget*>(&number), static_cast<QWidget*>(&real) })
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, key, Qt::NoModifier);
-        EXPECT_EQ(number.text(), c.number_takes ? key : QString());
-        EXPECT_EQ(real.text(), c.float_takes ? key : QString());
+        const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(c.typed));
+        SCOPED_TRACE(typed.toStdString());
+        for (TNumericEdit* edit : { static_cast<TNumericEdit*>(number), static_cast<TNumericEdit*>(real) }) {
+            const bool integer = edit == number;
+            const std::optional<double> expected = integer ? c.integer : c.real;
+            number->SetValue(7);
+            real->SetValue(7);
+            Enter(edit);
+            edit->selectAll();
+            // QTest maps only ASCII to keys: a character beyond it comes as
+            // the text of a key without a code, as an input method gives it.
+            for (const QChar key : typed)
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(key), Qt::NoModifier);
+            EXPECT_EQ(edit->text(), typed);
+            const qsizetype told = messages.Texts().size();
+            Leave();
+            RunQueuedCalls();
+            if (expected) {
+                EXPECT_EQ(integer ? number->Value() : real->Value(), *expected);
+                EXPECT_EQ(messages.Texts().size(), told);
+                continue;
+            }
+            EXPECT_TRUE(edit->Refused());
+            EXPECT_EQ(edit->text(), typed);
+            ASSERT_EQ(messages.Texts().size(), told + 1);
+            EXPECT_EQ(messages.Texts().back(),
+                      "'" + typed + (integer ? "' は整数ではありません" : "' は浮動小数点数ではありません"));
+            EXPECT_EQ(integer ? number->Value() : real->Value(), 7);
+            Leave();
+            RunQueuedCalls();
+        }
     }
     // Backspace still edits.
-    number.setText("12");
-    QTest::keyClick(&number, Qt::Key_Backspace);
-    EXPECT_EQ(number.text(), "1");
+    number->SetValue(12);
+    Enter(number);
+    QTest::keyClick(number, Qt::Key_End);
+    QTest::keyClick(number, Qt::Key_Backspace);
+    EXPECT_EQ(number->text(), "1");
 }
 
 TEST_F(NumericEditTest, EnterInsertsNothingAndIsKept)

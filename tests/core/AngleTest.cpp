@@ -1,5 +1,6 @@
 #include "core/Angle.h"
 
+#include "bench/support/Random.h"
 #include "core/Constants.h"
 #include "platform/Errors.h"
 #include "platform/ShiftJis.h"
@@ -8,7 +9,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -313,9 +317,13 @@ TEST(Angle, SetFromTextSignsAZeroDegreePartFromTheText)
     };
     const Case cases[] = {
         { "-0-30-00", -0.30 },
-        { "0-30-00", -0.30 }, // its second character is a "-" too
+        // A "-" after a digit separates, also among the first three.
+        { "0-30-00", 0.30 },
+        { "0-30", 0.30 },
+        { "0-5-0.00", 0.05 },
         { "  0-30-00.00", 0.30 },
         { " -0-30-00.00", -0.30 },
+        { "  -0-30", -0.30 },
         { "-12-30", -12.30 },
         { "12.5", 12.5 }, // a packed number: 12°50′
     };
@@ -326,6 +334,124 @@ TEST(Angle, SetFromTextSignsAZeroDegreePartFromTheText)
         EXPECT_DOUBLE_EQ(angle.GetPackedDMS(), c.packed) << c.text;
         EXPECT_DOUBLE_EQ(radians, TAngle::PackedDMSToRad(c.packed)) << c.text;
     }
+}
+
+namespace {
+
+// An angle text built from its pieces, and what it must read as: whether
+// it is one whole (nothing left over) and then its packed value.
+struct TBuiltAngleText {
+    std::string text;
+    bool whole = true;
+    double packed = 0;
+};
+
+// The oracle of an angle text, from the pieces it is built of rather than
+// from the text: blanks, a sign, one to three numbers each followed by a
+// mark of the styles (the last one's optional), and now and then a flaw
+// that leaves something over. The value is the packed number of the parts,
+// negative for a "-" before the first number; for a zero degree part only
+// when that "-" stands among the first three characters, blanks included,
+// as the styles print it.
+TBuiltAngleText BuildAngleText(TRandom& random)
+{
+    static const std::vector<std::string> numbers { "0", "7", "12", "0.5", "30", "05", "59.99", "360", ".25", "3." };
+    static const std::vector<std::string> marks { "-",         " - ",       sj(u8"－"), sj(u8"度"), sj(u8" 分 "),
+                                                  sj(u8"秒"), sj(u8"°"),   "'",        "\"",       sj(u8"′"),
+                                                  sj(u8"″"), sj(u8"’"),   sj(u8"”"), sj(u8"ﾟ") };
+    static const std::vector<std::string> flaws { "a", "+", "x", ",", sj(u8"ア"), "1.2.3", "--" };
+    const auto pick = [&random](const std::vector<std::string>& from) {
+        return from[static_cast<std::size_t>(random.Below(static_cast<int>(from.size())))];
+    };
+    const auto chance = [&random](int in) { return random.Below(in) == 0; };
+
+    TBuiltAngleText built;
+    const int blanks = random.Below(4);
+    built.text.assign(static_cast<std::size_t>(blanks), ' ');
+    const bool minus = chance(2);
+    if (minus)
+        built.text += '-';
+    const int parts = 1 + random.Below(3);
+    double values[3] = { 0, 0, 0 };
+    for (int part = 0; part < parts; ++part) {
+        const std::string number = pick(numbers);
+        values[part] = std::strtod(number.c_str(), nullptr);
+        built.text += number;
+        if (part + 1 < parts || chance(2))
+            built.text += pick(marks);
+    }
+    if (chance(3)) {
+        // Somewhere after the sign: a character that is no mark, a number
+        // that is none, two marks in a row, or a fourth number.
+        std::string flaw = chance(4) ? "-4" : pick(flaws);
+        const std::size_t first = static_cast<std::size_t>(blanks) + (minus ? 1 : 0);
+        const std::size_t at = first + static_cast<std::size_t>(random.Below(static_cast<int>(built.text.size() - first) + 1));
+        if (flaw == "-4" && parts == 3) {
+            built.text += built.text.back() == '-' ? "4" : "-4";
+        } else if (flaw != "-4") {
+            // Never inside a double-byte mark.
+            std::size_t place = first;
+            while (place < at)
+                place += CharLengthAt(built.text, place);
+            built.text.insert(place, flaw);
+        } else {
+            flaw.clear();
+        }
+        built.whole = flaw.empty();
+    }
+    const double sign = minus && (values[0] != 0 || blanks < 3) ? -1 : 1;
+    built.packed = sign * (values[0] + values[1] / 100 + values[2] / 10000);
+    return built;
+}
+
+} // namespace
+
+// Texts built of pieces, checked against what they are built of: a whole
+// text reads as its parts, with a "-" after a digit a separator and one
+// before the first digit the sign; a text with anything left over is no
+// whole one.
+TEST(Angle, AngleTextsReadAsTheyAreBuilt)
+{
+    TRandom random(66);
+    int wrong = 0;
+    int whole = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const TBuiltAngleText built = BuildAngleText(random);
+        const bool read_whole = TAngle::IsWholeDMSText(built.text);
+        bool right = read_whole == built.whole;
+        if (built.whole) {
+            ++whole;
+            TAngle angle;
+            angle.SetFromText(built.text);
+            right = right && std::fabs(angle.GetPackedDMS() - built.packed) < 1e-12
+                && angle.GetKind() == TAngle::KindPackedDMS;
+        }
+        if (!right && ++wrong <= 5)
+            ADD_FAILURE() << '"' << built.text << "\" whole " << read_whole << ", built whole " << built.whole
+                          << " as " << built.packed;
+    }
+    EXPECT_EQ(wrong, 0);
+    // Both kinds were built.
+    EXPECT_GT(whole, 5000);
+    EXPECT_LT(whole, 19000);
+}
+
+// Every text the styles print reads back whole, as the angle printed.
+TEST(Angle, EveryStyleReadsBackWhole)
+{
+    for (const double packed : { 12.3015, -0.30, 0.0005, -123.0405, 359.5959, 0.0 }) {
+        for (int style = 0; style <= 10; ++style) {
+            for (const int decimals : { 0, 2, 7 }) {
+                const std::string text = Packed(packed).Format(decimals, style);
+                EXPECT_TRUE(TAngle::IsWholeDMSText(text)) << text;
+                TAngle angle;
+                angle.SetFromText(text);
+                EXPECT_NEAR(angle.GetPackedDMS(), packed, 1e-8) << text;
+            }
+        }
+    }
+    for (const char* no_angle : { "", "-", " ", "abc", "12a", "+12", "1-2-3-4", "12--30", "1.2.3", "-12-" "30x" })
+        EXPECT_FALSE(TAngle::IsWholeDMSText(no_angle)) << '"' << no_angle << '"';
 }
 
 TEST(Angle, FormatStyles)

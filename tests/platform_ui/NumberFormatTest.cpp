@@ -2,7 +2,22 @@
 
 #include "platform/ui/NumberFormat.h"
 
+#include "bench/support/Random.h"
+#include "tests/support/TypedTextOracles.h"
+
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
 
 TEST(NumberFormat, GroupingAndSeparatorsComeFromTheLocale)
 {
@@ -77,5 +92,193 @@ TEST(NumberFormat, FoldsTheFormsANumberIsTypedIn)
         const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(c.typed));
         EXPECT_EQ(FoldTypedNumber(typed), QString::fromUtf8(reinterpret_cast<const char*>(c.folded)))
             << typed.toStdString();
+    }
+}
+
+namespace {
+
+// The forms a Japanese input method types the characters of a number in,
+// as the oracles below read them: the test's own table, kept apart from
+// the reader's.
+char AsciiOfTyped(char16_t typed)
+{
+    if (typed >= u'０' && typed <= u'９')
+        return static_cast<char>('0' + (typed - u'０'));
+    switch (typed) {
+    case u'＋': return '+';
+    case u'－': case u'ー': case u'−': return '-';
+    case u'．': case u'。': return '.';
+    case u'，': case u'、': return ',';
+    case u'　': return ' ';
+    default: return typed < 0x80 ? static_cast<char>(typed) : '?';
+    }
+}
+
+std::string AsciiOfTyped(const QString& typed)
+{
+    std::string ascii;
+    for (const QChar c : typed)
+        ascii += AsciiOfTyped(c.unicode());
+    return ascii;
+}
+
+std::string WithoutOuterBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The oracle of a decimal number typed: blank is 0; else a sign, digits
+// with at most one point (a digit on one side of it), an exponent, and
+// nothing else, read by the C library; a number past a double's range, or
+// below its smallest, is none.
+std::optional<double> DecimalOracle(const QString& typed)
+{
+    const std::string text = WithoutOuterBlanks(AsciiOfTyped(typed));
+    if (text.empty())
+        return 0.0;
+    static const std::regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
+    if (!std::regex_match(text, number))
+        return std::nullopt;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
+
+// The oracle of an integer typed: blank is 0; else a sign and digits only,
+// past either end of 32 bits that end.
+std::optional<int> IntegerOracle(const QString& typed)
+{
+    return SaturatedIntegerOracle(WithoutOuterBlanks(AsciiOfTyped(typed)));
+}
+
+QString Utf8(const char8_t* text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+// Every text of up to three characters of the alphabet, and as many longer
+// ones, of four to eight, drawn at random.
+std::vector<QString> TextsOf(const QString& alphabet)
+{
+    std::vector<QString> texts = EveryTextUpTo(alphabet, 3);
+    TRandom random(66);
+    for (std::size_t i = 0, shorter = texts.size(); i < shorter; ++i) {
+        QString text;
+        for (int length = 4 + random.Below(5); length > 0; --length)
+            text += alphabet[random.Below(static_cast<int>(alphabet.size()))];
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+// Texts of digits, signs, points, commas, an exponent's "e", blanks and
+// letters, ASCII and full-width mixed, read as the oracles read them: the
+// whole text a number, or none; a character nowhere dropped.
+TEST(NumberFormat, TypedNumbersReadWholeOrNotAtAll)
+{
+    const QString alphabet = Utf8(u8"05.-+,e a０５．－ー＋，。　ａ");
+    int wrong = 0;
+    const std::vector<QString> texts = TextsOf(alphabet);
+    for (const QString& typed : texts) {
+        const std::optional<double> number = ReadTypedNumber(typed, QLocale::c());
+        const std::optional<int> integer = ReadTypedInteger(typed);
+        if ((number != DecimalOracle(typed) || integer != IntegerOracle(typed)) && ++wrong <= 5)
+            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as " << number.value_or(-1) << " and "
+                          << integer.value_or(-1);
+    }
+    EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
+    // Past 32 bits an integer is the end it passes; a decimal number past
+    // a double's range is none.
+    for (const char8_t* past : { u8"99999999999", u8"９９９９９９９９９９９", u8"-3000000000" })
+        EXPECT_EQ(ReadTypedInteger(Utf8(past)), IntegerOracle(Utf8(past)));
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("1e999"), QLocale::c()), std::nullopt);
+    // The locale's decimal separator, as the number edits show it.
+    EXPECT_EQ(ReadTypedNumber(Utf8(u8"０，５"), QLocale(QLocale::German, QLocale::Germany)), 0.5);
+}
+
+namespace {
+
+// A typed angle built of pieces in the forms an input method types them,
+// and what it must read as.
+struct TTypedAngle {
+    QString typed;
+    std::optional<double> packed;
+};
+
+// The oracle of an angle typed, from what it is built of: blanks anywhere,
+// a sign ("-" or "+" in any form) or none, one to three numbers in ASCII
+// or full-width digits and points, each followed by a mark (the last
+// one's optional), and now and then something left over. Blanks count for
+// nothing: a "-" before the first number is the sign, whatever stands
+// before it.
+TTypedAngle BuildTypedAngle(TRandom& random)
+{
+    static const QStringList numbers { "0", "12", "０", "１２", "0.5", "０．５", "３。５", "30", "３０", "59.99" };
+    static const QStringList marks { "-", "－", "ー", "−", "度", "分", "秒", "°", "′", "″", "'", "\"", "’", "ﾟ" };
+    static const QStringList left_over { "a", "ａ", "x", ",", "，", "+", "＋", "1.2.3", "--", "?" };
+    const auto pick = [&random](const QStringList& from) { return from[random.Below(static_cast<int>(from.size()))]; };
+    const auto chance = [&random](int in) { return random.Below(in) == 0; };
+    const auto blanks = [&] { return chance(3) ? QString(QChar(chance(2) ? u' ' : u'　')) : QString(); };
+
+    TTypedAngle built;
+    const int sign_kind = random.Below(3);
+    built.typed = blanks();
+    if (sign_kind == 1)
+        built.typed += pick({ "-", "－", "ー", "−" });
+    else if (sign_kind == 2)
+        built.typed += pick({ "+", "＋" });
+    built.typed += blanks();
+    const int parts = 1 + random.Below(3);
+    double values[3] = { 0, 0, 0 };
+    for (int part = 0; part < parts; ++part) {
+        const QString number = pick(numbers);
+        values[part] = std::strtod(AsciiOfTyped(number).c_str(), nullptr);
+        built.typed += number + blanks();
+        if (part + 1 < parts || chance(2))
+            built.typed += pick(marks) + blanks();
+    }
+    built.packed = (sign_kind == 1 ? -1 : 1) * (values[0] + values[1] / 100 + values[2] / 10000);
+    if (chance(3)) {
+        // After the first digit: a "+" before it would be the sign.
+        const qsizetype first_digit = std::find_if(built.typed.begin(), built.typed.end(),
+                                                   [](QChar c) { return AsciiOfTyped(c.unicode()) >= '0'
+                                                                     && AsciiOfTyped(c.unicode()) <= '9'; })
+            - built.typed.begin();
+        const qsizetype at = first_digit + 1 + random.Below(static_cast<int>(built.typed.size() - first_digit));
+        built.typed.insert(at, pick(left_over));
+        built.packed.reset();
+    }
+    return built;
+}
+
+} // namespace
+
+// Angles typed in every form, checked against what they are built of: a
+// "-" after a digit separates ("0-30" is +0°30′), one before the first
+// digit is the sign, and a text with anything left over is no angle.
+TEST(NumberFormat, TypedAnglesReadAsTheyAreBuilt)
+{
+    TRandom random(8);
+    int wrong = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const TTypedAngle built = BuildTypedAngle(random);
+        const std::optional<TAngle> angle = ReadTypedAngle(built.typed);
+        const bool right = built.packed ? angle && std::fabs(angle->GetPackedDMS() - *built.packed) < 1e-12 : !angle;
+        if (!right && ++wrong <= 5)
+            ADD_FAILURE() << '"' << built.typed.toStdString() << "\" reads as "
+                          << (angle ? std::to_string(angle->GetPackedDMS()) : "none") << ", built as "
+                          << (built.packed ? std::to_string(*built.packed) : "none");
+    }
+    EXPECT_EQ(wrong, 0);
+    // A blank text is 0°, as a blank number is 0.
+    for (const char8_t* blank : { u8"", u8" ", u8"　" }) {
+        const std::optional<TAngle> angle = ReadTypedAngle(Utf8(blank));
+        ASSERT_TRUE(angle);
+        EXPECT_EQ(angle->GetPackedDMS(), 0);
     }
 }

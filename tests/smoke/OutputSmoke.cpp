@@ -69,15 +69,31 @@
 //
 // - "0.01 , 0.01" at 50 dpi: "決定" tells that the image would have no dot,
 //   and the dialog stays once the message is closed.
-// - "841x594", which the dialog takes and shows as the square "841 , 841":
-//   the file is 1656 x 1656 pixels (841 / 25.4 * 50 = 1655.5), and the
-//   size history in the settings file holds that square and nothing of the
-//   refused size or of the "x".
+// - "841x594", which "決定" refuses as no number: the message tells so, and
+//   the box has the keys back with the text as typed, which the user
+//   mends: the "x594" taken off and ",594" typed after the 841 kept, it
+//   is "841 , 594": the file is 1656 x 1169 pixels (841 / 25.4 * 50 =
+//   1655.5), and the size history in the settings file holds that size
+//   and nothing of the refused ones.
 //
-// A run types sizes as an input method gives them: "ａｂｃ", which "決定"
-// refuses as a missing size, then "８４１，５９４", which the dialog takes as
-// "841 , 594": the file is 1656 x 1169 pixels, and the size history holds
-// "841 , 594" alone.
+// A run types sizes as an input method gives them: "８４１ａ", refused and
+// kept as typed in the same way, mended to "８４１，５９４", which the
+// dialog takes as "841 , 594": the file is 1656 x 1169 pixels, and the
+// size history holds "841 , 594" alone.
+//
+// A run, started from a folder of its own, types angles into the print
+// toolbar's angle box, its history in the settings file as a user may
+// have edited it ("９０-0-0", "abc", "0-5-0.00"):
+//
+// - "0-30" and Enter turns the frame by +0°30′ (a "-" after a digit
+//   separates), "0" and Enter by 0° (not the entry "0-5-0.00" that begins
+//   with it), each shown and kept as the angle's own text;
+// - "12a" and Enter is refused with a message, the box has the keys back
+//   with the text kept as typed, and mended to "12-30" it is 12°30′;
+// - picked from the list, "abc" is refused with a message, and "９０-0-0"
+//   is 90°;
+// - the history the program writes as it ends is the angles taken, newest
+//   first, and the entries refused or not picked as they were.
 //
 // A plan of some 6,400 elements (1,600 block references of its three
 // nested definitions among them, Shift-JIS texts, solids, many crossing the
@@ -240,10 +256,10 @@ constexpr char8_t progress_caption[] = u8"Zuviewα版  - ファイル出力 -";
 // "TrueColor(24bit)".
 constexpr unsigned long one_bit = XK_Home;
 constexpr unsigned long true_colour = XK_End;
-// What a run outputs: its file, the size it types, the resolution it
-// chooses (steps down the dpi list), how the names of its pictures begin,
-// the depth (24 bits unless it says) and the type it chooses (steps down
-// the type list: 0 a BMP, 1 a JPEG, 2 an EMF).
+// What a run outputs: its file, the size it types (none: the size the box
+// holds), the resolution it chooses (steps down the dpi list), how the
+// names of its pictures begin, the depth (24 bits unless it says) and the
+// type it chooses (steps down the type list: 0 a BMP, 1 a JPEG, 2 an EMF).
 struct TOutputRun {
     const char* file_name;
     const char32_t* size;
@@ -251,6 +267,8 @@ struct TOutputRun {
     const char* artefacts;
     unsigned long depth = true_colour;
     int type_steps = 0;
+    // Records the settings file holds besides the floating toolbars'.
+    const char* settings = "";
 };
 constexpr TOutputRun square_run { "smoke-output.bmp", typed_size, dpi_steps_down, "zuview_output_" };
 constexpr TOutputRun relative_name_run { "smoke-relative-name.bmp", typed_size, dpi_steps_down,
@@ -271,20 +289,33 @@ constexpr TOutputRun stopped_writing_run { "smoke-stopped-writing.bmp", a1_size,
                                            "zuview_stopped_writing_output_" };
 constexpr TOutputRun stopped_over_file_run { "smoke-stopped-over-file.bmp", a1_size, long_output_dpi_steps_down,
                                              "zuview_stopped_over_file_output_" };
-// The plan at 50 dpi on a size too small for a dot, then on one written as
-// the output size converter reads it: "841x594" is the square 841 x 841.
+// The plan at 50 dpi on a size too small for a dot, then on A1 typed with
+// characters left over, which is refused and mended: its last characters
+// taken off and the rest of the size typed. The run keeps the size the box
+// then holds.
 constexpr char32_t no_dot_size[] = U"0.01 , 0.01";
-constexpr TOutputRun square_taken_run { "smoke-square-taken.bmp", U"841x594", 0, "zuview_square_taken_output_" };
-constexpr char square_taken[] = "841 , 841";
-constexpr int square_taken_pixels = 1656;
-static_assert(square_taken_pixels == static_cast<int>(841 / 25.4 * 50 + 0.5));
-// The plan at 50 dpi on A1 typed in full-width digits and comma, after a
-// size of full-width letters, which is no number.
-constexpr char32_t no_number_size[] = U"ａｂｃ";
-constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"８４１，５９４", 0, "zuview_full_width_output_" };
-constexpr char full_width_taken[] = "841 , 594";
-constexpr QSize full_width_pixels(1656, 1169);
-static_assert(full_width_pixels.height() == static_cast<int>(594 / 25.4 * 50 + 0.5));
+struct TMendedSize {
+    const char32_t* typed;
+    int taken_off;
+    const char32_t* then_typed;
+};
+constexpr TMendedSize left_over_size { U"841x594", 4, U",594" };
+constexpr TOutputRun mended_size_run { "smoke-mended-size.bmp", U"", 0, "zuview_mended_size_output_" };
+// The same in full-width digits, comma and letter.
+constexpr TMendedSize full_width_left_over_size { U"８４１ａ", 1, U"，５９４" };
+constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"", 0, "zuview_full_width_output_" };
+constexpr char a1_taken[] = "841 , 594";
+constexpr QSize a1_pixels(1656, 1169);
+static_assert(a1_pixels.width() == static_cast<int>(841 / 25.4 * 50 + 0.5));
+static_assert(a1_pixels.height() == static_cast<int>(594 / 25.4 * 50 + 0.5));
+// The angle history as a user may have edited it, and the angles the run
+// types into the angle box.
+constexpr char angle_history[] = "[PrintAngle]\nHistoryCount=3\nHistory0=９０-0-0\nHistory1=abc\nHistory2=0-5-0.00\n";
+constexpr TOutputRun angles_run { "smoke-angles.bmp", typed_size, dpi_steps_down, "zuview_typed_angles_", true_colour, 0,
+                                  angle_history };
+// The history once the run has ended, newest first.
+constexpr const char* angle_history_written[]
+    = { "90-0-0.00", "12-30-0.00", "0-0-0.00", "0-30-0.00", "abc", "0-5-0.00" };
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
@@ -347,6 +378,8 @@ constexpr TOutputRun ended_run { "smoke-ended.bmp", a1_size, long_output_dpi_ste
 // The dialog's fixed client size and the places of its controls in it.
 constexpr QSize output_dialog_size(412, 193);
 constexpr QPoint size_box(150, 18);
+// Where the size box's edit shows its text, left of the box's arrow.
+constexpr QRect size_box_edit(100, 8, 110, 20);
 constexpr QPoint dpi_list(132, 44);
 constexpr QPoint type_list(210, 70);
 constexpr QPoint depth_list(165, 122);
@@ -581,6 +614,45 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
     for (const auto& [left, right] : runs)
         centres.emplace_back((left + right) / 2, (ink_top + ink_bottom) / 2);
     return centres;
+}
+
+// The angle box's edit is wider than this.
+constexpr int least_angle_box_width = 40;
+
+bool IsWhite(const QImage& image, int x, int y)
+{
+    return (image.pixel(x, y) & 0xffffff) == 0xffffff;
+}
+
+// The widest run of white on a row of the picture, as high as the white
+// column at its left end; an empty box when there is no white. A run from
+// edge to edge is the light edge of the window's frame.
+QRect WidestWhiteBox(const QImage& picture)
+{
+    int best_row = -1;
+    std::pair<int, int> best { 0, -1 };
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width();) {
+            int end = x;
+            while (end < picture.width() && IsWhite(picture, end, y))
+                ++end;
+            const bool on_an_edge = x == 0 || end == picture.width();
+            if (!on_an_edge && end - x > best.second - best.first + 1) {
+                best = { x, end - 1 };
+                best_row = y;
+            }
+            x = end + 1;
+        }
+    }
+    if (best_row < 0)
+        return {};
+    int top = best_row;
+    int bottom = best_row;
+    while (top > 0 && IsWhite(picture, best.first, top - 1))
+        --top;
+    while (bottom + 1 < picture.height() && IsWhite(picture, best.first, bottom + 1))
+        ++bottom;
+    return QRect(QPoint(best.first, top), QPoint(best.second, bottom));
 }
 
 // One run of zuview on the drawing.
@@ -1052,9 +1124,9 @@ public:
         return 0;
     }
 
-    int FileIsTheSquareTaken()
+    int FileIsA1()
     {
-        return FileHasThePixelsOf(square_taken, square_taken_pixels, square_taken_pixels);
+        return FileHasThePixelsOf(a1_taken, a1_pixels.width(), a1_pixels.height());
     }
 
     // "決定" with a size that gives no dot at 50 dpi: the message tells so,
@@ -1066,11 +1138,28 @@ public:
         return RefusesTheSize(no_dot_size, "the message that the size gives no dot", "no_dot");
     }
 
-    // "決定" with a size whose sides are no numbers: the message that the
-    // size is missing, and the dialog stays once it is closed.
-    int RefusesASizeThatIsNoNumber()
+    // "決定" with a size that has characters left over: the message that it
+    // is no number, the dialog stays once it is closed, and the box has the
+    // keys back, its text as typed selected; mended, the size is what the
+    // box then holds.
+    int RefusesASizeWithCharactersLeftOverAndKeepsIt(const TMendedSize& size, const std::string& refusal)
     {
-        return RefusesTheSize(no_number_size, "the message that the size is missing", "no_number");
+        if (const int failed = RefusesTheSize(size.typed, "the message that the size is no number", refusal))
+            return failed;
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return ShowsSelection(x_.Grab(dialog_), size_box_edit); },
+                "the size box to have the keys back, its text selected"))
+            return failed;
+        if (const int failed = WaitForKeys(x_, zuview_, dialog_, output_dialog_name))
+            return failed;
+        if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_kept_" + refusal)))
+            return failed;
+        x_.TypeKey(XK_End);
+        for (int i = 0; i < size.taken_off; ++i)
+            x_.TypeKey(XK_BackSpace);
+        if (!x_.TypeText(size.then_typed))
+            return Fail("the keymap has no spare key to type the size on");
+        return 0;
     }
 
     // The size typed and "決定" clicked: the message `what` shows, its
@@ -1090,6 +1179,103 @@ public:
         if (!x_.FindWindow(TitleIs(Utf8(output_dialog_caption))))
             return Fail("the output dialog closed on the size refused");
         return KeepPicture(x_, dialog_, Artefact("dialog_refused_" + refusal));
+    }
+
+    // --- The print toolbar's angle box ---
+
+    // The box's edit: the widest run of white on a row of the print
+    // toolbar's picture (the toolbar's other controls hold no white so
+    // wide), as high as the white column at its left end.
+    int FindTheAngleBox()
+    {
+        const QImage bar = x_.Grab(print_bar_);
+        SaveArtefact(bar, Artefact("angle_bar"));
+        angle_box_ = WidestWhiteBox(bar);
+        std::printf("angle box: %dx%d at (%d, %d) in the print toolbar\n", angle_box_.width(), angle_box_.height(),
+                    angle_box_.x(), angle_box_.y());
+        if (angle_box_.width() < least_angle_box_width)
+            return Fail("the print toolbar shows no angle box");
+        return 0;
+    }
+
+    // A click into the box, Ctrl+A, which selects its text once the box has
+    // the keys, the text typed over it and Enter, which takes the keys on
+    // to the sub-command bar: the box is left. The box's picture is kept as
+    // "<artefact>".
+    int TypeAngle(const std::u32string& typed, const std::string& artefact)
+    {
+        log_.NewLines();
+        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+            return failed;
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return ShowsSelection(x_.Grab(print_bar_), angle_box_); },
+                "the angle box to have the keys, its text selected"))
+            return failed;
+        if (!x_.TypeText(typed))
+            return Fail("the keymap has no spare key to type the angle on");
+        SaveArtefact(x_.Grab(print_bar_), Artefact(artefact));
+        x_.TypeKey(XK_Return);
+        return 0;
+    }
+
+    // The frame redrawn for the angle taken, from the box or its list.
+    int AngleTaken(const std::string& what)
+    {
+        const auto angle_redraw = [](const std::string& line) {
+            return IsRedraw(line, "hcbPrintAngleExit()") || IsRedraw(line, "hcbPrintAngleClick()");
+        };
+        if (const int failed = WaitForLogLine(log_, zuview_, angle_redraw, what, job_wait))
+            return failed;
+        return KeepPicture(x_, window_, Artefact("frame_" + std::to_string(++angles_taken_)));
+    }
+
+    // The message that the text is no angle, answered; then the box has the
+    // keys back, its text as it was selected.
+    int AngleRefused(const std::string& what, const std::string& artefact)
+    {
+        if (const int failed = MessageShownIsAnswered("the message that " + what + " is no angle", artefact))
+            return failed;
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return ShowsSelection(x_.Grab(print_bar_), angle_box_); },
+                "the angle box to have the keys back, its text selected"))
+            return failed;
+        return WaitForKeys(x_, zuview_, print_bar_, print_bar_name);
+    }
+
+    // The text the box holds mended: a click behind it puts the cursor at
+    // its end (the main window takes End, the arrows and Home for the view),
+    // its last characters taken off, more typed, and Enter.
+    int MendAngle(int taken_off, const std::u32string& then_typed)
+    {
+        log_.NewLines();
+        const QPoint behind_the_text(angle_box_.right() - 4, angle_box_.center().y());
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, behind_the_text, "the angle box"))
+            return failed;
+        for (int i = 0; i < taken_off; ++i)
+            x_.TypeKey(XK_BackSpace);
+        if (!x_.TypeText(then_typed))
+            return Fail("the keymap has no spare key to type the angle on");
+        x_.TypeKey(XK_Return);
+        return 0;
+    }
+
+    // The box's list opened with F4 once the box has the keys, and its item
+    // `index` taken with the keys. (A click on the box's arrow close after
+    // one on the box would be a double click, which the window swallows.)
+    int PickAngle(int index, const std::string& what)
+    {
+        log_.NewLines();
+        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+            return failed;
+        x_.TypeKey(XK_F4);
+        if (const int failed = WaitForPopups(true, "the angle history to open"))
+            return failed;
+        x_.TypeKey(XK_Home);
+        for (int i = 0; i < index; ++i)
+            x_.TypeKey(XK_Down);
+        x_.TypeKey(XK_Return);
+        return WaitForPopups(false, "the angle history to close on " + what);
     }
 
     int ImageShowsTheSquare()
@@ -1835,6 +2021,9 @@ private:
     // The job button on the print toolbar.
     QPoint job_button_;
     int job_clicks_ = 0;
+    // The angle box's edit on the print toolbar, and the angles it took.
+    QRect angle_box_;
+    int angles_taken_ = 0;
 };
 
 // The run on the drawing: the program into image-output mode (`first`
@@ -1846,7 +2035,8 @@ int RunOutput(TXConnection& x, const TempDir& folder, const std::filesystem::pat
               const std::function<int(TOutput& output)>& first = [](TOutput&) { return 0; },
               const std::vector<std::string>& launcher = {})
 {
-    if (!WriteSettings(folder, std::string(floating_file_toolbar_settings) + floating_sub_command_settings))
+    if (!WriteSettings(folder,
+                       std::string(floating_file_toolbar_settings) + floating_sub_command_settings + run_choice.settings))
         return Fail("could not write the settings file");
     return RunOnDrawing(x, folder, drawing, std::string(run_choice.artefacts) + "debug.log",
                         [&](TDrawingRun& run) {
@@ -1937,30 +2127,89 @@ int TheHistoryHoldsAlone(const TempDir& folder, const std::string& size)
 int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
 {
     const int run = RunOutput(
-        x, folder, WritePlanDrawing(folder), square_taken_run,
+        x, folder, WritePlanDrawing(folder), mended_size_run,
         [](TOutput& output) {
-            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
-                               [&] { return output.FileIsTheSquareTaken(); } });
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); }, [&] { return output.FileIsA1(); } });
         },
-        [](TOutput& output) { return output.RefusesASizeWithoutADot(); });
-    return run != 0 ? run : TheHistoryHoldsAlone(folder, square_taken);
+        [](TOutput& output) {
+            return RunInTurn({ [&] { return output.RefusesASizeWithoutADot(); },
+                               [&] {
+                                   return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(left_over_size,
+                                                                                              "left_over");
+                               } });
+        });
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, a1_taken);
 }
 
 // A size typed in full-width digits and comma, as an input method gives
-// them, after one typed in full-width letters, which "決定" refuses.
+// them, mended from one with a full-width letter left over, which "決定"
+// refuses.
 int AFullWidthSizeIsTakenAsItsNumbers(TXConnection& x, const TempDir& folder)
 {
     const int run = RunOutput(
         x, folder, WritePlanDrawing(folder), full_width_run,
         [](TOutput& output) {
-            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); },
-                               [&] {
-                                   return output.FileHasThePixelsOf(full_width_taken, full_width_pixels.width(),
-                                                                    full_width_pixels.height());
-                               } });
+            return RunInTurn({ [&] { return output.JobButtonWritesTheFile(); }, [&] { return output.FileIsA1(); } });
         },
-        [](TOutput& output) { return output.RefusesASizeThatIsNoNumber(); });
-    return run != 0 ? run : TheHistoryHoldsAlone(folder, full_width_taken);
+        [](TOutput& output) {
+            return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(full_width_left_over_size, "full_width");
+        });
+    return run != 0 ? run : TheHistoryHoldsAlone(folder, a1_taken);
+}
+
+// The angle history the settings file holds once the program has ended:
+// its section's lines, the count and the entries in order.
+int TheAngleHistoryIs(const TempDir& folder, const std::vector<std::string>& angles)
+{
+    const std::string settings = ReadFileBytes(folder.Path() / "config" / "zuview" / "Zuview.ini");
+    const std::size_t section = settings.find("[PrintAngle]\n");
+    if (section == std::string::npos)
+        return Fail("the settings file has no angle history");
+    const std::size_t lines = section + std::string("[PrintAngle]\n").size();
+    const std::size_t next_section = settings.find("\n[", lines);
+    const std::string history
+        = settings.substr(lines, next_section == std::string::npos ? std::string::npos : next_section + 1 - lines);
+    std::string expected = "HistoryCount=" + std::to_string(angles.size()) + "\n";
+    for (std::size_t i = 0; i < angles.size(); ++i)
+        expected += "History" + std::to_string(i) + "=" + angles[i] + "\n";
+    std::printf("angle history:\n%s", history.c_str());
+    if (history.substr(0, expected.size()) != expected
+        || history.find_first_not_of('\n', expected.size()) != std::string::npos)
+        return Fail("the angle history is not\n" + expected);
+    return 0;
+}
+
+// Started from a folder of its own, neither the drawing's nor the
+// program's.
+int TypedAnglesAreReadWhole(TXConnection& x, const TempDir& folder)
+{
+    const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const int run = RunOutput(
+        x, folder, WriteSquareDrawing(folder), angles_run,
+        [](TOutput& output) {
+            return RunInTurn({
+                [&] { return output.FindTheAngleBox(); },
+                [&] { return output.TypeAngle(U"0-30", "typed_0-30"); },
+                [&] { return output.AngleTaken("0-30 taken"); },
+                [&] { return output.TypeAngle(U"0", "typed_0"); },
+                [&] { return output.AngleTaken("0 taken"); },
+                [&] { return output.TypeAngle(U"12a", "typed_12a"); },
+                [&] { return output.AngleRefused("12a", "refused_12a"); },
+                [&] { return output.MendAngle(1, U"-30"); },
+                [&] { return output.AngleTaken("12a mended to 12-30 taken"); },
+                // The list: "12-30-0.00", "0-0-0.00", "0-30-0.00", "９０-0-0",
+                // "abc", "0-5-0.00".
+                [&] { return output.PickAngle(4, "the entry abc"); },
+                [&] { return output.AngleRefused("the entry abc", "refused_abc"); },
+                [&] { return output.PickAngle(3, "the entry ９０-0-0"); },
+                [&] { return output.AngleTaken("the entry ９０-0-0 taken"); },
+            });
+        },
+        [](TOutput&) { return 0; }, { "/usr/bin/env", "-C", elsewhere.string() });
+    return run != 0 ? run
+                    : TheAngleHistoryIs(folder, std::vector<std::string>(std::begin(angle_history_written),
+                                                                         std::end(angle_history_written)));
 }
 
 int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
@@ -2258,6 +2507,7 @@ int main(int argc, char** argv)
          } },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
+        { "typed_angles", TypedAnglesAreReadWhole },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
              return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
          } },

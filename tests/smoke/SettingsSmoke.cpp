@@ -18,7 +18,9 @@
 //
 // Numbers typed in full-width digits into the same edits are taken; letters
 // are refused with a message, after which the edit has the keys back with
-// the letters selected, and the number typed then is taken.
+// the letters selected, and the number typed then is taken. A comma typed
+// into the print pitch ("0,5") is no part of an integer: it is refused in
+// the same way, kept as typed, never taken as 5.
 //
 // A file whose places and sizes are at the ends of 32 bits (the sanitizer
 // build stops at an overflow), with lines nobody reads of half a megabyte
@@ -35,7 +37,7 @@
 // then holds the place as it showed, and a second start shows it there
 // again and writes it unchanged.
 //
-// Each of the five runs is a test of its own.
+// Each of the six runs is a test of its own.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -135,22 +137,6 @@ bool IsWhite(const QImage& picture, int x, int y)
 bool IsInk(const QImage& picture, int x, int y)
 {
     return qGray(picture.pixel(x, y)) < 128;
-}
-
-// The selection's blue behind an edit's text, which the bar shows nowhere
-// else; inside the box's edges, where the frame of the edit with the focus
-// takes the same colour.
-bool ShowsSelection(const QImage& bar, const QRect& box)
-{
-    const QRect inside = box.adjusted(2, 2, -2, -2);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = bar.valid(x, y) ? bar.pixel(x, y) : qRgb(255, 255, 255);
-            if (qBlue(pixel) > qRed(pixel) + 50)
-                return true;
-        }
-    }
-    return false;
 }
 
 // The white runs of at least least_edit_width pixels on a row.
@@ -362,6 +348,33 @@ constexpr char32_t full_width_letters[] = U"ａｂ";
 constexpr char32_t full_width_trace[] = U"１５";
 constexpr char trace_taken[] = "15";
 
+// The message that the text typed into the bar's edit in `box` and left is
+// no integer, its picture kept as "<artefacts>_refused.png", answered; then
+// the edit has the keys back, its text selected, and the bar's picture is
+// kept as "<artefacts>_kept.png".
+int ToldThenBackInTheEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+                          const std::string& edit, const std::string& artefacts)
+{
+    const std::optional<TXConnection::TFound> message
+        = WaitForWindow(x, zuview, TitleIs(message_caption), "the message that " + edit + " typed is no integer");
+    if (!message)
+        return 1;
+    if (const int failed = KeepPicture(x, message->window, artefacts + "_refused.png"))
+        return failed;
+    x.Activate(message->window);
+    x.TypeKey(XK_Return);
+    if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
+        return failed;
+    if (const int failed = WaitForSelection(x, zuview, bar, box, edit + " to have the keys back, its text selected",
+                                            artefacts + "_not_back.png"))
+        return failed;
+    // The selection shows before the bar has the keyboard's focus back
+    // from the message, which the keys typed then would not reach.
+    if (const int failed = WaitForKeys(x, zuview, bar, "the view toolbar"))
+        return failed;
+    return KeepPicture(x, bar, artefacts + "_kept.png");
+}
+
 // "１２０" typed into the print pitch's edit and left shows as 120; "ａｂ"
 // typed into the trace width's edit and left is told as no integer, and the
 // edit has the keys back with the text selected, so that "１５" typed then
@@ -385,25 +398,8 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
         if (const int failed = TypeIntoEdit(x, zuview, bar->window, trace, full_width_letters, "the trace width"))
             return failed;
         x.TypeKey(XK_Tab);
-        const std::optional<TXConnection::TFound> message = WaitForWindow(
-            x, zuview, TitleIs(message_caption), "the message that the trace width typed is no integer");
-        if (!message)
-            return 1;
-        if (const int failed = KeepPicture(x, message->window, "zuview_typed_full_width_refused.png"))
-            return failed;
-        x.Activate(message->window);
-        x.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
-            return failed;
-        if (const int failed = WaitForSelection(x, zuview, bar->window, trace,
-                                                "the trace width to have the keys back, its text selected",
-                                                "zuview_typed_full_width_not_back.png"))
-            return failed;
-        // The selection shows before the bar has the keyboard's focus back
-        // from the message, which the keys typed then would not reach.
-        if (const int failed = WaitForKeys(x, zuview, bar->window, "the view toolbar"))
-            return failed;
-        if (const int failed = KeepPicture(x, bar->window, "zuview_typed_full_width_kept.png"))
+        if (const int failed
+            = ToldThenBackInTheEdit(x, zuview, bar->window, trace, "the trace width", "zuview_typed_full_width"))
             return failed;
         if (!x.TypeText(full_width_trace))
             return Fail("the keymap has no spare key to type on");
@@ -421,6 +417,65 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
         return run;
     return RunInTurn({ [&] { return SettingKept(folder, "PrtPitch", pitch_taken); },
                        [&] { return SettingKept(folder, "TraceWidth", trace_taken); } });
+}
+
+// A comma typed into the print pitch's edit is no part of an integer, and
+// the program is started from a folder of its own, neither the drawing's
+// nor its own.
+constexpr char32_t comma_pitch[] = U"0,5";
+constexpr char mended_pitch[] = "50";
+
+// "0,5" typed into the print pitch's edit and left is told as no integer,
+// never taken as 5: the edit has the keys back with the text kept as
+// typed, selected. Mended, "0," taken off its front and a "0" typed at its
+// end, it is 50 (had the edit held "5" or its old value, the same keys
+// would make 0, which it takes as 1), which the edit shows once left and
+// the settings file keeps.
+int ACommaTypedIsToldNotDropped(TXConnection& x, const TempDir& folder)
+{
+    if (!WriteSettings(folder, view_settings))
+        return Fail("could not write the settings file");
+    const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const int run = RunOnDrawing(
+        x, folder, WriteDrawing(folder), "zuview_typed_comma_debug.log",
+        [&](TDrawingRun& drawing_run) {
+            TChild& zuview = drawing_run.zuview;
+            const std::optional<TViewToolbar> bar = ShownViewToolbar(x, drawing_run, "zuview_typed_comma_bar.png");
+            if (!bar)
+                return 1;
+            const QRect& pitch = bar->edits[0];
+            if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, comma_pitch, "the print pitch"))
+                return failed;
+            x.TypeKey(XK_Tab);
+            if (const int failed
+                = ToldThenBackInTheEdit(x, zuview, bar->window, pitch, "the print pitch", "zuview_typed_comma"))
+                return failed;
+            // The main window takes Home, End and the arrows for the view: a
+            // click left of the right-aligned text puts the cursor before it,
+            // one right of it after it.
+            if (const int failed = ClickAt(x, zuview, bar->window, QPoint(pitch.left() + 4, pitch.center().y()),
+                                           "the print pitch's edit before its text"))
+                return failed;
+            x.TypeKey(XK_Delete);
+            x.TypeKey(XK_Delete);
+            if (const int failed = ClickAt(x, zuview, bar->window, QPoint(pitch.right() - 3, pitch.center().y()),
+                                           "the print pitch's edit after its text"))
+                return failed;
+            if (!x.TypeText(U"0"))
+                return Fail("the keymap has no spare key to type on");
+            x.TypeKey(XK_Tab);
+            return ShowsThenEnds(
+                x, drawing_run, bar->window,
+                [&](const QImage& picture) {
+                    return !ShowsSelection(picture, pitch) && CharactersIn(picture, pitch) == 2;
+                },
+                std::string("the print pitch to show ") + mended_pitch, "zuview_typed_comma_left.png");
+        },
+        { "/usr/bin/env", "-C", elsewhere.string() });
+    if (run)
+        return run;
+    return SettingKept(folder, "PrtPitch", mended_pitch);
 }
 
 // --- Places at the ends of 32 bits ---
@@ -709,6 +764,7 @@ int main(int argc, char** argv)
         { "unwritable", ToldOnceOverTheWindow },
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
         { "typed_full_width", FullWidthNumbersAreTakenAndLettersRefused },
+        { "typed_comma", ACommaTypedIsToldNotDropped },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
         { "oversized_places", OversizedPlacesFitTheScreen },
     });

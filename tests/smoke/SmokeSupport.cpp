@@ -9,6 +9,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QImage>
+#include <QRect>
 #include <boost/make_shared.hpp>
 
 #include <signal.h>
@@ -304,6 +305,19 @@ std::size_t CountColours(const QImage& picture)
         colours.insert(line, line + picture.width());
     }
     return colours.size();
+}
+
+bool ShowsSelection(const QImage& picture, const QRect& box)
+{
+    const QRect inside = box.adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = picture.valid(x, y) ? picture.pixel(x, y) : qRgb(255, 255, 255);
+            if (qBlue(pixel) > qRed(pixel) + 50)
+                return true;
+        }
+    }
+    return false;
 }
 
 int SaveArtefact(const QImage& picture, const std::string& artefact_name)

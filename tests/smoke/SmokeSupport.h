@@ -25,6 +25,7 @@
 #include <vector>
 
 class QImage;
+class QRect;
 class TBPoint;
 class TempDir;
 class TKLine;
@@ -187,6 +188,11 @@ std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder
 std::vector<std::string> InFolderOnName(const std::filesystem::path& folder, const std::string& name);
 
 std::size_t CountColours(const QImage& picture);
+// Whether an edit in `box` of the picture shows the selection's blue
+// behind its text, which a bar or a dialog shows nowhere else; looked for
+// inside the box's edges, where the frame of the edit with the focus takes
+// the same colour.
+bool ShowsSelection(const QImage& picture, const QRect& box);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
 // Takes pictures of the window until two in a row agree and have more

@@ -1,5 +1,6 @@
 #include "ui/print/OutputSetting.h"
 
+#include "controls/FloatEdit.h"
 #include "controls/HistoryComboBox.h"
 #include "core/Finite.h"
 #include "core/TextUtil.h"
@@ -73,35 +74,73 @@ QString SideText(double millimetres)
     return QString::fromStdString(FloatToStrGeneral(millimetres));
 }
 
-} // namespace
-
-// Full-width digits, signs, points and commas are read as their ASCII
-// forms ("８４１，５９４" is "841 , 594"). Blanks go then, so that "420. .297"
-// is the range "420..297" it reads as, and control characters with them (a
-// pasted tab or line break), which the size history's line in the settings
-// file could not keep; every ".." separates. The sides are then the numbers
-// the size's converter takes of the fields: what follows a field's number
-// ("841x594" is 841) and a third field count for nothing.
-std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed)
+// The fields of a size text: full-width digits, signs, points and commas
+// as their ASCII forms ("８４１，５９４" is "841,594"); blanks go, so that
+// "420. .297" is the range "420..297" it reads as, and control characters
+// with them (a pasted tab or line break), which the size history's line in
+// the settings file could not keep; every ".." separates as "," does.
+QStringList SizeFields(const QString& typed)
 {
     QString text = FoldTypedNumber(typed);
     text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
     text.replace(QStringLiteral(".."), QStringLiteral(","));
-    const std::optional<TOutputSizeSides> sides = OutputSizeSides(Utf8ToSjis(text.toStdString()));
+    return text.split(QLatin1Char(','));
+}
+
+// A size an older version kept as it was typed ("841x594 , 841x594"): the
+// size it gave then, each field the number it begins with, a third field
+// unread.
+std::optional<std::pair<double, double>> StoredOutputSize(const QString& stored)
+{
+    const std::optional<TOutputSizeSides> sides
+        = OutputSizeSides(Utf8ToSjis(SizeFields(stored).join(QLatin1Char(',')).toStdString()));
     if (!sides || !sides->width || !sides->height)
         return std::nullopt;
     return std::pair { *sides->width, *sides->height };
 }
 
+QString NormalisedSizeText(const std::pair<double, double>& size)
+{
+    return SideText(size.first) + QStringLiteral(" , ") + SideText(size.second);
+}
+
+} // namespace
+
+// Each field is a number as the box shows its sides, with a point; one
+// field is both sides.
+TTypedOutputSize ReadOutputSize(const QString& typed)
+{
+    const QStringList fields = SizeFields(typed);
+    if (fields.size() > 2)
+        return { std::nullopt, true };
+    TTypedOutputSize reading;
+    std::array<std::optional<double>, 2> sides;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields[i].isEmpty())
+            continue;
+        sides[static_cast<std::size_t>(i)] = ReadTypedNumber(fields[i], QLocale::c());
+        reading.no_number = reading.no_number || !sides[static_cast<std::size_t>(i)];
+    }
+    if (fields.size() == 1)
+        sides[1] = sides[0];
+    if (!reading.no_number && sides[0] && sides[1])
+        reading.sides = std::pair { *sides[0], *sides[1] };
+    return reading;
+}
+
+std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed)
+{
+    return ReadOutputSize(typed).sides;
+}
+
 // The sides written back, so the box shows the size the image gets. A
 // normalised text normalised again is the same text, and the same size. A
-// text whose width or height begins with no number stays as it was typed,
-// for the user to mend, and a blank one becomes empty, rather than either
-// becoming a 0 nobody typed.
+// text that gives no size stays as it was typed, for the user to mend, and
+// a blank one becomes empty, rather than either becoming a 0 nobody typed.
 QString NormaliseOutputSizeText(const QString& typed)
 {
     if (const std::optional<std::pair<double, double>> size = TypedOutputSize(typed))
-        return SideText(size->first) + QStringLiteral(" , ") + SideText(size->second);
+        return NormalisedSizeText(*size);
     return FoldTypedNumber(typed).trimmed().isEmpty() ? QString() : typed;
 }
 
@@ -117,8 +156,6 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
     ui_->hcbOutputSize->SetSaveSectionName(QStringLiteral("OutputSize"));
     ui_->hcbOutputSize->Loaded();
     NormaliseLoadedSizes();
-    // Sizes are typed as they are: no completion from the history.
-    ui_->hcbOutputSize->setCompleter(nullptr);
     ui_->hcbOutputSize->installEventFilter(this);
     ui_->hcbOutputSize->lineEdit()->installEventFilter(this);
     for (THistoryComboBox* list : { ui_->hcbOutputSize, ui_->hcbDpi, ui_->hcbPixelFormat })
@@ -270,31 +307,49 @@ bool TfmOutputSetting::FormKeyDown(QKeyEvent* event)
 
 // A text that makes no image at the resolution chosen stays in the box,
 // normalised, for the user to mend, and never reaches the history: "決定"
-// refuses it.
+// refuses it. A text with a field that is no number is refused as the
+// number edits refuse one: told, kept as typed, the keys back in the box.
 void TfmOutputSetting::hcbOutputSizeExit()
 {
     if (leaving_size_box_)
         return;
     leaving_size_box_ = true;
     THistoryComboBox& box = *ui_->hcbOutputSize;
-    const QString size = NormaliseOutputSizeText(box.currentText());
-    if (SizeFault(size) == TSizeFault::None) {
+    const QString typed = box.currentText();
+    refused_size_ = ReadOutputSize(typed).no_number ? std::optional(typed) : std::nullopt;
+    const QString size = refused_size_ ? typed : NormaliseOutputSizeText(typed);
+    if (!refused_size_ && SizeFault(size) == TSizeFault::None) {
         EnterInHistory(size);
     } else {
         box.setCurrentIndex(-1);
         box.setEditText(size);
     }
+    if (refused_size_)
+        RefuseSize(typed);
     ShowSizeText();
     leaving_size_box_ = false;
+}
+
+// Nothing is told when the dialog has gone meanwhile; the focus comes back
+// to the box unless its text was changed.
+void TfmOutputSetting::RefuseSize(const QString& typed)
+{
+    THistoryComboBox* box = ui_->hcbOutputSize;
+    TellRefusedOnceFocusSettles(*box, this, FloatConversionMessage(typed),
+                                [box, typed] { return box->currentText() == typed; });
 }
 
 // The size is taken as leaving the box takes it, whether the keys were
 // there or not (a key press on the button leaves nothing): a size left in
 // the box while the resolution gave it no pixel enters the history once a
-// resolution makes an image of it.
+// resolution makes an image of it. A text refused as the box was left, and
+// told then (by the click on the button too), waits to be mended.
 void TfmOutputSetting::Button1Click()
 {
-    hcbOutputSizeExit();
+    if (refused_size_ != ui_->hcbOutputSize->currentText())
+        hcbOutputSizeExit();
+    if (refused_size_)
+        return;
     const TSizeFault fault = SizeFault(ui_->hcbOutputSize->currentText());
     if (fault != TSizeFault::None) {
         ShowMessage(this, QtText(fault == TSizeFault::Missing ? missing_size_message : no_pixel_size_message),
@@ -313,9 +368,11 @@ void TfmOutputSetting::NormaliseLoadedSizes()
     THistoryComboBox& box = *ui_->hcbOutputSize;
     QStringList sizes;
     for (int i = 0; i < box.count(); ++i) {
-        const QString size = NormaliseOutputSizeText(box.itemText(i));
-        const std::optional<std::pair<double, double>> paper = TypedOutputSize(size);
-        if (paper && GivesOutputPaper(*paper) && !sizes.contains(size))
+        const std::optional<std::pair<double, double>> paper = StoredOutputSize(box.itemText(i));
+        if (!paper || !GivesOutputPaper(*paper))
+            continue;
+        const QString size = NormalisedSizeText(*paper);
+        if (!sizes.contains(size))
             sizes.append(size);
     }
     box.clear();
@@ -438,6 +495,7 @@ TfmOutputSetting::THeld TfmOutputSetting::Held() const
 
 void TfmOutputSetting::Restore(const THeld& held)
 {
+    refused_size_.reset();
     THistoryComboBox& sizes = *ui_->hcbOutputSize;
     sizes.clear();
     sizes.addItems(held.sizes);

@@ -41,25 +41,6 @@
 
 namespace {
 
-// Full-width digits, signs and points are read as their ASCII forms. A
-// text with no digit at all is no angle (every character that is no part
-// of a number separates the parts, so "abc" would read as 0 degrees), nor
-// is one with a part that is no number ("1.2.3"); an empty text is 0.
-std::optional<TAngle> TypedAngle(const QString& typed)
-{
-    const QString text = FoldTypedNumber(typed);
-    const bool digit = std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digit && !text.trimmed().isEmpty())
-        return std::nullopt;
-    TAngle angle;
-    try {
-        angle.SetFromText(Utf8ToSjis(text.toStdString()));
-    } catch (const ConvertError&) {
-        return std::nullopt;
-    }
-    return angle;
-}
-
 struct TPresetScale {
     int percent;
     double scale;
@@ -287,27 +268,36 @@ void TPrintFrame::AngleExit(TKeysAfterExit keys)
     if (leaving_angle_box_ || !host_.Document())
         return;
     leaving_angle_box_ = true;
-    THistoryComboBox& box = *controls_.hcbPrintAngle;
-    const QString typed = box.currentText();
-    const std::optional<TAngle> angle = TypedAngle(typed);
-    if (!angle) {
+    const QString typed = controls_.hcbPrintAngle->currentText();
+    const std::optional<TAngle> angle = ReadTypedAngle(typed);
+    if (angle)
+        TakeAngle(*angle);
+    else
         RefuseAngle(typed);
-        leaving_angle_box_ = false;
+    leaving_angle_box_ = false;
+    if (!angle)
         return;
-    }
-    PushAngleHistory(box, SjisText(angle->Format(2, 10)));
-    box.setCurrentIndex(0);
-    box.setEditText(box.itemText(0));
-    ApplyAngleText();
     if (keys == TKeysAfterExit::ToSubCommandBar)
         host_.GiveKeysToSubCommandBar();
-    leaving_angle_box_ = false;
     host_.Redraw("hcbPrintAngleExit()");
 }
 
-// The angle in force stays, and the box keeps the text as typed. Nothing is
-// told when the box has gone meanwhile (the frame mode left, the window
-// closed), and the focus comes back to the box unless the text was changed.
+// The angle's own text goes on top of the history, shows in the box and is
+// read as the angle in force: what the box shows is the angle the frame is
+// turned by.
+void TPrintFrame::TakeAngle(const TAngle& angle)
+{
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
+    PushAngleHistory(box, SjisText(angle.Format(2, 10)));
+    box.setCurrentIndex(0);
+    box.setEditText(box.itemText(0));
+    ApplyAngleText();
+}
+
+// The angle in force stays, and the box keeps the text as typed or picked.
+// Nothing is told when the box has gone meanwhile (the frame mode left,
+// the window closed), and the focus comes back to the box unless the text
+// was changed.
 void TPrintFrame::RefuseAngle(const QString& typed)
 {
     THistoryComboBox* box = controls_.hcbPrintAngle;
@@ -315,31 +305,36 @@ void TPrintFrame::RefuseAngle(const QString& typed)
                                 [box, typed] { return box->currentText() == typed; });
 }
 
+// A picked entry is read as a typed one: the settings file may hold
+// anything, and an entry that is no angle turns nothing, refused as typed.
 void TPrintFrame::AngleClick(int index)
 {
     THistoryComboBox& box = *controls_.hcbPrintAngle;
     if (!host_.Document() || index < 0 || index >= box.count())
         return;
     const QString chosen = box.itemText(index);
+    const std::optional<TAngle> angle = ReadTypedAngle(chosen);
+    if (!angle) {
+        box.setEditText(chosen);
+        RefuseAngle(chosen);
+        return;
+    }
     box.removeItem(index);
-    box.insertItem(0, chosen);
-    box.setCurrentIndex(0);
-    ApplyAngleText();
+    TakeAngle(*angle);
     host_.GiveKeysToSubCommandBar();
     host_.Redraw("hcbPrintAngleClick()");
 }
 
-// The box's text, one of its own items, becomes the print angle.
 void TPrintFrame::ApplyAngleText()
 {
-    TAngle angle;
-    try {
-        angle.SetFromText(Utf8ToSjis(controls_.hcbPrintAngle->currentText().toStdString()));
-    } catch (const ConvertError&) {
-        // A history file may hold anything; such an entry turns nothing.
+    THistoryComboBox& box = *controls_.hcbPrintAngle;
+    TInfoREG& info = host_.Document()->GetInfoRegPtr();
+    if (const std::optional<TAngle> angle = ReadTypedAngle(box.currentText())) {
+        info.PrintAngle = angle->GetRadians();
         return;
     }
-    host_.Document()->GetInfoRegPtr().PrintAngle = angle.GetRadians();
+    box.setCurrentIndex(-1);
+    box.setEditText(SjisText(TAngle(info.PrintAngle).Format(2, 10)));
 }
 
 void TPrintFrame::ColorPrintClick()

@@ -32,6 +32,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QToolButton;
+class TAngle;
 class TBPoint;
 class TfmInputBox;
 class TfmPrintOrigin;
@@ -118,23 +119,27 @@ public:
     void OriginClick();
     // A scale item was chosen: a preset, or a free percentage asked for.
     void ScaleChange();
-    // The angle box's text becomes the print angle and the top of the
-    // history; then the keys go back to the sub-command bar, but after Tab,
-    // which took them on to the next control. A text that is no angle is
-    // refused: "'<text>' は浮動小数点数ではありません", the text kept as
-    // typed and the keys back in the box.
+    // The angle box's text, read as a typed angle (ReadTypedAngle), becomes
+    // the print angle and, as its own text, the top of the history; then
+    // the keys go back to the sub-command bar, but after Tab, which took
+    // them on to the next control. A text that is no angle, or holds
+    // anything past one ("12a"), is refused: "'<text>' は浮動小数点数では
+    // ありません", the angle as it was, the text kept as typed and the keys
+    // back in the box.
     enum class TKeysAfterExit { ToSubCommandBar, StayWithFocus };
     void AngleExit(TKeysAfterExit keys = TKeysAfterExit::ToSubCommandBar);
-    // A history item was chosen.
+    // A history item was chosen: read and taken as a typed one, or refused
+    // as one, the item shown as it is.
     void AngleClick(int index);
     void ColorPrintClick();
     // The colour switch shows `colour`; nothing else follows.
     void ShowColorPrint(bool colour);
     // The angle box shows `text`, as if typed; leaving the box applies it.
     void SetAngleText(const QString& text);
-    // The box's text, one of its own items, becomes the print angle; an
-    // item that is no angle (a settings file may hold anything) leaves the
-    // angle as it is.
+    // The box's text, read as a typed angle, becomes the print angle. A
+    // text that is no angle (the history's top as the settings file gave
+    // it: it may hold anything) leaves the angle as it is, and the box
+    // shows the angle in force instead.
     void ApplyAngleText();
     // Shows the area's reference point and scale in the toolbar and makes it
     // the document's printer area.
@@ -161,6 +166,7 @@ private:
     // The free scale asked for in the input box; false when it was cancelled
     // or refused.
     bool AskFreeScale(double& scale);
+    void TakeAngle(const TAngle& angle);
     void RefuseAngle(const QString& typed);
 
     TfmPrintOrigin& OriginDialog();

@@ -27,16 +27,12 @@ enum { ColourOfBackground = 0 };
 constexpr int chosen_outline_colour = 2;
 constexpr int chosen_box_colour = 1;
 
-// An edit's number as typed, full-width digits, signs and points as their
-// ASCII forms, with "." for the point; a blank text is 0. Nothing for a
-// text that is no finite number ("0,5", "1.2.3", "1e999").
+// An edit's number as typed, as the dialog shows its numbers: with "."
+// for the point, whatever the locale. Nothing for a text that is no finite
+// number ("0,5", "1.2.3", "1e999"); a blank text is 0.
 std::optional<double> TypedNumber(const QString& typed)
 {
-    const QString text = FoldTypedNumber(typed).trimmed();
-    double value = 0;
-    if (!text.isEmpty() && !TryTextToFloat(text.toStdString(), value))
-        return std::nullopt;
-    return value;
+    return ReadTypedNumber(typed, QLocale::c());
 }
 
 QString NumberText(double value)

@@ -12,6 +12,7 @@
 #include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/TypedTextOracles.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -26,8 +27,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -108,17 +111,21 @@ TEST_F(OutputSettingTest, Screenshot)
 
 // A size of two sides above 0 goes to the top of the history; one without
 // stays in the box, normalised, for the user to mend. The box shows the
-// numbers the size is taken as, whatever follows them; full-width forms
-// count as their ASCII ones. A text whose width or height begins with no
-// number stays as typed and gives no size, not a 0 nobody typed.
+// numbers the size is taken as; full-width forms count as their ASCII
+// ones. A text with a field that holds anything but a number whole
+// ("841x594", "12a") is refused as a number edit refuses one: told, kept
+// as typed, and no size. A text with a field left empty stays as typed
+// and gives no size, not a 0 nobody typed.
 TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
 {
+    const TRecordedMessages messages;
+    enum TOutcome { Taken, Kept, Refused };
     const struct {
         const char* typed;
         const char* normalised;
         double width;
         double height;
-        bool kept = true;
+        TOutcome outcome = Taken;
     } cases[] = {
         { "420..297", "420 , 297", 420, 297 },
         { "300", "300 , 300", 300, 300 },
@@ -127,59 +134,72 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         { " 841 , 594 ", "841 , 594", 841, 594 },
         // Blanks go before the range is looked for.
         { "420. .297", "420 , 297", 420, 297 },
-        // Every ".." separates: no field keeps one for the next leaving.
-        { "1..2..3", "1 , 2", 1, 2 },
-        // A field is taken as the number it begins with, 0 without one.
-        { "841x594", "841 , 841", 841, 841 },
-        { "841x594 , 841x594", "841 , 841", 841, 841 },
-        { "420mm,297mm", "420 , 297", 420, 297 },
-        { "12.5,abc", "12.5,abc", 0, 0, false },
-        { "abc", "abc", 0, 0, false },
-        { "a420,297", "a420,297", 0, 0, false },
-        { ",297", ",297", 0, 0, false },
-        { "420,", "420,", 0, 0, false },
-        { "420..", "420..", 0, 0, false },
-        { " , ", " , ", 0, 0, false },
+        // Every ".." separates: a third field is left over.
+        { "1..2..3", "1..2..3", 0, 0, Refused },
+        // A field is a number whole, or the text is refused.
+        { "841x594", "841x594", 0, 0, Refused },
+        { "12a", "12a", 0, 0, Refused },
+        { "841x594 , 841x594", "841x594 , 841x594", 0, 0, Refused },
+        { "420mm,297mm", "420mm,297mm", 0, 0, Refused },
+        { "12.5,abc", "12.5,abc", 0, 0, Refused },
+        { "abc", "abc", 0, 0, Refused },
+        { "a420,297", "a420,297", 0, 0, Refused },
+        { "1,2,3", "1,2,3", 0, 0, Refused },
+        // A field left empty: no size yet.
+        { ",297", ",297", 0, 0, Kept },
+        { "420,", "420,", 0, 0, Kept },
+        { "420..", "420..", 0, 0, Kept },
+        { " , ", " , ", 0, 0, Kept },
         // As an input method types them.
         { "８４１，５９４", "841 , 594", 841, 594 },
         { "８４１、５９４", "841 , 594", 841, 594 },
         { "　４２０　，　２９７．５　", "420 , 297.5", 420, 297.5 },
-        { "８４１ｘ５９４", "841 , 841", 841, 841 },
-        { "－５，５", "-5 , 5", -5, 5, false },
-        { "ａｂｃ", "ａｂｃ", 0, 0, false },
-        { "８４１，ａｂｃ", "８４１，ａｂｃ", 0, 0, false },
-        // A third field is not used.
-        { "1,2,3", "1 , 2", 1, 2 },
-        // The number as it counts: zeros, a sign, an exponent, hexadecimal.
+        { "８４１ｘ５９４", "８４１ｘ５９４", 0, 0, Refused },
+        { "１２ａ", "１２ａ", 0, 0, Refused },
+        { "－５，５", "-5 , 5", -5, 5, Kept },
+        { "ａｂｃ", "ａｂｃ", 0, 0, Refused },
+        { "８４１，ａｂｃ", "８４１，ａｂｃ", 0, 0, Refused },
+        // The number as it counts: zeros, a sign, an exponent.
         { "0420.50,297.0", "420.5 , 297", 420.5, 297 },
         { "+5", "5 , 5", 5, 5 },
-        { "-5,5", "-5 , 5", -5, 5, false },
+        { "-5,5", "-5 , 5", -5, 5, Kept },
         { "1e3,2E2", "1000 , 200", 1000, 200 },
-        { "0x10", "16 , 16", 16, 16 },
-        { "1e999", "INF , INF", HUGE_VAL, HUGE_VAL, false },
+        { "0x10", "0x10", 0, 0, Refused },
+        { "1e999", "1e999", 0, 0, Refused },
         // Too small for a pixel at the first resolution, 50 dpi: kept in the
         // box only.
-        { "0.1", "0.1 , 0.1", 0.1, 0.1, false },
+        { "0.1", "0.1 , 0.1", 0.1, 0.1, Kept },
         { "0.12345678901234567", "0.123456789012346 , 0.123456789012346", 0.123456789012346, 0.123456789012346,
-          false },
+          Kept },
         // Nothing typed: nothing to normalise, 0 x 0.
-        { "", "", 0, 0, false },
+        { "", "", 0, 0, Kept },
     };
     for (const auto& c : cases) {
         const QString top = dialog_.hcbOutputSize()->itemText(0);
+        const qsizetype told = messages.Texts().size();
         EnterSize(QString::fromUtf8(c.typed));
+        RunQueuedCalls();
         EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QString::fromUtf8(c.normalised)) << c.typed;
-        EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), c.kept ? QString::fromUtf8(c.normalised) : top) << c.typed;
+        EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), c.outcome == Taken ? QString::fromUtf8(c.normalised) : top)
+            << c.typed;
         EXPECT_EQ(dialog_.GetOutputWidth(), c.width) << c.typed;
         EXPECT_EQ(dialog_.GetOutputHeight(), c.height) << c.typed;
+        if (c.outcome != Refused) {
+            EXPECT_EQ(messages.Texts().size(), told) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(messages.Texts().size(), told + 1) << c.typed;
+        EXPECT_EQ(messages.Texts().back(), "'" + QString::fromUtf8(c.typed) + "' は浮動小数点数ではありません");
+        EXPECT_TRUE(WaitFor([this] { return dialog_.hcbOutputSize()->lineEdit()->hasFocus(); })) << c.typed;
+        EXPECT_EQ(dialog_.hcbOutputSize()->lineEdit()->selectedText(), QString::fromUtf8(c.typed));
     }
 }
 
-// "決定" with a size that gives no paper (nothing, a side of 0, a side that
-// is no number, a side below 0) says that the size is missing and leaves
-// the dialog open with the keys in the size box, its text selected, as
-// typed where a side is no number; nothing reaches the history, not even
-// in the file after the dialog goes. A size mended then is taken.
+// "決定" with a size that gives no paper (nothing, a side of 0, a side left
+// empty, a side below 0) says that the size is missing and leaves the
+// dialog open with the keys in the size box, its text selected, as typed
+// where a side is left empty; nothing reaches the history, not even in the
+// file after the dialog goes. A size mended then is taken.
 TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
 {
     const TRecordedMessages messages;
@@ -191,10 +211,8 @@ TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
         { u8"0", u8"0 , 0" },
         { u8"0 , 297", u8"0 , 297" },
         { u8"420 , 0", u8"420 , 0" },
-        { u8"abc", u8"abc" },
         { u8"-5 , 5", u8"-5 , 5" },
         { u8" , ", u8" , " },
-        { u8"ａｂｃ", u8"ａｂｃ" },
         { u8"８４１，", u8"８４１，" },
         { u8"０，２９７", u8"0 , 297" },
     };
@@ -230,6 +248,42 @@ TEST_F(OutputSettingTest, AMissingSizeIsRefusedWithItsOwnMessage)
     }
     const TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
     EXPECT_EQ(file.ReadSection("OutputSize"), (std::vector<std::string> { "HistoryCount", "History0" }));
+}
+
+// "決定" clicked with a size that has something left over ("12a", typed
+// or pasted, in either form) is told once, as leaving the box for the
+// button tells it, and not as a missing size: the dialog stays open with
+// the text as typed, selected, the keys in the box, and nothing in the
+// history. Mended there, the size is taken.
+TEST_F(OutputSettingTest, ASizeWithSomethingLeftOverIsToldOnceAtOK)
+{
+    const TRecordedMessages messages;
+    for (const char8_t* typed : { u8"12a", u8"１２ａ", u8"841x594" }) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(typed));
+        SCOPED_TRACE(text.toStdString());
+        ShowActive(dialog_);
+        QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+        dialog_.hcbOutputSize()->setFocus();
+        edit->selectAll();
+        edit->insert(text);
+        const QStringList history = Items(*dialog_.hcbOutputSize());
+        const qsizetype told = messages.Texts().size();
+        QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+        RunQueuedCalls();
+        EXPECT_TRUE(dialog_.isVisible());
+        ASSERT_EQ(messages.Texts().size(), told + 1);
+        EXPECT_EQ(messages.Texts().back(), "'" + text + "' は浮動小数点数ではありません");
+        EXPECT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+        EXPECT_EQ(edit->text(), text);
+        EXPECT_EQ(edit->selectedText(), text);
+        EXPECT_EQ(Items(*dialog_.hcbOutputSize()), history);
+    }
+    QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+    edit->setText(QStringLiteral("841,594"));
+    QTest::mouseClick(dialog_.Button1(), Qt::LeftButton);
+    RunQueuedCalls();
+    EXPECT_EQ(dialog_.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog_.hcbOutputSize()->itemText(0), QStringLiteral("841 , 594"));
 }
 
 // A size whose pixels at the chosen resolution round to none on a side is
@@ -344,27 +398,55 @@ TEST_F(OutputSettingTest, APastedSizeLosesItsControlCharacters)
     EXPECT_EQ(Items(*again.hcbOutputSize()), QStringList { QStringLiteral("420 , 297") });
 }
 
-// The oracle: a normalised text normalised again is the same text, so the
-// size never changes without the user typing, and each of its two sides is
-// a number whole, the one the size is taken as: the box shows the size
-// used; or it is the text as typed, which gives no size. Every text of up
-// to six characters of digits, dots, signs, a letter, blanks and commas,
-// as the size box gets them, and once more as the box gives them back on
-// leaving it twice. The same text typed in full-width forms gives the same
-// size, or stays as it was typed.
+namespace {
+
+// A field of the oracle's: an optional sign, then digits with at most one
+// point and at least one digit, nothing else.
+std::optional<double> FieldOracle(const std::string& field)
+{
+    const std::size_t start = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+    const std::string body = field.substr(start);
+    const auto digits = std::count_if(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto points = std::count(body.begin(), body.end(), '.');
+    if (digits == 0 || points > 1 || digits + points != static_cast<long>(body.size()))
+        return std::nullopt;
+    return std::strtod(field.c_str(), nullptr);
+}
+
+// The oracle of the size a text of ASCII digits, points, signs, blanks,
+// commas and letters gives: blanks gone, each ".." a ",", one or two
+// fields, each a number whole; the first alone is both sides.
+std::optional<std::pair<double, double>> SizeOracle(const QString& text)
+{
+    std::string fields = text.toStdString();
+    std::erase(fields, ' ');
+    for (std::size_t at; (at = fields.find("..")) != std::string::npos;)
+        fields.replace(at, 2, ",");
+    const std::size_t comma = fields.find(',');
+    const std::optional<double> width = FieldOracle(fields.substr(0, comma));
+    if (comma == std::string::npos)
+        return width ? std::optional(std::pair { *width, *width }) : std::nullopt;
+    const std::optional<double> height = FieldOracle(fields.substr(comma + 1));
+    return width && height ? std::optional(std::pair { *width, *height }) : std::nullopt;
+}
+
+} // namespace
+
+// The oracle: a text gives the size the oracle reads of it, or none when
+// anything is left over; a normalised text normalised again is the same
+// text, so the size never changes without the user typing, and each of its
+// two sides is a number whole, the one the size is taken as: the box shows
+// the size used; or it is the text as typed, which gives no size. Every
+// text of up to six characters of digits, dots, signs, a letter, blanks
+// and commas, as the size box gets them, and once more as the box gives
+// them back on leaving it twice. The same text typed in full-width forms
+// gives the same size, or stays as it was typed.
 TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
 {
+    const TRecordedMessages messages;
     const QString alphabet = QStringLiteral("42. ,x-");
     const QString full_width = QString::fromUtf8(reinterpret_cast<const char*>(u8"４２．　，ｘ－"));
-    std::vector<QString> texts { QString() };
-    for (std::size_t begin = 0, length = 0; length < 6; ++length) {
-        const std::size_t end = texts.size();
-        for (std::size_t i = begin; i < end; ++i) {
-            for (const QChar c : alphabet)
-                texts.push_back(texts[i] + c);
-        }
-        begin = end;
-    }
+    const std::vector<QString> texts = EveryTextUpTo(alphabet, 6);
     int unstable = 0;
     for (const QString& text : texts) {
         const QString once = NormaliseOutputSizeText(text);
@@ -385,7 +467,7 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
         const QString from_full_width = NormaliseOutputSizeText(typed_full_width);
         const QString expected_from_full_width = numbers || once.isEmpty() ? once : typed_full_width;
         if (twice != once || size_twice != size_once || !(once.isEmpty() || numbers || kept)
-            || from_full_width != expected_from_full_width) {
+            || from_full_width != expected_from_full_width || TypedOutputSize(text) != SizeOracle(text)) {
             if (++unstable <= 5)
                 ADD_FAILURE() << '"' << text.toStdString() << "\" gives \"" << once.toStdString() << "\", then \""
                               << twice.toStdString() << "\"; typed full-width \"" << from_full_width.toStdString()

@@ -283,6 +283,11 @@ TEST_F(PrintFrameTest, AnAngleTypedInFullWidthIsTakenAndNoAngleIsRefused)
         { u8"－１２－３０－００", "-12-30-0.00", -12.5 },
         { u8"３０度１５分", "30-15-0.00", 30.25 },
         { u8"１２。３", "12-30-0.00", 12.5 },
+        // A "-" after a digit separates; before the digits it is the sign.
+        { u8"0-30", "0-30-0.00", 0.5 },
+        { u8"０ー３０", "0-30-0.00", 0.5 },
+        { u8"-0-30", "-0-30-0.00", -0.5 },
+        { u8"+45", "45-0-0.00", 45 },
     };
     for (const auto& t : taken) {
         const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(t.typed));
@@ -297,7 +302,8 @@ TEST_F(PrintFrameTest, AnAngleTypedInFullWidthIsTakenAndNoAngleIsRefused)
     const QStringList history = AngleHistory();
     const double angle = Document().GetInfoRegPtr().PrintAngle;
     QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
-    for (const char8_t* refused : { u8"abc", u8"ａｂｃ", u8"1.2.3", u8"１．２．３", u8"-" }) {
+    for (const char8_t* refused :
+         { u8"abc", u8"ａｂｃ", u8"1.2.3", u8"１．２．３", u8"-", u8"12a", u8"１２ａ", u8"1-2-3-4", u8"12+30" }) {
         const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(refused));
         SCOPED_TRACE(typed.toStdString());
         const qsizetype told = messages.Texts().size();
@@ -317,6 +323,73 @@ TEST_F(PrintFrameTest, AnAngleTypedInFullWidthIsTakenAndNoAngleIsRefused)
     form.ToolbarSubCommand->setFocus();
     EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("30-0-0.00"));
     EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 6, 1e-12);
+}
+
+// What is typed is taken as typed: "0" and Enter, with an entry of the
+// history that begins with it, is 0°, not that entry completed from it.
+TEST_F(PrintFrameTest, EnterTakesTheAngleTypedNotAnEntryThatBeginsWithIt)
+{
+    form.hcbPrintAngle->clear();
+    form.hcbPrintAngle->addItems({ QStringLiteral("0-5-0.00"), QStringLiteral("90-0-0.00") });
+    EnterAngle(QStringLiteral("90"));
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    form.hcbPrintAngle->setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("0"));
+    EXPECT_EQ(edit.text(), QStringLiteral("0"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_FALSE(form.hcbPrintAngle->hasFocus());
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("0-0-0.00"));
+    EXPECT_EQ(AngleHistory().front(), QStringLiteral("0-0-0.00"));
+    EXPECT_EQ(Document().GetInfoRegPtr().PrintAngle, 0);
+}
+
+// The history's entries are read as typed angles are: picked, one that is
+// an angle (full-width, as a hand-edited file may hold it) turns the frame
+// and goes to the top as the angle's own text; one that is none is refused
+// as a typed one, the angle and the history as they were and the entry
+// shown to be mended. At the start the top entry is the angle in force, or
+// when it is no angle the box shows the angle that is.
+TEST_F(PrintFrameTest, EntriesPickedOrStoredAreReadAsTypedAngles)
+{
+    const TRecordedMessages messages;
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    form.hcbPrintAngle->clear();
+    form.hcbPrintAngle->addItems({ QStringLiteral("abc"), QStringLiteral("９０-0-0"), QStringLiteral("0-5-0.00") });
+    form.hcbPrintAngle->setCurrentIndex(0);
+    Document().GetInfoRegPtr().PrintAngle = 0;
+    form.PrintFrame().ApplyAngleText();
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("0-0-0.00"));
+    EXPECT_EQ(Document().GetInfoRegPtr().PrintAngle, 0);
+
+    form.hcbPrintAngle->setCurrentIndex(1);
+    emit form.hcbPrintAngle->activated(1);
+    EXPECT_EQ(AngleHistory(), (QStringList { "90-0-0.00", "abc", "0-5-0.00" }));
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("90-0-0.00"));
+    EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 2, 1e-12);
+    form.PrintFrame().ApplyAngleText();
+    EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 2, 1e-12);
+
+    form.hcbPrintAngle->setCurrentIndex(1);
+    emit form.hcbPrintAngle->activated(1);
+    ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 1; }));
+    EXPECT_EQ(messages.Texts().back(), QStringLiteral("'abc' は浮動小数点数ではありません"));
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("abc"));
+    EXPECT_TRUE(WaitFor([&] { return form.hcbPrintAngle->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(AngleHistory(), (QStringList { "90-0-0.00", "abc", "0-5-0.00" }));
+    EXPECT_NEAR(Document().GetInfoRegPtr().PrintAngle, Pi / 2, 1e-12);
+    // Typed and left, the text of an item of the list picks that item as
+    // well: refused twice in one go, it is told once.
+    form.hcbPrintAngle->setCurrentIndex(0);
+    form.hcbPrintAngle->lineEdit()->selectAll();
+    QTest::keyClicks(form.hcbPrintAngle->lineEdit(), QStringLiteral("abc"));
+    form.ToolbarSubCommand->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return form.hcbPrintAngle->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(messages.Texts().size(), 2);
 }
 
 // The line-angle command puts its angle into the box, which then shows it
