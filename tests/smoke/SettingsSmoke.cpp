@@ -632,14 +632,35 @@ int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow
     return ExpectCleanEnd(zuview, run + ": the File menu's last item");
 }
 
-// zuview started from a folder of its own, neither the build's nor the
-// settings'.
-TChild StartElsewhere(const TempDir& folder)
+// zuview started on the settings file from a folder of its own, neither
+// the build's nor the settings', and `shows` waiting for its main window to
+// show as the test expects: the frame's top-left and the window's size
+// then, or nothing, with the failure told. The window's picture is kept
+// (as zuview_<kind>_<run>.png) and the program ended through its File
+// menu; the debug log is kept when anything fails.
+std::optional<QRect> ShowsAndEnds(
+    TXConnection& x, const TempDir& folder, const std::string& kind, const std::string& run,
+    const std::function<std::optional<QRect>(TChild& zuview, TXConnection::TWindow window)>& shows)
 {
     const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
-    return TChild({ "/bin/sh", "-c", "cd \"$1\" && exec \"$0\"", ZUVIEW_EXECUTABLE, elsewhere.string() },
+    TChild zuview({ "/bin/sh", "-c", "cd \"$1\" && exec \"$0\"", ZUVIEW_EXECUTABLE, elsewhere.string() },
                   ChildEnvironment(folder));
+    if (!zuview.Started()) {
+        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+        return std::nullopt;
+    }
+    const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
+    if (!window)
+        return std::nullopt;
+    const std::string artefact = "zuview_" + kind + "_" + run;
+    const std::optional<QRect> place = shows(zuview, window->window);
+    if (!place || KeepPicture(x, x.FrameOf(window->window), artefact + ".png")
+        || EndThroughTheFileMenu(x, zuview, window->window, run)) {
+        KeepDebugLog(folder, artefact + "_debug.log");
+        return std::nullopt;
+    }
+    return place;
 }
 
 // A start on the settings file: the main window framed within the screen
@@ -649,40 +670,28 @@ TChild StartElsewhere(const TempDir& folder)
 std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir& folder, const std::string& run,
                                                  const std::optional<QRect>& expected)
 {
-    TChild zuview = StartElsewhere(folder);
-    if (!zuview.Started()) {
-        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
-        return std::nullopt;
-    }
-    const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
-    if (!window)
-        return std::nullopt;
-    const QRect screen(QPoint(), x.ScreenSize());
-    const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
-    const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window->window).size()); };
-    // Framed, title bar and all, and fitted to the screen with its frame:
-    // a frame of the inside's size is one the window manager has not
-    // decorated yet, which the program has not fitted to the screen yet.
-    if (WaitUntil(
-            zuview,
-            [&] {
-                return x.FrameOf(window->window) != window->window && frame().size() != shown().size()
-                    && screen.contains(frame()) && (!expected || shown() == *expected);
-            },
-            run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
-        Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
-        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
-        return std::nullopt;
-    }
-    const QRect place = shown();
-    std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
-                Describe(place).c_str());
-    if (KeepPicture(x, x.FrameOf(window->window), "zuview_oversized_places_" + run + ".png")
-        || EndThroughTheFileMenu(x, zuview, window->window, run)) {
-        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
-        return std::nullopt;
-    }
-    return place;
+    return ShowsAndEnds(x, folder, "oversized_places", run, [&](TChild& zuview, TXConnection::TWindow window) {
+        const QRect screen(QPoint(), x.ScreenSize());
+        const auto frame = [&] { return x.ScreenRect(x.FrameOf(window)); };
+        const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window).size()); };
+        // Framed, title bar and all, and fitted to the screen with its
+        // frame: a frame of the inside's size is one the window manager has
+        // not decorated yet, which the program has not fitted to the screen
+        // yet.
+        if (WaitUntil(
+                zuview,
+                [&] {
+                    return x.FrameOf(window) != window && frame().size() != shown().size() && screen.contains(frame())
+                        && (!expected || shown() == *expected);
+                },
+                run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
+            Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
+            return std::optional<QRect>();
+        }
+        std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                    Describe(shown()).c_str());
+        return std::optional<QRect>(shown());
+    });
 }
 
 int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
@@ -720,55 +729,43 @@ int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
 }
 
 // A start maximised on the settings file, given its normal size by the
-// window manager: the frame within the screen, and equal to `frame` when
-// given; then ended through the File menu. The frame's top-left and the
-// window's size as it showed in its normal state, or nothing, with the
-// failure told.
+// window manager: the frame within the screen, and equal to
+// `expected_frame` when given; then ended through the File menu. The
+// frame's top-left and the window's size as it showed in its normal state,
+// or nothing, with the failure told.
 std::optional<QRect> BackFromMaximisedWithinTheScreen(TXConnection& x, const TempDir& folder, const std::string& run,
                                                       const std::optional<QRect>& expected_frame)
 {
-    TChild zuview = StartElsewhere(folder);
-    if (!zuview.Started()) {
-        Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
-        return std::nullopt;
-    }
-    const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
-    if (!window)
-        return std::nullopt;
-    const QRect screen(QPoint(), x.ScreenSize());
-    const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
-    const auto inside = [&] { return x.ScreenRect(window->window); };
-    const auto fail = [&](const std::string& what) {
-        Fail(run + ": " + what + ": the frame is " + Describe(frame()) + ", the inside " + Describe(inside()));
-        KeepDebugLog(folder, "zuview_maximised_places_" + run + "_debug.log");
-        return std::nullopt;
-    };
-    if (WaitUntil(
-            zuview, [&] { return x.FrameOf(window->window) != window->window && frame() == screen; },
-            run + ": the main window maximised"))
-        return fail("not maximised");
-    const QSize maximised = inside().size();
-    x.SetMaximised(window->window, false);
-    // The window manager gives the window its normal size first, which the
-    // program then fits; a frame of the inside's size is one not decorated
-    // yet.
-    if (WaitUntil(
-            zuview,
-            [&] {
-                return inside().size() != maximised && frame().size() != inside().size() && screen.contains(frame())
-                    && (!expected_frame || frame() == *expected_frame);
-            },
-            run + ": the window back from maximised within the screen"))
-        return fail("back from maximised, not as expected");
-    const QRect place(frame().topLeft(), inside().size());
-    std::printf("%s: back from maximised, framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
-                Describe(place).c_str());
-    if (KeepPicture(x, x.FrameOf(window->window), "zuview_maximised_places_" + run + ".png")
-        || EndThroughTheFileMenu(x, zuview, window->window, run)) {
-        KeepDebugLog(folder, "zuview_maximised_places_" + run + "_debug.log");
-        return std::nullopt;
-    }
-    return place;
+    return ShowsAndEnds(x, folder, "maximised_places", run, [&](TChild& zuview, TXConnection::TWindow window) {
+        const QRect screen(QPoint(), x.ScreenSize());
+        const auto frame = [&] { return x.ScreenRect(x.FrameOf(window)); };
+        const auto inside = [&] { return x.ScreenRect(window); };
+        const auto fail = [&](const std::string& what) {
+            Fail(run + ": " + what + ": the frame is " + Describe(frame()) + ", the inside " + Describe(inside()));
+            return std::optional<QRect>();
+        };
+        if (WaitUntil(
+                zuview, [&] { return x.FrameOf(window) != window && frame() == screen; },
+                run + ": the main window maximised"))
+            return fail("not maximised");
+        const QSize maximised = inside().size();
+        x.SetMaximised(window, false);
+        // The window manager gives the window its normal size first, which
+        // the program then fits; a frame of the inside's size is one not
+        // decorated yet.
+        if (WaitUntil(
+                zuview,
+                [&] {
+                    return inside().size() != maximised && frame().size() != inside().size()
+                        && screen.contains(frame()) && (!expected_frame || frame() == *expected_frame);
+                },
+                run + ": the window back from maximised within the screen"))
+            return fail("back from maximised, not as expected");
+        const QRect place(frame().topLeft(), inside().size());
+        std::printf("%s: back from maximised, framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                    Describe(place).c_str());
+        return std::optional<QRect>(place);
+    });
 }
 
 int MaximisedPlacesComeBackWithinTheScreen(TXConnection& x, const TempDir& folder)
