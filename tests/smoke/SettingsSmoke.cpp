@@ -36,15 +36,16 @@
 // again and writes it unchanged.
 //
 // The same places with the window remembered maximised, on screens of
-// 1920 x 1080 and 1024 x 768, and one that fits: started maximised, the
-// program from a folder of its own, and given its normal size by the window
-// manager (as its button does), the frame lies within the screen (filling
-// it, from a place larger than it), the place that fits where it was; the
-// file written as "終了" ends the program holds the place as it showed, with
-// the normal state, and the next start shows it there and writes it
-// unchanged.
+// 1920 x 1080 and 1024 x 768, and one that fits: started maximised and
+// given its normal size by the window manager (as its button does), the
+// frame lies within the screen (filling it, from a place larger than it),
+// the place that fits where it was; the file written as "終了" ends the
+// program holds the place as it showed, with the normal state, and the next
+// start shows it there and writes it unchanged. Both start the program from
+// a folder of its own.
 //
-// Each of the six runs is a test of its own.
+// Each of the six parts is a test of its own, the last one on each of its
+// two screens.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
