@@ -37,7 +37,17 @@
 // then holds the place as it showed, and a second start shows it there
 // again and writes it unchanged.
 //
-// Each of the six runs is a test of its own.
+// The same places with the window remembered maximised, on screens of
+// 1920 x 1080 and 1024 x 768, and one that fits: started maximised and
+// given its normal size by the window manager (as its button does), the
+// frame lies within the screen (filling it, from a place larger than it),
+// the place that fits where it was; the file written as "終了" ends the
+// program holds the place as it showed, with the normal state, and the next
+// start shows it there and writes it unchanged. Both start the program from
+// a folder of its own.
+//
+// Each of the seven parts is a test of its own, the last one on each of its
+// two screens.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/SmokeSupport.h"
@@ -678,14 +688,20 @@ int EndThroughTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow
     return ExpectCleanEnd(zuview, run + ": the File menu's last item");
 }
 
-// A start on the settings file: the main window framed within the screen
-// (at `expected`, the place and size written by the start before, when
-// given) and ended through its File menu; the frame's top-left and the
-// window's size as it showed, or nothing, with the failure told.
-std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir& folder, const std::string& run,
-                                                 const std::optional<QRect>& expected)
+// zuview started on the settings file from a folder of its own, neither
+// the build's nor the settings', and `shows` waiting for its main window to
+// show as the test expects: the frame's top-left and the window's size
+// then, or nothing, with the failure told. The window's picture is kept
+// (as zuview_<kind>_<run>.png) and the program ended through its File
+// menu; the debug log is kept when anything fails.
+std::optional<QRect> ShowsAndEnds(
+    TXConnection& x, const TempDir& folder, const std::string& kind, const std::string& run,
+    const std::function<std::optional<QRect>(TChild& zuview, TXConnection::TWindow window)>& shows)
 {
-    TChild zuview({ ZUVIEW_EXECUTABLE }, ChildEnvironment(folder));
+    const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    TChild zuview({ "/bin/sh", "-c", "cd \"$1\" && exec \"$0\"", ZUVIEW_EXECUTABLE, elsewhere.string() },
+                  ChildEnvironment(folder));
     if (!zuview.Started()) {
         Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
         return std::nullopt;
@@ -693,32 +709,45 @@ std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir&
     const std::optional<TXConnection::TFound> window = WaitForWindow(x, zuview, IsMainWindow, run + ": the main window");
     if (!window)
         return std::nullopt;
-    const QRect screen(QPoint(), x.ScreenSize());
-    const auto frame = [&] { return x.ScreenRect(x.FrameOf(window->window)); };
-    const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window->window).size()); };
-    // Framed, title bar and all, and fitted to the screen with its frame:
-    // a frame of the inside's size is one the window manager has not
-    // decorated yet, which the program has not fitted to the screen yet.
-    if (WaitUntil(
-            zuview,
-            [&] {
-                return x.FrameOf(window->window) != window->window && frame().size() != shown().size()
-                    && screen.contains(frame()) && (!expected || shown() == *expected);
-            },
-            run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
-        Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
-        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
-        return std::nullopt;
-    }
-    const QRect place = shown();
-    std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
-                Describe(place).c_str());
-    if (KeepPicture(x, x.FrameOf(window->window), "zuview_oversized_places_" + run + ".png")
+    const std::string artefact = "zuview_" + kind + "_" + run;
+    const std::optional<QRect> place = shows(zuview, window->window);
+    if (!place || KeepPicture(x, x.FrameOf(window->window), artefact + ".png")
         || EndThroughTheFileMenu(x, zuview, window->window, run)) {
-        KeepDebugLog(folder, "zuview_oversized_places_" + run + "_debug.log");
+        KeepDebugLog(folder, artefact + "_debug.log");
         return std::nullopt;
     }
     return place;
+}
+
+// A start on the settings file: the main window framed within the screen
+// (at `expected`, the place and size written by the start before, when
+// given) and ended through its File menu; the frame's top-left and the
+// window's size as it showed, or nothing, with the failure told.
+std::optional<QRect> ShowsWithinTheScreenAndEnds(TXConnection& x, const TempDir& folder, const std::string& run,
+                                                 const std::optional<QRect>& expected)
+{
+    return ShowsAndEnds(x, folder, "oversized_places", run, [&](TChild& zuview, TXConnection::TWindow window) {
+        const QRect screen(QPoint(), x.ScreenSize());
+        const auto frame = [&] { return x.ScreenRect(x.FrameOf(window)); };
+        const auto shown = [&] { return QRect(frame().topLeft(), x.ScreenRect(window).size()); };
+        // Framed, title bar and all, and fitted to the screen with its
+        // frame: a frame of the inside's size is one the window manager has
+        // not decorated yet, which the program has not fitted to the screen
+        // yet.
+        if (WaitUntil(
+                zuview,
+                [&] {
+                    return x.FrameOf(window) != window && frame().size() != shown().size() && screen.contains(frame())
+                        && (!expected || shown() == *expected);
+                },
+                run + ": the framed main window within the screen" + (expected ? " where it was written" : ""))) {
+            Fail(run + ": the main window's frame is " + Describe(frame()) + ", its inside " + Describe(shown()));
+            return std::optional<QRect>();
+        }
+        std::printf("%s: main window framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                    Describe(shown()).c_str());
+        return std::optional<QRect>(shown());
+    });
 }
 
 int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
@@ -755,6 +784,92 @@ int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
     return 0;
 }
 
+// A start maximised on the settings file, given its normal size by the
+// window manager: the frame within the screen, and equal to
+// `expected_frame` when given; then ended through the File menu. The
+// frame's top-left and the window's size as it showed in its normal state,
+// or nothing, with the failure told.
+std::optional<QRect> BackFromMaximisedWithinTheScreen(TXConnection& x, const TempDir& folder, const std::string& run,
+                                                      const std::optional<QRect>& expected_frame)
+{
+    return ShowsAndEnds(x, folder, "maximised_places", run, [&](TChild& zuview, TXConnection::TWindow window) {
+        const QRect screen(QPoint(), x.ScreenSize());
+        const auto frame = [&] { return x.ScreenRect(x.FrameOf(window)); };
+        const auto inside = [&] { return x.ScreenRect(window); };
+        const auto fail = [&](const std::string& what) {
+            Fail(run + ": " + what + ": the frame is " + Describe(frame()) + ", the inside " + Describe(inside()));
+            return std::optional<QRect>();
+        };
+        if (WaitUntil(
+                zuview, [&] { return x.FrameOf(window) != window && frame() == screen; },
+                run + ": the main window maximised"))
+            return fail("not maximised");
+        const QSize maximised = inside().size();
+        x.SetMaximised(window, false);
+        // The window manager gives the window its normal size first, which
+        // the program then fits; a frame of the inside's size is one not
+        // decorated yet.
+        if (WaitUntil(
+                zuview,
+                [&] {
+                    return inside().size() != maximised && frame().size() != inside().size()
+                        && screen.contains(frame()) && (!expected_frame || frame() == *expected_frame);
+                },
+                run + ": the window back from maximised within the screen"))
+            return fail("back from maximised, not as expected");
+        const QRect place(frame().topLeft(), inside().size());
+        std::printf("%s: back from maximised, framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
+                    Describe(place).c_str());
+        return std::optional<QRect>(place);
+    });
+}
+
+int MaximisedPlacesComeBackWithinTheScreen(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    ParkPointer(x);
+    const QRect screen(QPoint(), x.ScreenSize());
+    const struct {
+        const char* run;
+        const char* records;
+        // The place of a window that fits, where it stays; none: one larger
+        // than the screen, whose frame then fills it.
+        std::optional<QRect> stays;
+    } cases[] = {
+        { "100000", "[Position]\nWindowState=2\nTop=0\nLeft=0\nHeight=100000\nWidth=100000\n", std::nullopt },
+        { "5000x3000", "[Position]\nWindowState=2\nTop=100\nLeft=200\nHeight=3000\nWidth=5000\n", std::nullopt },
+        // Room for its frame right of it and below it, on either screen.
+        { "fits", "[Position]\nWindowState=2\nTop=60\nLeft=70\nHeight=500\nWidth=700\n", QRect(70, 60, 700, 500) },
+    };
+    for (const auto& c : cases) {
+        if (!WriteSettings(folder, c.records))
+            return Fail("could not write the settings file");
+        const std::string run = c.run + std::string("_") + std::to_string(screen.width()) + "x"
+            + std::to_string(screen.height());
+        const std::optional<QRect> shown
+            = BackFromMaximisedWithinTheScreen(x, folder, run, c.stays ? std::nullopt : std::optional(screen));
+        if (!shown)
+            return 1;
+        if (c.stays && *shown != *c.stays)
+            return Fail(run + ": a window that fits came back at " + Describe(*shown) + ", not " + Describe(*c.stays));
+        const QRect place = WrittenPlace(folder);
+        const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
+        std::printf("%s: written %s, state %d\n", run.c_str(), Describe(place).c_str(),
+                    file.ReadInteger("Position", "WindowState", -1));
+        if (place != *shown || file.ReadInteger("Position", "WindowState", -1) != 0)
+            return Fail(run + ": the file holds " + Describe(place) + ", not the normal place the window showed at, "
+                        + Describe(*shown));
+        const std::optional<QRect> again = ShowsWithinTheScreenAndEnds(x, folder, run + "_again", place);
+        if (!again)
+            return 1;
+        if (WrittenPlace(folder) != place)
+            return Fail(run + ": the next start wrote " + Describe(WrittenPlace(folder)) + ", not " + Describe(place));
+    }
+    return 0;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.settings.<part>).
@@ -767,5 +882,6 @@ int main(int argc, char** argv)
         { "typed_comma", ACommaTypedIsToldNotDropped },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
         { "oversized_places", OversizedPlacesFitTheScreen },
+        { "maximised_places", MaximisedPlacesComeBackWithinTheScreen },
     });
 }

@@ -10,8 +10,9 @@
 # the same one, and one of them then finds no server.
 #
 # The server's screen is 1600 x 1200 in 24 bits (xvfb-run's is 640 x 480 in
-# 8 bits: too small and too few colours for the main window). The wait for
-# it allows 30 s times ZUVIEW_TEST_TIME_FACTOR.
+# 8 bits: too small and too few colours for the main window), or the size
+# ZUVIEW_X_SCREEN gives as WIDTHxHEIGHT (a test of the window on a screen of
+# its own size). The wait for it allows 30 s times ZUVIEW_TEST_TIME_FACTOR.
 #
 # The server does not reset when its last client goes (-noreset): a command
 # that closes its connection and opens a new one (a test of two runs of the
@@ -36,7 +37,12 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkfifo "$place/display"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$place/display" >"$place/server.log" 2>&1 &
+screen="${ZUVIEW_X_SCREEN:-1600x1200}"
+if ! [[ "$screen" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+  echo "$0: ZUVIEW_X_SCREEN is WIDTHxHEIGHT, not '$screen'" >&2
+  exit 2
+fi
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$place/display" >"$place/server.log" 2>&1 &
 server=$!
 # The number comes on one line once the server takes connections; the pipe
 # ends without one when the server could not start.

@@ -425,10 +425,29 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
+// A window that first showed maximised or minimised is fitted to the screen
+// once back in its normal state (TMainSettings::FitToWorkArea), where the
+// window system puts it then.
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    if (settings_)
+        settings_->WindowGeometryChanged();
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (settings_)
+        settings_->WindowGeometryChanged();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && settings_)
+        settings_->WindowStateChanged();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

@@ -14,6 +14,8 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QWindow>
 
 #include <algorithm>
 #include <string>
@@ -206,13 +208,94 @@ void TMainSettings::LoadPosition(const TIniFile& file)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
+bool TMainSettings::InNormalState() const
+{
+    return !(host_.Window().windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
 void TMainSettings::FitToWorkArea()
+{
+    if (InNormalState()) {
+        FitNormalWindow();
+        return;
+    }
+    // Maximised or minimised, the window shows in another frame than the
+    // normal one, or in none: the place it comes back to is fitted with the
+    // frame known now, and again once it is back.
+    fit_owed_ = true;
+    NoteMaximisedPlace();
+    const QMainWindow& form = host_.Window();
+    if (remembered_place_)
+        remembered_place_
+            = FittedWindowPlace(*remembered_place_, form.frameGeometry().size() - form.size(), GetScreenAreas());
+}
+
+// A window system may tell of the normal state before it gives the window
+// its normal place, or after: the window that still has its maximised
+// place waits for the next.
+void TMainSettings::WindowStateChanged()
+{
+    if (!fit_owed_ || !InNormalState())
+        return;
+    const QWindow* handle = host_.Window().windowHandle();
+    if (handle != nullptr && maximised_inside_ && handle->geometry() == *maximised_inside_) {
+        fit_awaits_normal_place_ = true;
+        return;
+    }
+    FitOwedWindowLater();
+}
+
+void TMainSettings::WindowGeometryChanged()
+{
+    if (!fit_owed_)
+        return;
+    if (!InNormalState())
+        NoteMaximisedPlace();
+    else if (std::exchange(fit_awaits_normal_place_, false))
+        FitOwedWindowLater();
+}
+
+// The window's move and resize of one change come one after the other, the
+// resize first: the fit waits for the events in hand.
+void TMainSettings::FitOwedWindowLater()
+{
+    QMetaObject::invokeMethod(&host_.Window(), [this] { FitOwedWindow(); }, Qt::QueuedConnection);
+}
+
+// The form learns its place and size from the window system's events, after
+// the window system's window has them: until the form has what the window
+// has, the fit waits for the next move or resize.
+void TMainSettings::FitOwedWindow()
+{
+    if (!fit_owed_ || !InNormalState())
+        return;
+    const QMainWindow& form = host_.Window();
+    const QWindow* handle = form.windowHandle();
+    if (handle != nullptr && handle->geometry() != form.geometry()) {
+        fit_awaits_normal_place_ = true;
+        return;
+    }
+    fit_owed_ = false;
+    FitNormalWindow();
+}
+
+// The window's own geometry, whose inside and frame change together; the
+// form's is a step behind in a resize event.
+void TMainSettings::NoteMaximisedPlace()
+{
+    const QWindow* handle = host_.Window().windowHandle();
+    if (handle == nullptr || !(host_.Window().windowState() & Qt::WindowMaximized))
+        return;
+    const QRect frame = handle->frameGeometry();
+    if (frame == GetWorkAreaOfRect(frame))
+        maximised_inside_ = handle->geometry();
+}
+
+void TMainSettings::FitNormalWindow()
 {
     const std::optional<QSize> first = std::exchange(first_size_, std::nullopt);
     const bool centre = std::exchange(centre_first_frame_, false);
     QMainWindow& form = host_.Window();
-    if (form.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
     const QRect frame = form.frameGeometry();
     if (remembered_place_) {
         const QRect fitted = FittedWindowPlace(QRect(frame.topLeft(), form.size()), frame.size() - form.size(),
@@ -258,7 +341,7 @@ void TMainSettings::SavePosition(TIniFile& file) const
     const int state = (states & Qt::WindowMinimized) ? 1 : (states & Qt::WindowMaximized) ? 2 : 0;
     file.WriteInteger("Position", "WindowState", state);
     // Maximised or minimised, the window's normal place is the one it
-    // started at, as fitted to the screen.
+    // started at, as last fitted to the screen.
     const std::optional<QRect> place
         = state == 0 ? std::optional<QRect>(QRect(form.pos(), form.size())) : remembered_place_;
     if (place) {

@@ -57,8 +57,15 @@ public:
     // place being remembered, its frame is centred on the work area. A
     // remembered place is fitted to the screen again, its frame now
     // included (FittedWindowPlace). The frame is the window system's,
-    // unknown before the window shows.
+    // unknown before the window shows. A window that shows maximised or
+    // minimised is fitted so when it first comes back to its normal state,
+    // at the place and in the frame the window system then gives it; until
+    // then its remembered place is fitted with the frame it shows in.
     void FitToWorkArea();
+    // What the window tells of itself while a fit is owed: its state
+    // changed (a WindowStateChange event), it moved or was resized.
+    void WindowStateChanged();
+    void WindowGeometryChanged();
 
     // The print pen-scaling presets.
     std::vector<TMojiInt4>& PenScalingPresets() { return pen_scaling_presets_; }
@@ -69,6 +76,11 @@ private:
     // Every feature's blocks, this one's included, in the file's order.
     std::vector<TSettingsBlock> OrderedBlocks();
     void LoadPosition(const TIniFile& file);
+    bool InNormalState() const;
+    void FitNormalWindow();
+    void FitOwedWindowLater();
+    void FitOwedWindow();
+    void NoteMaximisedPlace();
     void CentreFrameOn(const QRect& area);
     void SavePosition(TIniFile& file) const;
     void LoadPresets(const TIniFile& file);
@@ -88,5 +100,14 @@ private:
     // the window is maximised or minimised; none when no size is
     // remembered.
     std::optional<QRect> remembered_place_;
+    // The window first showed maximised or minimised: FitToWorkArea's fit
+    // is owed until it is back in its normal state.
+    bool fit_owed_ = false;
+    // Back in its normal state, the window still had the place it had
+    // maximised: the window system has yet to give it its normal place, and
+    // the fit waits for it to move or be resized.
+    bool fit_awaits_normal_place_ = false;
+    // The inside's place while maximised, its frame covering the work area.
+    std::optional<QRect> maximised_inside_;
     std::vector<TMojiInt4> pen_scaling_presets_;
 };

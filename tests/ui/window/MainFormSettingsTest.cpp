@@ -39,12 +39,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -613,6 +617,106 @@ TEST(FittedWindowPlaceTest, TheFrameLiesWithinTheFreeAreaOfItsScreen)
     }
 }
 
+namespace {
+
+// The fitted place found the slow way: the screen whose whole the frame
+// covers most of (the first of equals; the primary when it covers none),
+// the inside cut to that screen's free area less the frame, and of the
+// frame's places on the area the nearest to where it was, tried one by one
+// across and down; the area's left or top edge where the frame is larger.
+QRect OracleFittedPlace(const QRect& place, QSize margins, const std::vector<TScreenArea>& screens)
+{
+    const QRect frame(place.topLeft(), place.size() + margins);
+    std::size_t chosen = 0;
+    std::int64_t most = 0;
+    for (std::size_t index = 0; index < screens.size(); ++index) {
+        const QRect common = screens[index].geometry.intersected(frame);
+        const std::int64_t covered = common.isEmpty() ? 0 : std::int64_t { common.width() } * common.height();
+        if (covered > most) {
+            most = covered;
+            chosen = index;
+        }
+    }
+    const QRect area = screens[chosen].available;
+    const QSize inside(std::max(1, std::min(place.width(), area.width() - margins.width())),
+                       std::max(1, std::min(place.height(), area.height() - margins.height())));
+    const auto nearest = [](int from, int length, int first, int room) {
+        int best = first;
+        for (int start = first; start + length <= first + room; ++start) {
+            if (std::abs(start - from) < std::abs(best - from))
+                best = start;
+        }
+        return best;
+    };
+    return { QPoint(nearest(frame.left(), inside.width() + margins.width(), area.left(), area.width()),
+                    nearest(frame.top(), inside.height() + margins.height(), area.top(), area.height())),
+             inside };
+}
+
+// One to three screens of common sizes side by side or one below the
+// other, each with or without a panel on one side.
+std::vector<TScreenArea> GeneratedScreens(std::mt19937& random)
+{
+    const QSize sizes[] = { { 640, 480 },   { 1024, 768 },  { 1280, 1024 }, { 1366, 768 },
+                            { 1920, 1080 }, { 2560, 1440 }, { 3840, 2160 } };
+    const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    std::vector<TScreenArea> screens;
+    QRect whole;
+    for (int count = 1 + pick(3); count > 0; --count) {
+        const QSize size = sizes[pick(static_cast<int>(std::size(sizes)))];
+        QPoint at;
+        if (!screens.empty()) {
+            const int side = pick(3);
+            at = side == 0 ? QPoint(whole.right() + 1, 0)
+                : side == 1 ? QPoint(whole.left() - size.width(), 0)
+                            : QPoint(0, whole.bottom() + 1);
+        }
+        const QRect geometry(at, size);
+        const int panel = pick(61);
+        const QMargins panels[] = { {}, { 0, panel, 0, 0 }, { 0, 0, 0, panel }, { panel, 0, 0, 0 } };
+        screens.push_back({ geometry, geometry.marginsRemoved(panels[pick(4)]) });
+        whole = whole.united(geometry);
+    }
+    return screens;
+}
+
+// A place as a file may remember it: near the screens or far off, of a
+// usual size or of any size up to 100000.
+QRect GeneratedPlace(std::mt19937& random, const std::vector<TScreenArea>& screens)
+{
+    const auto within = [&random](int lowest, int highest) {
+        return lowest + static_cast<int>(random() % static_cast<unsigned>(highest - lowest + 1));
+    };
+    const QRect& near = screens[random() % screens.size()].geometry;
+    const bool far = random() % 8 == 0;
+    const QPoint at = far ? QPoint(within(-1000000, 1000000), within(-1000000, 1000000))
+                          : near.topLeft() + QPoint(within(-3000, near.width() + 500), within(-2000, near.height() + 500));
+    const bool large = random() % 4 == 0;
+    return { at, large ? QSize(within(100, 100000), within(100, 100000)) : QSize(within(100, 3000), within(100, 2000)) };
+}
+
+} // namespace
+
+// Against the slow search on places, frames and screens as they come: the
+// frame lies within the free area whenever it can, a place that fits stays,
+// and a fitted place fitted again stays.
+TEST(FittedWindowPlaceTest, AgreesWithTheSlowSearchOnGeneratedPlaces)
+{
+    std::mt19937 random(20240917);
+    for (int round = 0; round < 3000; ++round) {
+        const std::vector<TScreenArea> screens = GeneratedScreens(random);
+        const QRect place = GeneratedPlace(random, screens);
+        const QSize margins = random() % 5 == 0
+            ? QSize(0, 0)
+            : QSize(static_cast<int>(random() % 13), static_cast<int>(random() % 41));
+        const QRect fitted = FittedWindowPlace(place, margins, screens);
+        ASSERT_EQ(fitted, OracleFittedPlace(place, margins, screens))
+            << "round " << round << ": " << place.x() << "," << place.y() << " " << place.width() << "x"
+            << place.height() << " in a frame of " << margins.width() << "x" << margins.height();
+        ASSERT_EQ(FittedWindowPlace(fitted, margins, screens), fitted) << "round " << round;
+    }
+}
+
 // The first place: as large as the bars and at least 800 x 600, no larger
 // than the free area of the screen and centred on it.
 TEST(FirstWindowPlaceTest, TheBarsSizeWithinTheWorkAreaCentred)
@@ -789,6 +893,72 @@ TEST_F(MainFormSettingsTest, AMaximisedWindowKeepsItsNormalPlace)
     EXPECT_EQ(file.ReadInteger("Position", "WindowState", 0), 2);
     EXPECT_EQ(file.ReadInteger("Position", "Width", 0), 650);
     EXPECT_EQ(file.ReadInteger("Position", "Top", 0), 20);
+}
+
+// A window that first shows maximised or minimised was made before its
+// frame was known: back in its normal state it is fitted to the screen's
+// free area with its frame, where the window system puts it then, and the
+// file written at close holds that place and the normal state, which the
+// next start shows. A window that fits comes back where it was, and one
+// closed maximised writes its place fitted with the frame it showed in.
+TEST_F(MainFormSettingsTest, AWindowBackFromMaximisedFitsTheScreenWithItsFrame)
+{
+    const struct {
+        int state;
+        const char* place;
+        std::optional<QRect> stays;
+    } cases[] = {
+        { 2, "Left=0\nTop=0\nWidth=100000\nHeight=100000\n", std::nullopt },
+        { 2, "Left=200\nTop=100\nWidth=5000\nHeight=3000\n", std::nullopt },
+        { 1, "Left=0\nTop=0\nWidth=100000\nHeight=100000\n", std::nullopt },
+        { 2, "Left=20\nTop=10\nWidth=600\nHeight=400\n", QRect(20, 10, 600, 400) },
+        { 1, "Left=20\nTop=10\nWidth=600\nHeight=400\n", QRect(20, 10, 600, 400) },
+        // No place: the first one, as large as the bars and the screen.
+        { 2, "", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::string records = "[Position]\nWindowState=" + std::to_string(c.state) + "\n" + c.place;
+        SCOPED_TRACE(records);
+        for (const bool back : { false, true }) {
+            SCOPED_TRACE(back ? "back to normal" : "closed maximised or minimised");
+            WriteSettings(records);
+            QRect written;
+            {
+                TForm1 form;
+                form.show();
+                SettleView(form);
+                ASSERT_NE(form.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), 0);
+                const QRect area = form.screen()->availableGeometry();
+                const QSize margins = form.frameGeometry().size() - form.size();
+                if (back) {
+                    // As the window system's button does.
+                    form.setWindowState(Qt::WindowNoState);
+                    SettleView(form);
+                    EXPECT_TRUE(area.contains(form.frameGeometry()));
+                    EXPECT_GT(form.frameGeometry().height(), form.height()) << "framed";
+                    if (c.stays) {
+                        EXPECT_EQ(QRect(form.pos(), form.size()), *c.stays);
+                    }
+                }
+                form.close();
+                written = WrittenPlace();
+                const TIniFile file(TForm1::SettingsPath());
+                EXPECT_EQ(file.ReadInteger("Position", "WindowState", -1), back ? 0 : c.state);
+                if (back) {
+                    EXPECT_EQ(written, QRect(form.pos(), form.size()));
+                } else if (file.ValueExists("Position", "Width")) {
+                    EXPECT_TRUE(area.contains(QRect(written.topLeft(), written.size() + margins)))
+                        << written.x() << "," << written.y() << " " << written.width() << "x" << written.height();
+                }
+            }
+            if (!back)
+                continue;
+            TForm1 again;
+            again.show();
+            SettleView(again);
+            EXPECT_EQ(QRect(again.pos(), again.size()), written);
+        }
+    }
 }
 
 // The file's sections and keys come in one fixed order, each key written
