@@ -9,6 +9,27 @@
 #include <fstream>
 #include <iterator>
 
+TFileKind FileKindOf(unsigned int mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return TFileKind::Regular;
+    case S_IFDIR:
+        return TFileKind::Folder;
+    case S_IFIFO:
+        return TFileKind::Fifo;
+    case S_IFSOCK:
+        return TFileKind::Socket;
+    case S_IFCHR:
+    case S_IFBLK:
+        return TFileKind::Device;
+    case S_IFLNK:
+        return TFileKind::Link;
+    default:
+        return TFileKind::Other;
+    }
+}
+
 bool FileExists(const std::filesystem::path& path)
 {
     std::error_code error;

@@ -12,6 +12,11 @@
 #include <string_view>
 #include <vector>
 
+// What a file is, by its status's type bits (a status taken with its links
+// followed never gives Link).
+enum class TFileKind { Regular, Folder, Fifo, Socket, Device, Link, Other };
+TFileKind FileKindOf(unsigned int mode);
+
 // A regular file (or a link to one) exists at the path.
 bool FileExists(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "platform/ReplaceRefusal.h"
 
 #include "platform/DiskFile.h"
+#include "platform/FileSystem.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,21 +53,22 @@ const TRefusalFacts& FactsOf(TReplaceRefusal refusal)
 // The kind of a file that is not a link.
 TReplaceRefusal KindRefusal(mode_t mode)
 {
-    switch (mode & S_IFMT) {
-    case S_IFREG:
+    switch (FileKindOf(mode)) {
+    case TFileKind::Regular:
         return TReplaceRefusal::None;
-    case S_IFDIR:
+    case TFileKind::Folder:
         return TReplaceRefusal::Folder;
-    case S_IFIFO:
+    case TFileKind::Fifo:
         return TReplaceRefusal::Fifo;
-    case S_IFSOCK:
+    case TFileKind::Socket:
         return TReplaceRefusal::Socket;
-    case S_IFCHR:
-    case S_IFBLK:
+    case TFileKind::Device:
         return TReplaceRefusal::Device;
-    default:
-        return TReplaceRefusal::OtherKind;
+    case TFileKind::Link:
+    case TFileKind::Other:
+        break;
     }
+    return TReplaceRefusal::OtherKind;
 }
 
 // What a link names, relative to the link's folder; nothing when it

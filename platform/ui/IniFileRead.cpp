@@ -1,5 +1,7 @@
 #include "platform/ui/IniFileRead.h"
 
+#include "platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,16 +17,21 @@ TIniFileFound Unusable(TIniTrouble trouble)
 
 TIniFileFound KindOfStatus(const struct stat& status)
 {
-    if (S_ISREG(status.st_mode))
+    switch (FileKindOf(status.st_mode)) {
+    case TFileKind::Regular:
         return { TIniFileKind::Regular, TIniTrouble::None };
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+    case TFileKind::Device:
         return { TIniFileKind::Device, TIniTrouble::None };
-    if (S_ISFIFO(status.st_mode))
+    case TFileKind::Fifo:
         return Unusable(TIniTrouble::Fifo);
-    if (S_ISSOCK(status.st_mode))
+    case TFileKind::Socket:
         return Unusable(TIniTrouble::Socket);
-    if (S_ISDIR(status.st_mode))
+    case TFileKind::Folder:
         return Unusable(TIniTrouble::Folder);
+    case TFileKind::Link:
+    case TFileKind::Other:
+        break;
+    }
     return Unusable(TIniTrouble::OtherKind);
 }
 
