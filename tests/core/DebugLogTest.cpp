@@ -1,6 +1,6 @@
 #include "core/Constants.h"
 #include "core/DebugLog.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 
 #include <cmath>

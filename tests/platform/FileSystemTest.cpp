@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FileReadStream.h"
 #include "platform/Tick.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"

@@ -7,7 +7,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

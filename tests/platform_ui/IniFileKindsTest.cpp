@@ -5,7 +5,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
 
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 

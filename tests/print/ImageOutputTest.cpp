@@ -7,7 +7,7 @@
 
 #include "tests/platform/CanvasPictures.h"
 #include "tests/render/RenderFixture.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"

@@ -9,7 +9,7 @@
 #include "core/DebugLog.h"
 #include "platform/ImageCanvas.h"
 #include "print/ContPrt.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/InFolder.h"
 #include "tests/support/LocalMoment.h"
 #include "tests/support/ScopedConfigFolder.h"

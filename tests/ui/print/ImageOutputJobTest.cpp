@@ -14,7 +14,7 @@
 #include "tests/support/PumpEveryCall.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/Refusal.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/Unreadable.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 #include "ui/print/PrintAbort.h"

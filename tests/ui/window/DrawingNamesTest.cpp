@@ -11,7 +11,7 @@
 
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/InFolder.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "ui/window/DrawingOpener.h"

@@ -15,7 +15,7 @@
 #include "platform/ui/IniFile.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
 #include "ui/window/MainSettings.h"

@@ -4,7 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "tests/support/ScopedConfigFolder.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 
 #include <QComboBox>

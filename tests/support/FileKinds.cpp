@@ -1,4 +1,4 @@
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/FileKinds.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
