@@ -1,12 +1,12 @@
 #include "core/DebugLog.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "platform/FileSystem.h"
+
 #include <unistd.h>
 
-#include <cerrno>
 #include <memory>
 #include <streambuf>
+#include <string_view>
 
 namespace {
 
@@ -42,18 +42,7 @@ private:
     // what a failing disk did not take being dropped, as a log may.
     bool WriteOut()
     {
-        const char* from = pbase();
-        bool written = true;
-        while (from < pptr()) {
-            const ssize_t wrote = ::write(descriptor_, from, static_cast<std::size_t>(pptr() - from));
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0) {
-                written = false;
-                break;
-            }
-            from += wrote;
-        }
+        const bool written = WriteAll(descriptor_, std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
         setp(buffer_, buffer_ + sizeof buffer_);
         return written;
     }
@@ -114,14 +103,9 @@ void WriteDebugLogLines(std::initializer_list<std::string_view> lines)
 bool OpenDebugLog(const std::filesystem::path& path)
 {
     CloseDebugLog();
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const int descriptor = OpenEmptiedRegularFile(path);
     if (descriptor < 0)
         return false;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ::ftruncate(descriptor, 0) != 0) {
-        ::close(descriptor);
-        return false;
-    }
     State().buffer = std::make_unique<TLogFileBuffer>(descriptor);
     State().file = std::make_unique<std::ostream>(State().buffer.get());
     State().target = State().file.get();

@@ -10,12 +10,11 @@
 
 TFileReadStream::TFileReadStream(const std::filesystem::path& path)
 {
-    if (!FileExists(path))
-        return;
-    status_ = TLoadStatus::Unreadable;
     const TOpenedFile opened = OpenRegularFile(path);
-    if (opened.descriptor < 0)
+    if (opened.descriptor < 0) {
+        status_ = opened.status;
         return;
+    }
     descriptor_ = opened.descriptor;
     size_ = opened.size;
     // Not cleared: every byte read out of it was read into it first.

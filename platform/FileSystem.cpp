@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <iterator>
 
 TFileKind FileKindOf(unsigned int mode)
@@ -65,6 +64,7 @@ TOpenedFile OpenRegularFile(const std::filesystem::path& path)
     TOpenedFile file;
     if (!FileExists(path))
         return file;
+    file.status = TLoadStatus::Unreadable;
     const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return file;
@@ -73,20 +73,38 @@ TOpenedFile OpenRegularFile(const std::filesystem::path& path)
         close(descriptor);
         return file;
     }
+    file.status = TLoadStatus::Loaded;
     file.descriptor = descriptor;
     file.size = static_cast<std::uint64_t>(facts.st_size);
     return file;
 }
 
+std::size_t ReadUpTo(int descriptor, char* into, std::size_t size, bool& failed)
+{
+    std::size_t read_so_far = 0;
+    while (read_so_far < size) {
+        const ssize_t got = read(descriptor, into + read_so_far, size - read_so_far);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0)
+            break;
+        read_so_far += static_cast<std::size_t>(got);
+    }
+    return read_so_far;
+}
+
 TFileBytes ReadWholeFile(const std::filesystem::path& path)
 {
     TFileBytes file;
-    if (!FileExists(path))
-        return file;
-    file.status = TLoadStatus::Unreadable;
     const TOpenedFile opened = OpenRegularFile(path);
+    file.status = opened.status;
     if (opened.descriptor < 0)
         return file;
+    file.status = TLoadStatus::Unreadable;
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(opened.size));
@@ -95,45 +113,52 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
         close(opened.descriptor);
         return file;
     }
-    std::size_t read = 0;
-    while (read < bytes.size()) {
-        const ssize_t got
-            = pread(opened.descriptor, bytes.data() + read, bytes.size() - read, static_cast<off_t>(read));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        read += static_cast<std::size_t>(got);
-    }
+    bool failed = false;
+    const std::size_t read = ReadUpTo(opened.descriptor, reinterpret_cast<char*>(bytes.data()), bytes.size(), failed);
     close(opened.descriptor);
     // A file that shrank while it was read is not the file that was asked.
-    if (read < bytes.size())
+    if (failed || read < bytes.size())
         return file;
     file.bytes = std::move(bytes);
     file.status = TLoadStatus::Loaded;
     return file;
 }
 
-// Only a regular file is written: the file is opened without waiting (a
-// FIFO without a reader, which would wait for one, is refused at once) and
-// without being emptied, and only a regular file is then emptied and
-// written. A FIFO, a socket or a device, or a link to one, is left as it
-// was.
-TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text)
+// Opened without waiting (a FIFO without a reader, which would wait for
+// one, is refused at once) and without being emptied: only a regular file
+// is then emptied.
+int OpenEmptiedRegularFile(const std::filesystem::path& path)
 {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (file < 0)
-        return TSaveStatus::CannotCreate;
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return -1;
     struct stat status {};
-    bool written = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(file, 0) == 0;
-    while (written && !text.empty()) {
-        const ssize_t count = write(file, text.data(), text.size());
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool WriteAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t count = write(descriptor, bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR)
             continue;
-        written = count > 0;
-        if (written)
-            text.remove_prefix(static_cast<std::size_t>(count));
+        if (count <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(count));
     }
+    return true;
+}
+
+TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text)
+{
+    const int file = OpenEmptiedRegularFile(path);
+    if (file < 0)
+        return TSaveStatus::CannotCreate;
+    const bool written = WriteAll(file, text);
     return close(file) == 0 && written ? TSaveStatus::Saved : TSaveStatus::CannotCreate;
 }
 

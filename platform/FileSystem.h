@@ -29,16 +29,32 @@ bool FileExists(const std::filesystem::path& path);
 // current folder cannot be asked.
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
-// A regular file opened for reading, with its size when it was opened;
-// descriptor -1 when no regular file is at the path or it cannot be opened.
-// A path of another kind is not opened; one given another kind (a FIFO, a
-// device) between the check and the open is opened without waiting, as a
-// FIFO would for a writer, and closed again.
+// A regular file opened for reading, with its size when it was opened:
+// status Loaded; Missing (descriptor -1) when no regular file is at the
+// path, Unreadable when it cannot be opened. A path of another kind is not
+// opened; one given another kind (a FIFO, a device) between the check and
+// the open is opened without waiting, as a FIFO would for a writer, and
+// closed again.
 struct TOpenedFile {
+    TLoadStatus status = TLoadStatus::Missing;
     int descriptor = -1;
     std::uint64_t size = 0;
 };
 TOpenedFile OpenRegularFile(const std::filesystem::path& path);
+
+// Up to `size` bytes of the open file, read on from where it stands, into
+// `into`; how many it read, fewer at the file's end. A failure of the disk
+// sets `failed`.
+std::size_t ReadUpTo(int descriptor, char* into, std::size_t size, bool& failed);
+
+// The regular file at the path (or the one a link names), made when
+// missing, opened for writing and emptied; -1 when it cannot be, or when
+// anything else stands there: a FIFO (opened without waiting for a reader),
+// a socket, a device or a folder is left as it was.
+int OpenEmptiedRegularFile(const std::filesystem::path& path);
+// Every byte written to the open file, in as many writes as it takes;
+// false when the disk took none of a write.
+bool WriteAll(int descriptor, std::string_view bytes);
 
 // A whole file: Loaded with its bytes, Missing when no regular file is at the
 // path, Unreadable when it exists but cannot be opened or read (no bytes).

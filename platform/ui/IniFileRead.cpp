@@ -54,26 +54,6 @@ TIniFileFound KindOfError(int error)
     }
 }
 
-// Up to `size` bytes of the open file into `into`; how many it read. A
-// failure of the disk sets `failed`.
-std::size_t ReadUpTo(int descriptor, char* into, std::size_t size, bool& failed)
-{
-    std::size_t read_so_far = 0;
-    while (read_so_far < size) {
-        const ssize_t got = ::read(descriptor, into + read_so_far, size - read_so_far);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        if (got == 0)
-            break;
-        read_so_far += static_cast<std::size_t>(got);
-    }
-    return read_so_far;
-}
-
 class TOpenFile {
 public:
     explicit TOpenFile(int descriptor) : descriptor_(descriptor) { }
