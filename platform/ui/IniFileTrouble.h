@@ -4,11 +4,16 @@
 // is told, and told once in the process's life: a file read at every
 // opening, or saved by every writer, is told the first time only.
 //
-// The stores note what they find (platform/ui/IniFile.h); the windows tell
-// it where a message may show: the main window once it shows, and the
-// program as it ends, after the last save behind, never a destructor.
+// The stores note what they find (platform/ui/IniFile.h), with its reason
+// (platform/FileRefusal.h) and when they found it: as the file was read,
+// when the program goes on with the defaults and leaves the file alone,
+// or as it was saved, when the file keeps what it held. The windows tell
+// it where a message may show: the main window the files it started
+// without once it shows, and the program every trouble left as it ends,
+// after the last save behind, once its window has gone; never a
+// destructor. Each trouble told is written to the trace too.
 
-#include "platform/ui/IniFileRead.h"
+#include "platform/FileRefusal.h"
 
 #include <filesystem>
 #include <string>
@@ -16,20 +21,26 @@
 
 class QWidget;
 
+// When a settings file's trouble was found.
+enum class TIniTroubleAt { Reading, Saving };
+
 struct TIniFileTrouble {
     std::filesystem::path path;
-    TIniTrouble trouble = TIniTrouble::None;
+    TFileRefusal refusal = TFileRefusal::None;
+    TIniTroubleAt at = TIniTroubleAt::Reading;
     bool operator==(const TIniFileTrouble&) const = default;
 };
 
 // Kept to be told, unless the file was noted before.
-void NoteIniFileTrouble(const std::filesystem::path& path, TIniTrouble trouble);
+void NoteIniFileTrouble(const std::filesystem::path& path, TFileRefusal refusal, TIniTroubleAt at);
 // Those noted and not yet told, in the order noted; they count as told.
 std::vector<TIniFileTrouble> TakeIniFileTroubles();
 
-// What the user is told of it, naming the file (UTF-8).
+// What the user is told of it, naming the file and saying why (UTF-8).
 std::string IniFileTroubleText(const TIniFileTrouble& trouble);
 
 // The troubles not yet told, in one message over `parent`, when there are
-// any.
+// any, and in the trace.
 void TellIniFileTroubles(QWidget* parent);
+// Whether a save of a settings file failed in this process, told or not.
+bool IniSaveFailed();

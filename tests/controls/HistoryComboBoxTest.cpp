@@ -385,7 +385,8 @@ TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsNotedWhenDestroyed)
         GTEST_SKIP() << "the folder stays writable here";
     ASSERT_TRUE(ran);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
-    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NotSaved } }));
+    EXPECT_EQ(TakeIniFileTroubles(),
+              (std::vector<TIniFileTrouble> { { file, TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // What a replacing file may replace, against an oracle: every kind of file
 // the system has, reached by its own name, by a link, absolute or
-// relative, and through a chain of them, with dangling links, loops and
-// the longest chain the system follows. Only a regular file or a missing
-// one in a folder there is is replaced; anything else is refused, with
-// its reason, and left as it was, nothing else left beside it.
+// relative, and through a chain of them, with dangling links, loops, the
+// longest chain the system follows and a longer one. Only a regular file
+// or a missing one in a folder there is is replaced; anything else is
+// refused, with its reason, and left as it was, nothing else left beside
+// it.
 
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,38 +34,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name the system refuses with ELOOP, its last step's links followed one
+// by one, each remembered: one met again is a loop; links that end are a
+// chain longer than the system follows. A folder on the way that loops is
+// the system's own ELOOP as it looks at a step.
+TFileRefusal OracleOfLinks(const fs::path& target)
+{
+    std::set<fs::path> seen;
+    for (fs::path at = fs::absolute(target);;) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (error.value() == ELOOP)
+            return TFileRefusal::LinkLoop;
+        if (!fs::is_symlink(status))
+            return TFileRefusal::TooManyLinks;
+        if (!seen.insert(at.lexically_normal()).second)
+            return TFileRefusal::LinkLoop;
+        at = at.parent_path() / fs::read_symlink(at);
+    }
+}
+
 // The oracle: the system's own view of the name, links followed by the
-// system. A loop is the system's ELOOP; a missing file may be made where
-// the system makes one through the name (which it does in this folder: the
-// oracle looks at a twin of the test's).
-TReplaceRefusal OracleRefusal(const fs::path& target)
+// system. A missing file may be made where the system makes one through
+// the name (which it does in this folder: the oracle looks at a twin of the
+// test's).
+TFileRefusal OracleRefusal(const fs::path& target)
 {
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (error.value() == ELOOP)
-        return TReplaceRefusal::LinkLoop;
+        return OracleOfLinks(target);
     switch (status.type()) {
     case fs::file_type::regular:
-        return TReplaceRefusal::None;
+        return TFileRefusal::None;
     case fs::file_type::directory:
-        return TReplaceRefusal::Folder;
+        return TFileRefusal::Folder;
     case fs::file_type::fifo:
-        return TReplaceRefusal::Fifo;
+        return TFileRefusal::Fifo;
     case fs::file_type::socket:
-        return TReplaceRefusal::Socket;
+        return TFileRefusal::Socket;
     case fs::file_type::block:
     case fs::file_type::character:
-        return TReplaceRefusal::Device;
+        return TFileRefusal::Device;
     case fs::file_type::not_found: {
         const int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (made >= 0) {
             close(made);
-            return TReplaceRefusal::None;
+            return TFileRefusal::None;
         }
-        return errno == ELOOP ? TReplaceRefusal::LinkLoop : TReplaceRefusal::MissingFolder;
+        return errno == ELOOP ? OracleOfLinks(target) : TFileRefusal::MissingFolder;
     }
     default:
-        return TReplaceRefusal::OtherKind;
+        return TFileRefusal::OtherKind;
     }
 }
 
@@ -190,19 +212,19 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
     for (const TShape& loop : loops)
         cases.emplace_back(loop.name, [&loop](const TempDir& folder) { return loop.make(folder, {}); });
 
-    std::map<TReplaceRefusal, int> seen;
+    std::map<TFileRefusal, int> seen;
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         const TempDir folder;
         const fs::path target = make(folder);
         const TempDir twin;
-        const TReplaceRefusal expected = OracleRefusal(make(twin));
+        const TFileRefusal expected = OracleRefusal(make(twin));
         ++seen[expected];
         const TTree before = TreeOf(folder.Path());
         EXPECT_EQ(ReplaceRefusalOf(target), expected);
         {
             TReplacingFile file(target);
-            ASSERT_EQ(file.Opened(), expected == TReplaceRefusal::None);
+            ASSERT_EQ(file.Opened(), expected == TFileRefusal::None);
             EXPECT_EQ(file.Refusal(), expected);
             if (file.Opened()) {
                 ASSERT_TRUE(file.Append(Bytes("new")));
@@ -210,7 +232,7 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
             }
         }
         const TTree after = TreeOf(folder.Path());
-        if (expected != TReplaceRefusal::None) {
+        if (expected != TFileRefusal::None) {
             EXPECT_EQ(after, before) << "a refused name changed the folder";
             continue;
         }
@@ -224,10 +246,10 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
         }
     }
     // The generated names reach every reason a kind or a loop gives.
-    for (const TReplaceRefusal reason : { TReplaceRefusal::None, TReplaceRefusal::Folder, TReplaceRefusal::Fifo,
-                                          TReplaceRefusal::Socket, TReplaceRefusal::LinkLoop,
-                                          TReplaceRefusal::MissingFolder }) {
-        EXPECT_GT(seen[reason], 0) << ReplaceRefusalName(reason);
+    for (const TFileRefusal reason : { TFileRefusal::None, TFileRefusal::Folder, TFileRefusal::Fifo,
+                                       TFileRefusal::Socket, TFileRefusal::LinkLoop, TFileRefusal::TooManyLinks,
+                                       TFileRefusal::MissingFolder }) {
+        EXPECT_GT(seen[reason], 0) << FileRefusalName(reason);
     }
     if (!left_out.empty())
         std::printf("left out here, as they cannot be made: %s%s\n", left_out.front().c_str(),

@@ -245,25 +245,25 @@ TEST(ReplacingFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten)
     // The refusal of a file that could not be opened; None when it could.
     const auto refusal = [](const std::filesystem::path& target) {
         const TReplacingFile file(target);
-        return file.Opened() ? TReplaceRefusal::None : file.Refusal();
+        return file.Opened() ? TFileRefusal::None : file.Refusal();
     };
     TempDir folder;
-    EXPECT_EQ(refusal(folder.File(std::string(256, 'a'))), TReplaceRefusal::NameTooLong) << "256 bytes";
-    EXPECT_EQ(refusal(folder.File("missing") / "out.bmp"), TReplaceRefusal::MissingFolder) << "a missing folder";
+    EXPECT_EQ(refusal(folder.File(std::string(256, 'a'))), TFileRefusal::NameTooLong) << "256 bytes";
+    EXPECT_EQ(refusal(folder.File("missing") / "out.bmp"), TFileRefusal::MissingFolder) << "a missing folder";
     std::filesystem::create_directory(folder.File("sub"));
-    EXPECT_EQ(refusal(folder.File("sub")), TReplaceRefusal::Folder) << "a folder";
-    EXPECT_EQ(refusal(folder.File("sub/")), TReplaceRefusal::Folder) << "a name ending in a slash";
+    EXPECT_EQ(refusal(folder.File("sub")), TFileRefusal::Folder) << "a folder";
+    EXPECT_EQ(refusal(folder.File("sub/")), TFileRefusal::Folder) << "a name ending in a slash";
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "sub" });
     std::filesystem::remove(folder.File("sub"));
 
-    TReplaceRefusal refused = TReplaceRefusal::None;
+    TFileRefusal refused = TFileRefusal::None;
     if (!WithFolderUnwritable(folder.Path(), [&] { refused = refusal(folder.File("out.bmp")); }))
         GTEST_SKIP() << "the folder stays writable here";
-    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a folder that cannot be written";
+    EXPECT_EQ(refused, TFileRefusal::NoPermission) << "a folder that cannot be written";
     const std::filesystem::path locked = folder.Write("locked.bmp", "old");
-    refused = TReplaceRefusal::None;
+    refused = TFileRefusal::None;
     ASSERT_TRUE(WithFileUnwritable(locked, [&] { refused = refusal(locked); }));
-    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a file that cannot be written";
+    EXPECT_EQ(refused, TFileRefusal::NoPermission) << "a file that cannot be written";
     EXPECT_EQ(ReadFileBytes(locked), "old");
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "locked.bmp" });
 }

@@ -986,17 +986,17 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         std::string name;
         // The file's folder and the start of its name.
         std::filesystem::path stem;
-        TReplaceRefusal refusal;
+        TFileRefusal refusal;
     };
-    std::vector<TTarget> targets { { "a missing folder", temp.File("missing") / "out", TReplaceRefusal::MissingFolder },
-                                   { "a folder that cannot be written", locked / "out", TReplaceRefusal::NoPermission } };
+    std::vector<TTarget> targets { { "a missing folder", temp.File("missing") / "out", TFileRefusal::MissingFolder },
+                                   { "a folder that cannot be written", locked / "out", TFileRefusal::NoPermission } };
     const struct {
         const char* name;
         bool (*make)(const std::filesystem::path&);
-        TReplaceRefusal refusal;
-    } kinds[] = { { "fifo", MakeFifo, TReplaceRefusal::Fifo },
-                  { "socket", MakeSocket, TReplaceRefusal::Socket },
-                  { "device", MakeNullDevice, TReplaceRefusal::Device } };
+        TFileRefusal refusal;
+    } kinds[] = { { "fifo", MakeFifo, TFileRefusal::Fifo },
+                  { "socket", MakeSocket, TFileRefusal::Socket },
+                  { "device", MakeNullDevice, TFileRefusal::Device } };
     for (const auto& kind : kinds) {
         if (!kind.make(temp.File(kind.name)))
             continue;
@@ -1021,14 +1021,14 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         if (!std::filesystem::is_symlink(temp.File("loop." + extension), there))
             std::filesystem::create_symlink("loop." + extension, temp.File("loop." + extension));
         std::vector<TTarget> all = targets;
-        all.push_back({ "a link loop", temp.File("loop"), TReplaceRefusal::LinkLoop });
+        all.push_back({ "a link loop", temp.File("loop"), TFileRefusal::LinkLoop });
         for (const TTarget& t : all) {
             SCOPED_TRACE(extension + " " + std::to_string(bits) + ", " + t.name);
             target = t.stem.string() + "." + extension;
             stages.clear();
             TImageOutputOutcome outcome;
             const auto output = [&] { outcome = Output(Settings(extension, bits)); };
-            if (t.refusal != TReplaceRefusal::NoPermission)
+            if (t.refusal != TFileRefusal::NoPermission)
                 output();
             else if (!WithFolderUnwritable(locked, output))
                 GTEST_SKIP() << "the folder stays writable here";
@@ -1038,7 +1038,7 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
             EXPECT_TRUE(stages.empty()) << "a stage began";
             EXPECT_TRUE(seen.empty()) << "an element was drawn";
             EXPECT_TRUE(captions.empty());
-            if (!t.stem.filename().string().starts_with("to-") && t.refusal != TReplaceRefusal::LinkLoop)
+            if (!t.stem.filename().string().starts_with("to-") && t.refusal != TFileRefusal::LinkLoop)
                 continue;
             EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the link is still a link";
             if (std::find(made.begin(), made.end(), target.filename().string()) == made.end())

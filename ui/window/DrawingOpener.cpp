@@ -7,6 +7,7 @@
 #include "document/ZhdData.h"
 #include "platform/AsciiCase.h"
 #include "platform/FileNameComponent.h"
+#include "platform/FileRefusal.h"
 #include "platform/FileSystem.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
@@ -61,9 +62,14 @@ TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerContro
 {
 }
 
+// The reason, on a line of its own, is what the name leads to now, in the
+// words every file's refusal is told in.
 void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path)
 {
-    ShowMessage(&host_.Window(), PathText(path) + QtText(u8" を開けません．"), QMessageBox::Warning);
+    const char8_t* reason = FileRefusalText(ReadRefusalOf(path));
+    ShowMessage(&host_.Window(),
+                PathText(path) + QtText(u8" を開けません．") + (*reason != u8'\0' ? "\n" + QtText(reason) : QString()),
+                QMessageBox::Warning);
 }
 
 int TDrawingOpener::FileOpen(const std::filesystem::path& given, TMissingFile missing)
