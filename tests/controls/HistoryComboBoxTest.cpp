@@ -2,6 +2,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"

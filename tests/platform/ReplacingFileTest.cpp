@@ -8,8 +8,11 @@
 // file has no name while it is written where the file system allows, a
 // registered one elsewhere, and a program ended by a signal leaves none.
 
+#include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "platform/TemporaryNames.h"
+#include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"
@@ -503,6 +506,7 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
             EXPECT_TRUE(failed) << "a write on this thread tells its own failure";
         }
         EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+        EXPECT_EQ(file.Refusal(), TFileRefusal::NoRoom);
         EXPECT_FALSE(file.Append(piece)) << "a failure stays";
         TReplacingFile::WaitForDropsBehind();
         EXPECT_EQ(ReadFileBytes(target), "old");
@@ -514,6 +518,52 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
         EXPECT_NE(last_write, names.rend());
         EXPECT_FALSE(Has(names, "data sync"));
         EXPECT_FALSE(Has(names, "rename"));
+    }
+}
+
+// A target given another kind while the new file is written (a FIFO, a
+// link to a file, a folder put at its name) is left as it became, the new
+// file dropped and the refusal saying what the name became, whichever
+// thread writes and whether the file has a name or not.
+TEST(ReplacingFile, ATargetThatBecomesAnotherKindIsLeftAndToldWhatItBecame)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+        TFileRefusal refusal;
+    } kinds[] = {
+        { "a FIFO", MakeFifo, TFileRefusal::Fifo },
+        { "a link to a file", [](const std::filesystem::path& target) {
+             return WriteWholeFile(target.parent_path() / "elsewhere.bmp", std::string_view("elsewhere"))
+                 == TSaveStatus::Saved
+                 && MakeLink(target, "elsewhere.bmp");
+         },
+          TFileRefusal::SwappedForLink },
+        { "a folder", [](const std::filesystem::path& target) { return std::filesystem::create_directory(target); },
+          TFileRefusal::Folder },
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& [writer, name] : writers) {
+            for (const bool named : { false, true }) {
+                SCOPED_TRACE(std::string(kind.what) + ", " + name + (named ? ", named" : ", without a name"));
+                TempDir folder;
+                const std::filesystem::path target = folder.Write("out.bmp", "old");
+                TNotedDiskCalls calls;
+                calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+                TReplacingFile file(target, writer, calls);
+                ASSERT_TRUE(file.Append(Bytes("new")));
+                std::filesystem::remove(target);
+                ASSERT_TRUE(kind.make(target));
+                // What the folder holds besides the new file.
+                std::vector<std::string> before = folder.FileNames();
+                std::erase_if(before, [](const std::string& file) { return file.starts_with("out.bmp."); });
+                EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+                EXPECT_EQ(file.Refusal(), kind.refusal);
+                TReplacingFile::WaitForDropsBehind();
+                EXPECT_EQ(folder.FileNames(), before) << "the new file was left";
+                EXPECT_FALSE(Has(calls.Names(), "rename"));
+            }
+        }
     }
 }
 

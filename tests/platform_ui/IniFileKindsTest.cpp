@@ -7,6 +7,7 @@
 #include "platform/ui/IniFileTrouble.h"
 
 #include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 

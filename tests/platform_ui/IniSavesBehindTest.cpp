@@ -8,6 +8,7 @@
 #include "platform/ui/IniFileTrouble.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/Unreadable.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "tests/platform/CanvasPictures.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
@@ -775,18 +776,19 @@ TEST_F(ImageOutput, AnAbortedOutputWritesWhatWasDrawn)
 // A folder that is not there, and a file that grows past the process's
 // file-size limit (a JPEG or a metafile within its records, whose size is
 // not known before): no file and no temporary file is left, a file that
-// was there stays as it was, and the job says so. A BMP's size is known:
-// it is refused before it is written.
+// was there stays as it was, and the job says so, and why. A BMP's size is
+// known: it is refused before it is written.
 TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 {
     const struct {
         const char* extension;
         rlim_t file_size_limit;
         TImageOutputResult result;
-    } cases[] = { { "bmp", 20000, TImageOutputResult::OverFileSizeLimit },
-                  { "jpg", 2000, TImageOutputResult::CannotWrite },
-                  { "emf", 400, TImageOutputResult::CannotWrite },
-                  { "wmf", 400, TImageOutputResult::CannotWrite } };
+        TFileRefusal refusal;
+    } cases[] = { { "bmp", 20000, TImageOutputResult::OverFileSizeLimit, TFileRefusal::None },
+                  { "jpg", 2000, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit },
+                  { "emf", 400, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit },
+                  { "wmf", 400, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string name = std::string("out.") + c.extension;
@@ -796,9 +798,10 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 
         target = temp.File(name);
         ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
-        TImageOutputResult result = TImageOutputResult::Written;
-        ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { result = Output(Settings(c.extension, 24)).result; }));
-        EXPECT_EQ(result, c.result);
+        TImageOutputOutcome outcome;
+        ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { outcome = Output(Settings(c.extension, 24)); }));
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.refusal, c.refusal);
         TReplacingFile::WaitForDropsBehind();
         EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { name, "photo.bmp" }));
         const std::vector<std::uint8_t> old_bytes { 'o', 'l', 'd' };

@@ -16,6 +16,7 @@
 #include "platform/ui/IniFileTrouble.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
