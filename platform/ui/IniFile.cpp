@@ -163,7 +163,7 @@ TSavesBehind& SavesBehind()
 // The lines of one file, as read, changed in place, and saved.
 class TIniStore : public std::enable_shared_from_this<TIniStore> {
 public:
-    explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(); }
+    explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(TIniTroubleAt::Reading); }
 
     std::mutex& Mutex() { return mutex_; }
     const TIniFileLines& Lines() const { return *lines_; }
@@ -182,7 +182,7 @@ public:
     void ReloadIfChangedOnDisk()
     {
         if (held_ == 0 && saves_ended_ == saves_asked_ && (may_have_changed_unseen_ || StampOf(path_) != stamp_))
-            Reload();
+            Reload(TIniTroubleAt::Saving);
     }
 
     void Write(const std::string& section, const std::string& key, const std::string& value)
@@ -211,19 +211,22 @@ public:
     }
 
 private:
-    void Reload()
+    // The file read: first, as the program takes its settings or their
+    // defaults; again, once changed, when a file it can no longer use
+    // keeps its settings of this run from being saved.
+    void Reload(TIniTroubleAt at)
     {
         const std::int64_t looked_at = Now();
         stamp_ = StampOf(path_);
         TIniFileRead read = ReadIniFile(path_);
         lines_ = std::move(read.lines);
-        TakeKind(read.found, TIniTroubleAt::Reading);
+        TakeKind(read.found, at);
         may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
     }
 
     // Only a regular file, or none, is saved; what else is found is noted
-    // once, as it was found (read, or about to be saved), but a device,
-    // which keeps no settings by the user's choice.
+    // once, as it was found (read first, or read again or about to be
+    // saved), but a device, which keeps no settings by the user's choice.
     void TakeKind(const TIniFileFound& found, TIniTroubleAt at)
     {
         saved_ = found.kind == TIniFileKind::Regular || found.kind == TIniFileKind::Missing;

@@ -21,7 +21,10 @@
 
 class QWidget;
 
-// When a settings file's trouble was found.
+// When a settings file's trouble was found: as it was first read, the
+// program then taking the defaults, or as it was saved, or read again once
+// changed (the close reads a changed file again before it saves it), its
+// settings of this run then lost.
 enum class TIniTroubleAt { Reading, Saving };
 
 struct TIniFileTrouble {

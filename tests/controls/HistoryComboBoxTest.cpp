@@ -210,6 +210,8 @@ TEST_F(HistoryComboBoxTest, SaveNowSavesOnceAndTheBoxThenLeavesTheFile)
     if (!unwritable)
         GTEST_SKIP() << "the folder stays writable here";
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
+    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> {
+                                         { folder / "h.ini", TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
 }
 
 TEST_F(HistoryComboBoxTest, ABoxNeverShownKeepsItsHistory)

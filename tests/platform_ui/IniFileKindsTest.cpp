@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,21 +144,28 @@ TEST(IniFileKinds, AFileThisUserCannotReachIsLeftAsItWas)
     }
 }
 
-// A file that becomes a FIFO after it was read is left alone by the save,
-// and told as a save's trouble: the file kept, not the defaults taken.
+// A file that becomes a FIFO after it was read is left alone, and told as
+// a save's trouble, the file kept and this run's settings lost, not the
+// defaults taken: found as it is written, or as it is opened again before
+// the writing (as the window's close opens it).
 TEST(IniFileKinds, AFileThatBecomesAFifoIsToldAsASave)
 {
-    TempDir folder;
-    const fs::path file = folder.Write("Zuview.ini", "[Position]\nLeft=10\n");
-    TIniFile ini(file);
-    ASSERT_EQ(ini.ReadInteger("Position", "Left", -1), 10);
-    fs::remove(file);
-    if (!MakeFifo(file))
-        GTEST_SKIP() << "no FIFO can be made here";
-    EXPECT_NO_THROW(ini.WriteInteger("Position", "Left", 20));
-    EXPECT_EQ(KindAt(file), static_cast<mode_t>(S_IFIFO));
-    EXPECT_EQ(TakeIniFileTroubles(),
-              (std::vector<TIniFileTrouble> { { file, TFileRefusal::Fifo, TIniTroubleAt::Saving } }));
+    for (const bool opened_again : { false, true }) {
+        SCOPED_TRACE(opened_again ? "opened again" : "written");
+        TempDir folder;
+        const fs::path file = folder.Write("Zuview.ini", "[Position]\nLeft=10\n");
+        auto ini = std::make_unique<TIniFile>(file);
+        ASSERT_EQ(ini->ReadInteger("Position", "Left", -1), 10);
+        fs::remove(file);
+        if (!MakeFifo(file))
+            GTEST_SKIP() << "no FIFO can be made here";
+        if (opened_again)
+            ini = std::make_unique<TIniFile>(file);
+        EXPECT_NO_THROW(ini->WriteInteger("Position", "Left", 20));
+        EXPECT_EQ(KindAt(file), static_cast<mode_t>(S_IFIFO));
+        EXPECT_EQ(TakeIniFileTroubles(),
+                  (std::vector<TIniFileTrouble> { { file, TFileRefusal::Fifo, TIniTroubleAt::Saving } }));
+    }
 }
 
 // What the user reads: the file's name, what it could not be, why, in the
