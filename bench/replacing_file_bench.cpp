@@ -7,13 +7,21 @@
 // the file system makes such files) and named from the start (named = 1:
 // the way of a file system without them, and of every file before), the
 // old file replaced in every iteration.
+//
+// The instant a file without a name has one: from the moment it is named
+// beside the target to the moment the rename over the target has taken
+// that name away, the only time in which kill -9 leaves the whole new file
+// under its temporary name (median and longest, in microseconds): as long
+// as the file system takes to rename the file.
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/Median.h"
 #include "platform/ReplacingFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -79,5 +87,51 @@ BENCHMARK(BM_ReplaceLargeFile)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The system's calls, the time from the end of each naming to the end of
+// the rename that follows it noted.
+class TNamingWatch final : public TDiskCalls {
+public:
+    int LinkUnnamed(int descriptor, const char* path) override
+    {
+        const int linked = TDiskCalls::LinkUnnamed(descriptor, path);
+        named_at_ = std::chrono::steady_clock::now();
+        return linked;
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        const int renamed = TDiskCalls::Rename(from, to);
+        named_for_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - named_at_).count());
+        return renamed;
+    }
+    const std::vector<double>& NamedFor() const { return named_for_; }
+
+private:
+    std::chrono::steady_clock::time_point named_at_;
+    std::vector<double> named_for_;
+};
+
+void BM_NamedUntilRenamed(benchmark::State& state)
+{
+    TNamingWatch watch;
+    const std::vector<std::uint8_t> bytes(4 << 10, 0x5A);
+    const std::filesystem::path target = bench::BenchFolder() / "named.bin";
+    for (auto _ : state) {
+        TReplacingFile file(target, TReplacingFile::TWriter::ThisThread, watch);
+        if (!file.Opened() || !file.Append(bytes) || file.Replace({}) != TReplacingFile::TEnd::Replaced) {
+            state.SkipWithError("the file was not replaced");
+            return;
+        }
+    }
+    if (watch.NamedFor().empty()) {
+        state.SkipWithError("the file system here makes no file without a name");
+        return;
+    }
+    state.counters["named_us"] = bench::Median(watch.NamedFor());
+    state.counters["longest_named_us"] = bench::Longest(watch.NamedFor());
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+}
+BENCHMARK(BM_NamedUntilRenamed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

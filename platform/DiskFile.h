@@ -26,10 +26,11 @@
 //
 // What kill -9 leaves. The name given and the rename over the target are
 // made back to back, after every flush and every check, with nothing
-// between the two calls: a SIGKILL in that instant (microseconds, measured
-// by bench/replacing_file_bench.cpp) leaves the whole new file under its
-// temporary name beside the target, the target as it was; at any other
-// moment before, nothing.
+// between the two calls: a SIGKILL in that instant, as long as the rename
+// takes (microseconds on a file system at rest, milliseconds on a busy
+// disk whose journal the rename waits for: bench/replacing_file_bench.cpp
+// measures it), leaves the whole new file under its temporary name beside
+// the target, the target as it was; at any other moment before, nothing.
 //
 // Pieces. Each WriteBehindBytes written is handed to the disk as it is
 // complete (sync_file_range, which starts its writing back), and the piece

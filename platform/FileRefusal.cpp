@@ -39,7 +39,7 @@ constexpr TRefusalFacts refusal_facts[] = {
     { TFileRefusal::NoAccess, "no access", u8"読み込みが許されていません．" },
     { TFileRefusal::NoPermission, "no permission", u8"書き込みが許されていません．" },
     { TFileRefusal::NotOwner, "not owner",
-      u8"共有フォルダにある他のユーザーのファイルで，置き換えが許されていません．" },
+      u8"共有フォルダの他のユーザーのファイルで，置き換えられません．" },
     { TFileRefusal::NameTooLong, "name too long", u8"ファイル名が長すぎます．" },
     { TFileRefusal::NoRoom, "no room", u8"保存先のディスクに空きがありません．" },
     { TFileRefusal::OverSizeLimit, "over the file-size limit", u8"この環境のファイルサイズの上限を超えます．" },

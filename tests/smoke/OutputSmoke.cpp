@@ -155,10 +155,15 @@
 //
 // A run outputs the square to names that are no regular file, made in the
 // test's folder: a FIFO, a socket and a device node (where one can be
-// made), a link to each, and a link to itself. Each is refused at once:
-// no question whether to replace it, the message that the file cannot be
-// written ("エラー"), the log naming the refusal, nothing counted (the
-// job's view never set up), and the name as it was.
+// made), a link to each, a link to itself and a chain of 41 links (one
+// more than the system follows). Each is refused at once: no question
+// whether to replace it, the message that the file cannot be written
+// ("エラー"), the log naming the refusal, nothing counted (the job's view
+// never set up), and the name as it was. A run as "nobody" (the test run
+// as root) outputs so to files the user may not replace: a file in a
+// folder the user may not write, and root's file, writable by all, in a
+// folder all may write whose sticky bit lets only the owners of its files
+// replace them, as a shared temporary folder does.
 //
 // Runs output the plan on the A1 sheet at 600 dpi over a file that is
 // there and end the program by SIGTERM, SIGINT, SIGHUP or SIGKILL while
@@ -197,6 +202,7 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -356,6 +362,9 @@ constexpr TOutputRun room_jpeg_run { "room/smoke-room.jpg", typed_size, limited_
 // of the job's work, which it never logs then.
 constexpr char over_the_limit[] = "bytes over the file-size limit";
 constexpr char over_the_free_space[] = "bytes over the free space";
+// What it says of a JPEG or a metafile that fails as it is written.
+constexpr char written_over_the_limit[] = "<==== cannot write the file: over the file-size limit ====>";
+constexpr char written_without_room[] = "<==== cannot write the file: no room ====>";
 constexpr char job_view_begun[] = "<==== OUTPUT! ====>";
 // The picture of noise: its pixels, and its place in the square (its
 // lower-left corner and size, millimetres), about a pixel of the file at
@@ -1593,7 +1602,9 @@ public:
     // file, which stays as it was, with no temporary file left beside it.
     // A file refused before its work (`refusal` the log's words for it) is
     // never counted: the job's view is never set up.
-    int ALimitIsToldAndTheOldFileStays(const char* refusal)
+    // `refusal`: what the log says of it; `before_the_work`: the file is
+    // refused before the job's work begins, not as it is written.
+    int ALimitIsToldAndTheOldFileStays(const char* refusal, bool before_the_work)
     {
         if (const int failed = AnswerTheQuestionToReplace())
             return failed;
@@ -1610,7 +1621,7 @@ public:
             };
             if (!says(refusal))
                 return Fail(std::string("the log does not say \"") + refusal + "\"");
-            if (says(job_view_begun))
+            if (before_the_work && says(job_view_begun))
                 return Fail("the job began its work before it refused the file");
         }
         if (const int failed = TheOldFileStaysAlone())
@@ -1684,7 +1695,7 @@ public:
     // that the file cannot be written at once, the log telling the refusal
     // and no count or drawing begun; once it is answered the main window
     // is as before the job, and the name is as it was.
-    int ANameThatIsNoFileIsRefusedAtOnce(const std::string& refusal, const std::string& artefact)
+    int ANameItCannotWriteIsRefusedAtOnce(const std::string& refusal, const std::string& artefact)
     {
         const std::optional<TNode> before = NodeAt(output_file_);
         if (const int failed = JobButtonStartsTheJob())
@@ -2353,8 +2364,8 @@ std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
 // The program under the shell's file-size limit, with the signal of the
 // limit as the system gives it (a test runner may have it ignored, which a
 // child would keep).
-int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
-                                 const char* refusal = nullptr)
+int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run, const char* refusal,
+                                 bool before_the_work)
 {
     std::signal(SIGXFSZ, SIG_DFL);
     const std::vector<std::string> launcher { "/bin/sh", "-c",
@@ -2362,9 +2373,9 @@ int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const T
                                                   + " && exec \"$0\" \"$@\"" };
     return RunOutput(
         x, folder, WriteNoiseDrawing(folder), run,
-        [refusal](TOutput& output) {
+        [refusal, before_the_work](TOutput& output) {
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
-                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal, before_the_work); } });
         },
         [](TOutput&) { return 0; }, launcher);
 }
@@ -2396,7 +2407,7 @@ bool SmallFileSystemsCanBeMade(const TempDir& folder)
 }
 
 int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
-                                            const char* refusal = nullptr)
+                                            const char* refusal, bool before_the_work)
 {
     std::filesystem::create_directory(folder.File(room_folder));
     if (!SmallFileSystemsCanBeMade(folder)) {
@@ -2405,22 +2416,39 @@ int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& fold
     }
     return RunOutput(
         x, folder, WriteNoiseDrawing(folder), run,
-        [refusal](TOutput& output) {
+        [refusal, before_the_work](TOutput& output) {
             output.SeeFilesAsTheProgram();
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
-                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal, before_the_work); } });
         },
         [](TOutput&) { return 0; }, OnASmallFileSystem(folder));
 }
 
+// A name in the test's folder output to, and what the log says of its
+// refusal.
+struct TName {
+    std::string file;
+    std::string refusal;
+};
+
+// Each name output to in turn, and refused at once.
+int OutputsAreRefusedAtOnce(TOutput& output, const TempDir& folder, const std::vector<TName>& names)
+{
+    for (const TName& name : names) {
+        std::printf("output to %s\n", name.file.c_str());
+        output.OutputTo(folder.File(name.file));
+        if (const int failed = output.ANameItCannotWriteIsRefusedAtOnce(
+                name.refusal, "refused_" + std::filesystem::path(name.file).stem().string()))
+            return failed;
+    }
+    return 0;
+}
+
 // A FIFO, a socket and a device node (each where it can be made) and a
-// link to each, and a link to itself, each output to in turn.
+// link to each, a link to itself and a chain of 41 links, each output to
+// in turn.
 int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
 {
-    struct TName {
-        std::string file;
-        std::string refusal;
-    };
     std::vector<TName> names;
     const struct {
         const char* kind;
@@ -2438,16 +2466,55 @@ int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
     }
     std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
     names.push_back({ "loop.bmp", "link loop" });
+    // The chain's links kept in a folder of their own: the save dialog
+    // offers no completion of the name typed.
+    std::filesystem::create_directory(folder.File("links"));
+    if (!MakeLinkChain(folder.File("links") / "chain", 40)
+        || !MakeLink(folder.File("chain.bmp"), std::filesystem::path("links") / "chain"))
+        return Fail("could not make the chain of links");
+    names.push_back({ "chain.bmp", "too many links" });
     return RunOutput(x, folder, WriteSquareDrawing(folder), refused_run, [&](TOutput& output) {
-        for (const TName& name : names) {
-            std::printf("output to %s\n", name.file.c_str());
-            output.OutputTo(folder.File(name.file));
-            if (const int failed = output.ANameThatIsNoFileIsRefusedAtOnce(
-                    name.refusal, "refused_" + std::filesystem::path(name.file).stem().string()))
-                return failed;
-        }
-        return 0;
+        return OutputsAreRefusedAtOnce(output, folder, names);
     });
+}
+
+// The program run as "nobody" on the square: a file writable by all in a
+// folder the user may not write, and root's file writable by all in a
+// shared folder (mode 1777), are refused at once, each as it is, the
+// settings and the trace the user's.
+int FilesAUserMayNotReplaceAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
+{
+    if (geteuid() != 0) {
+        std::printf("not root: no other user to run the program as here: skipped\n");
+        return skipped;
+    }
+    const std::vector<TName> names { { "locked/old.bmp", "no permission" }, { "shared/other.bmp", "not owner" } };
+    for (const TName& name : names) {
+        const std::filesystem::path file = folder.File(name.file);
+        std::filesystem::create_directories(file.parent_path());
+        if (WriteWholeFile(file, std::string_view("old")) != TSaveStatus::Saved)
+            return Fail("could not write " + file.string());
+        chmod(file.c_str(), 0666);
+    }
+    chmod(folder.File("shared").c_str(), 01777);
+    chmod(folder.Path().c_str(), 0755);
+    const std::string own = "mkdir -p '" + folder.File("config").string() + "' '" + folder.File("state").string()
+        + "' && chown -R 65534:65534 '" + folder.File("config").string() + "' '" + folder.File("state").string() + "'";
+    const std::vector<std::string> as_nobody {
+        "/bin/sh", "-c", own + " && exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\""
+    };
+    return RunOutput(
+        x, folder, WriteSquareDrawing(folder), refused_run,
+        [&](TOutput& output) {
+            if (const int failed = OutputsAreRefusedAtOnce(output, folder, names))
+                return failed;
+            for (const TName& name : names) {
+                if (ReadFileBytes(folder.File(name.file)) != "old")
+                    return Fail(name.file + " was changed");
+            }
+            return 0;
+        },
+        [](TOutput&) { return 0; }, as_nobody);
 }
 
 // The plan's output over a file that is there, the program ended by the
@@ -2509,21 +2576,22 @@ int main(int argc, char** argv)
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "typed_angles", TypedAnglesAreReadWhole },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit, true);
          } },
         { "limited_jpg", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run, written_over_the_limit, false);
          } },
         { "limited_emf", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run, written_over_the_limit, false);
          } },
         { "limited_room_bmp", [](TXConnection& x, const TempDir& folder) {
-             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_bmp_run, over_the_free_space);
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_bmp_run, over_the_free_space, true);
          } },
         { "limited_room_jpg", [](TXConnection& x, const TempDir& folder) {
-             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run);
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run, written_without_room, false);
          } },
         { "refused_names", NamesThatAreNoFileAreRefusedAtOnce },
+        { "refused_as_a_user", FilesAUserMayNotReplaceAreRefusedAtOnce },
         { "ended_term", [](TXConnection& x, const TempDir& folder) {
              return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGTERM, false, "ended_term");
          } },

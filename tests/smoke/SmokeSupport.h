@@ -255,9 +255,12 @@ int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::
 int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
                        const std::string& artefact_name, const std::vector<std::string>& launcher = {});
 
-// Until zuview ends, which it must do with status 0 (`after`: what it
-// ends after, for the messages); the failure `fault_told` when `fault`
-// holds first.
+// Until zuview ends, which it must do with exit status `status` (`after`:
+// what it ends after, for the messages); the failure `fault_told` when
+// `fault` holds first.
+int ExpectEnd(TChild& zuview, int status, const std::string& after, const std::function<bool()>& fault = {},
+              const std::string& fault_told = {});
+// Until zuview ends, which it must do with status 0.
 int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
                    const std::string& fault_told = {});
 // Closes the main window as a window manager's close button does; the
