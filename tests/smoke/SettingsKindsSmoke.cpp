@@ -19,8 +19,9 @@
 // A key of the user's own in the history of the output sizes and among
 // the presets stays where it was as the program closes. A save that fails
 // on the settings files' own thread (the program under a file-size limit,
-// or its settings folder a full file system of 64 KB) and a file that
-// became a FIFO while the program ran are told once the window has gone,
+// or its settings folder a full file system of 64 KB, the window moved by
+// its title bar and closed under a window manager) and a file that became
+// a FIFO while the program ran are told once the window has gone,
 // each in one message whose reason the trace names, the file as it was
 // while the message shows; the program then ends with exit status 1.
 
@@ -28,6 +29,8 @@
 #include "tests/smoke/XWindows.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
+
+#include <QPoint>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +57,10 @@ bool IsMainWindow(const std::string& title)
 {
     return title.starts_with(message_caption + std::string(" "));
 }
+
+// How far, and in how many steps, the test drags the main window.
+const QPoint window_move(150, 100);
+constexpr int move_steps = 10;
 
 fs::path SettingsFolder(const TempDir& folder)
 {
@@ -122,7 +129,7 @@ int TraceGivesTheReason(const TempDir& folder, TTold told, const std::string& re
 // names the drawing: it must end as `end` says, with no other message.
 int StartAndClose(TXConnection& x, const TempDir& folder, TTold told, const std::string& run,
                   const std::vector<std::string>& launcher = {}, const TEnd& end = {},
-                  const std::function<int()>& before_close = {})
+                  const std::function<int(TChild& zuview, TXConnection::TWindow window)>& before_close = {})
 {
     const fs::path drawing = WriteDrawing(folder);
     if (drawing.empty())
@@ -149,7 +156,7 @@ int StartAndClose(TXConnection& x, const TempDir& folder, TTold told, const std:
     if (!window)
         return 1;
     if (before_close) {
-        if (const int failed = before_close())
+        if (const int failed = before_close(zuview, window->window))
             return failed;
     }
     x.RequestClose(window->window);
@@ -334,14 +341,32 @@ int ASaveThatFailsBehindIsToldAtTheEnd(TXConnection& x, const TempDir& folder)
                          { "", TheFileIsAsItWas(folder, text), 1 });
 }
 
+// The main window dragged by its title bar, as a user moves it, until the
+// window manager has put it elsewhere.
+int MoveTheWindow(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
+{
+    const TXConnection::TWindow frame = x.FrameOf(window);
+    const QPoint title_bar(window_move.x(), (x.WindowOrigin(window) - x.WindowOrigin(frame)).y() / 2);
+    if (const int failed = PointAt(x, zuview, frame, title_bar, "the main window's title bar"))
+        return failed;
+    const QPoint before = x.WindowOrigin(window);
+    x.PressButton(1);
+    for (int step = 1; step <= move_steps; ++step)
+        x.MovePointer(x.WindowOrigin(frame) + title_bar + window_move * step / move_steps);
+    x.ReleaseButton(1);
+    return WaitUntil(zuview, [&] { return x.WindowOrigin(window) != before; }, "the window to move");
+}
+
 // The settings folder a file system of 64 KB, full (a tmpfs the program
 // mounts in a mount namespace of its own, with the file and a filler that
-// takes the rest; where that cannot be had, skipped): the save fails for
-// want of room, and is told with that reason once the window has gone, the
-// file as it was meanwhile, as the program sees it; status 1.
+// takes the rest; where that cannot be had, skipped), under a window
+// manager: the window moved by its title bar and closed by the window
+// manager, the save fails for want of room, and is told with that reason
+// once the window has gone, the file as it was meanwhile, as the program
+// sees it; status 1.
 int ASaveOnAFullDiskIsToldWithItsReason(TXConnection& x, const TempDir& folder)
 {
-    const std::string text = "[Position]\nLeft=10\n";
+    const std::string text = "[Position]\nLeft=10\nTop=10\n";
     const fs::path settings = SettingsFolder(folder);
     fs::create_directories(settings);
     const std::string mount = "mount -t tmpfs -o size=64k zuview-full '" + settings.string() + "'";
@@ -350,13 +375,17 @@ int ASaveOnAFullDiskIsToldWithItsReason(TXConnection& x, const TempDir& folder)
         std::printf("no file system of its own can be mounted here: skipped\n");
         return skipped;
     }
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
     const std::string fill = mount + " && printf '%s' \"$0\" > '" + (settings / "Zuview.ini").string()
         + "' && { head -c 1048576 /dev/zero > '" + (settings / "filler").string() + "' 2>/dev/null; true; }"
         + " && exec \"$@\"";
     const std::vector<std::string> on_a_full_disk { "/usr/bin/env", "unshare", "--user", "--map-root-user", "--mount",
                                                     "/bin/sh",      "-c",      fill,     text };
     return StartAndClose(x, folder, TTold::AtEnd, "full_disk", on_a_full_disk,
-                         { "no room", TheFileIsAsItWas(folder, text, true), 1 });
+                         { "no room", TheFileIsAsItWas(folder, text, true), 1 },
+                         [&](TChild& zuview, TXConnection::TWindow window) { return MoveTheWindow(x, zuview, window); });
 }
 
 // The settings file made a FIFO while the program runs: the close finds it
@@ -367,7 +396,7 @@ int AFileThatBecomesAFifoIsToldAtTheEnd(TXConnection& x, const TempDir& folder)
     if (!WriteSettings(folder, "[Position]\nLeft=10\n"))
         return Fail("could not write the settings");
     const fs::path settings = SettingsFolder(folder) / "Zuview.ini";
-    const auto make_it_a_fifo = [&] {
+    const auto make_it_a_fifo = [&](TChild&, TXConnection::TWindow) {
         fs::remove(settings);
         return MakeFifo(settings) ? 0 : Fail("could not make the FIFO");
     };
