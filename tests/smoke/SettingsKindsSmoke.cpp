@@ -19,8 +19,8 @@
 // A key of the user's own in the history of the output sizes and among
 // the presets stays where it was as the program closes. A save that fails
 // on the settings files' own thread (the program under a file-size limit,
-// or its settings folder a full file system of 64 KB, the window moved by
-// its title bar and closed under a window manager) and a file that became
+// or its settings folder a full file system of 64 KB, the window moved and
+// closed by a window manager) and a file that became
 // a FIFO while the program ran are told once the window has gone,
 // each in one message whose reason the trace names, the file as it was
 // while the message shows; the program then ends with exit status 1.
@@ -58,9 +58,8 @@ bool IsMainWindow(const std::string& title)
     return title.starts_with(message_caption + std::string(" "));
 }
 
-// How far, and in how many steps, the test drags the main window.
+// How far the test moves the main window.
 const QPoint window_move(150, 100);
-constexpr int move_steps = 10;
 
 fs::path SettingsFolder(const TempDir& folder)
 {
@@ -341,27 +340,25 @@ int ASaveThatFailsBehindIsToldAtTheEnd(TXConnection& x, const TempDir& folder)
                          { "", TheFileIsAsItWas(folder, text), 1 });
 }
 
-// The main window dragged by its title bar, as a user moves it, until the
-// window manager has put it elsewhere.
+// The main window moved by the window manager, asked as a pager or a
+// task bar asks it (_NET_MOVERESIZE_WINDOW from the user's side, its
+// place alone), once the window manager has framed it; until it is
+// elsewhere.
 int MoveTheWindow(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
 {
-    const TXConnection::TWindow frame = x.FrameOf(window);
-    const QPoint title_bar(window_move.x(), (x.WindowOrigin(window) - x.WindowOrigin(frame)).y() / 2);
-    if (const int failed = PointAt(x, zuview, frame, title_bar, "the main window's title bar"))
+    if (const int failed = WaitUntil(zuview, [&] { return x.FrameOf(window) != window; },
+                                     "the window manager's frame"))
         return failed;
     const QPoint before = x.WindowOrigin(window);
-    x.PressButton(1);
-    for (int step = 1; step <= move_steps; ++step)
-        x.MovePointer(x.WindowOrigin(frame) + title_bar + window_move * step / move_steps);
-    x.ReleaseButton(1);
+    x.MoveFrameTo(window, x.WindowOrigin(x.FrameOf(window)) + window_move);
     return WaitUntil(zuview, [&] { return x.WindowOrigin(window) != before; }, "the window to move");
 }
 
 // The settings folder a file system of 64 KB, full (a tmpfs the program
 // mounts in a mount namespace of its own, with the file and a filler that
 // takes the rest; where that cannot be had, skipped), under a window
-// manager: the window moved by its title bar and closed by the window
-// manager, the save fails for want of room, and is told with that reason
+// manager: the window moved and closed by the window manager, the save
+// fails for want of room, and is told with that reason
 // once the window has gone, the file as it was meanwhile, as the program
 // sees it; status 1.
 int ASaveOnAFullDiskIsToldWithItsReason(TXConnection& x, const TempDir& folder)

@@ -318,6 +318,16 @@ QSize TXConnection::ScreenSize() const
     return QSize(WidthOfScreen(screen), HeightOfScreen(screen));
 }
 
+void TXConnection::MoveFrameTo(TWindow window, QPoint frame_place)
+{
+    // The place alone given (x and y), from the user (2).
+    constexpr long place_given = (1 << 8) | (1 << 9);
+    constexpr long from_the_user = 2 << 12;
+    SendClientMessage(DefaultRootWindow(display_), window, "_NET_MOVERESIZE_WINDOW",
+                      { place_given | from_the_user, frame_place.x(), frame_place.y(), 0, 0 },
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
 QPoint TXConnection::WindowOrigin(TWindow window)
 {
     int left = 0;

@@ -89,6 +89,9 @@ public:
     // Asks the window manager to maximise the window or to give it its
     // normal size, as its maximise button does.
     void SetMaximised(TWindow window, bool maximised);
+    // Asks the window manager to put the window's frame at the point of the
+    // screen, as a pager or a task bar asks it for the user.
+    void MoveFrameTo(TWindow window, QPoint frame_place);
     // Where the window's top-left pixel is on the screen.
     QPoint WindowOrigin(TWindow window);
     // Where the pointer is on the screen.
