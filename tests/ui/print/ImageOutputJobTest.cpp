@@ -449,7 +449,7 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
           error, 1 },
         { "a chain of 41 links at the name", SmallFrame("bmp"), InFolder("chain.bmp"),
           InFolder("chain.bmp") + cannot_write
-              + QtText(u8"この名前のシンボリックリンクは 40 個を超えて連なっていて，たどれません．"),
+              + QtText(u8"この名前のシンボリックリンクは 40 個を超えて連なり，たどれません．"),
           error, 1 },
         { "a file in a folder this user may not write", SmallFrame("bmp"), InFolder("locked/old.bmp"),
           InFolder("locked/old.bmp") + cannot_write + QtText(u8"書き込みが許されていません．"), error, 1,

@@ -1120,7 +1120,7 @@ TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
         { "links in a loop", [](const TPath& file) { return MakeTwoLinkLoop(file, "loop.ini"); },
           u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
         { "a chain of 41 links", [](const TPath& file) { return MakeLinkChain(file, 41); },
-          u8"この名前のシンボリックリンクは 40 個を超えて連なっていて，たどれません．" },
+          u8"この名前のシンボリックリンクは 40 個を超えて連なり，たどれません．" },
         { "a link to a name of 256 bytes",
           [](const TPath& file) { return MakeLink(file, std::string(256, 'a')); }, u8"ファイル名が長すぎます．" },
         { "folder", [](const TPath& file) { return std::filesystem::create_directory(file); },

@@ -278,7 +278,7 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
         { garbage, garbage },
         { notes, {} },
         { foreign, foreign, u8" は図面ファイルではありません．" },
-        { chain, chain, u8" を開けません．\nこの名前のシンボリックリンクは 40 個を超えて連なっていて，たどれません．" },
+        { chain, chain, u8" を開けません．\nこの名前のシンボリックリンクは 40 個を超えて連なり，たどれません．" },
         { folder.File("loop.zhd"), folder.File("loop.zhd"),
           u8" を開けません．\nこの名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
     };
