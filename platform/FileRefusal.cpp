@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -171,15 +170,12 @@ TFileRefusal LinksRefusal(const fs::path& path)
         }
         if (++links > links_followed_here)
             return TFileRefusal::LinkLoop;
-        std::string text(PATH_MAX, '\0');
-        const ssize_t length = readlink(next.c_str(), text.data(), text.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= text.size())
+        const std::optional<fs::path> named = LinkText(next);
+        if (!named)
             return TFileRefusal::LinkLoop;
-        text.resize(static_cast<std::size_t>(length));
-        const fs::path named(text);
-        if (named.is_absolute())
+        if (named->is_absolute())
             walked = "/";
-        PushSteps(named, steps);
+        PushSteps(*named, steps);
     }
     return TFileRefusal::TooManyLinks;
 }

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 
 namespace {
@@ -25,13 +24,10 @@ constexpr long usual_name_max = 255;
 // cannot be read.
 std::optional<fs::path> LinkTarget(const fs::path& link)
 {
-    std::string text(PATH_MAX, '\0');
-    const ssize_t length = readlink(link.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= text.size())
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(length));
-    const fs::path named(text);
-    return named.is_absolute() ? named : FolderOf(link) / named;
+    const std::optional<fs::path> named = LinkText(link);
+    if (!named || named->is_absolute())
+        return named;
+    return FolderOf(link) / *named;
 }
 
 // Whether the process may act as the owner of any file (CAP_FOWNER, which
