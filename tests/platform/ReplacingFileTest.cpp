@@ -556,7 +556,7 @@ TEST(ReplacingFile, ATargetThatBecomesAnotherKindIsLeftAndToldWhatItBecame)
                 ASSERT_TRUE(kind.make(target));
                 // What the folder holds besides the new file.
                 std::vector<std::string> before = folder.FileNames();
-                std::erase_if(before, [](const std::string& file) { return file.starts_with("out.bmp."); });
+                std::erase_if(before, [](const std::string& entry) { return entry.starts_with("out.bmp."); });
                 EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
                 EXPECT_EQ(file.Refusal(), kind.refusal);
                 TReplacingFile::WaitForDropsBehind();
