@@ -163,7 +163,11 @@
 // as root) outputs so to files the user may not replace: a file in a
 // folder the user may not write, and root's file, writable by all, in a
 // folder all may write whose sticky bit lets only the owners of its files
-// replace them, as a shared temporary folder does.
+// replace them, as a shared temporary folder does. A run outputs the plan
+// over a file that is there and makes that file a FIFO while the new one is
+// written (the program held meanwhile): the new file is dropped, the
+// message that the file cannot be written shows, the log saying that the
+// name became a FIFO, and the FIFO is left as it is.
 //
 // Runs output the plan on the A1 sheet at 600 dpi over a file that is
 // there and end the program by SIGTERM, SIGINT, SIGHUP or SIGKILL while
@@ -365,6 +369,7 @@ constexpr char over_the_free_space[] = "bytes over the free space";
 // What it says of a JPEG or a metafile that fails as it is written.
 constexpr char written_over_the_limit[] = "<==== cannot write the file: over the file-size limit ====>";
 constexpr char written_without_room[] = "<==== cannot write the file: no room ====>";
+constexpr char written_into_a_fifo[] = "<==== cannot write the file: fifo ====>";
 constexpr char job_view_begun[] = "<==== OUTPUT! ====>";
 // The picture of noise: its pixels, and its place in the square (its
 // lower-left corner and size, millimetres), about a pixel of the file at
@@ -1787,6 +1792,53 @@ public:
         return 0;
     }
 
+    // Over the file that is there (the question whether to replace it
+    // answered yes), the file made a FIFO while the new one is written,
+    // the program held meanwhile: the new file is not put in its place, the
+    // message that the file cannot be written shows, the log naming what
+    // the name became, and the FIFO is left as it is, nothing beside it.
+    int ATargetMadeAFifoWhileItIsWrittenIsLeftAndTold()
+    {
+        const std::vector<std::string> names = FolderNames();
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
+                                         job_wait, log_poll))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        std::filesystem::remove(output_file_);
+        const bool made = MakeFifo(output_file_);
+        zuview_.Resume();
+        if (!made)
+            return Fail("could not make the FIFO");
+        const auto is_error = TitleIs(Utf8(error_caption));
+        const std::optional<TXConnection::TWindow> error
+            = MessageShown(is_error, "the message that the file cannot be written", "swapped");
+        if (!error)
+            return 1;
+        const std::vector<std::string> lines = log_.NewLines();
+        if (std::count(lines.begin(), lines.end(), written_into_a_fifo) != 1)
+            return Fail(std::string("the log does not say \"") + written_into_a_fifo + "\"");
+        const auto is_progress = TitleIs(Utf8(progress_caption));
+        if (const int failed = RunInTurn({
+                [&] { return AnswerMessage(*error, is_error); },
+                [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
+                [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
+            }))
+            return failed;
+        const std::optional<TNode> left = NodeAt(output_file_);
+        if (!left || left->kind != S_IFIFO)
+            return Fail("the FIFO was changed: " + output_file_.string());
+        // The drop of the new file, behind the job, is waited for.
+        if (const int failed = WaitUntil(zuview_, [&] { return FolderNames() == names; }, "the new file to be dropped"))
+            return failed;
+        return 0;
+    }
+
     int Close() { return ended_ ? 0 : CloseAndExpectCleanEnd(x_, zuview_, window_); }
 
 private:
@@ -2548,6 +2600,18 @@ int ASignalWhileWritingLeavesTheOldFileAlone(TXConnection& x, const TempDir& fol
         [](TOutput&) { return 0; }, launcher);
 }
 
+// The plan's output over a file that is there, the file made a FIFO while
+// the new one is written.
+int ATargetMadeAFifoAsItIsWrittenIsLeftAsItBecame(TXConnection& x, const TempDir& folder)
+{
+    TOutputRun run = ended_run;
+    run.artefacts = "zuview_swapped_";
+    return RunOutput(x, folder, WritePlanDrawing(folder), run, [&](TOutput& output) {
+        return RunInTurn({ [&] { return output.PutAnOldFile(); },
+                           [&] { return output.ATargetMadeAFifoWhileItIsWrittenIsLeftAndTold(); } });
+    });
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.output.<part>), far inside
@@ -2592,6 +2656,7 @@ int main(int argc, char** argv)
          } },
         { "refused_names", NamesThatAreNoFileAreRefusedAtOnce },
         { "refused_as_a_user", FilesAUserMayNotReplaceAreRefusedAtOnce },
+        { "swapped_fifo", ATargetMadeAFifoAsItIsWrittenIsLeftAsItBecame },
         { "ended_term", [](TXConnection& x, const TempDir& folder) {
              return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGTERM, false, "ended_term");
          } },
