@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <utility>
 
 namespace {
 
@@ -53,11 +52,18 @@ void NoteIniFileTrouble(const std::filesystem::path& path, TFileRefusal refusal,
     troubles.untold.push_back({ path, refusal, at });
 }
 
-std::vector<TIniFileTrouble> TakeIniFileTroubles()
+std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> only)
 {
     TTroubles& troubles = Troubles();
     const std::lock_guard lock(troubles.mutex);
-    return std::exchange(troubles.untold, {});
+    std::vector<TIniFileTrouble> taken;
+    std::erase_if(troubles.untold, [&](const TIniFileTrouble& trouble) {
+        if (only && trouble.at != *only)
+            return false;
+        taken.push_back(trouble);
+        return true;
+    });
+    return taken;
 }
 
 // The file, what it could not be, its reason on a line of its own (when
@@ -73,10 +79,10 @@ std::string IniFileTroubleText(const TIniFileTrouble& trouble)
     return text + Utf8(OutcomeText(trouble.at));
 }
 
-void TellIniFileTroubles(QWidget* parent)
+void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only)
 {
     QStringList texts;
-    for (const TIniFileTrouble& trouble : TakeIniFileTroubles()) {
+    for (const TIniFileTrouble& trouble : TakeIniFileTroubles(only)) {
         WriteDebugLog(std::string(trouble.at == TIniTroubleAt::Reading ? "settings file not used: "
                                                                         : "settings file not saved: ")
                       + Utf8ToSjis(trouble.path.string()) + " (" + FileRefusalName(trouble.refusal) + ")");

@@ -9,13 +9,18 @@
 // when the program goes on with the defaults and leaves the file alone,
 // or as it was saved, when the file keeps what it held. The windows tell
 // it where a message may show: the main window the files it started
-// without once it shows, and the program every trouble left as it ends,
-// after the last save behind, once its window has gone; never a
-// destructor. Each trouble told is written to the trace too.
+// without once it shows, unless it has closed meanwhile, and the program
+// every trouble left as it ends, the saves' among them, after the last
+// save behind, once its window has gone; never a destructor. A save's
+// trouble is never told over the window: a close that comes before the
+// window's telling, and the end of the run it asks, would take the
+// message away as it shows. Each trouble told is written to the trace
+// too.
 
 #include "platform/FileRefusal.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,14 +41,15 @@ struct TIniFileTrouble {
 
 // Kept to be told, unless the file was noted before.
 void NoteIniFileTrouble(const std::filesystem::path& path, TFileRefusal refusal, TIniTroubleAt at);
-// Those noted and not yet told, in the order noted; they count as told.
-std::vector<TIniFileTrouble> TakeIniFileTroubles();
+// Those noted and not yet told (only those found at `only`, when given),
+// in the order noted; they count as told.
+std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> only = std::nullopt);
 
 // What the user is told of it, naming the file and saying why (UTF-8).
 std::string IniFileTroubleText(const TIniFileTrouble& trouble);
 
-// The troubles not yet told, in one message over `parent`, when there are
-// any, and in the trace.
-void TellIniFileTroubles(QWidget* parent);
+// The troubles not yet told (only those found at `only`, when given), in
+// one message over `parent`, when there are any, and in the trace.
+void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only = std::nullopt);
 // Whether a save of a settings file failed in this process, told or not.
 bool IniSaveFailed();

@@ -414,8 +414,16 @@ void TForm1::showEvent(QShowEvent* event)
     RunOnceShown(this, [this] {
         settings_->FitToWorkArea();
         // The settings files it started without, in one message over it,
-        // once the handlers of its showing have returned.
-        QMetaObject::invokeMethod(this, [this] { TellIniFileTroubles(this); }, Qt::QueuedConnection);
+        // once the handlers of its showing have returned, unless it has
+        // closed by then: the program tells them as it ends. A save's
+        // trouble is the program's to tell as it ends.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!closed_)
+                    TellIniFileTroubles(this, TIniTroubleAt::Reading);
+            },
+            Qt::QueuedConnection);
     });
     FormShow();
 }

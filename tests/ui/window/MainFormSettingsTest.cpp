@@ -1073,33 +1073,47 @@ private:
 };
 
 // A settings folder that cannot be written: closing says nothing while the
-// window shows; told as the program tells it as it ends, once the window
-// has gone, it is one message naming the file and why. Nothing tries to
-// write the file after that: the folder is writable again when the window
-// and its dialogs (the output dialog keeps its size history in the file)
-// go, and no file appears.
+// window shows, nor does the window's telling of what it found as it
+// started when a save has failed before it (as a close that comes first
+// would have it, the end of the run it asks then taking the message away);
+// told as the program tells it as it ends, once the window has gone, it is
+// one message naming the file and why. Nothing tries to write the file
+// after that: the folder is writable again when the window and its dialogs
+// (the output dialog keeps its size history in the file) go, and no file
+// appears.
 TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceTheWindowHasGone)
 {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    SettleView(*form);
-    form->OutputSettingDialog();
-    const std::filesystem::path file = TForm1::SettingsPath();
-    std::filesystem::create_directories(file.parent_path());
-    const auto shown = std::make_shared<QList<bool>>();
-    SetDialogService(std::make_unique<TMessagesOverTheWindow>(dialogs.script, *form, shown));
-
-    const bool ran = WithFolderUnwritable(file.parent_path(), [&] { form->close(); });
-    if (!ran)
-        GTEST_SKIP() << "the settings folder stays writable here";
-    EXPECT_TRUE(shown->isEmpty()) << "a message showed as the window closed";
-    form.reset();
-    TellIniFileTroubles(nullptr);
-    EXPECT_EQ(dialogs.script->messages,
-              QStringList { PathText(file) + QtText(u8" に書き込めません．\n書き込みが許されていません．\n"
-                                                    u8"このファイルは元のままで，今回の設定は保存されていません．") });
-    EXPECT_EQ(*shown, QList<bool> { false });
-    EXPECT_FALSE(std::filesystem::exists(file));
+    for (const bool failed_before_shown : { false, true }) {
+        SCOPED_TRACE(failed_before_shown ? "a save failed before the window showed" : "the close's save alone");
+        const ScopedConfigFolder own_folder;
+        dialogs.script->messages.clear();
+        const std::filesystem::path file = TForm1::SettingsPath();
+        std::filesystem::create_directories(file.parent_path());
+        if (failed_before_shown) {
+            const bool ran = WithFolderUnwritable(file.parent_path(), [&] {
+                EXPECT_THROW(TIniFile(file).WriteInteger("Position", "Left", 1), TIniWriteError);
+            });
+            if (!ran)
+                GTEST_SKIP() << "the settings folder stays writable here";
+        }
+        auto form = std::make_unique<TForm1>();
+        const auto shown = std::make_shared<QList<bool>>();
+        SetDialogService(std::make_unique<TMessagesOverTheWindow>(dialogs.script, *form, shown));
+        form->show();
+        SettleView(*form);
+        form->OutputSettingDialog();
+        const bool ran = WithFolderUnwritable(file.parent_path(), [&] { form->close(); });
+        if (!ran)
+            GTEST_SKIP() << "the settings folder stays writable here";
+        EXPECT_TRUE(shown->isEmpty()) << "a message showed over the window";
+        form.reset();
+        TellIniFileTroubles(nullptr);
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(file) + QtText(u8" に書き込めません．\n書き込みが許されていません．\n"
+                                                        u8"このファイルは元のままで，今回の設定は保存されていません．") });
+        EXPECT_EQ(*shown, QList<bool> { false });
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 // A settings file that cannot be used: a FIFO, links in a loop, a chain of
