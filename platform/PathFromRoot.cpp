@@ -158,6 +158,11 @@ fs::path AbsolutePath(const fs::path& path)
     return steps.Path();
 }
 
+bool IsTooLongForTheSystem(const fs::path& path)
+{
+    return path.native().size() >= PATH_MAX;
+}
+
 // The current folder and each folder above it are opened by ".." from the
 // one below, up to the root, whose ".." is itself. Each folder of the name
 // is opened from the one before, as the system itself walks a name (a link
@@ -166,7 +171,7 @@ fs::path AbsolutePath(const fs::path& path)
 // the current folder: as many ".." as it is above, then the rest.
 fs::path ReachableName(const fs::path& path)
 {
-    if (path.is_relative() || path.native().size() < PATH_MAX)
+    if (path.is_relative() || !IsTooLongForTheSystem(path))
         return path;
     const std::vector<TFileIdentity> above = CurrentFolderAndAbove();
     const fs::path steps = path.relative_path();
@@ -198,5 +203,5 @@ fs::path ReachableName(const fs::path& path)
         if (folder >= 0)
             ++step;
     }
-    return shortest.native().size() < PATH_MAX ? shortest : path;
+    return IsTooLongForTheSystem(shortest) ? path : shortest;
 }

@@ -30,6 +30,10 @@
 // empty, and a path stays as given when the current folder cannot be asked.
 std::filesystem::path AbsolutePath(const std::filesystem::path& path);
 
+// Whether the system refuses `path` for its length alone: PATH_MAX bytes
+// or more.
+bool IsTooLongForTheSystem(const std::filesystem::path& path);
+
 // A name by which the system reaches `path` (a name from the root) from the
 // current folder now: the name itself when the system takes a name that
 // long, else the shortest name from the current folder that goes up (by
