@@ -40,6 +40,10 @@
 //   folder and the starting folder each hold, of the same time; the text
 //   "%%r" of the drawing shows the drawing's value, a row of blocks, not the
 //   starting folder's dot.
+// - relative_home (with a window manager): the home folder given as "home",
+//   relative to the starting folder, and no settings folder of its own:
+//   closed after the drawing "data/plan.zhd" showed, the program writes its
+//   settings below the starting folder's "home", not the drawing's.
 //
 // Every wait is bounded; the program gets its own settings and state
 // folders.
@@ -609,6 +613,28 @@ int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& fo
     return OpensFrom(x, folder, files.start, "data/plan.zhd", drawing, "names_reference", shows_blocks);
 }
 
+int SettingsGoBelowAHomeNamedFromTheStartingFolder(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    const TFiles files(folder);
+    if (!files.written)
+        return Fail("could not write the drawings");
+    const fs::path drawing = files.start / "data/plan.zhd";
+    std::vector<std::string> launcher { "/usr/bin/env", "-u", "XDG_CONFIG_HOME", "HOME=home" };
+    const std::vector<std::string> in_start = InFolderOnName(files.start, "data/plan.zhd");
+    launcher.insert(launcher.end(), in_start.begin(), in_start.end());
+    if (const int failed = OpensWith(x, folder, launcher, drawing, "names_relative_home", {}, true))
+        return failed;
+    const fs::path settings = files.start / "home/.config/zuview/Zuview.ini";
+    if (ReadFileBytes(settings).find(drawing.string()) == std::string::npos)
+        return Fail("the settings below the starting folder's home do not name the drawing: " + settings.string());
+    if (fs::exists(drawing.parent_path() / "home"))
+        return Fail("the settings went below the drawing's folder");
+    return 0;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.names.<part>).
@@ -623,5 +649,6 @@ int main(int argc, char** argv)
         { "removed_folder", UpdateReadsTheDrawingWhereItIsOrTellsWhy },
         { "long", ARelativeNameOpensWhereItsNameFromTheRootIsTooLong },
         { "reference", AReferenceFileIsReadFromTheDrawingsFolder },
+        { "relative_home", SettingsGoBelowAHomeNamedFromTheStartingFolder },
     });
 }
