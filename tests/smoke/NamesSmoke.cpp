@@ -476,9 +476,6 @@ int ToldInAMessageBox(TXConnection& x, TDrawingRun& run, const std::vector<QRgb>
 
 int UpdateReadsTheDrawingWhereItIsOrTellsWhy(TXConnection& x, const TempDir& folder)
 {
-    const std::optional<TChild> manager = StartWindowManager(x, folder);
-    if (!manager)
-        return 1;
     const TFiles files(folder);
     const fs::path gone = files.start / "gone";
     fs::create_directories(gone);
@@ -513,9 +510,6 @@ std::vector<std::string> InDeepFolderOnName(const TDeepFolder& deep, const std::
 
 int ARelativeNameOpensWhereItsNameFromTheRootIsTooLong(TXConnection& x, const TempDir& folder)
 {
-    const std::optional<TChild> manager = StartWindowManager(x, folder);
-    if (!manager)
-        return 1;
     const TDeepFolder deep(folder.Path());
     if (!deep.Made())
         return Fail("could not make the deep folder");
@@ -585,9 +579,6 @@ int WaitForTheReferenceBlocks(TXConnection& x, TDrawingRun& run)
 
 int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& folder)
 {
-    const std::optional<TChild> manager = StartWindowManager(x, folder);
-    if (!manager)
-        return 1;
     const TFiles files(folder);
     const fs::path drawing = files.start / "data/plan.zhd";
     const fs::path settings_file = files.start / "cad/site.zhf";
@@ -615,9 +606,6 @@ int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& fo
 
 int SettingsGoBelowAHomeNamedFromTheStartingFolder(TXConnection& x, const TempDir& folder)
 {
-    const std::optional<TChild> manager = StartWindowManager(x, folder);
-    if (!manager)
-        return 1;
     const TFiles files(folder);
     if (!files.written)
         return Fail("could not write the drawings");
@@ -635,6 +623,14 @@ int SettingsGoBelowAHomeNamedFromTheStartingFolder(TXConnection& x, const TempDi
     return 0;
 }
 
+// The part run with a window manager framing the windows.
+template<int (*part)(TXConnection& x, const TempDir& folder)>
+int UnderAWindowManager(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    return manager ? part(x, folder) : 1;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.names.<part>).
@@ -646,9 +642,9 @@ int main(int argc, char** argv)
         { "kinds", EachKindOfNameIsOpenedOrTold },
         { "drop", DroppedFilesOpenOrArePassedOver },
         { "open_dialog", TheOpenDialogPassesOverAFifo },
-        { "removed_folder", UpdateReadsTheDrawingWhereItIsOrTellsWhy },
-        { "long", ARelativeNameOpensWhereItsNameFromTheRootIsTooLong },
-        { "reference", AReferenceFileIsReadFromTheDrawingsFolder },
-        { "relative_home", SettingsGoBelowAHomeNamedFromTheStartingFolder },
+        { "removed_folder", UnderAWindowManager<UpdateReadsTheDrawingWhereItIsOrTellsWhy> },
+        { "long", UnderAWindowManager<ARelativeNameOpensWhereItsNameFromTheRootIsTooLong> },
+        { "reference", UnderAWindowManager<AReferenceFileIsReadFromTheDrawingsFolder> },
+        { "relative_home", UnderAWindowManager<SettingsGoBelowAHomeNamedFromTheStartingFolder> },
     });
 }
