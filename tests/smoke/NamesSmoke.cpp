@@ -462,10 +462,16 @@ int ToldInAMessageBox(TXConnection& x, TDrawingRun& run, const std::vector<QRgb>
                       const std::string& artefact)
 {
     const auto is_message = TitleIs("Zuview");
-    const std::optional<TXConnection::TFound> message
-        = WaitForWindow(x, run.zuview, is_message, "the message that the drawing cannot be read");
-    if (!message)
-        return 1;
+    // The file menu's window, untitled, bears the program's name too until
+    // it goes.
+    std::optional<TXConnection::TFound> message;
+    const auto shown = [&] {
+        message = x.FindWindow(is_message);
+        const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
+        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end();
+    };
+    if (const int failed = WaitUntil(run.zuview, shown, "the message that the drawing cannot be read"))
+        return failed;
     return RunInTurn({ [&] { return KeepPicture(x, message->window, artefact + ".png"); },
                        [&] {
                            x.RequestClose(message->window);
