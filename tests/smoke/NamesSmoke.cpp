@@ -463,12 +463,14 @@ int ToldInAMessageBox(TXConnection& x, TDrawingRun& run, const std::vector<QRgb>
 {
     const auto is_message = TitleIs("Zuview");
     // The file menu's window, untitled, bears the program's name too until
-    // it goes.
+    // it goes; under a window manager, a window the message box is made in
+    // first may be given up for another before it shows.
     std::optional<TXConnection::TFound> message;
     const auto shown = [&] {
         message = x.FindWindow(is_message);
         const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
-        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end();
+        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end()
+            && !x.Grab(message->window).isNull();
     };
     if (const int failed = WaitUntil(run.zuview, shown, "the message that the drawing cannot be read"))
         return failed;
