@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <climits>
-#include <iterator>
 #include <optional>
 #include <vector>
+
+// What it costs: a name is made with one status of the file system for each
+// ".." after a step the name itself gives (none for the current folder's
+// own steps, which the system named), and a walk of the links for one
+// after a link. A name the system takes is reached at no cost; a longer
+// one by one open for each of its steps and for each folder above the
+// current one.
 
 namespace fs = std::filesystem;
 
