@@ -130,12 +130,13 @@ TEST_F(InfoRegTest, ReferenceFileWithAFolderAndNothingToLoad)
 TEST_F(InfoRegTest, AReferenceFileNamedRelativelyIsReadFromTheDrawingsFolder)
 {
     const TempDir temp;
-    const auto now = std::filesystem::file_time_type::clock::now();
+    // Each file takes the time of the folder they are in.
+    const auto time = std::filesystem::last_write_time(temp.Path());
     for (const char* folder : { "a", "b", "current" }) {
         std::filesystem::create_directories(temp.File(folder) / "refs");
         const std::filesystem::path file
             = temp.Write(std::string(folder) + "/refs/r.txt", std::string("key\tfrom ") + folder + "\r\n");
-        std::filesystem::last_write_time(file, now);
+        std::filesystem::last_write_time(file, time);
     }
     const TInFolder in_current(temp.File("current"));
     TInfoREG info;

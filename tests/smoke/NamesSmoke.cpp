@@ -598,13 +598,14 @@ int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& fo
     // drawing last shown, before it opens the one it is started on.
     std::ofstream(ini) << "[Files]\nZhf=\"" << settings_file.string() << "\"\nEdit=\"" << drawing.string()
                        << "\"\n";
-    const auto now = fs::file_time_type::clock::now();
+    // Both reference files take the time of the CAD settings file.
+    const auto time = fs::last_write_time(settings_file);
     for (const auto& [refs, value] : { std::pair { drawing.parent_path(), reference_blocks },
                                        std::pair { files.start, u8"・" } }) {
         fs::create_directories(refs / "refs");
         std::ofstream(refs / "refs/r.txt") << Utf8ToSjis(Utf8(reference_key)) << '\t' << Utf8ToSjis(Utf8(value))
                                            << "\r\n";
-        fs::last_write_time(refs / "refs/r.txt", now);
+        fs::last_write_time(refs / "refs/r.txt", time);
     }
     if (!files.written)
         return Fail("could not write the drawings");
