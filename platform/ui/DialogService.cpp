@@ -1,4 +1,5 @@
 #include "platform/ui/DialogService.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/QtText.h"
 
@@ -102,6 +103,18 @@ bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
     return dialog.result() == QDialog::Accepted;
 }
 
+// The dialog's caption. The dialog cannot show a folder whose name from the
+// root is too long for the system (it shows the computer's drives instead):
+// the caption then says why the folder it was given is not there. `folder`
+// names the file proposed in a save dialog.
+QString CaptionFor(const QString& caption, const QString& folder, QFileDialog::AcceptMode accept)
+{
+    const std::filesystem::path given = PathFromText(folder);
+    if (!IsTooLongForTheSystem(accept == QFileDialog::AcceptSave ? given.parent_path() : given))
+        return caption;
+    return caption + QtText(u8"（フォルダの名前が長すぎて開けません）");
+}
+
 // Qt's own file dialog, never the desktop's, which speaks the machine's
 // language; with the size and date columns in the program's locale. The
 // chosen files, none when cancelled.
@@ -109,7 +122,7 @@ QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& 
                         QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options,
                         TDialogOver over = TDialogOver::Window)
 {
-    QFileDialog dialog(parent, caption, folder, filter);
+    QFileDialog dialog(parent, CaptionFor(caption, folder, accept), folder, filter);
     dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);

@@ -186,6 +186,7 @@
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 
@@ -275,6 +276,8 @@ constexpr TOutputRun relative_name_run { "smoke-relative-name.bmp", typed_size, 
                                          "zuview_relative_name_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
                                 "zuview_long_output_" };
+constexpr TOutputRun long_folder_run { "smoke-long-folder.bmp", typed_size, dpi_steps_down,
+                                       "zuview_long_folder_output_" };
 // A drawing of a million lines, whose copy for the job takes long enough
 // to be held in, at 50 dpi.
 constexpr TOutputRun lines_run { "smoke-lines.bmp", typed_size, 0, "zuview_lines_output_" };
@@ -800,11 +803,12 @@ public:
 
     // The job button, and the save dialog once it shows; nothing, the
     // failure told, when it does not.
-    std::optional<TXConnection::TFound> JobButtonOpensTheSaveDialog()
+    std::optional<TXConnection::TFound>
+    JobButtonOpensTheSaveDialog(const std::function<bool(const std::string&)>& is_save_dialog = IsSaveDialog)
     {
         if (ClickTheJobButton() != 0)
             return std::nullopt;
-        return WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        return WaitForWindow(x_, zuview_, is_save_dialog, "the save dialog");
     }
 
     // A window manager started after the windows showed frames them and
@@ -1081,6 +1085,27 @@ public:
             return failed;
         if (ReadFileBytes(proposed).compare(0, 2, "BM") != 0)
             return Fail(proposed.string() + " is no BMP file");
+        return 0;
+    }
+
+    // The save dialog, captioned as `is_save_dialog` says, kept in the
+    // artefacts with the window manager's frame, and closed: the output
+    // ends without a word and writes nothing.
+    int TheSaveDialogIsCaptionedAndClosed(const std::function<bool(const std::string&)>& is_save_dialog)
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog(is_save_dialog);
+        if (!save)
+            return 1;
+        std::printf("save dialog: %s\n", save->title.c_str());
+        if (const int failed = KeepPicture(x_, x_.FrameOf(save->window), Artefact("save_dialog_framed")))
+            return failed;
+        x_.RequestClose(save->window);
+        if (const int failed = WaitWhileShown(x_, zuview_, is_save_dialog, "the save dialog", job_wait))
+            return failed;
+        if (const int failed = NothingWritten())
+            return failed;
+        if (x_.FindWindow(TitleIs(message_caption)))
+            return Fail("a message was shown after the save dialog's close");
         return 0;
     }
 
@@ -2080,6 +2105,40 @@ int AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing(TXConnection& x, const
         [](TOutput&) { return 0; }, InFolderOnName(start, "data/square.zhd"));
 }
 
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output);
+
+// Started in a folder whose name from the root is longer than the system
+// takes, on the drawing's name relative to it, the program cannot show the
+// drawing's folder in the save dialog, whose caption says so, framed by a
+// window manager from the output mode on.
+int AnOutputOfADrawingInAFolderNamedTooLongGoesWhereTheUserSays(TXConnection& x, const TempDir& folder)
+{
+    std::optional<TChild> manager;
+    const TDeepFolder deep(folder.Path());
+    if (!deep.Made())
+        return Fail("could not make the deep folder");
+    {
+        const TInDeepFolder in_deep(deep);
+        std::filesystem::create_directories("data");
+        TZhdData drawing;
+        MakeSquareDrawing(drawing, 0);
+        if (drawing.SaveToFile("data/square.zhd") != TSaveStatus::Saved)
+            return Fail("could not write the drawing");
+    }
+    std::vector<std::string> launcher { "/usr/bin/env", "-C", deep.Above().string() };
+    const std::vector<std::string> below = InFolderOnName(deep.FromAbove(), "data/square.zhd");
+    launcher.insert(launcher.end(), below.begin(), below.end());
+    const auto is_save_dialog = TitleIs(Utf8(u8"ファイル出力（フォルダの名前が長すぎて開けません）"));
+    return RunOutput(
+        x, folder, deep.Path() / "data/square.zhd", long_folder_run,
+        [&](TOutput& output) {
+            return RunInTurn({ [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+                               [&] { return output.TheSaveDialogIsCaptionedAndClosed(is_save_dialog); } });
+        },
+        [](TOutput&) { return 0; }, launcher);
+}
+
 int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WriteSquareDrawing(folder, long_output_solids), long_run, [](TOutput& output) {
@@ -2490,6 +2549,7 @@ int main(int argc, char** argv)
     return RunNamedPart(argc, argv, {
         { "square", WritesTheSquare },
         { "relative_name", AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing },
+        { "long_folder", AnOutputOfADrawingInAFolderNamedTooLongGoesWhereTheUserSays },
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },

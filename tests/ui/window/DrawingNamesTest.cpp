@@ -11,6 +11,8 @@
 
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
+#include "platform/ReplaceRefusal.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/InFolder.h"
 #include "tests/support/ScopedConfigFolder.h"
@@ -87,10 +89,10 @@ TEST_F(DrawingNamesTest, ARelativeNameOpensTheDrawingItNamesWhereTheProgramStart
         { start, "data/plan.zhd", start / "data/plan.zhd" },
         { start, "./data/./plan.zhd", start / "data/plan.zhd" },
         { start, "sub/dir/plan.zhd", start / "sub/dir/plan.zhd" },
-        { start, "../plan.zhd", start / "../plan.zhd" },
+        { start, "../plan.zhd", start.parent_path() / "plan.zhd" },
         { start, "dir with space/図面.zhd", start / "dir with space/図面.zhd" },
         { start / "data", "plan.zhd", start / "data/plan.zhd" },
-        { start / "sub", "../data/plan.zhd", start / "sub/../data/plan.zhd" },
+        { start / "sub", "../data/plan.zhd", start / "data/plan.zhd" },
         // Started through a link, the program is in the folder it leads to.
         { temp.File("startlink"), "data/plan.zhd", start / "data/plan.zhd" },
     };
@@ -145,9 +147,115 @@ TEST_F(DrawingNamesTest, RelativeNamesInTheSettingsAreTakenFromTheStartingFolder
     EXPECT_EQ(dialogs.script->proposals.back(), PathText(Start() / "cad"));
 }
 
+// Opened by "../data/plan.zhd" from a folder that is removed afterwards,
+// the drawing is read again by the update button from where it is; once it
+// can no longer be read, the button says why, and the drawing shown stays.
+TEST_F(DrawingNamesTest, TheUpdateButtonReadsTheDrawingWhereItIsOrTellsWhy)
+{
+    const fs::path start = Start();
+    const fs::path drawing = start / "data/plan.zhd";
+    struct Row {
+        const char* becomes;
+        std::function<bool()> make;
+        const char8_t* why;
+    };
+    const auto replaced_by = [&](const std::function<bool(const fs::path&)>& make) {
+        return [&drawing, make] { return fs::remove(drawing) && make(drawing); };
+    };
+    const Row rows[] = {
+        { "removed", [&] { return fs::remove(drawing); }, u8"ファイルが見つかりません．" },
+        { "its folder removed", [&] { return fs::remove_all(drawing.parent_path()) > 0; },
+          u8"ファイルが見つかりません．" },
+        { "a folder", replaced_by([](const fs::path& path) { return fs::create_directory(path); }),
+          ReplaceRefusalText(TReplaceRefusal::Folder) },
+        { "a FIFO", replaced_by(MakeFifo), ReplaceRefusalText(TReplaceRefusal::Fifo) },
+        { "a link loop", replaced_by(MakeLinkLoop), ReplaceRefusalText(TReplaceRefusal::LinkLoop) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.becomes);
+        fs::create_directories(start / "gone");
+        fs::create_directories(drawing.parent_path());
+        WriteCrossDrawing(drawing);
+        dialogs.script->messages.clear();
+        const TInFolder in_gone(start / "gone");
+        TForm1 form({ "../data/plan.zhd" });
+        form.show();
+        SettleView(form);
+        ExpectShown(form, drawing);
+        fs::remove(start / "gone");
+
+        WriteCrossDrawing(drawing, 5);
+        form.tbtn97Update->Click();
+        SettleView(form);
+        ExpectShown(form, drawing);
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+
+        ASSERT_TRUE(row.make());
+        form.tbtn97Update->Click();
+        SettleView(form);
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(drawing) + QtText(u8" を開けません．") + QtText(row.why) });
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+        EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        fs::remove(drawing);
+    }
+}
+
+// Started in a folder whose name from the root is longer than the system
+// takes, a relative name opens its drawing, given on the command line or by
+// the CAD program's data file: the caption names it from the root, the
+// update button reads it again from its folder, and the print title and the
+// output's proposed file lie in that folder. Started elsewhere later, the
+// program cannot reach the drawing the settings name, and the update button
+// says that its name is too long.
+TEST_F(DrawingNamesTest, ARelativeNameOpensWhereItsNameFromTheRootIsTooLong)
+{
+    const TDeepFolder deep(temp.Path());
+    ASSERT_TRUE(deep.Made());
+    const fs::path drawing = deep.Path() / "data" / "plan.zhd";
+    {
+        const TInDeepFolder in_deep(deep);
+        fs::create_directories("data");
+        WriteCrossDrawing("data/plan.zhd");
+        WriteDataFile("cad/zhc_temp.txt", "data/plan.zhd");
+    }
+    for (const char* argument : { "data/plan.zhd", "cad/zhc_temp.txt" }) {
+        SCOPED_TRACE(argument);
+        const TInDeepFolder in_deep(deep);
+        TForm1 form({ argument });
+        form.show();
+        SettleView(form);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+        EXPECT_TRUE(form.windowTitle().contains(PathText(drawing) + " ("));
+        EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
+        EXPECT_EQ(form.Opener().PrintTitle(), SjisPath(drawing.parent_path()) + "/$$$plan.zhd");
+        EXPECT_EQ(form.ImageOutput().ProposedName("bmp"), PathText(drawing.parent_path()) + "/$$$plan.bmp");
+
+        // In the drawing's folder now.
+        WriteCrossDrawing("plan.zhd", 5);
+        form.tbtn97Update->Click();
+        SettleView(form);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        WriteCrossDrawing("plan.zhd");
+        form.close();
+    }
+
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+    form.tbtn97Update->Click();
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(drawing) + QtText(u8" を開けません．")
+                                                      + QtText(ReplaceRefusalText(TReplaceRefusal::NameTooLong)) });
+}
+
 // Each kind of name on the command line: a link opens the drawing it leads
-// to under its own name; anything else is told and opens nothing, without
-// waiting on a FIFO or a device. The CAD program's data file names its
+// to under its own name; anything else is told, with what it is, and opens
+// nothing, without waiting on a FIFO or a device. The CAD program's data file names its
 // drawing from the folder the program started in, and one that is no
 // regular file names none.
 TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
@@ -160,8 +268,9 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
         std::function<bool()> make;
         // The drawing shown, or empty.
         fs::path opened;
-        // The name told as one that cannot be opened, or empty.
+        // The name told as one that cannot be opened, or empty, and why.
         fs::path told;
+        TReplaceRefusal why = TReplaceRefusal::None;
     };
     const auto fifo = [&](const fs::path& path) { return [path] { return MakeFifo(path); }; };
     const auto folder = [&](const fs::path& path) { return [path] { return fs::create_directories(path); }; };
@@ -175,24 +284,27 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
     };
     const Row rows[] = {
         { "link.zhd", [&] { return MakeLink(in("link.zhd"), "data/plan.zhd"); }, in("link.zhd"), {} },
-        { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd") },
+        { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd"), TReplaceRefusal::LinkLoop },
+        // Told as a file that is not there.
         { "dangling.zhd", [&] { return MakeLink(in("dangling.zhd"), "missing.zhd"); }, {}, in("dangling.zhd") },
-        { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd") },
-        { "fifo.zhd", fifo(in("fifo.zhd")), {}, in("fifo.zhd") },
+        { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd"), TReplaceRefusal::Folder },
+        { "fifo.zhd", fifo(in("fifo.zhd")), {}, in("fifo.zhd"), TReplaceRefusal::Fifo },
         { "fifolink.zhd", [&] { return MakeFifo(in("fifo2.zhd")) && MakeLink(in("fifolink.zhd"), "fifo2.zhd"); },
-          {}, in("fifolink.zhd") },
-        { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd") },
-        { "device.zhd", device(in("device.zhd")), {}, in("device.zhd") },
+          {}, in("fifolink.zhd"), TReplaceRefusal::Fifo },
+        { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd"), TReplaceRefusal::Socket },
+        { "device.zhd", device(in("device.zhd")), {}, in("device.zhd"), TReplaceRefusal::Device },
         { "cad/zhc_temp.txt", data_file(in("cad/zhc_temp.txt"), "data/plan.zhd"), in("data/plan.zhd"), {} },
-        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"), in("../plan.zhd"), {} },
-        { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd") },
+        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"), start.parent_path() / "plan.zhd", {} },
+        { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd"),
+          TReplaceRefusal::Fifo },
         { "fifo/zhc_temp.txt", [&] { return folder(in("fifo"))() && MakeFifo(in("fifo/zhc_temp.txt")); }, {},
-          in("fifo/zhc_temp.txt") },
-        { "folder/zhc_temp.txt", folder(in("folder/zhc_temp.txt")), {}, in("folder/zhc_temp.txt") },
+          in("fifo/zhc_temp.txt"), TReplaceRefusal::Fifo },
+        { "folder/zhc_temp.txt", folder(in("folder/zhc_temp.txt")), {}, in("folder/zhc_temp.txt"),
+          TReplaceRefusal::Folder },
         { "loop/zhc_temp.txt", [&] { return folder(in("loop"))() && MakeLinkLoop(in("loop/zhc_temp.txt")); }, {},
-          in("loop/zhc_temp.txt") },
+          in("loop/zhc_temp.txt"), TReplaceRefusal::LinkLoop },
         { "device/zhc_temp.txt", [&] { return folder(in("device"))() && MakeNullDevice(in("device/zhc_temp.txt")); },
-          {}, in("device/zhc_temp.txt") },
+          {}, in("device/zhc_temp.txt"), TReplaceRefusal::Device },
     };
     int tried = 0;
     for (const Row& row : rows) {
@@ -213,7 +325,8 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
         EXPECT_EQ(form.Opener().CurrentDrawingPath(), "");
         EXPECT_EQ(form.windowTitle(), QtText(u8"Zuview Ver.1.00α4.36"));
         EXPECT_TRUE(fs::equivalent(fs::current_path(), start)) << "the folder stays";
-        EXPECT_EQ(dialogs.script->messages, QStringList { PathText(row.told) + QtText(u8" を開けません．") });
+        const char8_t* why = row.why == TReplaceRefusal::None ? u8"ファイルが見つかりません．" : ReplaceRefusalText(row.why);
+        EXPECT_EQ(dialogs.script->messages, QStringList { PathText(row.told) + QtText(u8" を開けません．") + QtText(why) });
     }
     EXPECT_GE(tried, 12) << "only a device needs root";
 }
