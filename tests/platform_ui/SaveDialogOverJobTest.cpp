@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -22,16 +23,28 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <functional>
+#include <vector>
 
 namespace {
 
 // The modal window a job runs in: each reject (its Esc, its close) is a
 // stop of the job, which closes the dialogs over it, as the progress
-// dialog's stop does.
+// dialog's stop does. Its abort button has its keys, as the progress
+// dialog's has, and counts its presses.
 class TJobWindow : public QDialog {
 public:
-    TJobWindow() { setModal(true); }
+    TJobWindow()
+        : abort(QStringLiteral("abort"), this)
+    {
+        setModal(true);
+        QObject::connect(&abort, &QPushButton::clicked, [this] { ++abort_presses; });
+        abort.setFocus();
+    }
+    QPushButton abort;
+    int abort_presses = 0;
     int stops = 0;
 
     void reject() override
@@ -145,10 +158,10 @@ TEST_F(SaveDialogOverJob, AnEscThatClosesTheDialogIsTheJobWindowsAndItsCancelIsN
     }
 }
 
-// The job's window takes its keys while the dialog shows over it, and its
-// stop closes the dialog; a stop that came while the dialog was built is
-// taken before it shows, and it never shows.
-TEST_F(SaveDialogOverJob, TheJobWindowKeepsItsInputAndItsStopClosesTheDialogShownOrNot)
+// An Esc given to the job's window while the dialog shows over it stops
+// the job, and the stop closes the dialog; a stop that came while the
+// dialog was built is taken before it shows, and it never shows.
+TEST_F(SaveDialogOverJob, AnEscToTheJobWindowStopsTheJobAndClosesTheDialogShownOrNot)
 {
     const TSaveDialogShown shown;
     const QString chosen = ChooseActingWithTheKeys([&](QFileDialog& dialog) {
@@ -167,4 +180,50 @@ TEST_F(SaveDialogOverJob, TheJobWindowKeepsItsInputAndItsStopClosesTheDialogShow
     EXPECT_FALSE(not_shown.shown);
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(job.stops, 1);
+}
+
+// Keys given to the job's window while the dialog shows (the window system
+// leaves the keyboard on it until the dialog has the activation back) are
+// typed into the dialog's name: a space presses no abort button, and
+// Return takes the name typed, not the one proposed, through no default
+// button of the job's window. No shortcut of the window is taken.
+TEST_F(SaveDialogOverJob, KeysGivenToTheJobWindowWhileTheDialogShowsAreTypedIntoTheName)
+{
+    bool shortcut_taken = false;
+    auto* shortcut = new QAction(&job);
+    shortcut->setShortcut(QKeySequence(Qt::Key_M));
+    job.addAction(shortcut);
+    QObject::connect(shortcut, &QAction::triggered, [&] { shortcut_taken = true; });
+    const QString chosen = ChooseActingWithTheKeys([&](QFileDialog&) {
+        QTest::keyClick(job.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&job.abort, QStringLiteral("my name"));
+        QTest::keyClick(job.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, PathText(folder.File("my name")));
+    EXPECT_EQ(job.abort_presses, 0);
+    EXPECT_EQ(job.stops, 0);
+    EXPECT_FALSE(shortcut_taken);
+}
+
+// The job's window activated while the dialog shows (clicked, or handed
+// the activation of a window it blocks) hands it back to the dialog, whose
+// name has the keys again.
+TEST_F(SaveDialogOverJob, TheJobWindowActivatedHandsTheActivationBackToTheDialog)
+{
+    std::vector<QWindow*> activated;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) { activated.push_back(window); });
+    const QString chosen = ChooseActingWithTheKeys([&](QFileDialog& dialog) {
+        activated.clear();
+        job.activateWindow();
+        EXPECT_TRUE(WaitFor([&] { return !activated.empty() && QApplication::activeWindow() == &dialog; }));
+        ASSERT_FALSE(activated.empty());
+        EXPECT_EQ(activated.front(), job.windowHandle());
+        EXPECT_EQ(QApplication::focusWidget(), dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mine"));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    });
+    QObject::disconnect(watch);
+    EXPECT_EQ(chosen, PathText(folder.File("mine")));
+    EXPECT_EQ(job.stops, 0);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+// TKeysOverRunningJob: the keys of a dialog that shows over the modal
+// window a job runs in (TDialogOver::RunningJob), for as long as it shows.
+//
+// The dialog is not modal, so that the job's window keeps its stop (its
+// abort button, its close), and every other window of the program is
+// blocked by the job's. The window system hands the activation of a
+// blocked window the user clicks (the main window, its toolbars and tool
+// windows, their title bars) to the job's window, as it activates the
+// job's window clicked itself: either would take the keys from the dialog,
+// the name being typed lost, a space pressing the abort button and Return
+// the dialog's own default button, which Qt's job window finds among its
+// children. So the job's window, once activated, hands the activation on to
+// the dialog, raised over it; and a key it is given until the dialog has it
+// (typed before the window system has moved the keyboard's focus on) goes
+// to the dialog's focus, as had the dialog had the keys: an Esc closes the
+// dialog, and stops the job, as an Esc in the dialog does. No shortcut of
+// the job's window is taken meanwhile.
+
+#include <QObject>
+
+class QWidget;
+
+class TKeysOverRunningJob : public QObject {
+public:
+    TKeysOverRunningJob(QWidget& dialog, QWidget& job_window);
+    ~TKeysOverRunningJob() override;
+    TKeysOverRunningJob(const TKeysOverRunningJob&) = delete;
+    TKeysOverRunningJob& operator=(const TKeysOverRunningJob&) = delete;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    // The dialog raised and asked to take the activation, once the event
+    // that activated the job's window has been handled.
+    void HandActivationToDialog();
+    // The key sent on to the widget with the dialog's focus.
+    void GiveKeyToDialog(const QEvent& key);
+
+    QWidget& dialog_;
+    QWidget& job_window_;
+};
