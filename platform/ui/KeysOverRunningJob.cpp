@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -25,7 +26,11 @@ TKeysOverRunningJob::~TKeysOverRunningJob()
 bool TKeysOverRunningJob::eventFilter(QObject* receiver, QEvent* event)
 {
     const auto* widget = qobject_cast<const QWidget*>(receiver);
-    if (widget == nullptr || widget->window() != &job_window_ || !dialog_.isVisible())
+    if (widget == nullptr || !dialog_.isVisible())
+        return false;
+    if (widget->window() == &dialog_)
+        return event->type() == QEvent::WindowActivate && IsDialogsFocusedEdit(*widget);
+    if (widget->window() != &job_window_)
         return false;
     switch (event->type()) {
     case QEvent::WindowActivate:
@@ -43,6 +48,11 @@ bool TKeysOverRunningJob::eventFilter(QObject* receiver, QEvent* event)
     default:
         return false;
     }
+}
+
+bool TKeysOverRunningJob::IsDialogsFocusedEdit(const QWidget& widget) const
+{
+    return &widget == dialog_.focusWidget() && qobject_cast<const QLineEdit*>(&widget) != nullptr;
 }
 
 void TKeysOverRunningJob::HandActivationToDialog()

@@ -17,6 +17,16 @@
 // to the dialog's focus, as had the dialog had the keys: an Esc closes the
 // dialog, and stops the job, as an Esc in the dialog does. No shortcut of
 // the job's window is taken meanwhile.
+//
+// The activation may bounce between the two windows before it settles (a
+// press on a blocked window asks the window system for its activation
+// too, which it hands on once more). Qt's line edit, activated in a window
+// that has lost the activation again by the next run of the events, drops
+// its selection: the name the dialog proposes, selected for the user to
+// type over, would be kept, and what is typed added to it. The edit with
+// the dialog's focus is not told of the dialog's activation, which tells
+// it nothing else: it is given the focus with the activation, and shows
+// it then.
 
 #include <QObject>
 
@@ -38,6 +48,8 @@ private:
     void HandActivationToDialog();
     // The key sent on to the widget with the dialog's focus.
     void GiveKeyToDialog(const QEvent& key);
+    // Whether the widget is the line edit with the dialog's focus.
+    bool IsDialogsFocusedEdit(const QWidget& widget) const;
 
     QWidget& dialog_;
     QWidget& job_window_;

@@ -70,6 +70,37 @@ protected:
     }
 };
 
+// The activation bouncing between the job's window and the dialog before
+// it settles: as the job's window is activated, the dialog is told of an
+// activation that came an instant before, its widgets answering it at the
+// next run of the events, when the dialog no longer has it.
+class TActivationBounce : public QObject {
+public:
+    TActivationBounce(QWidget& job_window, QWidget& dialog)
+        : job_window_(job_window)
+        , dialog_(dialog)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TActivationBounce() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int bounces = 0;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver == &job_window_ && event->type() == QEvent::WindowActivate) {
+            ++bounces;
+            QEvent dialog_activated(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(&dialog_, &dialog_activated);
+        }
+        return false;
+    }
+
+private:
+    QWidget& job_window_;
+    QWidget& dialog_;
+};
+
 class SaveDialogOverJob : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,4 +257,22 @@ TEST_F(SaveDialogOverJob, TheJobWindowActivatedHandsTheActivationBackToTheDialog
     QObject::disconnect(watch);
     EXPECT_EQ(chosen, PathText(folder.File("mine")));
     EXPECT_EQ(job.stops, 0);
+}
+
+// The activation bouncing between the two windows before it settles: the
+// dialog told of its activation as the job's window takes it back, before
+// the events run again. The name proposed stays selected, and what is typed
+// then replaces it.
+TEST_F(SaveDialogOverJob, ABouncingActivationLeavesTheProposedNameSelected)
+{
+    const QString chosen = ChooseActingWithTheKeys([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_EQ(name->selectedText(), QStringLiteral("new.txt"));
+        const TActivationBounce bounce(job, dialog);
+        job.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return bounce.bounces > 0 && QApplication::activeWindow() == &dialog; }));
+        QTest::keyClicks(name, QStringLiteral("mine"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_EQ(chosen, PathText(folder.File("mine")));
 }
