@@ -11,22 +11,26 @@
 // job's window clicked itself: either would take the keys from the dialog,
 // the name being typed lost, a space pressing the abort button and Return
 // the dialog's own default button, which Qt's job window finds among its
-// children. So the job's window, once activated, hands the activation on to
-// the dialog, raised over it; and a key it is given until the dialog has it
-// (typed before the window system has moved the keyboard's focus on) goes
-// to the dialog's focus, as had the dialog had the keys: an Esc closes the
-// dialog, and stops the job, as an Esc in the dialog does. No shortcut of
-// the job's window is taken meanwhile.
+// children. So the job's window, once activated, hands the activation on
+// to the dialog, raised over it, as soon as a mouse button pressed in it
+// is let go of (a press on the abort button is a click of it, also when
+// the dialog's activation, asked for before the press came, is given
+// while the button is held); and a key
+// it is given until the dialog has the keys (typed before the window
+// system has moved the keyboard's focus on) goes to the dialog's focus, as
+// had the dialog had them: an Esc closes the dialog, and stops the job,
+// as an Esc in the dialog does. No shortcut of the job's window is taken
+// meanwhile.
 //
 // The activation may bounce between the two windows before it settles (a
-// press on a blocked window asks the window system for its activation
-// too, which it hands on once more). Qt's line edit, activated in a window
-// that has lost the activation again by the next run of the events, drops
-// its selection: the name the dialog proposes, selected for the user to
-// type over, would be kept, and what is typed added to it. The edit with
-// the dialog's focus is not told of the dialog's activation, which tells
-// it nothing else: it is given the focus with the activation, and shows
-// it then.
+// press on a blocked tool window asks the window system for its
+// activation too, which is handed on once more). Qt's line edit, activated
+// in a window that has lost the activation again by the next run of the
+// events, drops its selection: the name the dialog proposes, selected for
+// the user to type over, would be kept, and what is typed added to it. The
+// edit with the dialog's focus is not told of the dialog's activation,
+// which tells it nothing else: it is given the focus with the activation,
+// and shows it then.
 
 #include <QObject>
 
@@ -43,8 +47,13 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override;
 
 private:
+    // Whether an event of the job's window is taken from it (a key given
+    // to the dialog instead).
+    bool TakeJobWindowEvent(const QWidget& widget, QEvent& event);
     // The dialog raised and asked to take the activation, once the event
-    // that activated the job's window has been handled.
+    // that activated the job's window has been handled, and a mouse button
+    // pressed in that window let go of.
+    void HandActivationToDialogLater();
     void HandActivationToDialog();
     // The key sent on to the widget with the dialog's focus.
     void GiveKeyToDialog(const QEvent& key);
@@ -53,4 +62,8 @@ private:
 
     QWidget& dialog_;
     QWidget& job_window_;
+    // A mouse button is held in the job's window, and the activation waits
+    // until it is let go of.
+    bool held_in_job_window_ = false;
+    bool activation_waits_ = false;
 };

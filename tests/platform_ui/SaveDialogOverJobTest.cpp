@@ -259,6 +259,43 @@ TEST_F(SaveDialogOverJob, TheJobWindowActivatedHandsTheActivationBackToTheDialog
     EXPECT_EQ(job.stops, 0);
 }
 
+// A click on the job window's abort button while the dialog shows, which
+// activates the window with its press, is a click: whether the dialog's
+// activation is asked for once the button is let go of, or was asked for
+// before the press came and is given while the button is held. The stop
+// the click asks for closes the dialog.
+TEST_F(SaveDialogOverJob, AClickOnTheJobWindowsAbortButtonIsAClickWheneverTheDialogTakesTheActivationBack)
+{
+    QObject::connect(&job.abort, &QPushButton::clicked, &job, &TJobWindow::reject);
+    const struct {
+        const char* when;
+        bool dialog_activated_while_held;
+    } cases[] = { { "after the button is let go of", false }, { "while the button is held", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        job.abort_presses = 0;
+        job.stops = 0;
+        const QString chosen = ChooseActingWithTheKeys([&](QFileDialog& dialog) {
+            const QPoint centre = job.abort.mapTo(&job, job.abort.rect().center());
+            job.activateWindow();
+            // The press comes with the activation, as the window system gives them.
+            QTest::mousePress(job.windowHandle(), Qt::LeftButton, {}, centre);
+            ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &job; }));
+            // Whatever waits to run before the button is let go of.
+            QCoreApplication::processEvents();
+            if (c.dialog_activated_while_held) {
+                dialog.activateWindow();
+                ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &dialog; }));
+            }
+            QTest::mouseRelease(job.windowHandle(), Qt::LeftButton, {}, centre);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(job.abort_presses, 1);
+        EXPECT_EQ(job.stops, 1);
+    }
+}
+
 // The activation bouncing between the two windows before it settles: the
 // dialog told of its activation as the job's window takes it back, before
 // the events run again. The name proposed stays selected, and what is typed

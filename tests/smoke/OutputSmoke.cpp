@@ -143,10 +143,12 @@
 // has the keys back and nothing covers it, and a part of the name is typed
 // (a space among them, which would press "印刷中止" in the progress
 // dialog), the first replacing the name proposed: Enter writes the file
-// under the name typed, and nothing under the name proposed. A run over a file that
-// is there clicks them all so while the question whether to replace it
-// shows, which "y" answers, and then while the message that a FIFO cannot
-// be written shows, which Enter closes.
+// under the name typed, and nothing under the name proposed. Then, the
+// save dialog shown and moved aside again, a click on the progress
+// dialog's abort button stops the output, told, the file as it was. A run
+// over a file that is there clicks them all so while the question whether
+// to replace it shows, which "y" answers, and then while the message that
+// a FIFO cannot be written shows, which Enter closes.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
@@ -430,6 +432,8 @@ constexpr QRect elements_label(141, 100, 130, 14);
 // The drawing's file name.
 constexpr QRect file_label(21, 30, 250, 14);
 constexpr QRect page_label(141, 140, 130, 14);
+// The abort button "印刷中止".
+constexpr QRect abort_button(106, 190, 80, 25);
 // How often the film of the progress dialog takes a picture.
 constexpr auto film_step = 5ms;
 // How long the program runs between two pictures of a film that holds it
@@ -1248,6 +1252,56 @@ public:
         if (std::filesystem::exists(proposed))
             return Fail("the output wrote the name proposed, " + proposed.string());
         return 0;
+    }
+
+    // The save dialog moved aside, a click on the progress dialog's abort
+    // button, which activates that dialog with its press, is a click (the
+    // activation goes back to the save dialog only once the button is let
+    // go of): the
+    // output stops, the save dialog goes, the message that the output
+    // stopped shows, and the file that was there stays as it was.
+    int AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput()
+    {
+        const std::string before = ReadFileBytes(output_file_);
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = RunInTurn({
+                [&] { return WaitForKeys(x_, zuview_, save->window, "the save dialog"); },
+                [&] { return MoveToTheLowerLeftCorner(save->window, "the save dialog"); },
+                [&] { return FindTheProgressDialog(); },
+                [&] { return ClickAsAHandDoes(progress_, abort_button, "the abort button"); },
+            }))
+            return failed;
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines, "keys_stopped"))
+            return failed;
+        if (x_.FindWindow(IsSaveDialog))
+            return Fail("the save dialog stayed up after the stop");
+        if (ReadFileBytes(output_file_) != before)
+            return Fail("the stopped output changed " + output_file_.string());
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
+    }
+
+    // A click on the button as a hand gives it, the button held down until
+    // the program shows it pressed (its picture no longer the one it
+    // settled on under the pointer), however long the program takes.
+    int ClickAsAHandDoes(TXConnection::TWindow window, const QRect& button, const std::string& what)
+    {
+        if (const int failed = PointAt(x_, zuview_, window, button.center(), what))
+            return failed;
+        QImage settled;
+        const auto still = [&] {
+            const QImage now = x_.Grab(window).copy(button);
+            return std::exchange(settled, now) == now;
+        };
+        if (const int failed = WaitUntil(zuview_, still, what + " to settle under the pointer"))
+            return failed;
+        x_.PressButton(1);
+        const int failed = WaitUntil(
+            zuview_, [&] { return x_.Grab(window).copy(button) != settled; }, what + " to show pressed");
+        x_.ReleaseButton(1);
+        return failed;
     }
 
     // The message whose title matches keeps the keys whatever window of
@@ -2585,7 +2639,8 @@ int AnOutputStoppedAsItsSaveDialogComesWritesNothing(TXConnection& x, const Temp
 // Under a window manager, the square's output: its save dialog keeps the
 // keys whatever window of the program is clicked, and the file written is
 // the name typed, none under the name proposed ("$$$" before the
-// drawing's name, beside it).
+// drawing's name, beside it); then a click on the abort button while the
+// save dialog shows stops the output.
 int TheSaveDialogOverTheJobKeepsTheKeys(TXConnection& x, const TempDir& folder)
 {
     std::optional<TChild> manager;
@@ -2595,6 +2650,7 @@ int TheSaveDialogOverTheJobKeepsTheKeys(TXConnection& x, const TempDir& folder)
         return RunInTurn({
             [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
             [&] { return output.TheSaveDialogKeepsTheKeysWhateverIsClicked(name_typed_in_parts, proposed); },
+            [&] { return output.AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput(); },
         });
     });
 }
