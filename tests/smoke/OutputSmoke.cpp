@@ -831,8 +831,15 @@ public:
                 return failed;
             x_.TypeKey(XK_Escape);
         }
-        // Enter would take a completion the list offered.
-        if (const int failed = WaitForPopups(false, "the file name's completions to go"))
+        return EnterTakesTheName("the file name's completions to go");
+    }
+
+    // Enter in the save dialog once no completion of the name shows
+    // (`what` waits for that; Enter would take one), until the dialog has
+    // gone.
+    int EnterTakesTheName(const std::string& what)
+    {
+        if (const int failed = WaitForPopups(false, what))
             return failed;
         x_.TypeKey(XK_Return);
         return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
@@ -1242,10 +1249,7 @@ public:
                 return Fail("the keymap has no spare key to type the file name on");
         }
         SaveArtefact(x_.Grab(save->window), Artefact("keys_typed"));
-        if (const int failed = WaitForPopups(false, "no completion over the name typed"))
-            return failed;
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+        if (const int failed = EnterTakesTheName("no completion over the name typed"))
             return failed;
         if (const int failed = TheOutputEndsHavingWritten(output_file_))
             return failed;
@@ -1378,10 +1382,7 @@ public:
         x_.Activate(save->window);
         if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
             return failed;
-        if (const int failed = WaitForPopups(false, "no completion over the name proposed"))
-            return failed;
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+        if (const int failed = EnterTakesTheName("no completion over the name proposed"))
             return failed;
         if (const int failed = TheOutputEndsHavingWritten(proposed))
             return failed;
