@@ -61,10 +61,6 @@ bool TKeysOverRunningJob::TakeJobWindowEvent(const QWidget& widget, QEvent& even
     case QEvent::FocusOut:
         return held_in_job_window_
             && static_cast<const QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason;
-    // Taken here, the key is no shortcut of the job's window.
-    case QEvent::ShortcutOverride:
-        event.accept();
-        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         GiveKeyToDialog(event);

@@ -19,8 +19,7 @@
 // it is given until the dialog has the keys (typed before the window
 // system has moved the keyboard's focus on) goes to the dialog's focus, as
 // had the dialog had them: an Esc closes the dialog, and stops the job,
-// as an Esc in the dialog does. No shortcut of the job's window is taken
-// meanwhile.
+// as an Esc in the dialog does.
 //
 // The activation may bounce between the two windows before it settles (a
 // press on a blocked tool window asks the window system for its

@@ -1,8 +1,12 @@
 // The save dialog over the modal window a job runs in (TDialogOver::
 // RunningJob): the window keeps its input while the dialog is built and
-// shows, its stop closes the dialog (one built and not yet shown never
-// shows), and an Esc that closes the dialog is the window's Esc too; the
-// dialog's own cancel is not.
+// its stop while the dialog shows, which closes the dialog (one built and
+// not yet shown never shows), and an Esc that closes the dialog is the
+// window's Esc too; the dialog's own cancel is not. While the dialog shows
+// it keeps the keys: the window activated hands the activation back to it
+// (once a button pressed in the window is let go of: a click on the abort
+// button is a click), a key given to the window is the dialog's, and the
+// name proposed stays selected however the activation bounces.
 
 #include "platform/ui/DialogService.h"
 
@@ -11,19 +15,17 @@
 #include "tests/support/TempDir.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
-
-#include <QGuiApplication>
 
 #include <functional>
 #include <vector>
@@ -217,14 +219,9 @@ TEST_F(SaveDialogOverJob, AnEscToTheJobWindowStopsTheJobAndClosesTheDialogShownO
 // leaves the keyboard on it until the dialog has the activation back) are
 // typed into the dialog's name: a space presses no abort button, and
 // Return takes the name typed, not the one proposed, through no default
-// button of the job's window. No shortcut of the window is taken.
+// button of the job's window.
 TEST_F(SaveDialogOverJob, KeysGivenToTheJobWindowWhileTheDialogShowsAreTypedIntoTheName)
 {
-    bool shortcut_taken = false;
-    auto* shortcut = new QAction(&job);
-    shortcut->setShortcut(QKeySequence(Qt::Key_M));
-    job.addAction(shortcut);
-    QObject::connect(shortcut, &QAction::triggered, [&] { shortcut_taken = true; });
     const QString chosen = ChooseActingWithTheKeys([&](QFileDialog&) {
         QTest::keyClick(job.windowHandle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(&job.abort, QStringLiteral("my name"));
@@ -233,7 +230,6 @@ TEST_F(SaveDialogOverJob, KeysGivenToTheJobWindowWhileTheDialogShowsAreTypedInto
     EXPECT_EQ(chosen, PathText(folder.File("my name")));
     EXPECT_EQ(job.abort_presses, 0);
     EXPECT_EQ(job.stops, 0);
-    EXPECT_FALSE(shortcut_taken);
 }
 
 // The job's window activated while the dialog shows (clicked, or handed
