@@ -1,6 +1,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/PathFromRoot.h"
 #include "platform/ui/FileDialogColumns.h"
+#include "platform/ui/KeysOverRunningJob.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -75,8 +76,8 @@ private:
 
 // The dialog over the window a job runs in (TDialogOver::RunningJob),
 // whose child it is: the window, modal, does not block its own child, and
-// the dialog, not modal, leaves the window its input. Whether a file was
-// chosen.
+// the dialog, not modal, leaves the window its stop; the keys stay with
+// the dialog while it shows. Whether a file was chosen.
 bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
 {
     QObject answer_watch;
@@ -87,6 +88,7 @@ bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
     QCoreApplication::processEvents();
     if (!answered) {
         TEscapeNote escape(dialog);
+        const TKeysOverRunningJob keys(dialog, job_window);
         // The Esc that closed the dialog is given to the window too.
         QObject::connect(&dialog, &QDialog::rejected, &escape, [&escape, &job_window] {
             if (!escape.Take())

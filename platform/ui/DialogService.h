@@ -21,11 +21,14 @@ enum class TDialogOver {
     // answered.
     Window,
     // The modal window a job runs in (its progress dialog), which keeps its
-    // own input while the dialog shows: the job's stop is taken at any
-    // moment, from the first run of the events after the dialog was built,
-    // and the window closes the dialogs over it as it takes it. An Esc that
-    // closes the dialog is the job window's Esc too: the user may have
-    // meant it for that window an instant before the dialog came over it.
+    // stop while the dialog shows: the job's stop is taken at any moment,
+    // from the first run of the events after the dialog was built, and the
+    // window closes the dialogs over it as it takes it. The dialog keeps
+    // the keys while it shows, whatever window of the program is clicked
+    // (TKeysOverRunningJob): a key the job's window is given meanwhile is
+    // the dialog's. An Esc that closes the dialog is the job window's Esc
+    // too: the user may have meant it for that window an instant before
+    // the dialog came over it.
     RunningJob,
 };
 

@@ -133,6 +133,23 @@
 //
 // Each run is a test of its own.
 //
+// Under a window manager, with the group window floating too, a user
+// clicks every kind of window of the program while the output's save
+// dialog shows over the progress dialog (moved aside first, as a user may
+// drag it, so that the progress dialog shows): the group window, the
+// progress dialog, the main window's drawing, its menu and its title bar,
+// the print toolbar, the file toolbar and the progress dialog's title bar.
+// After each click, once the window manager has taken it, the save dialog
+// has the keys back and nothing covers it, and a part of the name is typed
+// (a space among them, which would press "印刷中止" in the progress
+// dialog), the first replacing the name proposed: Enter writes the file
+// under the name typed, and nothing under the name proposed. Then, the
+// save dialog shown and moved aside again, a click on the progress
+// dialog's abort button stops the output, told, the file as it was. A run
+// over a file that is there clicks them all so while the question whether
+// to replace it shows, which "y" answers, and then while the message that
+// a FIFO cannot be written shows, which Enter closes.
+//
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
 // file larger than the limit, over a file that is there: a BMP, a JPEG and
@@ -372,6 +389,20 @@ constexpr char message_caption[] = "Zuview";
 // The caption of the message that a file cannot be written.
 constexpr char8_t error_caption[] = u8"エラー";
 
+// The floating group window's caption, and the settings that float it
+// above the main window.
+constexpr char8_t group_caption[] = u8"グループ";
+constexpr char floating_group_settings[] = "[ToolWindowGroup]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\n"
+                                           "DockRow=0\nDockPos=0\nFloatLeft=100\nFloatTop=100\n";
+// The runs whose save dialog and messages are shown over the job while
+// the user clicks every kind of window of the program: the group window
+// floats too. The name is typed in parts, one after each click.
+constexpr TOutputRun keys_run { "my keys.bmp", typed_size, dpi_steps_down, "zuview_keys_", true_colour, 0,
+                                floating_group_settings };
+const std::vector<std::u32string> name_typed_in_parts { U"my", U" ", U"k", U"e", U"y", U"s", U".bm", U"p" };
+constexpr TOutputRun message_keys_run { "smoke-message-keys.bmp", typed_size, dpi_steps_down, "zuview_message_keys_",
+                                        true_colour, 0, floating_group_settings };
+
 // The names that are no regular file, in the test's folder.
 constexpr TOutputRun refused_run { "smoke-refused.bmp", typed_size, dpi_steps_down, "zuview_refused_" };
 // The plan on the A1 sheet at 600 dpi, ended by a signal while its file is
@@ -404,6 +435,8 @@ constexpr QRect elements_label(141, 100, 130, 14);
 // The drawing's file name.
 constexpr QRect file_label(21, 30, 250, 14);
 constexpr QRect page_label(141, 140, 130, 14);
+// The abort button "印刷中止".
+constexpr QRect abort_button(106, 190, 80, 25);
 // How often the film of the progress dialog takes a picture.
 constexpr auto film_step = 5ms;
 // How long the program runs between two pictures of a film that holds it
@@ -481,6 +514,13 @@ int ElementBarFill(const QImage& progress)
 // Farther apart than two presses of a double click may be (Qt's default
 // is 5 pixels); still on a caption of a toolbar button.
 constexpr int double_click_reach = 8;
+
+// The main window's menu "ファイル(F)", at the left of its first row.
+constexpr QPoint main_menu(30, 10);
+// How far apart the points are that a search for an uncovered place, and
+// the check that nothing covers a window, look at.
+constexpr int uncovered_step = 10;
+constexpr int in_front_step = 20;
 
 // The file toolbar's captions from the left, and the one clicked.
 constexpr std::size_t file_bar_captions = 6;
@@ -794,8 +834,15 @@ public:
                 return failed;
             x_.TypeKey(XK_Escape);
         }
-        // Enter would take a completion the list offered.
-        if (const int failed = WaitForPopups(false, "the file name's completions to go"))
+        return EnterTakesTheName("the file name's completions to go");
+    }
+
+    // Enter in the save dialog once no completion of the name shows
+    // (`what` waits for that; Enter would take one), until the dialog has
+    // gone.
+    int EnterTakesTheName(const std::string& what)
+    {
+        if (const int failed = WaitForPopups(false, what))
             return failed;
         x_.TypeKey(XK_Return);
         return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
@@ -1043,6 +1090,269 @@ public:
         return TheOldFileStaysAlone();
     }
 
+    // --- The keys of what shows over the running job ---
+
+    // Where a user may click while the job runs: a window and a point of
+    // its own. Found as the click comes: a window may have moved.
+    struct TClickPlace {
+        TXConnection::TWindow window = 0;
+        QPoint point;
+    };
+    struct TClickTarget {
+        std::string what;
+        std::function<std::optional<TClickPlace>()> place;
+    };
+
+    // Every kind of window of the program, and the title bars, in the
+    // order they are clicked: the floating group window (a tool window,
+    // after a click on which the activation bounces between the program's
+    // windows before it settles), the progress dialog (its state, away from its button), the
+    // main window's drawing, its menu and its title bar, the print
+    // toolbar's job button, a button of the floating file toolbar ("開く"
+    // unless a window covers it) and the progress dialog's title bar. The
+    // progress dialog is kept as `progress_`.
+    std::vector<TClickTarget> ClickTargets()
+    {
+        const auto in_window = [](TXConnection::TWindow window, QPoint point) {
+            return std::optional<TClickPlace>(TClickPlace { window, point });
+        };
+        return {
+            { "the group window",
+              [this] {
+                  const std::optional<TXConnection::TFound> group = x_.FindWindow(TitleIs(Utf8(group_caption)));
+                  if (!group)
+                      return std::optional<TClickPlace>();
+                  return UncoveredPlace(group->window, QRect(QPoint(0, 0), x_.ScreenRect(group->window).size()));
+              } },
+            { "the progress dialog",
+              [this, in_window] {
+                  return FindTheProgressDialog() ? std::nullopt : in_window(progress_, state_label.center());
+              } },
+            { "the main window's drawing",
+              [this] {
+                  const QRect shown(QPoint(0, 0), x_.ScreenRect(window_).size());
+                  return UncoveredPlace(window_, shown.adjusted(0, shown.height() / 2, 0, -shown.height() / 4));
+              } },
+            { "the main window's menu", [this, in_window] { return in_window(window_, main_menu); } },
+            { "the main window's title bar", [this] { return TitleBarPlace(window_); } },
+            { "the print toolbar's job button", [this, in_window] { return in_window(print_bar_, job_button_); } },
+            { "the file toolbar",
+              [this, in_window] {
+                  std::vector<QPoint> captions
+                      = WaitForCaptions(file_bar_, file_bar_captions, Artefact("keys_file_bar"));
+                  // Any but "終了", on which a click that came through would end the program.
+                  if (captions.size() == file_bar_captions)
+                      captions.pop_back();
+                  const QPoint origin = x_.WindowOrigin(file_bar_);
+                  for (const QPoint caption : captions) {
+                      if (Uncovered(file_bar_, origin + caption))
+                          return in_window(file_bar_, caption);
+                  }
+                  return std::optional<TClickPlace>();
+              } },
+            { "the progress dialog's title bar",
+              [this] { return FindTheProgressDialog() ? std::nullopt : TitleBarPlace(progress_); } },
+        };
+    }
+
+    // A place in `part` of the window that nothing covers; nothing when
+    // there is none.
+    std::optional<TClickPlace> UncoveredPlace(TXConnection::TWindow window, const QRect& part)
+    {
+        const QPoint origin = x_.WindowOrigin(window);
+        for (int y = part.top(); y <= part.bottom(); y += uncovered_step) {
+            for (int x = part.left(); x <= part.right(); x += uncovered_step) {
+                if (Uncovered(window, origin + QPoint(x, y)))
+                    return TClickPlace { window, QPoint(x, y) };
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the window is under the point of the screen, nothing over it.
+    bool Uncovered(TXConnection::TWindow window, QPoint screen_point)
+    {
+        const std::vector<TXConnection::TWindow> under = x_.WindowsAt(screen_point);
+        return std::find(under.begin(), under.end(), window) != under.end();
+    }
+
+    // A place on the title bar of the window manager's frame of the
+    // window, between its buttons: the frame above the window, away from
+    // its ends.
+    std::optional<TClickPlace> TitleBarPlace(TXConnection::TWindow window)
+    {
+        const TXConnection::TWindow frame = x_.FrameOf(window);
+        const QPoint inside = x_.WindowOrigin(window) - x_.WindowOrigin(frame);
+        if (frame == window || inside.y() < 4)
+            return std::nullopt;
+        const int width = x_.ScreenRect(window).width();
+        return UncoveredPlace(frame, QRect(inside.x() + width / 4, inside.y() / 2, width / 2, 1));
+    }
+
+    // The window's frame moved to the screen's lower left corner, out of the
+    // way of the windows the user clicks (the save dialog hides the
+    // progress dialog), as a user may drag it; until it is there.
+    int MoveToTheLowerLeftCorner(TXConnection::TWindow window, const std::string& what)
+    {
+        const TXConnection::TWindow frame = x_.FrameOf(window);
+        const QPoint corner(0, x_.ScreenSize().height() - x_.ScreenRect(frame).height());
+        x_.MoveFrame(window, corner);
+        return WaitUntil(zuview_, [&] { return x_.WindowOrigin(frame) == corner; }, what + " to move aside");
+    }
+
+    // A click on the target, and once the window manager has taken it, the
+    // keys back in the window `over` the job (`what`), nothing covering it.
+    int AClickLeavesTheKeys(TXConnection::TWindow over, const std::string& what, const TClickTarget& target)
+    {
+        const std::optional<TClickPlace> place = target.place();
+        if (!place)
+            return Fail(target.what + " shows no place to click");
+        if (const int failed = ClickAt(x_, zuview_, place->window, place->point, target.what))
+            return failed;
+        const std::string after = " after a click on " + target.what;
+        if (const int failed = WaitForWindowManager(x_, zuview_, "the window manager to take the click on "
+                                                                     + target.what))
+            return failed;
+        if (const int failed = WaitForKeys(x_, zuview_, over, what + after))
+            return failed;
+        const auto in_front = [&] {
+            const QRect shown = x_.ScreenRect(over).intersected(QRect(QPoint(0, 0), x_.ScreenSize()));
+            for (int y = shown.top(); y <= shown.bottom(); y += in_front_step) {
+                for (int x = shown.left(); x <= shown.right(); x += in_front_step) {
+                    if (!Uncovered(over, QPoint(x, y)))
+                        return false;
+                }
+            }
+            return true;
+        };
+        return WaitUntil(zuview_, in_front, what + " to be in front" + after);
+    }
+
+    // The save dialog, its name proposed, keeps the keys whatever window of
+    // the program is clicked: after each click a part of the name is typed,
+    // a space among them, which the progress dialog would take as a press
+    // of "印刷中止", and Enter at the end. The file written is the name
+    // typed (the output's file), nothing under the name proposed.
+    int TheSaveDialogKeepsTheKeysWhateverIsClicked(const std::vector<std::u32string>& parts,
+                                                   const std::filesystem::path& proposed)
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
+            return failed;
+        if (const int failed = MoveToTheLowerLeftCorner(save->window, "the save dialog"))
+            return failed;
+        const std::vector<TClickTarget> targets = ClickTargets();
+        if (parts.size() != targets.size())
+            return Fail("the name is not typed in a part for each click");
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (const int failed = AClickLeavesTheKeys(save->window, "the save dialog", targets[i]))
+                return failed;
+            if (!x_.TypeText(parts[i]))
+                return Fail("the keymap has no spare key to type the file name on");
+        }
+        SaveArtefact(x_.Grab(save->window), Artefact("keys_typed"));
+        if (const int failed = EnterTakesTheName("no completion over the name typed"))
+            return failed;
+        if (const int failed = TheOutputEndsHavingWritten(output_file_))
+            return failed;
+        if (std::filesystem::exists(proposed))
+            return Fail("the output wrote the name proposed, " + proposed.string());
+        return 0;
+    }
+
+    // The save dialog moved aside, a click on the progress dialog's abort
+    // button, which activates that dialog with its press, is a click (the
+    // activation goes back to the save dialog only once the button is let
+    // go of): the
+    // output stops, the save dialog goes, the message that the output
+    // stopped shows, and the file that was there stays as it was.
+    int AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput()
+    {
+        const std::string before = ReadFileBytes(output_file_);
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = RunInTurn({
+                [&] { return WaitForKeys(x_, zuview_, save->window, "the save dialog"); },
+                [&] { return MoveToTheLowerLeftCorner(save->window, "the save dialog"); },
+                [&] { return FindTheProgressDialog(); },
+                [&] { return ClickAsAHandDoes(progress_, abort_button, "the abort button"); },
+            }))
+            return failed;
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines, "keys_stopped"))
+            return failed;
+        if (x_.FindWindow(IsSaveDialog))
+            return Fail("the save dialog stayed up after the stop");
+        if (ReadFileBytes(output_file_) != before)
+            return Fail("the stopped output changed " + output_file_.string());
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
+    }
+
+    // A click on the button as a hand gives it, the button held down until
+    // the program shows it pressed (its picture no longer the one it
+    // settled on under the pointer), however long the program takes.
+    int ClickAsAHandDoes(TXConnection::TWindow window, const QRect& button, const std::string& what)
+    {
+        if (const int failed = PointAt(x_, zuview_, window, button.center(), what))
+            return failed;
+        QImage settled;
+        const auto still = [&] {
+            const QImage now = x_.Grab(window).copy(button);
+            return std::exchange(settled, now) == now;
+        };
+        if (const int failed = WaitUntil(zuview_, still, what + " to settle under the pointer"))
+            return failed;
+        x_.PressButton(1);
+        const int failed = WaitUntil(
+            zuview_, [&] { return x_.Grab(window).copy(button) != settled; }, what + " to show pressed");
+        x_.ReleaseButton(1);
+        return failed;
+    }
+
+    // The message whose title matches keeps the keys whatever window of
+    // the program is clicked; then `answer` is typed, and the message goes.
+    int TheMessageKeepsTheKeysWhateverIsClicked(const std::string& title, const std::string& what,
+                                                unsigned long answer)
+    {
+        const auto matches = TitleIs(title);
+        const std::optional<TXConnection::TFound> message = WaitForWindow(x_, zuview_, matches, what);
+        if (!message)
+            return 1;
+        for (const TClickTarget& target : ClickTargets()) {
+            if (const int failed = AClickLeavesTheKeys(message->window, what, target))
+                return failed;
+        }
+        x_.TypeKey(answer);
+        return WaitWhileShown(x_, zuview_, matches, what, job_wait);
+    }
+
+    // Over the file that is there: the question whether to replace it keeps
+    // the keys whatever is clicked, and "y" answers it: the file is
+    // replaced. Then, output to a FIFO, the message that the file cannot
+    // be written keeps them so, and Enter closes it.
+    int TheMessagesOverTheJobKeepTheKeysWhateverIsClicked(const std::filesystem::path& fifo)
+    {
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        if (const int failed = TheMessageKeepsTheKeysWhateverIsClicked(
+                message_caption, "the question whether to replace the file", XK_y))
+            return failed;
+        if (const int failed = TheOutputEndsHavingWritten(output_file_))
+            return failed;
+        if (ReadFileBytes(output_file_).compare(0, 2, "BM") != 0)
+            return Fail("the file that was there was not replaced");
+        OutputTo(fifo);
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        if (const int failed = TheMessageKeepsTheKeysWhateverIsClicked(
+                Utf8(error_caption), "the message that the file cannot be written", XK_Return))
+            return failed;
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
+    }
+
     // Nothing written: no file at the output's path, or the file that was
     // there as it was, with no temporary file beside it; and the progress
     // dialog gone.
@@ -1076,10 +1386,7 @@ public:
         x_.Activate(save->window);
         if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
             return failed;
-        if (const int failed = WaitForPopups(false, "no completion over the name proposed"))
-            return failed;
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+        if (const int failed = EnterTakesTheName("no completion over the name proposed"))
             return failed;
         if (const int failed = TheOutputEndsHavingWritten(proposed))
             return failed;
@@ -2389,6 +2696,44 @@ int AnOutputStoppedAsItsSaveDialogComesWritesNothing(TXConnection& x, const Temp
         [](TOutput&) { return 0; }, FromAnotherFolder(folder));
 }
 
+// Under a window manager, the square's output: its save dialog keeps the
+// keys whatever window of the program is clicked, and the file written is
+// the name typed, none under the name proposed ("$$$" before the
+// drawing's name, beside it); then a click on the abort button while the
+// save dialog shows stops the output.
+int TheSaveDialogOverTheJobKeepsTheKeys(TXConnection& x, const TempDir& folder)
+{
+    std::optional<TChild> manager;
+    const std::filesystem::path drawing = WriteSquareDrawing(folder);
+    const std::filesystem::path proposed = drawing.parent_path() / ("$$$" + drawing.stem().string() + ".bmp");
+    return RunOutput(x, folder, drawing, keys_run, [&](TOutput& output) {
+        return RunInTurn({
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+            [&] { return output.TheSaveDialogKeepsTheKeysWhateverIsClicked(name_typed_in_parts, proposed); },
+            [&] { return output.AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput(); },
+        });
+    });
+}
+
+// Under a window manager, over a file that is there, the square's output:
+// the question whether to replace the file, and then the message that a
+// FIFO cannot be written, keep the keys whatever window of the program is
+// clicked.
+int TheMessagesOverTheJobKeepTheKeys(TXConnection& x, const TempDir& folder)
+{
+    const std::filesystem::path fifo = folder.File("keys-fifo.bmp");
+    if (!MakeFifo(fifo))
+        return Fail("could not make the FIFO " + fifo.string());
+    std::optional<TChild> manager;
+    return RunOutput(x, folder, WriteSquareDrawing(folder), message_keys_run, [&](TOutput& output) {
+        return RunInTurn({
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+            [&] { return output.PutAnOldFile(); },
+            [&] { return output.TheMessagesOverTheJobKeepTheKeysWhateverIsClicked(fifo); },
+        });
+    });
+}
+
 // The square with the picture of noise inside, which no file compresses
 // below the limit.
 std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
@@ -2565,6 +2910,8 @@ int main(int argc, char** argv)
              return AnOutputStoppedAsItsSaveDialogComesWritesNothing(
                  x, folder, WriteLinesDrawing(folder, million_lines), lines_save_dialog_stop_run, false);
          } },
+        { "save_dialog_keys", TheSaveDialogOverTheJobKeepsTheKeys },
+        { "message_keys", TheMessagesOverTheJobKeepTheKeys },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "typed_angles", TypedAnglesAreReadWhole },

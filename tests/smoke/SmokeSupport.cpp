@@ -455,6 +455,12 @@ int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
     return 0;
 }
 
+int WaitForWindowManager(TXConnection& x, TChild& program, const std::string& what)
+{
+    x.MarkWindowManagersInput();
+    return WaitUntil(program, [&] { return x.WindowManagerPassedMark(); }, what, window_wait, log_poll);
+}
+
 int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what)
 {
     return WaitUntil(

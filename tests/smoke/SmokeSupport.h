@@ -226,6 +226,10 @@ int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
 // A click of `button` there.
 int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
             unsigned button = 1);
+// Until the window manager has handled the input given before: a click,
+// the focus it moves and the window it raises for it (what the program
+// does then comes later).
+int WaitForWindowManager(TXConnection& x, TChild& program, const std::string& what);
 // Until the window has the keyboard's focus (it, or a window inside it):
 // keys typed before go where the focus was, which the program may move
 // long after the step that asks it to on a busy machine.
