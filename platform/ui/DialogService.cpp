@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
 
 QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox::Icon icon,
                                                     const QString& caption, const QString& text,
@@ -234,34 +236,44 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 
 namespace {
 
-// Set on a control while the telling of its refusal waits for the focus to
-// settle.
-constexpr char refusal_waits[] = "zuviewRefusalWaits";
+// Set on a control from the moment its refusal is to be told until the
+// telling is done: while it waits for the focus to settle, and while its
+// message shows.
+constexpr char refusal_told[] = "zuviewRefusalTold";
 
 } // namespace
 
 // A control left with the text of an item of its list refuses it twice in
-// one go (once as left, once as the item picked): the one telling waiting
-// is enough.
+// one go (once as left, once as the item picked); one that has the focus
+// as its refusal is told (an item picked from its list) is left for the
+// message, which makes it refuse its text again: the one telling is
+// enough for both. A control left as its window goes (a dialog cancelled
+// with the keys in it) tells nothing then, nor when the window shows
+// again.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused)
 {
-    if (control.property(refusal_waits).toBool())
+    // A window being hidden is still visible as it takes the focus from
+    // its controls.
+    if (!control.isVisible() || control.window()->isHidden() || control.property(refusal_told).toBool())
         return;
-    control.setProperty(refusal_waits, true);
+    control.setProperty(refusal_told, true);
     QMetaObject::invokeMethod(
         &control,
-        [&control, parent, message, still_refused = std::move(still_refused)] {
-            control.setProperty(refusal_waits, false);
-            if (!control.isVisible())
+        [told = QPointer<QWidget>(&control), parent, message, still_refused = std::move(still_refused)] {
+            const auto done = qScopeGuard([&told] {
+                if (told)
+                    told->setProperty(refusal_told, false);
+            });
+            if (!told->isVisible())
                 return;
-            ShowMessage(parent != nullptr ? parent : control.window(), message, QMessageBox::Warning);
-            if (!control.isVisible() || !still_refused())
+            ShowMessage(parent != nullptr ? parent : told->window(), message, QMessageBox::Warning);
+            if (!told || !told->isVisible() || !still_refused())
                 return;
-            control.window()->activateWindow();
-            control.setFocus(Qt::OtherFocusReason);
-            auto* edit = qobject_cast<QLineEdit*>(&control);
-            if (auto* box = qobject_cast<QComboBox*>(&control))
+            told->window()->activateWindow();
+            told->setFocus(Qt::OtherFocusReason);
+            auto* edit = qobject_cast<QLineEdit*>(told.data());
+            if (auto* box = qobject_cast<QComboBox*>(told.data()))
                 edit = box->lineEdit();
             if (edit != nullptr)
                 edit->selectAll();
