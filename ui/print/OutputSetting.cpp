@@ -90,6 +90,7 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
         connect(list, &QComboBox::activated, this, [this] { hcbDpiClick(); });
     connect(ui_->hcbExt, &QComboBox::activated, this, [this] { hcbExtClick(); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    UseAsCancelButton(ui_->Button2);
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }

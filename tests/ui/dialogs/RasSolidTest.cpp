@@ -270,6 +270,35 @@ TEST_F(RasSolidTest, OkWaitsForATextThatIsNoNumberToBeMended)
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 
+// "取消" clicked, Esc and the form's close cancel without leaving the edit
+// on the way: a text in it that is no number is neither read nor told.
+TEST_F(RasSolidTest, ACancelTellsNothingOfATextThatIsNoNumber)
+{
+    const TRecordedMessages messages;
+    auto* edit = Find<TNumberEdit>("neRasLoadTime");
+    const struct {
+        const char* how;
+        std::function<void()> cancel;
+    } cancels[] = {
+        { "取消", [&] { QTest::mouseClick(Find<QPushButton>("btmCancel"), Qt::LeftButton); } },
+        { "Esc", [&] { QTest::keyClick(edit, Qt::Key_Escape); } },
+        { "close", [&] { form_.close(); } },
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.how);
+        Fill({ 0, 1, 1, 300, 1, 0, 0, 1, 0, 0, 0 });
+        ShowActive();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        edit->insert(QStringLiteral("abc"));
+        c.cancel();
+        RunQueuedCalls();
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_EQ(form_.result(), QDialog::Rejected);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
 TEST_F(RasSolidTest, EnterMovesToTheNextControlAndNeverCloses)
 {
     Fill({ 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0 });

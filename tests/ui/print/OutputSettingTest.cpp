@@ -521,6 +521,44 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
     }
 }
 
+// "取消" clicked, Esc and the dialog's close cancel whatever the size box
+// holds, without leaving it on the way: a text that is no size is not
+// told, a size is not taken into the history, and the dialog holds again
+// what it held.
+TEST_F(OutputSettingTest, ACancelTellsNothingAndTakesNoSize)
+{
+    const TRecordedMessages messages;
+    EnterSize(QStringLiteral("420..297"));
+    dialog_.hide();
+    const struct {
+        const char* how;
+        std::function<void()> cancel;
+    } cancels[] = {
+        { "取消", [this] { QTest::mouseClick(dialog_.Button2(), Qt::LeftButton); } },
+        { "Esc", [this] { QTest::keyClick(dialog_.hcbOutputSize()->lineEdit(), Qt::Key_Escape); } },
+        { "close", [this] { dialog_.close(); } },
+    };
+    for (const auto& c : cancels) {
+        for (const char* typed : { "abc", "300" }) {
+            SCOPED_TRACE(std::string(c.how) + " over " + typed);
+            QTimer::singleShot(0, &dialog_, [&] {
+                dialog_.activateWindow();
+                ASSERT_TRUE(WaitForActive(dialog_));
+                QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+                dialog_.hcbOutputSize()->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(typed));
+                c.cancel();
+            });
+            EXPECT_EQ(dialog_.Run(TOutputChoice()), std::nullopt);
+            RunQueuedCalls();
+            EXPECT_TRUE(messages.Texts().isEmpty());
+            EXPECT_EQ(Items(*dialog_.hcbOutputSize()), QStringList { QStringLiteral("420 , 297") });
+            EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QStringLiteral("420 , 297"));
+        }
+    }
+}
+
 TEST_F(OutputSettingTest, EnterMovesTheFocusAndNeverCloses)
 {
     EnterSize(QStringLiteral("420..297"));

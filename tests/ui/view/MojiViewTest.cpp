@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -233,6 +234,35 @@ TEST_F(MojiViewTest, ATextThatIsNoNumberIsRefusedAndKept)
             EXPECT_EQ(margin ? read.EdgeMojiRange : read.EdgeMojiFixSize, 0.5);
             ShowActive(form_);
         }
+    }
+}
+
+// "取消" clicked, Esc and the dialog's close cancel without leaving the
+// edit on the way: a text in it that is no number is neither read nor
+// told.
+TEST_F(MojiViewTest, ACancelTellsNothingOfATextThatIsNoNumber)
+{
+    const TRecordedMessages messages;
+    QLineEdit* edit = Edit("edEdgeMojiRange");
+    const struct {
+        const char* how;
+        std::function<void()> cancel;
+    } cancels[] = {
+        { "取消", [&] { QTest::mouseClick(Find<QPushButton>("btmCancel"), Qt::LeftButton); } },
+        { "Esc", [&] { QTest::keyClick(edit, Qt::Key_Escape); } },
+        { "close", [&] { form_.close(); } },
+    };
+    for (const auto& c : cancels) {
+        SCOPED_TRACE(c.how);
+        Fill(TInfoREG(), { false, false, true, false, false });
+        ShowActive(form_);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->setText(QStringLiteral("abc"));
+        c.cancel();
+        RunQueuedCalls();
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_EQ(form_.result(), QDialog::Rejected);
+        EXPECT_TRUE(messages.Texts().isEmpty());
     }
 }
 
