@@ -432,6 +432,40 @@ TEST_F(PrintFrameTest, AnEntryPickedThatIsNoAngleIsToldOnceInTheMessageBox)
     }
 }
 
+// As the message goes, a window manager may hand the keys to another
+// window of the program before the box's own takes them back: the box,
+// left so by no act of the user's, tells nothing again, and given the keys
+// again has its text selected again. Once the user has pressed a key or a
+// button, leaving the box for another window tells again.
+TEST_F(PrintFrameTest, TheKeysMovedAboutAsTheMessageGoesTellNothingAgain)
+{
+    const TRecordedMessages messages;
+    QWidget other;
+    other.show();
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    form.hcbPrintAngle->setFocus();
+    form.hcbPrintAngle->setEditText(QStringLiteral("12a"));
+    form.ToolbarSubCommand->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 1 && edit.hasFocus(); }));
+
+    edit.deselect();
+    other.activateWindow();
+    ASSERT_TRUE(WaitForActive(other));
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    EXPECT_TRUE(WaitFor([&] { return edit.selectedText() == QStringLiteral("12a"); }));
+    RunQueuedCalls();
+    EXPECT_EQ(messages.Texts().size(), 1);
+
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    other.activateWindow();
+    ASSERT_TRUE(WaitForActive(other));
+    EXPECT_TRUE(WaitFor([&] { return messages.Texts().size() == 2; }));
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("12a"));
+}
+
 // The line-angle command puts its angle into the box, which then shows it
 // from its start, the sign first, and whole: the box is wide enough for the
 // angles the command gives (-90 to 90 degrees).
