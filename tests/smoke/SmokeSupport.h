@@ -193,6 +193,10 @@ std::size_t CountColours(const QImage& picture);
 // inside the box's edges, where the frame of the edit with the focus takes
 // the same colour.
 bool ShowsSelection(const QImage& picture, const QRect& box);
+// The width of the selection's blue in `box` of the picture, looked for as
+// ShowsSelection looks for it: from its first column to its last; 0 for
+// none.
+int SelectionWidth(const QImage& picture, const QRect& box);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
 // Takes pictures of the window until two in a row agree and have more
