@@ -1245,21 +1245,13 @@ public:
     }
 
     // A click into the angle box at `at`, once the bar has the keys and
-    // the program has taken the click: a window manager may hold a click
-    // back until it has raised the window, and keys typed meanwhile would
-    // come first. Every other click is a few pixels left of `at`: two
-    // close together on one pixel are a double click, which the program
-    // swallows.
+    // the program has taken the click (ClickTakenForKeys). Every other
+    // click is a few pixels left of `at`: two close together on one pixel
+    // are a double click, which the program swallows.
     int ClickInTheAngleBox(QPoint at)
     {
-        log_.NewLines();
         const QPoint beside(++angle_clicks_ % 2 == 0 ? -double_click_reach : 0, 0);
-        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, at + beside, "the angle box"))
-            return failed;
-        const auto released = [](const std::string& line) {
-            return line.find("WM_LBUTTONUP") != std::string::npos && line.find("hcbPrintAngle") != std::string::npos;
-        };
-        return WaitForLogLine(log_, zuview_, released, "the click in the angle box", window_wait);
+        return ClickTakenForKeys(x_, zuview_, log_, print_bar_, at + beside, "the angle box");
     }
 
     // A click into the box, Ctrl+A, which selects its text once the box has

@@ -495,6 +495,16 @@ int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window,
     return WaitForKeys(x, program, window, what);
 }
 
+int ClickTakenForKeys(TXConnection& x, TChild& program, TProgramLog& log, TXConnection::TWindow window, QPoint point,
+                      const std::string& what)
+{
+    log.NewLines();
+    if (const int failed = ClickForKeys(x, program, window, point, what))
+        return failed;
+    const auto released = [](const std::string& line) { return line.find("WM_LBUTTONUP") != std::string::npos; };
+    return WaitForLogLine(log, program, released, "the click on " + what, window_wait);
+}
+
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)
 {
     std::error_code error;

@@ -240,6 +240,12 @@ int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, 
 // so the control it clicked.
 int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
                  const std::string& what);
+// ClickForKeys, then until the program has taken the click: it logs the
+// release. A window manager may hold a click on a window it has not raised
+// back until it has raised it, and keys typed meanwhile reach the window
+// before the click.
+int ClickTakenForKeys(TXConnection& x, TChild& program, TProgramLog& log, TXConnection::TWindow window, QPoint point,
+                      const std::string& what);
 
 // Keeps the debug log of the child started with ChildEnvironment(folder)
 // in the artefacts: what the program wrote tells what it saw.
