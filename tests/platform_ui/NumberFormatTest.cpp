@@ -137,6 +137,32 @@ std::optional<int> IntegerOracle(const QString& typed)
     return SaturatedIntegerOracle(WithoutOuterBlanks(AsciiOfTyped(typed)));
 }
 
+// The oracle of an angle typed of digits, points, signs, the marks "-",
+// "'" and '"', blanks and a letter: blank is 0°; else the text without its
+// outer blanks is a sign or none, then one to three numbers, each followed
+// by a mark (the last one's optional), blanks standing beside the marks,
+// none inside a number nor between the sign and it. The angle is the
+// numbers as degrees, minutes and seconds packed, with the sign.
+std::optional<double> AngleOracle(const QString& typed)
+{
+    const std::string text = WithoutOuterBlanks(AsciiOfTyped(typed));
+    if (text.empty())
+        return 0.0;
+    static const std::regex angle(R"(^([+-]?)([0-9]+\.?[0-9]*|\.[0-9]+))"
+                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))"
+                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))?)?(?: *['"-])?$)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, angle))
+        return std::nullopt;
+    double packed = 0;
+    double scale = 1;
+    for (std::size_t part = 2; part <= 4; ++part, scale *= 100) {
+        if (parts[part].matched)
+            packed += std::strtod(parts[part].str().c_str(), nullptr) / scale;
+    }
+    return parts[1] == "-" ? -packed : packed;
+}
+
 QString Utf8(const char8_t* text)
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(text));
@@ -159,22 +185,34 @@ std::vector<QString> TextsOf(const QString& alphabet)
 
 } // namespace
 
-// Texts of digits, signs, points, commas, an exponent's "e", blanks and
-// letters, ASCII and full-width mixed, read as the oracles read them: the
-// whole text a number, or none; a character nowhere dropped.
+// Texts of digits, signs, points, commas, an exponent's "e", the angle's
+// marks, blanks and letters, ASCII and full-width mixed, read as the
+// oracles read them: the whole text a number, or an angle, or none; a
+// character nowhere dropped. The angle box takes the blanks around a
+// number that a number edit takes, and refuses one inside a number as a
+// number edit does.
 TEST(NumberFormat, TypedNumbersReadWholeOrNotAtAll)
 {
-    const QString alphabet = Utf8(u8"05.-+,e a０５．－ー＋，。　ａ");
+    const QString alphabet = Utf8(u8"05.-+,e'\" a０５．－ー＋，。　ａ");
     int wrong = 0;
     const std::vector<QString> texts = TextsOf(alphabet);
     for (const QString& typed : texts) {
         const std::optional<double> number = ReadTypedNumber(typed, QLocale::c());
         const std::optional<int> integer = ReadTypedInteger(typed);
-        if ((number != DecimalOracle(typed) || integer != IntegerOracle(typed)) && ++wrong <= 5)
-            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as " << number.value_or(-1) << " and "
-                          << integer.value_or(-1);
+        const std::optional<TAngle> angle = ReadTypedAngle(typed);
+        const std::optional<double> packed = AngleOracle(typed);
+        const bool angle_right
+            = packed ? angle && std::fabs(angle->GetPackedDMS() - *packed) <= 1e-12 * (1 + std::fabs(*packed)) : !angle;
+        if ((number != DecimalOracle(typed) || integer != IntegerOracle(typed) || !angle_right) && ++wrong <= 5)
+            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as " << number.value_or(-1) << ", "
+                          << integer.value_or(-1) << " and "
+                          << (angle ? std::to_string(angle->GetPackedDMS()) : "no angle");
     }
     EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
+    for (const char8_t* joined : { u8"1 2", u8"9 0-3 0", u8"- 5", u8"１　２", u8"12-3 0", u8"1 .5" }) {
+        EXPECT_EQ(ReadTypedAngle(Utf8(joined)), std::nullopt) << reinterpret_cast<const char*>(joined);
+        EXPECT_EQ(ReadTypedNumber(Utf8(joined), QLocale::c()), std::nullopt) << reinterpret_cast<const char*>(joined);
+    }
     // Past 32 bits an integer is the end it passes; a decimal number past
     // a double's range is none.
     for (const char8_t* past : { u8"99999999999", u8"９９９９９９９９９９９", u8"-3000000000" })
@@ -271,62 +309,6 @@ TEST(NumberFormat, TypedAnglesReadAsTheyAreBuilt)
         const std::optional<TAngle> angle = ReadTypedAngle(Utf8(blank));
         ASSERT_TRUE(angle);
         EXPECT_EQ(angle->GetPackedDMS(), 0);
-    }
-}
-
-namespace {
-
-// The oracle of an angle typed of digits, points, signs, the marks "-",
-// "'" and '"', blanks and a letter: blank is 0°; else the text without its
-// outer blanks is a sign or none, then one to three numbers, each followed
-// by a mark (the last one's optional), blanks standing beside the marks,
-// none inside a number nor between the sign and it. The angle is the
-// numbers as degrees, minutes and seconds packed, with the sign.
-std::optional<double> AngleOracle(const QString& typed)
-{
-    const std::string text = WithoutOuterBlanks(AsciiOfTyped(typed));
-    if (text.empty())
-        return 0.0;
-    static const std::regex angle(R"(^([+-]?)([0-9]+\.?[0-9]*|\.[0-9]+))"
-                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))"
-                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))?)?(?: *['"-])?$)");
-    std::smatch parts;
-    if (!std::regex_match(text, parts, angle))
-        return std::nullopt;
-    double packed = 0;
-    double scale = 1;
-    for (std::size_t part = 2; part <= 4; ++part, scale *= 100) {
-        if (parts[part].matched)
-            packed += std::strtod(parts[part].str().c_str(), nullptr) / scale;
-    }
-    return parts[1] == "-" ? -packed : packed;
-}
-
-} // namespace
-
-// Texts of digits, points, signs, marks, blanks and a letter, ASCII and
-// full-width mixed, read as the oracle reads them: the angle box takes the
-// blanks around a number that a number edit takes, and refuses one inside
-// a number ("1 2", "9 0-3 0") as a number edit does.
-TEST(NumberFormat, TypedAnglesTakeBlanksAroundTheirNumbersOnly)
-{
-    const QString alphabet = Utf8(u8"05.-+'\" a０．ー＋　");
-    int wrong = 0;
-    const std::vector<QString> texts = TextsOf(alphabet);
-    for (const QString& typed : texts) {
-        const std::optional<TAngle> angle = ReadTypedAngle(typed);
-        const std::optional<double> packed = AngleOracle(typed);
-        const bool right
-            = packed ? angle && std::fabs(angle->GetPackedDMS() - *packed) <= 1e-12 * (1 + std::fabs(*packed)) : !angle;
-        if (!right && ++wrong <= 5)
-            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as "
-                          << (angle ? std::to_string(angle->GetPackedDMS()) : "none") << ", the oracle's "
-                          << (packed ? std::to_string(*packed) : "none");
-    }
-    EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
-    for (const char8_t* joined : { u8"1 2", u8"9 0-3 0", u8"- 5", u8"１　２", u8"12-3 0", u8"1 .5" }) {
-        EXPECT_EQ(ReadTypedAngle(Utf8(joined)), std::nullopt) << reinterpret_cast<const char*>(joined);
-        EXPECT_EQ(ReadTypedNumber(Utf8(joined), QLocale::c()), std::nullopt) << reinterpret_cast<const char*>(joined);
     }
 }
 

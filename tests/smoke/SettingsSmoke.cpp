@@ -326,8 +326,9 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
         const std::vector<QRect>& boxes = bar->edits;
         TProgramLog log(ChildDebugLog(folder));
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-            if (const int failed = TypeIntoEdit(x, drawing_run.zuview, log, bar->window, boxes[i], typed_numbers[i].typed,
-                                                std::string("the view toolbar's edit of ") + typed_numbers[i].key))
+            const std::string edit = std::string("the view toolbar's edit of ") + typed_numbers[i].key;
+            if (const int failed
+                = TypeIntoEdit(x, drawing_run.zuview, log, bar->window, boxes[i], typed_numbers[i].typed, edit))
                 return failed;
             x.TypeKey(XK_Tab);
         }
@@ -469,7 +470,8 @@ int ACommaTypedIsToldNotDropped(TXConnection& x, const TempDir& folder)
                 if (const int failed = TypeIntoEdit(x, zuview, log, bar->window, pitch, typed, "the print pitch"))
                     return failed;
                 x.TypeKey(XK_Tab);
-                if (const int failed = ToldThenBackInTheEdit(x, zuview, bar->window, pitch, "the print pitch", artefacts))
+                if (const int failed
+                    = ToldThenBackInTheEdit(x, zuview, bar->window, pitch, "the print pitch", artefacts))
                     return failed;
             }
             // The main window takes Home, End and the arrows for the view: a

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -110,27 +109,19 @@ TEST_F(InputBoxTest, EnterReadsTheNumberBeforeTheValueIsTaken)
 TEST_F(InputBoxTest, ACancelTellsNothingWhateverTheEditorHolds)
 {
     TRecordedMessages dialogs;
-    const struct {
-        const char* how;
-        std::function<void()> cancel;
-    } cancels[] = {
-        { "取消", [this] { QTest::mouseClick(box_.btnCancel(), Qt::LeftButton); } },
-        { "Esc", [this] { Press(Qt::Key_Escape); } },
-        { "close", [this] { box_.close(); } },
-    };
-    for (const auto& c : cancels) {
+    for (const TCancelWay& way : CancelWays()) {
         for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("7.25") }) {
-            SCOPED_TRACE(std::string(c.how) + " over " + typed.toStdString());
+            SCOPED_TRACE(std::string(way.how) + " over " + typed.toStdString());
             box_.feBox()->SetPlace(3);
             box_.feBox()->SetValue(12.5);
             Open(box_.feBox());
             Type(typed);
-            c.cancel();
+            way.cancel(box_, *box_.btnCancel(), *box_.feBox());
             EXPECT_EQ(box_.focusWidget(), box_.feBox());
             RunQueuedCalls();
             EXPECT_FALSE(box_.isVisible());
             EXPECT_EQ(box_.result(), QDialog::Rejected);
-            EXPECT_TRUE(dialogs.Texts().isEmpty()) << dialogs.Texts().join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(dialogs.Texts().isEmpty());
         }
     }
     // Tab still reaches "取消" from the editor: Space on it cancels.

@@ -276,22 +276,14 @@ TEST_F(RasSolidTest, ACancelTellsNothingOfATextThatIsNoNumber)
 {
     const TRecordedMessages messages;
     auto* edit = Find<TNumberEdit>("neRasLoadTime");
-    const struct {
-        const char* how;
-        std::function<void()> cancel;
-    } cancels[] = {
-        { "取消", [&] { QTest::mouseClick(Find<QPushButton>("btmCancel"), Qt::LeftButton); } },
-        { "Esc", [&] { QTest::keyClick(edit, Qt::Key_Escape); } },
-        { "close", [&] { form_.close(); } },
-    };
-    for (const auto& c : cancels) {
-        SCOPED_TRACE(c.how);
+    for (const TCancelWay& way : CancelWays()) {
+        SCOPED_TRACE(way.how);
         Fill({ 0, 1, 1, 300, 1, 0, 0, 1, 0, 0, 0 });
         ShowActive();
         edit->setFocus(Qt::TabFocusReason);
         edit->selectAll();
         edit->insert(QStringLiteral("abc"));
-        c.cancel();
+        way.cancel(form_, *Find<QPushButton>("btmCancel"), *edit);
         RunQueuedCalls();
         EXPECT_FALSE(form_.isVisible());
         EXPECT_EQ(form_.result(), QDialog::Rejected);

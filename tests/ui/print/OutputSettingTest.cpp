@@ -530,17 +530,9 @@ TEST_F(OutputSettingTest, ACancelTellsNothingAndTakesNoSize)
     const TRecordedMessages messages;
     EnterSize(QStringLiteral("420..297"));
     dialog_.hide();
-    const struct {
-        const char* how;
-        std::function<void()> cancel;
-    } cancels[] = {
-        { "取消", [this] { QTest::mouseClick(dialog_.Button2(), Qt::LeftButton); } },
-        { "Esc", [this] { QTest::keyClick(dialog_.hcbOutputSize()->lineEdit(), Qt::Key_Escape); } },
-        { "close", [this] { dialog_.close(); } },
-    };
-    for (const auto& c : cancels) {
+    for (const TCancelWay& way : CancelWays()) {
         for (const char* typed : { "abc", "300" }) {
-            SCOPED_TRACE(std::string(c.how) + " over " + typed);
+            SCOPED_TRACE(std::string(way.how) + " over " + typed);
             QTimer::singleShot(0, &dialog_, [&] {
                 dialog_.activateWindow();
                 ASSERT_TRUE(WaitForActive(dialog_));
@@ -548,7 +540,7 @@ TEST_F(OutputSettingTest, ACancelTellsNothingAndTakesNoSize)
                 dialog_.hcbOutputSize()->setFocus();
                 edit->selectAll();
                 QTest::keyClicks(edit, QString::fromUtf8(typed));
-                c.cancel();
+                way.cancel(dialog_, *dialog_.Button2(), *edit);
             });
             EXPECT_EQ(dialog_.Run(TOutputChoice()), std::nullopt);
             RunQueuedCalls();

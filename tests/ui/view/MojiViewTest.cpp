@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <string>
 
@@ -244,21 +243,13 @@ TEST_F(MojiViewTest, ACancelTellsNothingOfATextThatIsNoNumber)
 {
     const TRecordedMessages messages;
     QLineEdit* edit = Edit("edEdgeMojiRange");
-    const struct {
-        const char* how;
-        std::function<void()> cancel;
-    } cancels[] = {
-        { "取消", [&] { QTest::mouseClick(Find<QPushButton>("btmCancel"), Qt::LeftButton); } },
-        { "Esc", [&] { QTest::keyClick(edit, Qt::Key_Escape); } },
-        { "close", [&] { form_.close(); } },
-    };
-    for (const auto& c : cancels) {
-        SCOPED_TRACE(c.how);
+    for (const TCancelWay& way : CancelWays()) {
+        SCOPED_TRACE(way.how);
         Fill(TInfoREG(), { false, false, true, false, false });
         ShowActive(form_);
         edit->setFocus(Qt::TabFocusReason);
         edit->setText(QStringLiteral("abc"));
-        c.cancel();
+        way.cancel(form_, *Find<QPushButton>("btmCancel"), *edit);
         RunQueuedCalls();
         EXPECT_FALSE(form_.isVisible());
         EXPECT_EQ(form_.result(), QDialog::Rejected);
