@@ -86,7 +86,7 @@ void TNumericEdit::SetText(const QString& text)
 void TNumericEdit::Refuse(const QString& typed)
 {
     refused_ = true;
-    TellRefusedOnceFocusSettles(*this, NoNumberMessage(typed), [this] { return refused_; });
+    TellRefusedOnceFocusSettles(*this, nullptr, NoNumberMessage(typed), [this] { return refused_; });
 }
 
 // Enter would otherwise end up as a line break or a default-button press;

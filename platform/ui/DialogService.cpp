@@ -352,7 +352,8 @@ private:
 // about after it. A control left as its window goes (a dialog cancelled
 // with the keys in it) tells nothing then, nor when the window shows
 // again.
-void TellRefusedOnceFocusSettles(QWidget& control, const QString& message, std::function<bool()> still_refused)
+void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
+                                 std::function<bool()> still_refused)
 {
     // A window being hidden is still visible as it takes the focus from
     // its controls.
@@ -362,14 +363,15 @@ void TellRefusedOnceFocusSettles(QWidget& control, const QString& message, std::
     control.setProperty(refusal_told, true);
     QMetaObject::invokeMethod(
         &control,
-        [told = QPointer<QWidget>(&control), message, still_refused = std::move(still_refused)] {
+        [told = QPointer<QWidget>(&control), over = QPointer<QWidget>(parent), message,
+         still_refused = std::move(still_refused)] {
             const auto done = qScopeGuard([&told] {
                 if (told)
                     told->setProperty(refusal_told, false);
             });
             if (!told->isVisible())
                 return;
-            ShowMessage(told->window(), message, QMessageBox::Warning);
+            ShowMessage(over != nullptr ? over.data() : told->window(), message, QMessageBox::Warning);
             if (!told)
                 return;
             TAnsweredRefusals::Instance().Add(*told, still_refused);

@@ -98,9 +98,11 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = 
 // gone as it refused the text.
 // Answered, while `still_refused` holds, the focus comes back to the
 // control and its window, its text selected for the user to mend. The
-// message is over the control's window, to which a window manager gives
-// the keys back as the message goes, rather than to another window of
-// the program, whose taking them would leave the control once more (a
-// floating toolbar's box, the main window). A refusal of the control while
-// one waits to be told, or while its message shows, is told with it, once.
-void TellRefusedOnceFocusSettles(QWidget& control, const QString& message, std::function<bool()> still_refused);
+// message's parent is `parent`, the control's window when none. A refusal
+// of the control while one waits to be told, or while its message shows,
+// is told with it, once; so is one as a window manager, while the message
+// goes, moves the keys to another window of the program before the
+// control's window takes them back (until the user next presses a key or
+// a button), the control's text then selected again.
+void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
+                                 std::function<bool()> still_refused);

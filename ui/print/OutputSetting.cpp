@@ -264,7 +264,7 @@ void TfmOutputSetting::hcbOutputSizeExit()
 void TfmOutputSetting::RefuseSize(const QString& typed)
 {
     THistoryComboBox* box = ui_->hcbOutputSize;
-    TellRefusedOnceFocusSettles(*box, FloatConversionMessage(typed),
+    TellRefusedOnceFocusSettles(*box, this, FloatConversionMessage(typed),
                                 [box, typed] { return box->currentText() == typed; });
 }
 

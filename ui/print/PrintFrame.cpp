@@ -301,7 +301,7 @@ void TPrintFrame::TakeAngle(const TAngle& angle)
 void TPrintFrame::RefuseAngle(const QString& typed)
 {
     THistoryComboBox* box = controls_.hcbPrintAngle;
-    TellRefusedOnceFocusSettles(*box, FloatConversionMessage(typed),
+    TellRefusedOnceFocusSettles(*box, &host_.Window(), FloatConversionMessage(typed),
                                 [box, typed] { return box->currentText() == typed; });
 }
 

@@ -259,7 +259,7 @@ std::optional<double> TfmMojiView::TakeTyped(QLineEdit* edit)
         return value;
     }
     refused_ = edit;
-    TellRefusedOnceFocusSettles(*edit, FloatConversionMessage(typed), [this, edit, typed] {
+    TellRefusedOnceFocusSettles(*edit, this, FloatConversionMessage(typed), [this, edit, typed] {
         return refused_ == edit && edit->text() == typed && edit->isEnabled();
     });
     return std::nullopt;
