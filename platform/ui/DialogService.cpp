@@ -11,12 +11,18 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <vector>
 
 QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox::Icon icon,
                                                     const QString& caption, const QString& text,
@@ -249,37 +255,146 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 
 namespace {
 
-// Set on a control while the telling of its refusal waits for the focus to
-// settle.
-constexpr char refusal_waits[] = "zuviewRefusalWaits";
+// Set on a control from the moment its refusal is to be told until the
+// telling is done: while it waits for the focus to settle, and while its
+// message shows.
+constexpr char refusal_told[] = "zuviewRefusalTold";
+
+// The control's text selected, for the user to type over.
+void SelectText(QWidget& control)
+{
+    auto* edit = qobject_cast<QLineEdit*>(&control);
+    if (auto* box = qobject_cast<QComboBox*>(&control))
+        edit = box->lineEdit();
+    if (edit != nullptr)
+        edit->selectAll();
+}
+
+// The controls whose refusal was told, until the user next presses a key
+// or a button anywhere in the program. As the message goes, a window
+// manager hands the keys to a window of its choice (the main window
+// rather than a floating toolbar) while the control's window asks for them
+// back: the control, left for that window and given the keys again, was
+// left by no act of the user's. Its refusal then is not told again, and
+// given the keys again its text is selected again, as it was after the
+// message.
+class TAnsweredRefusals : public QObject {
+public:
+    static TAnsweredRefusals& Instance()
+    {
+        static TAnsweredRefusals* const instance = new TAnsweredRefusals(qApp);
+        return *instance;
+    }
+
+    void Add(QWidget& control, std::function<bool()> still_refused)
+    {
+        if (answered_.empty())
+            qApp->installEventFilter(this);
+        answered_.push_back({ &control, std::move(still_refused) });
+    }
+
+    // The control's refusal was told, and it is left for another window
+    // since, before the user pressed anything.
+    bool LeftForAnotherWindow(const QWidget& control) const
+    {
+        return Holds(control) && QApplication::activeWindow() != control.window();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        // A key a shortcut takes comes as its override alone.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::InputMethod:
+            answered_.clear();
+            qApp->removeEventFilter(this);
+            break;
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                SelectAgainOnceTaken(watched);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct TAnswered {
+        QPointer<QWidget> control;
+        std::function<bool()> still_refused;
+    };
+
+    using QObject::QObject;
+
+    bool Holds(const QObject& control) const
+    {
+        return std::any_of(answered_.begin(), answered_.end(),
+                           [&control](const TAnswered& each) { return each.control == &control; });
+    }
+
+    // After the control has taken the focus event, unless the user has
+    // pressed something since.
+    void SelectAgainOnceTaken(QObject* watched)
+    {
+        for (const TAnswered& each : answered_) {
+            if (each.control != watched || !each.still_refused())
+                continue;
+            QMetaObject::invokeMethod(
+                this,
+                [this, control = each.control] {
+                    if (control && Holds(*control))
+                        SelectText(*control);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::vector<TAnswered> answered_;
+};
 
 } // namespace
 
 // A control left with the text of an item of its list refuses it twice in
-// one go (once as left, once as the item picked): the one telling waiting
-// is enough.
+// one go (once as left, once as the item picked); one that has the focus
+// as its refusal is told (an item picked from its list) is left for the
+// message, which makes it refuse its text again: the one telling is
+// enough for both, and for a refusal as the window manager moves the keys
+// about after it. A control left as its window goes (a dialog cancelled
+// with the keys in it) tells nothing then, nor when the window shows
+// again.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused)
 {
-    if (control.property(refusal_waits).toBool())
+    // A window being hidden is still visible as it takes the focus from
+    // its controls.
+    if (!control.isVisible() || control.window()->isHidden() || control.property(refusal_told).toBool()
+        || TAnsweredRefusals::Instance().LeftForAnotherWindow(control))
         return;
-    control.setProperty(refusal_waits, true);
+    control.setProperty(refusal_told, true);
     QMetaObject::invokeMethod(
         &control,
-        [&control, parent, message, still_refused = std::move(still_refused)] {
-            control.setProperty(refusal_waits, false);
-            if (!control.isVisible())
+        [told = QPointer<QWidget>(&control), over = QPointer<QWidget>(parent), message,
+         still_refused = std::move(still_refused)] {
+            const auto done = qScopeGuard([&told] {
+                if (told)
+                    told->setProperty(refusal_told, false);
+            });
+            if (!told->isVisible())
                 return;
-            ShowMessage(parent != nullptr ? parent : control.window(), message, QMessageBox::Warning);
-            if (!control.isVisible() || !still_refused())
+            ShowMessage(over != nullptr ? over.data() : told->window(), message, QMessageBox::Warning);
+            if (!told)
                 return;
-            control.window()->activateWindow();
-            control.setFocus(Qt::OtherFocusReason);
-            auto* edit = qobject_cast<QLineEdit*>(&control);
-            if (auto* box = qobject_cast<QComboBox*>(&control))
-                edit = box->lineEdit();
-            if (edit != nullptr)
-                edit->selectAll();
+            TAnsweredRefusals::Instance().Add(*told, still_refused);
+            if (!told->isVisible() || !still_refused())
+                return;
+            told->window()->activateWindow();
+            told->setFocus(Qt::OtherFocusReason);
+            SelectText(*told);
         },
         Qt::QueuedConnection);
 }

@@ -97,10 +97,15 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = 
 // The warning `message` of a text the control refused, told once the focus
 // has settled: a message box opened inside the focus change that left the
 // control would take the focus itself half-way through it. Nothing is told
-// when the control has gone meanwhile (hidden, or its window closed).
+// when the control has gone (hidden, or its window closed) by then, or was
+// gone as it refused the text.
 // Answered, while `still_refused` holds, the focus comes back to the
 // control and its window, its text selected for the user to mend. The
 // message's parent is `parent`, the control's window when none. A refusal
-// of the control while one waits to be told is told with it, once.
+// of the control while one waits to be told, or while its message shows,
+// is told with it, once; so is one as a window manager, while the message
+// goes, moves the keys to another window of the program before the
+// control's window takes them back (until the user next presses a key or
+// a button), the control's text then selected again.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused);

@@ -69,31 +69,46 @@
 //
 // - "0.01 , 0.01" at 50 dpi: "決定" tells that the image would have no dot,
 //   and the dialog stays once the message is closed.
-// - "841x594", which "決定" refuses as no number: the message tells so, and
-//   the box has the keys back with the text as typed, which the user
-//   mends: the "x594" taken off and ",594" typed after the 841 kept, it
-//   is "841 , 594": the file is 1656 x 1169 pixels (841 / 25.4 * 50 =
-//   1655.5), and the size history in the settings file holds that size
-//   and nothing of the refused ones.
+// - "841 594", a blank inside a number, which "決定" refuses as no number
+//   (neither 841594 nor 841 x 594): the message tells so, and the box has
+//   the keys back with the text as typed.
+// - "841x594", refused in the same way, which the user mends: the "x594"
+//   taken off and ",594" typed after the 841 kept, it is "841 , 594": the
+//   file is 1656 x 1169 pixels (841 / 25.4 * 50 = 1655.5), and the size
+//   history in the settings file holds that size and nothing of the
+//   refused ones.
 //
 // A run types sizes as an input method gives them: "８４１ａ", refused and
-// kept as typed in the same way, mended to "８４１，５９４", which the
-// dialog takes as "841 , 594": the file is 1656 x 1169 pixels, and the
-// size history holds "841 , 594" alone.
+// kept as typed in the same way, and shown so, in full-width characters
+// as wide as the box's face is high, as the message quotes it; mended to
+// "８４１，５９４", which the dialog takes as "841 , 594": the file is
+// 1656 x 1169 pixels, and the size history holds "841 , 594" alone.
 //
-// A run, started from a folder of its own, types angles into the print
-// toolbar's angle box, its history in the settings file as a user may
-// have edited it ("９０-0-0", "abc", "0-5-0.00"):
+// A run, started from a folder of its own, under a window manager once the
+// output mode is set, types angles into the print toolbar's angle box on
+// the floating sub-command toolbar, its history in the settings file as a
+// user may have edited it ("９０-0-0", "abc", "0-5-0.00"):
 //
 // - "0-30" and Enter turns the frame by +0°30′ (a "-" after a digit
 //   separates), "0" and Enter by 0° (not the entry "0-5-0.00" that begins
 //   with it), each shown and kept as the angle's own text;
-// - "12a" and Enter is refused with a message, the box has the keys back
-//   with the text kept as typed, and mended to "12-30" it is 12°30′;
-// - picked from the list, "abc" is refused with a message, and "９０-0-0"
-//   is 90°;
+// - "12a" and Enter is refused with a message, once, the box has the keys
+//   back with the text kept as typed, and mended to "12-30" it is 12°30′;
+// - "9 0-3 0", blanks inside its numbers, is refused in the same way, and
+//   mended to " ９０ － ３０ ", blanks around its numbers and mark, it is
+//   90°30′;
+// - picked from the list, "abc" is refused with a message, once (no second
+//   message shows by the time the program takes the next click), and
+//   "９０-0-0" is 90°;
+// - the free scale's dialog, opened from the scale box's "任意倍率", with
+//   "abc" typed over its percentage, is cancelled by "取消" and by Esc
+//   without a word; "決定" on "abc" tells once that it is no number and
+//   keeps the dialog, and "50" then is taken: the scale box shows 50 %;
+// - the output dialog, opened again by "ファイル設定", with "abc" or "300"
+//   typed into its size box, is cancelled by "取消" without a word;
 // - the history the program writes as it ends is the angles taken, newest
-//   first, and the entries refused or not picked as they were.
+//   first, and the entries refused or not picked as they were; the size
+//   history holds the size the run chose alone.
 //
 // A plan of some 6,400 elements (1,600 block references of its three
 // nested definitions among them, Shift-JIS texts, solids, many crossing the
@@ -318,11 +333,21 @@ struct TMendedSize {
     const char32_t* typed;
     int taken_off;
     const char32_t* then_typed;
+    // How wide the text kept shows, selected, at the least (pixels).
+    int least_width = 0;
 };
 constexpr TMendedSize left_over_size { U"841x594", 4, U",594" };
+// A blank inside a number: no 841594, and no 841 x 594 either; kept as it
+// is for the next size to be typed over it.
+constexpr TMendedSize blank_inside_size { U"841 594", 0, U"" };
 constexpr TOutputRun mended_size_run { "smoke-mended-size.bmp", U"", 0, "zuview_mended_size_output_" };
-// The same in full-width digits, comma and letter.
-constexpr TMendedSize full_width_left_over_size { U"８４１ａ", 1, U"，５９４" };
+// The size box's face has fixed widths, 12 pixels high: a full-width
+// character is as wide as that, an ASCII one half as wide.
+constexpr int size_box_face_pixels = 12;
+// The same in full-width digits, comma and letter, which the box shows as
+// typed: wider than three full-width characters and a half, where the
+// ASCII forms would take two.
+constexpr TMendedSize full_width_left_over_size { U"８４１ａ", 1, U"，５９４", 7 * size_box_face_pixels / 2 };
 constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"", 0, "zuview_full_width_output_" };
 constexpr char a1_taken[] = "841 , 594";
 constexpr QSize a1_pixels(1656, 1169);
@@ -335,7 +360,17 @@ constexpr TOutputRun angles_run { "smoke-angles.bmp", typed_size, dpi_steps_down
                                   angle_history };
 // The history once the run has ended, newest first.
 constexpr const char* angle_history_written[]
-    = { "90-0-0.00", "12-30-0.00", "0-0-0.00", "0-30-0.00", "abc", "0-5-0.00" };
+    = { "90-0-0.00", "90-30-0.00", "12-30-0.00", "0-0-0.00", "0-30-0.00", "abc", "0-5-0.00" };
+// A row of a box's list is at least this high.
+constexpr int least_list_row = 10;
+// The scale box's items: the seven presets and the free scale.
+constexpr int scale_items = 8;
+constexpr int free_scale_item = 7;
+// The free scale's dialog and its controls in its fixed layout.
+constexpr char8_t free_scale_caption[] = u8"印刷倍率設定";
+constexpr QRect free_scale_editor(8, 25, 265, 21);
+constexpr QPoint free_scale_accept(225, 62);
+constexpr QPoint free_scale_cancel(306, 62);
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
@@ -418,6 +453,7 @@ constexpr QPoint dpi_list(132, 44);
 constexpr QPoint type_list(210, 70);
 constexpr QPoint depth_list(165, 122);
 constexpr QPoint accept_button(285, 174);
+constexpr QPoint cancel_button(366, 174);
 
 // The sub-command toolbar, which holds the print toolbar in the frame
 // modes, floats too.
@@ -661,6 +697,10 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
 
 // The angle box's edit is wider than this.
 constexpr int least_angle_box_width = 40;
+// The angle box's frame and margin left of the white run found as its
+// edit, and its arrow and frame right of it.
+constexpr int angle_box_frame = 4;
+constexpr int angle_box_arrow = 30;
 
 bool IsWhite(const QImage& image, int x, int y)
 {
@@ -1486,6 +1526,12 @@ public:
             return failed;
         if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_kept_" + refusal)))
             return failed;
+        if (size.least_width > 0) {
+            const int width = SelectionWidth(x_.Grab(dialog_), size_box_edit);
+            std::printf("the text kept shows %d pixels wide\n", width);
+            if (width < size.least_width)
+                return Fail("the size box shows the text kept " + std::to_string(width) + " pixels wide, not as typed");
+        }
         x_.TypeKey(XK_End);
         for (int i = 0; i < size.taken_off; ++i)
             x_.TypeKey(XK_BackSpace);
@@ -1530,6 +1576,16 @@ public:
         return 0;
     }
 
+    // A click into the angle box at `at`, once the bar has the keys and
+    // the program has taken the click (ClickTakenForKeys). Every other
+    // click is a few pixels left of `at`: two close together on one pixel
+    // are a double click, which the program swallows.
+    int ClickInTheAngleBox(QPoint at)
+    {
+        const QPoint beside(++angle_clicks_ % 2 == 0 ? -double_click_reach : 0, 0);
+        return ClickTakenForKeys(x_, zuview_, log_, print_bar_, at + beside, "the angle box");
+    }
+
     // A click into the box, Ctrl+A, which selects its text once the box has
     // the keys, the text typed over it and Enter, which takes the keys on
     // to the sub-command bar: the box is left. The box's picture is kept as
@@ -1537,7 +1593,7 @@ public:
     int TypeAngle(const std::u32string& typed, const std::string& artefact)
     {
         log_.NewLines();
-        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+        if (const int failed = ClickInTheAngleBox(angle_box_.center()))
             return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (const int failed = WaitUntil(
@@ -1582,7 +1638,7 @@ public:
     {
         log_.NewLines();
         const QPoint behind_the_text(angle_box_.right() - 4, angle_box_.center().y());
-        if (const int failed = ClickAt(x_, zuview_, print_bar_, behind_the_text, "the angle box"))
+        if (const int failed = ClickInTheAngleBox(behind_the_text))
             return failed;
         for (int i = 0; i < taken_off; ++i)
             x_.TypeKey(XK_BackSpace);
@@ -1593,21 +1649,189 @@ public:
     }
 
     // The box's list opened with F4 once the box has the keys, and its item
-    // `index` taken with the keys. (A click on the box's arrow close after
+    // `index` of `count` clicked. (A click on the box's arrow close after
     // one on the box would be a double click, which the window swallows.)
-    int PickAngle(int index, const std::string& what)
+    int PickAngle(int index, int count, const std::string& what)
     {
-        log_.NewLines();
-        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+        if (const int failed = ClickInTheAngleBox(angle_box_.center()))
             return failed;
         x_.TypeKey(XK_F4);
-        if (const int failed = WaitForPopups(true, "the angle history to open"))
+        return ClickItemOfTheList(index, count, "the angle history", what);
+    }
+
+    // Once the list a box opened shows, its item `index` of `count` clicked,
+    // until the list has closed. A click reaches a list whatever a window
+    // manager does, where keys typed before the list has taken the keyboard
+    // would reach the box instead; the items stand one under another, each
+    // a row of the list's height. (The list shows all its items.)
+    int ClickItemOfTheList(int index, int count, const std::string& list, const std::string& what)
+    {
+        // The list is the popup as tall as its items at the least: a tip
+        // that the pointer over the box brings shows as a popup too.
+        TXConnection::TWindow popup = 0;
+        QImage shown;
+        const auto list_shown = [&] {
+            for (const TXConnection::TWindow each : x_.ShownPopups()) {
+                shown = x_.Grab(each);
+                popup = each;
+                if (shown.height() >= count * least_list_row)
+                    return true;
+            }
+            return false;
+        };
+        if (const int failed = WaitUntil(zuview_, list_shown, list + " to open"))
             return failed;
-        x_.TypeKey(XK_Home);
-        for (int i = 0; i < index; ++i)
-            x_.TypeKey(XK_Down);
+        SaveArtefact(shown, Artefact("list_for_" + std::to_string(index)));
+        const QPoint item(shown.width() / 2, shown.height() * (2 * index + 1) / (2 * count));
+        if (const int failed = ClickAt(x_, zuview_, popup, item, list))
+            return failed;
+        const auto closed = [&] {
+            const std::vector<TXConnection::TWindow> popups = x_.ShownPopups();
+            return std::find(popups.begin(), popups.end(), popup) == popups.end();
+        };
+        return WaitUntil(zuview_, closed, list + " to close on " + what);
+    }
+
+    // --- The print toolbar's scale box and the free scale ---
+
+    // The free scale's dialog, opened as a user with the keys would: a
+    // click into the angle box, Shift+Tab back to the scale box (leaving
+    // the angle box takes the angle it shows, the one in force), F4 for
+    // its list, and its last item, "任意倍率", clicked. The dialog
+    // once it has the keys; nothing, the failure told, when it does not
+    // show.
+    std::optional<TXConnection::TWindow> FreeScaleOpens()
+    {
+        if (ClickInTheAngleBox(angle_box_.center()) != 0)
+            return std::nullopt;
+        x_.TypeKeyWith(XK_Shift_L, XK_Tab);
+        x_.TypeKey(XK_F4);
+        if (ClickItemOfTheList(free_scale_item, scale_items, "the scale list", "任意倍率") != 0)
+            return std::nullopt;
+        const std::optional<TXConnection::TFound> dialog
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(free_scale_caption)), "the free scale's dialog");
+        if (!dialog || WaitForKeys(x_, zuview_, dialog->window, "the free scale's dialog") != 0)
+            return std::nullopt;
+        return dialog->window;
+    }
+
+    // "abc" typed over the free scale's percentage, and the dialog
+    // cancelled, by a click on "取消" or by Esc: it goes without a word.
+    int FreeScaleCancelledQuietly(bool escape, const std::string& artefact)
+    {
+        const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
+        if (!dialog)
+            return 1;
+        if (!x_.TypeText(U"abc"))
+            return Fail("the keymap has no spare key to type on");
+        if (const int failed = KeepPicture(x_, *dialog, Artefact(artefact)))
+            return failed;
+        if (escape)
+            x_.TypeKey(XK_Escape);
+        else if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_cancel, "the free scale's dialog"))
+            return failed;
+        return GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog");
+    }
+
+    // "abc" typed and "決定" clicked: the message that it is no number, told
+    // once; the dialog stays, its editor's text selected, and "50" typed
+    // over it and Enter take 50 %, which the scale box then shows (the
+    // picture of the toolbar left of the angle box changes).
+    int FreeScaleRefusedOnceThenTaken()
+    {
+        ParkPointer(x_);
+        const QImage before = LeftOfTheAngleBox();
+        const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
+        if (!dialog)
+            return 1;
+        if (!x_.TypeText(U"abc"))
+            return Fail("the keymap has no spare key to type on");
+        if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_accept, "the free scale's dialog"))
+            return failed;
+        if (const int failed = MessageShownIsAnswered("the message that abc is no number", "free_scale_refused"))
+            return failed;
+        if (!x_.FindWindow(TitleIs(Utf8(free_scale_caption))))
+            return Fail("the free scale's dialog closed on abc");
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return ShowsSelection(x_.Grab(*dialog), free_scale_editor); },
+                "the free scale's editor to have the keys back, its text selected"))
+            return failed;
+        if (const int failed = WaitForKeys(x_, zuview_, *dialog, "the free scale's dialog"))
+            return failed;
+        if (!x_.TypeText(U"50"))
+            return Fail("the keymap has no spare key to type on");
         x_.TypeKey(XK_Return);
-        return WaitForPopups(false, "the angle history to close on " + what);
+        if (const int failed = GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog"))
+            return failed;
+        ParkPointer(x_);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return LeftOfTheAngleBox() != before; }, "the scale box to show 50 %"))
+            return failed;
+        return KeepPicture(x_, print_bar_, Artefact("free_scale_taken"));
+    }
+
+    // The print toolbar up to the angle box's frame: its buttons, the
+    // scale box and the angle's label.
+    QImage LeftOfTheAngleBox()
+    {
+        const QImage bar = x_.Grab(print_bar_);
+        return bar.copy(0, 0, std::max(angle_box_.left() - angle_box_frame, 1), bar.height());
+    }
+
+    // The output dialog again, by "ファイル設定", the first caption right of
+    // the angle box's arrow: `typed` into its size box and "取消" clicked,
+    // it goes without a word, and keeps nothing of the text (the size
+    // history the program writes as it ends tells).
+    int OutputDialogCancelledQuietly(const char32_t* typed, const std::string& artefact)
+    {
+        ParkPointer(x_);
+        const std::vector<QPoint> captions = CaptionCentres(x_.Grab(print_bar_));
+        const auto settings = std::find_if(captions.begin(), captions.end(), [&](QPoint caption) {
+            return caption.x() > angle_box_.right() + angle_box_arrow;
+        });
+        if (settings == captions.end())
+            return Fail("the print toolbar shows no caption right of the angle box");
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, *settings, print_bar_name))
+            return failed;
+        const std::optional<TXConnection::TFound> dialog
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog again");
+        if (!dialog)
+            return 1;
+        if (const int failed = ClickForKeys(x_, zuview_, dialog->window, size_box, output_dialog_name))
+            return failed;
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(typed))
+            return Fail("the keymap has no spare key to type the size on");
+        if (const int failed = KeepPicture(x_, dialog->window, Artefact(artefact)))
+            return failed;
+        if (const int failed = ClickAt(x_, zuview_, dialog->window, cancel_button, output_dialog_name))
+            return failed;
+        return GoesWithoutAWord(TitleIs(Utf8(output_dialog_caption)), "the output dialog");
+    }
+
+    // Until the window that `matches` has gone, no message showing
+    // meanwhile, nor once the program has taken the input given after.
+    int GoesWithoutAWord(const std::function<bool(const std::string&)>& matches, const std::string& what)
+    {
+        bool told = false;
+        const auto gone = [&] {
+            told = told || x_.FindWindow(TitleIs(message_caption)).has_value();
+            return !x_.FindWindow(matches);
+        };
+        if (const int failed = WaitUntil(zuview_, gone, what + " to go"))
+            return failed;
+        return NoMessageOnceTheNextInputIsTaken(told, "as " + what + " went");
+    }
+
+    // What the program is to tell shows before it takes the input given
+    // after: the keys given to the angle box, no message shows (`told`: one
+    // showed before).
+    int NoMessageOnceTheNextInputIsTaken(bool told, const std::string& when)
+    {
+        const int keys = ClickInTheAngleBox(angle_box_.center());
+        if (told || x_.FindWindow(TitleIs(message_caption)))
+            return Fail("a message showed " + when);
+        return keys;
     }
 
     int ImageShowsTheSquare()
@@ -2353,6 +2577,7 @@ private:
     // The job button on the print toolbar.
     QPoint job_button_;
     int job_clicks_ = 0;
+    int angle_clicks_ = 0;
     // The angle box's edit on the print toolbar, and the angles it took.
     QRect angle_box_;
     int angles_taken_ = 0;
@@ -2474,6 +2699,18 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
     });
 }
 
+// A window manager started for the rest of the run (kept in `manager`),
+// and the print toolbar settled under it.
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output)
+{
+    std::optional<TChild> started = StartWindowManager(x, folder);
+    if (!started)
+        return 1;
+    manager.emplace(std::move(*started));
+    return output.SettleUnderTheWindowManager();
+}
+
 // The sizes the run types are kept as the dialog took them: the size
 // history in the settings file, written as the program ends, is the size
 // taken alone, nothing of the size refused or of what was typed.
@@ -2499,6 +2736,10 @@ int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
         },
         [](TOutput& output) {
             return RunInTurn({ [&] { return output.RefusesASizeWithoutADot(); },
+                               [&] {
+                                   return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(blank_inside_size,
+                                                                                              "blank_inside");
+                               },
                                [&] {
                                    return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(left_over_size,
                                                                                               "left_over");
@@ -2546,15 +2787,18 @@ int TheAngleHistoryIs(const TempDir& folder, const std::vector<std::string>& ang
 }
 
 // Started from a folder of its own, neither the drawing's nor the
-// program's.
+// program's, under a window manager once the output mode is set (the
+// clicks in the output dialog's lists assume none).
 int TypedAnglesAreReadWhole(TXConnection& x, const TempDir& folder)
 {
     const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
+    std::optional<TChild> manager;
     const int run = RunOutput(
         x, folder, WriteSquareDrawing(folder), angles_run,
-        [](TOutput& output) {
+        [&](TOutput& output) {
             return RunInTurn({
+                [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
                 [&] { return output.FindTheAngleBox(); },
                 [&] { return output.TypeAngle(U"0-30", "typed_0-30"); },
                 [&] { return output.AngleTaken("0-30 taken"); },
@@ -2564,18 +2808,36 @@ int TypedAnglesAreReadWhole(TXConnection& x, const TempDir& folder)
                 [&] { return output.AngleRefused("12a", "refused_12a"); },
                 [&] { return output.MendAngle(1, U"-30"); },
                 [&] { return output.AngleTaken("12a mended to 12-30 taken"); },
-                // The list: "12-30-0.00", "0-0-0.00", "0-30-0.00", "９０-0-0",
-                // "abc", "0-5-0.00".
-                [&] { return output.PickAngle(4, "the entry abc"); },
+                // Blanks inside the numbers join none of them; around the
+                // numbers and the mark they count for nothing.
+                [&] { return output.TypeAngle(U"9 0-3 0", "typed_blanks_inside"); },
+                [&] { return output.AngleRefused("9 0-3 0", "refused_blanks_inside"); },
+                [&] { return output.MendAngle(7, U" ９０ － ３０ "); },
+                [&] { return output.AngleTaken("9 0-3 0 mended to ９０ － ３０ taken"); },
+                // The list: "90-30-0.00", "12-30-0.00", "0-0-0.00",
+                // "0-30-0.00", "９０-0-0", "abc", "0-5-0.00".
+                [&] { return output.PickAngle(5, 7, "the entry abc"); },
                 [&] { return output.AngleRefused("the entry abc", "refused_abc"); },
-                [&] { return output.PickAngle(3, "the entry ９０-0-0"); },
+                [&] { return output.NoMessageOnceTheNextInputIsTaken(false, "again for the entry abc"); },
+                [&] { return output.PickAngle(4, 7, "the entry ９０-0-0"); },
                 [&] { return output.AngleTaken("the entry ９０-0-0 taken"); },
+                [&] { return output.FreeScaleCancelledQuietly(false, "free_scale_cancelled"); },
+                [&] { return output.FreeScaleCancelledQuietly(true, "free_scale_escaped"); },
+                [&] { return output.FreeScaleRefusedOnceThenTaken(); },
+                [&] { return output.OutputDialogCancelledQuietly(U"abc", "dialog_cancelled_abc"); },
+                [&] { return output.OutputDialogCancelledQuietly(U"300", "dialog_cancelled_300"); },
             });
         },
         [](TOutput&) { return 0; }, { "/usr/bin/env", "-C", elsewhere.string() });
-    return run != 0 ? run
-                    : TheAngleHistoryIs(folder, std::vector<std::string>(std::begin(angle_history_written),
-                                                                         std::end(angle_history_written)));
+    if (run != 0)
+        return run;
+    return RunInTurn({
+        [&] {
+            return TheAngleHistoryIs(folder, std::vector<std::string>(std::begin(angle_history_written),
+                                                                      std::end(angle_history_written)));
+        },
+        [&] { return TheHistoryHoldsAlone(folder, "150 , 120"); },
+    });
 }
 
 int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
@@ -2623,18 +2885,6 @@ std::filesystem::path WriteLinesDrawing(const TempDir& folder, int count)
         AppendLine(drawing, TBPoint(x, y), TBPoint(x + 0.05, y + 0.05), 1);
     }
     return SaveDrawing(drawing, folder, "lines.zhd");
-}
-
-// A window manager started for the rest of the run (kept in `manager`),
-// and the print toolbar settled under it.
-int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
-                              TOutput& output)
-{
-    std::optional<TChild> started = StartWindowManager(x, folder);
-    if (!started)
-        return 1;
-    manager.emplace(std::move(*started));
-    return output.SettleUnderTheWindowManager();
 }
 
 // An output of a million lines stopped while it prepares, by Esc and then

@@ -193,6 +193,10 @@ std::size_t CountColours(const QImage& picture);
 // inside the box's edges, where the frame of the edit with the focus takes
 // the same colour.
 bool ShowsSelection(const QImage& picture, const QRect& box);
+// The width of the selection's blue in `box` of the picture, looked for as
+// ShowsSelection looks for it: from its first column to its last; 0 for
+// none.
+int SelectionWidth(const QImage& picture, const QRect& box);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
 // Takes pictures of the window until two in a row agree and have more
@@ -240,6 +244,12 @@ int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, 
 // so the control it clicked.
 int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
                  const std::string& what);
+// ClickForKeys, then until the program has taken the click: it logs the
+// release. A window manager may hold a click on a window it has not raised
+// back until it has raised it, and keys typed meanwhile reach the window
+// before the click.
+int ClickTakenForKeys(TXConnection& x, TChild& program, TProgramLog& log, TXConnection::TWindow window, QPoint point,
+                      const std::string& what);
 
 // Keeps the debug log of the child started with ChildEnvironment(folder)
 // in the artefacts: what the program wrote tells what it saw.
