@@ -93,7 +93,8 @@ void BM_AddToList(benchmark::State& state)
     auto form = std::make_unique<TForm1>();
     form->show();
     bench::Settle(*form);
-    bench::SizePaintBoxToBenchScreen(*form);
+    if (!bench::SizePaintBoxToBenchScreen(state, *form))
+        return;
     form->Timer1->stop();
     SetDialogService(std::make_unique<TChosenDrawings>(names));
     TContinuousPrintList& list = form->ContinuousPrintList();

@@ -54,7 +54,9 @@ double SixteenThumbnailDraws(TZhdData& document, QSize size)
 void BM_OpenOverview(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::unique_ptr<TForm1> form = bench::WindowShowing(FittedRenderMixDrawing(count));
+    std::unique_ptr<TForm1> form = bench::WindowShowing(state, FittedRenderMixDrawing(count));
+    if (!form)
+        return;
     TfmGroupLayer& dialog = form->GroupLayerDialog();
     std::vector<double> openings, references;
     int drawn = 0;

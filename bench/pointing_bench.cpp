@@ -121,10 +121,11 @@ std::uint32_t RestTicks()
 }
 
 // The window with its paint box at the bench screen's size, showing the
-// drawing of `count` elements fitted.
-std::unique_ptr<TForm1> WindowWithDrawing(int count)
+// drawing of `count` elements fitted; nullptr (and the benchmark told why)
+// when it was not shown.
+std::unique_ptr<TForm1> WindowWithDrawing(benchmark::State& state, int count)
 {
-    return bench::WindowShowing(FittedDrawing(count));
+    return bench::WindowShowing(state, FittedDrawing(count));
 }
 
 // The view the ticks see, drawn.
@@ -139,7 +140,9 @@ void ShowView(TForm1& form, const TZhdZoom& view)
 void BM_AttributeDisplayTick(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::unique_ptr<TForm1> form = WindowWithDrawing(count);
+    std::unique_ptr<TForm1> form = WindowWithDrawing(state, count);
+    if (!form)
+        return;
     if (state.range(1) == 1)
         ShowView(*form, WholeDrawingView(*form->Document()));
     form->State().CommandMode = 3;
@@ -178,7 +181,9 @@ void BM_MouseMove(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const bool dragging = state.range(1) == 1;
-    std::unique_ptr<TForm1> form = WindowWithDrawing(count);
+    std::unique_ptr<TForm1> form = WindowWithDrawing(state, count);
+    if (!form)
+        return;
     const int width = form->PaintBox1->width();
     const int height = form->PaintBox1->height();
     const QPoint press(width / 4, height / 4);
