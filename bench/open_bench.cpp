@@ -14,8 +14,8 @@
 //   with the allocator's memory already in place;
 // - "program": the real program started under an X server (DISPLAY must be
 //   set) with the drawing on its command line, from its start to the debug
-//   log's status line of the first complete picture of that drawing; skipped
-//   without a display.
+//   log's status line of the first complete picture of that drawing; left
+//   out without a display.
 //
 // Drawings: the realistic mix and the line drawing of
 // bench/support/RenderDrawing.h.
@@ -44,6 +44,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -316,10 +317,6 @@ std::optional<double> ProgramStartToFirstPicture(const std::string& drawing)
 
 void MeasureProgram(benchmark::State& state, const std::string& drawing)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display (run under xvfb-run)");
-        return;
-    }
     std::vector<double> times;
     for (auto _ : state) {
         const std::optional<double> seconds = ProgramStartToFirstPicture(drawing);
@@ -337,13 +334,30 @@ void BM_ProgramFirstPictureMix(benchmark::State& state)
 {
     MeasureProgram(state, MixFile(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ProgramFirstPictureMix)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ProgramFirstPictureLines(benchmark::State& state)
 {
     MeasureProgram(state, LineFile(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ProgramFirstPictureLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The real program's benchmarks, when there is an X server to start it
+// on; without one they are left out, and said so, rather than run to fail.
+void RegisterProgramBenchmarks()
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "no X display: the real program's benchmarks are left out (run under xvfb-run)\n");
+        return;
+    }
+    benchmark::RegisterBenchmark("BM_ProgramFirstPictureMix", BM_ProgramFirstPictureMix)
+        ->Arg(10000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ProgramFirstPictureLines", BM_ProgramFirstPictureLines)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
 
 } // namespace
 
@@ -357,5 +371,6 @@ int main(int argc, char** argv)
     // display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    RegisterProgramBenchmarks();
     return bench::RunBenchmarks(argc, argv);
 }
