@@ -21,6 +21,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string_view>
 #include <system_error>
@@ -188,8 +189,10 @@ bool SizePaintBoxToBenchScreen(benchmark::State& state, TForm1& form)
 int RunMainWindowBenchmarks(int argc, char** argv)
 {
     UseBenchScreen();
-    if (BenchFolder().empty() || !UseOffscreenBenchScreen())
+    if (BenchFolder().empty() || !UseOffscreenBenchScreen()) {
+        std::fprintf(stderr, "the benchmark's folder or its screen's description could not be made\n");
         return 1;
+    }
     setenv("XDG_CONFIG_HOME", (BenchFolder() / "config").c_str(), 1);
     setenv("XDG_STATE_HOME", (BenchFolder() / "state").c_str(), 1);
     QApplication application(argc, argv);
