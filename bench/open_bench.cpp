@@ -14,8 +14,8 @@
 //   with the allocator's memory already in place;
 // - "program": the real program started under an X server (DISPLAY must be
 //   set) with the drawing on its command line, from its start to the debug
-//   log's status line of the first complete picture of that drawing; left
-//   out without a display.
+//   log's end of the first full redraw after the drawing was read; left out
+//   without a display.
 //
 // Drawings: the realistic mix and the line drawing of
 // bench/support/RenderDrawing.h.
@@ -28,6 +28,7 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/ShiftJis.h"
 #include "platform/Stream.h"
 #include "platform/Tick.h"
 
@@ -281,11 +282,15 @@ private:
     pid_t pid_ = 0;
 };
 
-// Whether the log's text holds the status line of the redraw that shows the
-// opened drawing.
+// Whether the log's text holds the first complete picture of the opened
+// drawing: a full redraw ended after the drawing's elements were read (the
+// reader's line of its time). Whatever asked for it: the opening's own
+// redraw, or a paint's, which takes its place when the redraw gate put the
+// opening's off.
 bool HoldsFirstPicture(const std::string& log)
 {
-    return log.find("\nFileOpen() | ") != std::string::npos;
+    const std::size_t read = log.find("\n" + sj(u8"読み込み："));
+    return read != std::string::npos && log.find("\nCanvasDraw()\n", read) != std::string::npos;
 }
 
 // Seconds from the program's start to its first complete picture of the
