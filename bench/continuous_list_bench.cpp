@@ -6,8 +6,8 @@
 //   dialog service that answers with their names), in the main window on the
 //   offscreen platform at the bench screen's size. The time includes the
 //   rows and the first entry drawn on the view, as the list shows it
-//   ("drawn_per_add" counts that redraw; "show_ms" is one such showing
-//   alone). "ratio_to_loading" is that time over loading the same 100 files
+//   ("drawn_per_add" counts that redraw, an add without it an error;
+//   "show_ms" is one such showing alone). "ratio_to_loading" is that time over loading the same 100 files
 //   into new documents (at most 1.1 at 10^4 elements: the list adds little
 //   to reading the files).
 
@@ -93,7 +93,8 @@ void BM_AddToList(benchmark::State& state)
     auto form = std::make_unique<TForm1>();
     form->show();
     bench::Settle(*form);
-    bench::SizePaintBoxToBenchScreen(*form);
+    if (!bench::SizePaintBoxToBenchScreen(state, *form))
+        return;
     form->Timer1->stop();
     SetDialogService(std::make_unique<TChosenDrawings>(names));
     TContinuousPrintList& list = form->ContinuousPrintList();
@@ -113,9 +114,15 @@ void BM_AddToList(benchmark::State& state)
         form->btnContPrtAddClick();
         adds.push_back(SecondsSince(start));
         state.PauseTiming();
-        drawn += form->View().LastRedrawTick() != last_redraw;
-        if (list.Count() != drawings_added)
+        if (list.Count() != drawings_added) {
             state.SkipWithError("the list did not take every drawing");
+            break;
+        }
+        if (form->View().LastRedrawTick() == last_redraw) {
+            state.SkipWithError("the add did not draw the list's first entry");
+            break;
+        }
+        ++drawn;
         std::this_thread::sleep_for(bench::redraw_gap);
         const Clock::time_point show_start = Clock::now();
         form->ListView1Click();

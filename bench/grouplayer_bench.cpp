@@ -4,9 +4,10 @@
 //
 // - BM_OpenOverview: the window prepared for the groups, shown and its
 //   sixteen thumbnails painted. "thumbnails_per_opening" counts the
-//   thumbnails drawn from the drawing (16 expected: each once), and "ratio"
-//   is the opening's time over sixteen draws of the whole drawing at the
-//   thumbnail's size, the render benchmark's draw (at most 1.2);
+//   thumbnails drawn from the drawing (16: each once; any other count is an
+//   error), and "ratio" is the opening's time over sixteen draws of the
+//   whole drawing at the thumbnail's size, the render benchmark's draw (at
+//   most 1.2);
 // - BM_ScratchCopy: the copy of the displayed document the thumbnails are
 //   drawn from, which shares the elements (under 100 ms for 10^6).
 
@@ -54,7 +55,9 @@ double SixteenThumbnailDraws(TZhdData& document, QSize size)
 void BM_OpenOverview(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::unique_ptr<TForm1> form = bench::WindowShowing(FittedRenderMixDrawing(count));
+    std::unique_ptr<TForm1> form = bench::WindowShowing(state, FittedRenderMixDrawing(count));
+    if (!form)
+        return;
     TfmGroupLayer& dialog = form->GroupLayerDialog();
     std::vector<double> openings, references;
     int drawn = 0;
@@ -63,11 +66,15 @@ void BM_OpenOverview(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         form->PrepareGroupLayerDialog(-1, form->Document()->GetHeadPtr());
         dialog.show();
-        bench::ProcessEventsUntil([&] { return dialog.ThumbnailsDrawn() - before >= 16; });
+        const bool all_drawn = bench::ProcessEventsUntil([&] { return dialog.ThumbnailsDrawn() - before >= 16; });
         QCoreApplication::processEvents();
         openings.push_back(SecondsSince(start));
         drawn += dialog.ThumbnailsDrawn() - before;
         state.PauseTiming();
+        if (!all_drawn || dialog.ThumbnailsDrawn() - before != 16) {
+            state.SkipWithError("the overview did not draw each of its sixteen thumbnails once");
+            break;
+        }
         const QSize size = dialog.Panel(0)->contentsRect().size();
         dialog.hide();
         references.push_back(SixteenThumbnailDraws(*form->Document(), size));

@@ -14,7 +14,7 @@
 //   with the allocator's memory already in place;
 // - "program": the real program started under an X server (DISPLAY must be
 //   set) with the drawing on its command line, from its start to the debug
-//   log's status line of the first complete picture of that drawing; skipped
+//   log's end of the first full redraw after the drawing was read; left out
 //   without a display.
 //
 // Drawings: the realistic mix and the line drawing of
@@ -28,6 +28,7 @@
 #include "bench/support/RunBenchmarks.h"
 #include "document/ZhdData.h"
 #include "platform/ImageCanvas.h"
+#include "platform/ShiftJis.h"
 #include "platform/Stream.h"
 #include "platform/Tick.h"
 
@@ -44,6 +45,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -280,11 +282,15 @@ private:
     pid_t pid_ = 0;
 };
 
-// Whether the log's text holds the status line of the redraw that shows the
-// opened drawing.
+// Whether the log's text holds the first complete picture of the opened
+// drawing: a full redraw ended after the drawing's elements were read (the
+// reader's line of its time). Whatever asked for it: the opening's own
+// redraw, or a paint's, which takes its place when the redraw gate put the
+// opening's off.
 bool HoldsFirstPicture(const std::string& log)
 {
-    return log.find("\nFileOpen() | ") != std::string::npos;
+    const std::size_t read = log.find("\n" + sj(u8"読み込み："));
+    return read != std::string::npos && log.find("\nCanvasDraw()\n", read) != std::string::npos;
 }
 
 // Seconds from the program's start to its first complete picture of the
@@ -316,10 +322,6 @@ std::optional<double> ProgramStartToFirstPicture(const std::string& drawing)
 
 void MeasureProgram(benchmark::State& state, const std::string& drawing)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        state.SkipWithError("no X display (run under xvfb-run)");
-        return;
-    }
     std::vector<double> times;
     for (auto _ : state) {
         const std::optional<double> seconds = ProgramStartToFirstPicture(drawing);
@@ -337,13 +339,30 @@ void BM_ProgramFirstPictureMix(benchmark::State& state)
 {
     MeasureProgram(state, MixFile(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ProgramFirstPictureMix)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ProgramFirstPictureLines(benchmark::State& state)
 {
     MeasureProgram(state, LineFile(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ProgramFirstPictureLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The real program's benchmarks, when there is an X server to start it
+// on; without one they are left out, and said so, rather than run to fail.
+void RegisterProgramBenchmarks()
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        std::fprintf(stderr, "no X display: the real program's benchmarks are left out (run under xvfb-run)\n");
+        return;
+    }
+    benchmark::RegisterBenchmark("BM_ProgramFirstPictureMix", BM_ProgramFirstPictureMix)
+        ->Arg(10000)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ProgramFirstPictureLines", BM_ProgramFirstPictureLines)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+}
 
 } // namespace
 
@@ -357,5 +376,6 @@ int main(int argc, char** argv)
     // display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    RegisterProgramBenchmarks();
     return bench::RunBenchmarks(argc, argv);
 }

@@ -17,8 +17,8 @@
 //   cross-hair taken away and drawn again, with the print frame following
 //   the mouse (argument 0) or a two-button drag's rubber band and gesture
 //   tip (argument 1). It draws only those over the picture: "redraws"
-//   counts the full redraws that ran meanwhile (none are expected), and its
-//   time must not grow with the element count.
+//   is 1 when a full redraw ran meanwhile, which is an error, and its time
+//   must not grow with the element count.
 //
 // The first search after a drawing is made measures every element once for
 // the document's index; it is made before the timed loops.
@@ -121,10 +121,11 @@ std::uint32_t RestTicks()
 }
 
 // The window with its paint box at the bench screen's size, showing the
-// drawing of `count` elements fitted.
-std::unique_ptr<TForm1> WindowWithDrawing(int count)
+// drawing of `count` elements fitted; nullptr (and the benchmark told why)
+// when it was not shown.
+std::unique_ptr<TForm1> WindowWithDrawing(benchmark::State& state, int count)
 {
-    return bench::WindowShowing(FittedDrawing(count));
+    return bench::WindowShowing(state, FittedDrawing(count));
 }
 
 // The view the ticks see, drawn.
@@ -139,7 +140,9 @@ void ShowView(TForm1& form, const TZhdZoom& view)
 void BM_AttributeDisplayTick(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::unique_ptr<TForm1> form = WindowWithDrawing(count);
+    std::unique_ptr<TForm1> form = WindowWithDrawing(state, count);
+    if (!form)
+        return;
     if (state.range(1) == 1)
         ShowView(*form, WholeDrawingView(*form->Document()));
     form->State().CommandMode = 3;
@@ -178,7 +181,9 @@ void BM_MouseMove(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const bool dragging = state.range(1) == 1;
-    std::unique_ptr<TForm1> form = WindowWithDrawing(count);
+    std::unique_ptr<TForm1> form = WindowWithDrawing(state, count);
+    if (!form)
+        return;
     const int width = form->PaintBox1->width();
     const int height = form->PaintBox1->height();
     const QPoint press(width / 4, height / 4);
@@ -190,6 +195,8 @@ void BM_MouseMove(benchmark::State& state)
         form->State().CommandMode = 1;
         form->State().CommandSubMode = 1;
     }
+    // What the press drew, or put off, is drawn before the moves.
+    bench::Settle(*form);
     const std::uint32_t redraw_tick = form->View().LastRedrawTick();
     TRandom random(11);
     for (auto _ : state) {
@@ -203,7 +210,13 @@ void BM_MouseMove(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    // A redraw that the gate put off comes while the window settles.
+    const bool settled = bench::Settle(*form);
     state.counters["redraws"] = form->View().LastRedrawTick() != redraw_tick;
+    if (!settled)
+        state.SkipWithError("the window did not settle after the moves");
+    else if (form->View().LastRedrawTick() != redraw_tick)
+        state.SkipWithError("a mouse move ran a full redraw");
     if (dragging) {
         form->PaintBox1MouseUp(TReleasedButton::Right, press.x(), press.y());
         form->PaintBox1MouseUp(TReleasedButton::Left, press.x(), press.y());

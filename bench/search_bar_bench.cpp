@@ -16,7 +16,8 @@
 // - BM_BoxUpdate: the candidate box alone told that the candidates changed
 //   and shown and refilled, for 11 candidates ("北階段1") and for 3600 (the
 //   empty word); its time must not grow with the number of candidates (the
-//   box is a view over the bar's vector). "box_visible" 1: the box was shown.
+//   box is a view over the bar's vector). "box_visible" 1: the box was shown;
+//   a box not shown is an error.
 // - BM_WrongFileAsSimaPoints: a wrong file taken for SIMA points, 16 MB of
 //   random bytes with a line feed among every eight (a disk image picked by
 //   mistake), read for the history: the lines are read up to the bound of
@@ -158,6 +159,8 @@ void BM_BoxUpdate(benchmark::State& state)
     }
     state.counters["candidates"] = static_cast<double>(form->SearchBar().Candidates().size());
     state.counters["box_visible"] = box.isVisible();
+    if (!box.isVisible())
+        state.SkipWithError("the candidate box was not shown");
 }
 BENCHMARK(BM_BoxUpdate)
     ->ArgsProduct({ { 5000, 50000 }, { 0, 1 } })

@@ -322,7 +322,9 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && argv[1] == start_close_flag)
         return RunStartCloseProcess(argc, argv);
-    if (BenchFolder().empty())
+    if (BenchFolder().empty()) {
+        std::fprintf(stderr, "the benchmark's folder could not be made\n");
         return 1;
+    }
     return RunBenchmarks(argc, argv);
 }

@@ -217,9 +217,8 @@ void BM_WheelBurst(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     const bool towards_user = state.range(1) == 0;
     std::unique_ptr<TForm1> form = OpenForm(state, MixFile(count));
-    if (!form)
+    if (!form || !SizePaintBoxToBenchScreen(state, *form))
         return;
-    SizePaintBoxToBenchScreen(*form);
     form->State().CursorPoint = QPoint(cursor_x, cursor_y);
     TZhdData& document = *form->Document();
     TInfoREG& info = document.GetInfoRegPtr();
@@ -256,7 +255,7 @@ void BM_WheelBurst(benchmark::State& state)
         }
         state.SetIterationTime(after_last);
         const int redraws = CountLines(log.str(), "CanvasDraw()");
-        const bool picture_equal = FreshPicture(document, form->PaintBox1->size()) == form->PaintBox1->Front();
+        const bool picture_equal = FreshPicture(document, form->PaintBox1->PictureSize()) == form->PaintBox1->Front();
         figures.Add(after_last, TimeFullRedraw(*form), redraws, picture_equal);
         Settle(*form);
     }

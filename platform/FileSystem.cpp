@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <iterator>
 #include <string>
 
 TFileKind FileKindOf(unsigned int mode)
@@ -35,27 +34,6 @@ bool FileExists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
-}
-
-std::filesystem::path AbsolutePath(const std::filesystem::path& path)
-{
-    if (path.empty())
-        return path;
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return path;
-    std::filesystem::path steps;
-    for (auto step = absolute.begin(); step != absolute.end(); ++step) {
-        if (*step != ".") {
-            steps /= *step;
-            continue;
-        }
-        // A last "." asks for a folder: the separator keeps asking it.
-        if (std::next(step) == absolute.end())
-            steps /= "";
-    }
-    return steps;
 }
 
 // The check before the open keeps a device from being opened at all (an

@@ -21,15 +21,6 @@ TFileKind FileKindOf(unsigned int mode);
 // A regular file (or a link to one) exists at the path.
 bool FileExists(const std::filesystem::path& path);
 
-// The name, from the root, of what `path` names from the current folder
-// now, so that a later change of folder moves nothing: the current folder
-// put before a relative path, and its "." steps left out. Nothing else is
-// touched: its links stay unresolved and its ".." steps stay, since a ".."
-// after a link leads out of the link's target, not back to where the link
-// is. An empty path stays empty, and a path stays as given when the
-// current folder cannot be asked.
-std::filesystem::path AbsolutePath(const std::filesystem::path& path);
-
 // A regular file opened for reading, with its size when it was opened:
 // status Loaded; Missing (descriptor -1) when no regular file is at the
 // path, Unreadable when it cannot be opened. A path of another kind is not

@@ -24,13 +24,14 @@ bool IsFile(const fs::path& path)
 }
 
 // The file in the folder whose name equals `name` but for letter case; empty
-// when there is none (or the folder cannot be read).
+// when there is none (or the folder cannot be read). No folder is the
+// current one.
 fs::path FindIgnoringCase(const fs::path& folder, const std::string& name)
 {
-    if (folder.empty() || name.empty())
+    if (name.empty())
         return {};
     std::error_code error;
-    fs::directory_iterator entries(folder, error);
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : folder, error);
     if (error)
         return {};
     for (const fs::directory_entry& entry : entries) {
@@ -50,12 +51,10 @@ fs::path ResolveImagePath(std::string_view sjis_name, const fs::path& drawing_fo
     if (windows_absolute)
         name.erase(0, 2);
     fs::path given(name);
-    if (given.is_relative() && !windows_absolute) {
-        std::error_code error;
-        const fs::path current = fs::current_path(error);
-        if (!error)
-            given = current / given;
-    }
+    // Named relative by the drawing, the image is beside it: from the
+    // drawing's folder, whatever folder is current.
+    if (given.is_relative() && !windows_absolute)
+        given = drawing_folder / given;
     if (!windows_absolute && IsFile(given))
         return given;
     const std::string file_name = given.filename().string();

@@ -7,9 +7,9 @@
 // copied to Linux with its images keeps them beside it (or in a folder
 // below it) while the names still point at the old drive. The name is
 // converted to UTF-8 with "/" for "\", a relative name is taken from the
-// current directory, and when that file does not exist the same file name is
-// looked for, ignoring letter case, in its own folder and then in the
-// drawing's folder.
+// drawing's folder (the current one when the drawing's name has none), and
+// when that file does not exist the same file name is looked for, ignoring
+// letter case, in its own folder and then in the drawing's folder.
 
 #include <filesystem>
 #include <string_view>

@@ -45,19 +45,22 @@ TInfoREG::TInfoREG()
     PixelHeight = ScreenMetrics().height_pixels;
 }
 
+// The CAD settings file names the reference file for the drawings it is
+// used with: a name that is not from the root, with a folder part or
+// without, is taken from the drawing's folder, whatever folder is current.
 void TInfoREG::LoadReferenceFile(const std::string& drawing_path)
 {
     if (drawing_path.empty() || ReferenceFileName.empty())
         return;
-    const std::string file =
-        FolderOf(ReferenceFileName).empty() ? FolderOf(drawing_path) + ReferenceFileName : ReferenceFileName;
-    const std::int64_t age = FileAge(NativePath(file));
-    if (ReferenceFileAge && *ReferenceFileAge == age)
+    const std::string file
+        = ReferenceFileName.front() == '/' ? ReferenceFileName : FolderOf(drawing_path) + ReferenceFileName;
+    const TReferenceFileRead read { file, FileAge(NativePath(file)) };
+    if (ReferenceFileLoaded == read)
         return;
     StringList lines;
     if (ReadTextFileLines(file, lines) != TLoadStatus::Loaded)
         return;
-    ReferenceFileAge = age;
+    ReferenceFileLoaded = read;
     References.clear();
     StringList fields;
     for (const std::string& line : lines) {

@@ -209,7 +209,8 @@ public:
 
     // --- Character references (InfoReg.cpp) ---
     // Reloads the map from the reference file when the file changed since
-    // the last load; a name without a folder is looked up beside the drawing.
+    // the last load, or is another file; a name not from the root is taken
+    // from the drawing's folder (`drawing_path`'s, Shift-JIS).
     void LoadReferenceFile(const std::string& drawing_path);
     // The value for the key; a missing key is added with an empty value.
     std::string GetReference(const std::string& key);
@@ -322,8 +323,15 @@ public:
 
     // Not copied.
     std::map<std::string, std::string> References;
-    // The reference file's modification time at its last load.
-    std::optional<std::int64_t> ReferenceFileAge;
+    // The reference file last loaded, by its name, and its modification
+    // time then: another drawing's folder may hold another file of the
+    // same time.
+    struct TReferenceFileRead {
+        std::string file;
+        std::int64_t age = 0;
+        bool operator==(const TReferenceFileRead&) const = default;
+    };
+    std::optional<TReferenceFileRead> ReferenceFileLoaded;
     std::string StatusText;
     unsigned char AbortFlag = 0;
     unsigned char DrawingFlag = 0;

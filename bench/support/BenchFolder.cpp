@@ -16,7 +16,11 @@ class TBenchFolder {
 public:
     TBenchFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zuview-bench-XXXXXX").string();
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        if (error)
+            return;
+        std::string pattern = (temporary / "zuview-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()))
             path_ = pattern;
     }

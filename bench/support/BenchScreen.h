@@ -10,11 +10,12 @@
 
 inline constexpr int BenchScreenWidth = 1920;
 inline constexpr int BenchScreenHeight = 1080;
+inline constexpr int BenchScreenDpi = 96;
 
 inline void UseBenchScreen()
 {
     static const bool fixed = [] {
-        SetScreenMetricsProvider([] { return TScreenMetrics { BenchScreenWidth, BenchScreenHeight, 96.0 }; });
+        SetScreenMetricsProvider([] { return TScreenMetrics { BenchScreenWidth, BenchScreenHeight, BenchScreenDpi }; });
         return true;
     }();
     (void)fixed;

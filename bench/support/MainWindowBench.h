@@ -6,6 +6,11 @@
 // has settled, a paint box of the bench screen's size, and the program's
 // main.
 //
+// The offscreen platform's screen is the bench screen (BenchScreen.h): a
+// paint box draws no larger a picture than its desktop, so on a smaller
+// screen a paint box of the bench screen's size would draw, and time, only
+// the part of the view the screen holds.
+//
 // The window puts off a redraw that comes less than 10 ms after the last
 // one (a timer draws it then); the benchmarks wait for LastRedrawTick to
 // move instead of taking a redraw for synchronous, and keep that gap open
@@ -72,17 +77,20 @@ std::unique_ptr<TForm1> OpenForm(benchmark::State& state, const std::string& fil
 // settled again; nullptr (and the benchmark told why) when either failed.
 std::unique_ptr<TForm1> OpenFormAtBenchScreen(benchmark::State& state, const std::string& file);
 
-// Sizes the window so that its paint box is BenchScreenWidth x
-// BenchScreenHeight, as far as the window lets itself be sized.
-void SizePaintBoxToBenchScreen(TForm1& form);
+// Sizes the window so that its paint box, and the picture it draws, are
+// BenchScreenWidth x BenchScreenHeight; false (and the benchmark told why)
+// when the window or its screen would not have it.
+bool SizePaintBoxToBenchScreen(benchmark::State& state, TForm1& form);
 
 // A window with its paint box at the bench screen's size showing a copy of
-// the drawing in the drawing's view, drawn, nothing pending.
-std::unique_ptr<TForm1> WindowShowing(const TZhdData& drawing);
+// the drawing in the drawing's view, drawn, nothing pending; nullptr (and
+// the benchmark told why) when it could not be sized or drawn.
+std::unique_ptr<TForm1> WindowShowing(benchmark::State& state, const TZhdData& drawing);
 
 // The program's main: the application object first, on the offscreen
-// platform unless another is asked for, the settings and the state in the
-// benchmark's folder, and the bench screen for every view.
+// platform with the bench screen unless another platform is asked for, the
+// settings and the state in the benchmark's folder, and the bench screen
+// for every view.
 int RunMainWindowBenchmarks(int argc, char** argv);
 
 } // namespace bench

@@ -1,20 +1,17 @@
 #pragma once
 
-// The benchmark library's own main, for programs whose main does something
-// first (an application object, a process of their own).
-
-#include <benchmark/benchmark.h>
+// Every benchmark program's run of the benchmark library, whether its main
+// is the shared one (BenchMain.cpp) or its own (one that creates the
+// application object first, or answers as a fresh process of its own).
+//
+// The library's own main exits with 0 whatever a benchmark reported, so a
+// benchmark whose own check failed (SkipWithError) would pass its run. This
+// one answers the process's exit status: 0 only when at least one benchmark
+// ran and none of them reported an error; a filter that matches nothing
+// ran no check at all, and fails as well.
 
 namespace bench {
 
-inline int RunBenchmarks(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int RunBenchmarks(int argc, char** argv);
 
 } // namespace bench

@@ -1,5 +1,7 @@
 #include "platform/ui/DialogService.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ui/FileDialogColumns.h"
+#include "platform/ui/KeysOverRunningJob.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -8,12 +10,18 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <vector>
 
 QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox::Icon icon,
                                                     const QString& caption, const QString& text,
@@ -73,8 +81,8 @@ private:
 
 // The dialog over the window a job runs in (TDialogOver::RunningJob),
 // whose child it is: the window, modal, does not block its own child, and
-// the dialog, not modal, leaves the window its input. Whether a file was
-// chosen.
+// the dialog, not modal, leaves the window its stop; the keys stay with
+// the dialog while it shows. Whether a file was chosen.
 bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
 {
     QObject answer_watch;
@@ -85,6 +93,7 @@ bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
     QCoreApplication::processEvents();
     if (!answered) {
         TEscapeNote escape(dialog);
+        const TKeysOverRunningJob keys(dialog, job_window);
         // The Esc that closed the dialog is given to the window too.
         QObject::connect(&dialog, &QDialog::rejected, &escape, [&escape, &job_window] {
             if (!escape.Take())
@@ -101,6 +110,18 @@ bool ExecOverRunningJob(QFileDialog& dialog, QWidget& job_window)
     return dialog.result() == QDialog::Accepted;
 }
 
+// The dialog's caption. The dialog cannot show a folder whose name from the
+// root is too long for the system (it shows the computer's drives instead):
+// the caption then says why the folder it was given is not there. `folder`
+// names the file proposed in a save dialog.
+QString CaptionFor(const QString& caption, const QString& folder, QFileDialog::AcceptMode accept)
+{
+    const std::filesystem::path given = PathFromText(folder);
+    if (!IsTooLongForTheSystem(accept == QFileDialog::AcceptSave ? given.parent_path() : given))
+        return caption;
+    return caption + QtText(u8"（フォルダの名前が長すぎて開けません）");
+}
+
 // Qt's own file dialog, never the desktop's, which speaks the machine's
 // language; with the size and date columns in the program's locale. The
 // chosen files, none when cancelled.
@@ -108,7 +129,7 @@ QStringList ChooseFiles(QWidget* parent, const QString& caption, const QString& 
                         QFileDialog::FileMode mode, QFileDialog::AcceptMode accept, QFileDialog::Options options,
                         TDialogOver over = TDialogOver::Window)
 {
-    QFileDialog dialog(parent, caption, folder, filter);
+    QFileDialog dialog(parent, CaptionFor(caption, folder, accept), folder, filter);
     dialog.setOptions(options | QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
@@ -232,37 +253,146 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon)
 
 namespace {
 
-// Set on a control while the telling of its refusal waits for the focus to
-// settle.
-constexpr char refusal_waits[] = "zuviewRefusalWaits";
+// Set on a control from the moment its refusal is to be told until the
+// telling is done: while it waits for the focus to settle, and while its
+// message shows.
+constexpr char refusal_told[] = "zuviewRefusalTold";
+
+// The control's text selected, for the user to type over.
+void SelectText(QWidget& control)
+{
+    auto* edit = qobject_cast<QLineEdit*>(&control);
+    if (auto* box = qobject_cast<QComboBox*>(&control))
+        edit = box->lineEdit();
+    if (edit != nullptr)
+        edit->selectAll();
+}
+
+// The controls whose refusal was told, until the user next presses a key
+// or a button anywhere in the program. As the message goes, a window
+// manager hands the keys to a window of its choice (the main window
+// rather than a floating toolbar) while the control's window asks for them
+// back: the control, left for that window and given the keys again, was
+// left by no act of the user's. Its refusal then is not told again, and
+// given the keys again its text is selected again, as it was after the
+// message.
+class TAnsweredRefusals : public QObject {
+public:
+    static TAnsweredRefusals& Instance()
+    {
+        static TAnsweredRefusals* const instance = new TAnsweredRefusals(qApp);
+        return *instance;
+    }
+
+    void Add(QWidget& control, std::function<bool()> still_refused)
+    {
+        if (answered_.empty())
+            qApp->installEventFilter(this);
+        answered_.push_back({ &control, std::move(still_refused) });
+    }
+
+    // The control's refusal was told, and it is left for another window
+    // since, before the user pressed anything.
+    bool LeftForAnotherWindow(const QWidget& control) const
+    {
+        return Holds(control) && QApplication::activeWindow() != control.window();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        // A key a shortcut takes comes as its override alone.
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::InputMethod:
+            answered_.clear();
+            qApp->removeEventFilter(this);
+            break;
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+                SelectAgainOnceTaken(watched);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct TAnswered {
+        QPointer<QWidget> control;
+        std::function<bool()> still_refused;
+    };
+
+    using QObject::QObject;
+
+    bool Holds(const QObject& control) const
+    {
+        return std::any_of(answered_.begin(), answered_.end(),
+                           [&control](const TAnswered& each) { return each.control == &control; });
+    }
+
+    // After the control has taken the focus event, unless the user has
+    // pressed something since.
+    void SelectAgainOnceTaken(QObject* watched)
+    {
+        for (const TAnswered& each : answered_) {
+            if (each.control != watched || !each.still_refused())
+                continue;
+            QMetaObject::invokeMethod(
+                this,
+                [this, control = each.control] {
+                    if (control && Holds(*control))
+                        SelectText(*control);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::vector<TAnswered> answered_;
+};
 
 } // namespace
 
 // A control left with the text of an item of its list refuses it twice in
-// one go (once as left, once as the item picked): the one telling waiting
-// is enough.
+// one go (once as left, once as the item picked); one that has the focus
+// as its refusal is told (an item picked from its list) is left for the
+// message, which makes it refuse its text again: the one telling is
+// enough for both, and for a refusal as the window manager moves the keys
+// about after it. A control left as its window goes (a dialog cancelled
+// with the keys in it) tells nothing then, nor when the window shows
+// again.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused)
 {
-    if (control.property(refusal_waits).toBool())
+    // A window being hidden is still visible as it takes the focus from
+    // its controls.
+    if (!control.isVisible() || control.window()->isHidden() || control.property(refusal_told).toBool()
+        || TAnsweredRefusals::Instance().LeftForAnotherWindow(control))
         return;
-    control.setProperty(refusal_waits, true);
+    control.setProperty(refusal_told, true);
     QMetaObject::invokeMethod(
         &control,
-        [&control, parent, message, still_refused = std::move(still_refused)] {
-            control.setProperty(refusal_waits, false);
-            if (!control.isVisible())
+        [told = QPointer<QWidget>(&control), over = QPointer<QWidget>(parent), message,
+         still_refused = std::move(still_refused)] {
+            const auto done = qScopeGuard([&told] {
+                if (told)
+                    told->setProperty(refusal_told, false);
+            });
+            if (!told->isVisible())
                 return;
-            ShowMessage(parent != nullptr ? parent : control.window(), message, QMessageBox::Warning);
-            if (!control.isVisible() || !still_refused())
+            ShowMessage(over != nullptr ? over.data() : told->window(), message, QMessageBox::Warning);
+            if (!told)
                 return;
-            control.window()->activateWindow();
-            control.setFocus(Qt::OtherFocusReason);
-            auto* edit = qobject_cast<QLineEdit*>(&control);
-            if (auto* box = qobject_cast<QComboBox*>(&control))
-                edit = box->lineEdit();
-            if (edit != nullptr)
-                edit->selectAll();
+            TAnsweredRefusals::Instance().Add(*told, still_refused);
+            if (!told->isVisible() || !still_refused())
+                return;
+            told->window()->activateWindow();
+            told->setFocus(Qt::OtherFocusReason);
+            SelectText(*told);
         },
         Qt::QueuedConnection);
 }

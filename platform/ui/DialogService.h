@@ -23,11 +23,14 @@ enum class TDialogOver {
     // answered.
     Window,
     // The modal window a job runs in (its progress dialog), which keeps its
-    // own input while the dialog shows: the job's stop is taken at any
-    // moment, from the first run of the events after the dialog was built,
-    // and the window closes the dialogs over it as it takes it. An Esc that
-    // closes the dialog is the job window's Esc too: the user may have
-    // meant it for that window an instant before the dialog came over it.
+    // stop while the dialog shows: the job's stop is taken at any moment,
+    // from the first run of the events after the dialog was built, and the
+    // window closes the dialogs over it as it takes it. The dialog keeps
+    // the keys while it shows, whatever window of the program is clicked
+    // (TKeysOverRunningJob): a key the job's window is given meanwhile is
+    // the dialog's. An Esc that closes the dialog is the job window's Esc
+    // too: the user may have meant it for that window an instant before
+    // the dialog came over it.
     RunningJob,
 };
 
@@ -99,10 +102,15 @@ void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = 
 // The warning `message` of a text the control refused, told once the focus
 // has settled: a message box opened inside the focus change that left the
 // control would take the focus itself half-way through it. Nothing is told
-// when the control has gone meanwhile (hidden, or its window closed).
+// when the control has gone (hidden, or its window closed) by then, or was
+// gone as it refused the text.
 // Answered, while `still_refused` holds, the focus comes back to the
 // control and its window, its text selected for the user to mend. The
 // message's parent is `parent`, the control's window when none. A refusal
-// of the control while one waits to be told is told with it, once.
+// of the control while one waits to be told, or while its message shows,
+// is told with it, once; so is one as a window manager, while the message
+// goes, moves the keys to another window of the program before the
+// control's window takes them back (until the user next presses a key or
+// a button), the control's text then selected again.
 void TellRefusedOnceFocusSettles(QWidget& control, QWidget* parent, const QString& message,
                                  std::function<bool()> still_refused);

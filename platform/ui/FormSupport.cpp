@@ -1,5 +1,6 @@
 #include "platform/ui/FormSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QChildEvent>
 #include <QDialog>
@@ -25,6 +26,11 @@ void SetModalResult(QDialog* dialog, int result)
                 target->done(result);
         },
         Qt::QueuedConnection);
+}
+
+void UseAsCancelButton(QAbstractButton* button)
+{
+    button->setFocusPolicy(Qt::TabFocus);
 }
 
 namespace {

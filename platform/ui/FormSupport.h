@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QDialog;
 class QKeyEvent;
 class QLabel;
@@ -23,6 +24,12 @@ class QWidget;
 // Closes the dialog with the result once the running handler has returned
 // (a queued call), never from inside it.
 void SetModalResult(QDialog* dialog, int result);
+
+// Makes the button the form's cancel: a click on it takes no focus (Tab
+// still reaches it), so that the control being typed in is not left on
+// the way to the cancel, and a text it would refuse is neither read nor
+// told when the form takes nothing of it.
+void UseAsCancelButton(QAbstractButton* button);
 
 // Whether a widget is on a form, for a form with windows of its own whose
 // controls count as its (tool windows floating above it). Empty: the form

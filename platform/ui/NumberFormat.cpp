@@ -85,6 +85,11 @@ bool ParseLocaleNumber(const QString& text, double& value, const QLocale& locale
     return true;
 }
 
+bool IsTypedBlank(QChar c)
+{
+    return c.isSpace();
+}
+
 namespace {
 
 // The typed text folded to its ASCII forms, without its outer blanks.
@@ -96,6 +101,32 @@ QString FoldedTrimmed(const QString& typed)
 bool IsAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// What a number of an angle text is made of.
+bool IsNumberCharacter(QChar c)
+{
+    return IsAsciiDigit(c) || c == u'.';
+}
+
+// The folded text has blanks inside a number: after a digit or a point,
+// or after the sign that begins the text, and before a digit or a point.
+// Blanks beside a mark ("12 - 30", " -0-30") stand between numbers.
+bool HasBlanksInsideANumber(QStringView text)
+{
+    const qsizetype first = std::find_if_not(text.begin(), text.end(), IsTypedBlank) - text.begin();
+    for (qsizetype i = first + 1; i < text.size(); ++i) {
+        if (!IsTypedBlank(text[i]) || IsTypedBlank(text[i - 1]))
+            continue;
+        const QChar before = text[i - 1];
+        const bool sign = i - 1 == first && (before == u'-' || before == u'+');
+        qsizetype after = i;
+        while (after < text.size() && IsTypedBlank(text[after]))
+            ++after;
+        if (after < text.size() && (IsNumberCharacter(before) || sign) && IsNumberCharacter(text[after]))
+            return true;
+    }
+    return false;
 }
 
 // An optional sign, then ASCII digits only, however many.
@@ -137,8 +168,10 @@ std::optional<int> ReadTypedInteger(const QString& typed)
 std::optional<TAngle> ReadTypedAngle(const QString& typed)
 {
     QString text = FoldTypedNumber(typed);
-    text.remove(QLatin1Char(' '));
-    if (text.size() >= 2 && text.front() == u'+' && (IsAsciiDigit(text[1]) || text[1] == u'.'))
+    if (HasBlanksInsideANumber(text))
+        return std::nullopt;
+    text.removeIf(IsTypedBlank);
+    if (text.size() >= 2 && text.front() == u'+' && IsNumberCharacter(text[1]))
         text.remove(0, 1);
     TAngle angle;
     if (text.isEmpty()) {

@@ -12,6 +12,12 @@
 // takes the text only when the whole of it is the number, so that nothing
 // typed is dropped or read as some other number without a word ("0,5" is
 // no 5, "12a" no 12). A blank text is 0.
+//
+// Blanks (IsTypedBlank) may stand before and after a number, and beside
+// the marks and commas that separate the numbers of one text (" 12 - 30 ",
+// "420 , 297"), never inside a number: between its sign and its digits,
+// or among its digits and its point, where a blank would join two numbers
+// into one that nobody typed ("1 2" is no 12, "9 0-3 0" no 90°30′).
 
 #include "core/Angle.h"
 
@@ -32,6 +38,8 @@ QString FormatPlainNumber(double value, const QLocale& locale = QLocale());
 // still none. For the texts a user types where a number belongs, never for
 // words.
 QString FoldTypedNumber(QString typed);
+// A space of either width, a tab or a line break (a pasted text's).
+bool IsTypedBlank(QChar c);
 // A decimal number with the locale's decimal separator or with ".", without
 // group separators; false for anything else.
 bool ParseLocaleNumber(const QString& text, double& value, const QLocale& locale = QLocale());
@@ -45,7 +53,8 @@ std::optional<double> ReadTypedNumber(const QString& typed, const QLocale& local
 // (a point, a comma, a letter).
 std::optional<int> ReadTypedInteger(const QString& typed);
 // An angle as a user types it, in degrees-minutes-seconds ("12-30-15",
-// "12度30分", "12.3015" for 12°30′15″; TAngle::SetFromText): blanks go, a
-// leading "+" before a number is a sign as a "-" is, and the rest must be
-// an angle text whole (TAngle::IsWholeDMSText). A blank text is 0°.
+// "12度30分", "12.3015" for 12°30′15″; TAngle::SetFromText): a blank
+// inside a number makes it none, the others go; a leading "+" before a
+// number is a sign as a "-" is, and the rest must be an angle text whole
+// (TAngle::IsWholeDMSText). A blank text is 0°.
 std::optional<TAngle> ReadTypedAngle(const QString& typed);

@@ -4,6 +4,7 @@
 #include "tests/layering/IncludeOrder.h"
 
 #include "tests/layering/CaseFiles.h"
+#include "tests/layering/SourceTree.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 TEST(Layering, NoLibraryIncludesFromAboveIt)
 {
+    ASSERT_TRUE(HoldsTheSources(ZUVIEW_SOURCE_DIR)) << "no sources to read at " << ZUVIEW_SOURCE_DIR;
     for (const TUpwardInclude& include : FindUpwardIncludes(ZUVIEW_SOURCE_DIR))
         ADD_FAILURE() << Describe(include);
 }

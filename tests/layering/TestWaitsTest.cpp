@@ -4,6 +4,7 @@
 #include "tests/layering/BareWaits.h"
 
 #include "tests/layering/CaseFiles.h"
+#include "tests/layering/SourceTree.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ namespace {
 
 TEST(TestWaits, NoTestWaitsBareOrTimesTheCode)
 {
+    ASSERT_TRUE(HoldsTheSources(ZUVIEW_SOURCE_DIR)) << "no sources to read at " << ZUVIEW_SOURCE_DIR;
     for (const TBareWait& wait : FindBareWaits(ZUVIEW_SOURCE_DIR))
         ADD_FAILURE() << Describe(wait);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/NumberFormat.h"
 
 #include "bench/support/Random.h"
+#include "platform/ui/QtText.h"
 #include "tests/support/TypedTextOracles.h"
 
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -122,29 +122,12 @@ std::string AsciiOfTyped(const QString& typed)
     return ascii;
 }
 
-std::string WithoutOuterBlanks(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The oracle of a decimal number typed: blank is 0; else a sign, digits
-// with at most one point (a digit on one side of it), an exponent, and
-// nothing else, read by the C library; a number past a double's range, or
-// below its smallest, is none.
+// The oracle of a decimal number typed: blank is 0; else the text without
+// its outer blanks is the number whole.
 std::optional<double> DecimalOracle(const QString& typed)
 {
     const std::string text = WithoutOuterBlanks(AsciiOfTyped(typed));
-    if (text.empty())
-        return 0.0;
-    static const std::regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
-    if (!std::regex_match(text, number))
-        return std::nullopt;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE)
-        return std::nullopt;
-    return value;
+    return text.empty() ? std::optional(0.0) : DecimalTextOracle(text);
 }
 
 // The oracle of an integer typed: blank is 0; else a sign and digits only,
@@ -152,6 +135,32 @@ std::optional<double> DecimalOracle(const QString& typed)
 std::optional<int> IntegerOracle(const QString& typed)
 {
     return SaturatedIntegerOracle(WithoutOuterBlanks(AsciiOfTyped(typed)));
+}
+
+// The oracle of an angle typed of digits, points, signs, the marks "-",
+// "'" and '"', blanks and a letter: blank is 0°; else the text without its
+// outer blanks is a sign or none, then one to three numbers, each followed
+// by a mark (the last one's optional), blanks standing beside the marks,
+// none inside a number nor between the sign and it. The angle is the
+// numbers as degrees, minutes and seconds packed, with the sign.
+std::optional<double> AngleOracle(const QString& typed)
+{
+    const std::string text = WithoutOuterBlanks(AsciiOfTyped(typed));
+    if (text.empty())
+        return 0.0;
+    static const std::regex angle(R"(^([+-]?)([0-9]+\.?[0-9]*|\.[0-9]+))"
+                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))"
+                                  R"((?: *['"-] *([0-9]+\.?[0-9]*|\.[0-9]+))?)?(?: *['"-])?$)");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, angle))
+        return std::nullopt;
+    double packed = 0;
+    double scale = 1;
+    for (std::size_t part = 2; part <= 4; ++part, scale *= 100) {
+        if (parts[part].matched)
+            packed += std::strtod(parts[part].str().c_str(), nullptr) / scale;
+    }
+    return parts[1] == "-" ? -packed : packed;
 }
 
 QString Utf8(const char8_t* text)
@@ -176,22 +185,34 @@ std::vector<QString> TextsOf(const QString& alphabet)
 
 } // namespace
 
-// Texts of digits, signs, points, commas, an exponent's "e", blanks and
-// letters, ASCII and full-width mixed, read as the oracles read them: the
-// whole text a number, or none; a character nowhere dropped.
+// Texts of digits, signs, points, commas, an exponent's "e", the angle's
+// marks, blanks and letters, ASCII and full-width mixed, read as the
+// oracles read them: the whole text a number, or an angle, or none; a
+// character nowhere dropped. The angle box takes the blanks around a
+// number that a number edit takes, and refuses one inside a number as a
+// number edit does.
 TEST(NumberFormat, TypedNumbersReadWholeOrNotAtAll)
 {
-    const QString alphabet = Utf8(u8"05.-+,e a０５．－ー＋，。　ａ");
+    const QString alphabet = Utf8(u8"05.-+,e'\" a０５．－ー＋，。　ａ");
     int wrong = 0;
     const std::vector<QString> texts = TextsOf(alphabet);
     for (const QString& typed : texts) {
         const std::optional<double> number = ReadTypedNumber(typed, QLocale::c());
         const std::optional<int> integer = ReadTypedInteger(typed);
-        if ((number != DecimalOracle(typed) || integer != IntegerOracle(typed)) && ++wrong <= 5)
-            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as " << number.value_or(-1) << " and "
-                          << integer.value_or(-1);
+        const std::optional<TAngle> angle = ReadTypedAngle(typed);
+        const std::optional<double> packed = AngleOracle(typed);
+        const bool angle_right
+            = packed ? angle && std::fabs(angle->GetPackedDMS() - *packed) <= 1e-12 * (1 + std::fabs(*packed)) : !angle;
+        if ((number != DecimalOracle(typed) || integer != IntegerOracle(typed) || !angle_right) && ++wrong <= 5)
+            ADD_FAILURE() << '"' << typed.toStdString() << "\" reads as " << number.value_or(-1) << ", "
+                          << integer.value_or(-1) << " and "
+                          << (angle ? std::to_string(angle->GetPackedDMS()) : "no angle");
     }
     EXPECT_EQ(wrong, 0) << "of " << texts.size() << " texts";
+    for (const char8_t* joined : { u8"1 2", u8"9 0-3 0", u8"- 5", u8"１　２", u8"12-3 0", u8"1 .5" }) {
+        EXPECT_EQ(ReadTypedAngle(Utf8(joined)), std::nullopt) << reinterpret_cast<const char*>(joined);
+        EXPECT_EQ(ReadTypedNumber(Utf8(joined), QLocale::c()), std::nullopt) << reinterpret_cast<const char*>(joined);
+    }
     // Past 32 bits an integer is the end it passes; a decimal number past
     // a double's range is none.
     for (const char8_t* past : { u8"99999999999", u8"９９９９９９９９９９９", u8"-3000000000" })
@@ -210,12 +231,13 @@ struct TTypedAngle {
     std::optional<double> packed;
 };
 
-// The oracle of an angle typed, from what it is built of: blanks anywhere,
-// a sign ("-" or "+" in any form) or none, one to three numbers in ASCII
-// or full-width digits and points, each followed by a mark (the last
-// one's optional), and now and then something left over. Blanks count for
-// nothing: a "-" before the first number is the sign, whatever stands
-// before it.
+// The oracle of an angle typed, from what it is built of: blanks or none
+// around each piece, a sign ("-" or "+" in any form) or none, one to three
+// numbers in ASCII or full-width digits and points, each followed by a
+// mark (the last one's optional), and now and then something left over.
+// A "-" before the first number is the sign, whatever blanks stand before
+// it; a blank inside a number, or between the sign and the number, makes
+// the text no angle, as it makes a text no number in a number edit.
 TTypedAngle BuildTypedAngle(TRandom& random)
 {
     static const QStringList numbers { "0", "12", "０", "１２", "0.5", "０．５", "３。５", "30", "３０", "59.99" };
@@ -232,17 +254,24 @@ TTypedAngle BuildTypedAngle(TRandom& random)
         built.typed += pick({ "-", "－", "ー", "−" });
     else if (sign_kind == 2)
         built.typed += pick({ "+", "＋" });
-    built.typed += blanks();
+    const QString after_sign = blanks();
+    bool blank_inside = sign_kind != 0 && !after_sign.isEmpty();
+    built.typed += after_sign;
     const int parts = 1 + random.Below(3);
     double values[3] = { 0, 0, 0 };
     for (int part = 0; part < parts; ++part) {
-        const QString number = pick(numbers);
+        QString number = pick(numbers);
         values[part] = std::strtod(AsciiOfTyped(number).c_str(), nullptr);
+        if (number.size() >= 2 && chance(8)) {
+            number.insert(1 + random.Below(static_cast<int>(number.size()) - 1), chance(2) ? u' ' : u'　');
+            blank_inside = true;
+        }
         built.typed += number + blanks();
         if (part + 1 < parts || chance(2))
             built.typed += pick(marks) + blanks();
     }
-    built.packed = (sign_kind == 1 ? -1 : 1) * (values[0] + values[1] / 100 + values[2] / 10000);
+    if (!blank_inside)
+        built.packed = (sign_kind == 1 ? -1 : 1) * (values[0] + values[1] / 100 + values[2] / 10000);
     if (chance(3)) {
         // After the first digit: a "+" before it would be the sign.
         const qsizetype first_digit = std::find_if(built.typed.begin(), built.typed.end(),
@@ -281,4 +310,24 @@ TEST(NumberFormat, TypedAnglesReadAsTheyAreBuilt)
         ASSERT_TRUE(angle);
         EXPECT_EQ(angle->GetPackedDMS(), 0);
     }
+}
+
+// What the program writes into the angle box and its history, in every
+// style an angle prints in, reads back as the same angle, blanks and all:
+// the history's entries as an older version kept them (" -0-30-00.00")
+// among them.
+TEST(NumberFormat, EveryPrintedAngleReadsBackAsTyped)
+{
+    for (const double packed : { 0.0, -0.3, 45.0, -12.3015, 359.5959, 0.0001, -120.0 }) {
+        TAngle printed;
+        printed.SetPackedDMS(packed);
+        for (int style = 0; style <= 10; ++style) {
+            const QString text = SjisText(printed.Format(2, style));
+            const std::optional<TAngle> read = ReadTypedAngle(text);
+            EXPECT_TRUE(read && *read == printed) << '"' << text.toStdString() << '"';
+        }
+    }
+    const std::optional<TAngle> stored = ReadTypedAngle(QStringLiteral(" -0-30-00.00"));
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->GetPackedDMS(), -0.3);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ShiftJis.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/InFolder.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,29 @@ TEST_F(InfoRegTest, ReferenceFileWithAFolderAndNothingToLoad)
     missing.References["kept"] = "yes";
     missing.LoadReferenceFile(SjisPath(folder.File("plan.zhd")));
     EXPECT_EQ(missing.GetReference("kept"), "yes") << "a file that cannot be read leaves the map";
+}
+
+// A reference file named with a folder part is read from the drawing's
+// folder, as one named without is, whatever folder is current; another
+// drawing's, of the same time to the nanosecond, is read in its turn.
+TEST_F(InfoRegTest, AReferenceFileNamedRelativelyIsReadFromTheDrawingsFolder)
+{
+    const TempDir temp;
+    // Each file takes the time of the folder they are in.
+    const auto time = std::filesystem::last_write_time(temp.Path());
+    for (const char* folder : { "a", "b", "current" }) {
+        std::filesystem::create_directories(temp.File(folder) / "refs");
+        const std::filesystem::path file
+            = temp.Write(std::string(folder) + "/refs/r.txt", std::string("key\tfrom ") + folder + "\r\n");
+        std::filesystem::last_write_time(file, time);
+    }
+    const TInFolder in_current(temp.File("current"));
+    TInfoREG info;
+    info.ReferenceFileName = "refs/r.txt";
+    for (const char* folder : { "a", "b", "a" }) {
+        info.LoadReferenceFile(SjisPath(temp.File(folder) / "plan.zhd"));
+        EXPECT_EQ(info.GetReference("key"), std::string("from ") + folder);
+    }
 }
 
 TEST_F(InfoRegTest, StatusText)

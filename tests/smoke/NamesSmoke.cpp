@@ -26,6 +26,25 @@
 //   FIFO, a socket, a device, a loop and a folder named as drawings (it
 //   lists only the folder); the FIFO's name typed in it is passed over, and
 //   the drawing chosen next opens.
+// - removed_folder (with a window manager): "../data/plan.zhd" from a
+//   folder that is removed once the drawing shows; the caption names the
+//   drawing without the folder left, and "更新(&R)" reads the drawing,
+//   changed on the disk, from where it is. Removed too, "更新(&R)" tells
+//   it in a message box over the window, which keeps the drawing.
+// - long (with a window manager): "data/plan.zhd" from a folder whose name
+//   from the root is longer than the system takes: the drawing and its
+//   picture show, the caption names it from the root, and "更新(&R)" reads
+//   it again from its folder. The Open dialog, which cannot show that
+//   folder, says so in its caption.
+// - reference (with a window manager): the CAD settings file of the
+//   settings names the reference file "refs/r.txt", which the drawing's
+//   folder and the starting folder each hold, of the same time; the text
+//   "%%r" of the drawing shows the drawing's value, a row of blocks, not the
+//   starting folder's dot.
+// - relative_home (with a window manager): the home folder given as "home",
+//   relative to the starting folder, and no settings folder of its own:
+//   closed after the drawing "data/plan.zhd" showed, the program writes its
+//   settings below the starting folder's "home", not the drawing's.
 //
 // Every wait is bounded; the program gets its own settings and state
 // folders.
@@ -35,9 +54,11 @@
 #include "elements/KMoji.h"
 #include "platform/Bitmap.h"
 #include "platform/BmpFile.h"
+#include "platform/ShiftJis.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XDrop.h"
 #include "tests/smoke/XWindows.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 
@@ -50,6 +71,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -68,11 +90,19 @@ constexpr std::array<QRgb, 7> element_colours { qRgb(17, 201, 93),  qRgb(201, 17
                                                 qRgb(59, 181, 23) };
 constexpr QRgb added_colour = qRgb(131, 61, 241);
 // The picture a text of the drawing places, named from the drawing's
-// folder with a folder of its own: the program finds it from its current
-// folder, which opening the drawing made the drawing's. One colour all over.
+// folder with a folder of its own, where the program finds it whatever
+// folder is current. One colour all over.
 constexpr char image_name[] = "images/pic.bmp";
 constexpr char8_t image_text[] = u8"^@BMimages/pic.bmp,100,60";
 constexpr QRgb image_colour = qRgb(241, 113, 7);
+// Pen 100, the first of the drawing's extended pens, draws a text that is a
+// key of the reference file ("%%" and more), shown as the file's value for
+// it, at 20 mm: eight blocks fill most of their place, the key itself or a
+// dot far less of it.
+constexpr QRgb reference_colour = qRgb(37, 149, 229);
+constexpr char8_t reference_key[] = u8"%%r";
+constexpr double reference_height = 20;
+constexpr char8_t reference_blocks[] = u8"■■■■■■■■";
 
 // A pen's colour as the drawing keeps it, red in the low byte.
 int PenColour(QRgb colour)
@@ -102,6 +132,7 @@ bool WriteColouredDrawing(const fs::path& path, bool added = false)
     for (std::size_t i = 0; i < element_colours.size(); ++i)
         pens.Set(static_cast<int>(i) + 1, TZhdPen(PenColour(element_colours[i]), 1));
     pens.Set(8, TZhdPen(PenColour(added_colour), 1));
+    pens.Set(100, TZhdPen(PenColour(reference_colour), 1));
     drawing.GetHeadPtr().SetPens(pens);
     const TBPoint corners[] = { TBPoint(-150, -100), TBPoint(150, -100), TBPoint(150, 100), TBPoint(-150, 100) };
     for (int i = 0; i < 4; ++i)
@@ -114,6 +145,7 @@ bool WriteColouredDrawing(const fs::path& path, bool added = false)
     circle->SetPenStyle(1);
     drawing.GetElemListPtr().Append(circle);
     AppendText(drawing, TBPoint(-140, -90), image_text, 5).SetPenColor(1);
+    AppendText(drawing, TBPoint(-140, 55), reference_key, reference_height).SetPenColor(100);
     if (added)
         AppendLine(drawing, TBPoint(-150, 50), TBPoint(150, 50), 8);
     fs::create_directories(path.parent_path());
@@ -184,28 +216,33 @@ int ShowsTheWholeDrawing(TXConnection& x, TDrawingRun& run, const std::string& a
     return 0;
 }
 
-// The menu's "更新(&R)" by its keys.
-int Update(TXConnection& x, TDrawingRun& run)
+// The item of the file menu whose key is `key`, by the keys.
+int ChooseInTheFileMenu(TXConnection& x, TChild& zuview, TXConnection::TWindow window, unsigned long key)
 {
-    x.Activate(run.window);
-    if (const int failed = WaitForKeys(x, run.zuview, run.window, "the main window"))
+    x.Activate(window);
+    if (const int failed = WaitForKeys(x, zuview, window, "the main window"))
         return failed;
     x.TypeKeyWith(XK_Alt_L, XK_f);
-    if (const int failed = WaitForPopups(x, run.zuview, true, "the file menu to open"))
+    if (const int failed = WaitForPopups(x, zuview, true, "the file menu to open"))
         return failed;
-    x.TypeKey(XK_r);
+    x.TypeKey(key);
     return 0;
 }
 
-// zuview started in `start` on `name`, which gives `drawing` from there:
-// the caption names the drawing from the root, and the whole drawing
-// shows (its picture too when `drawing` is beside it); then `more`, and the
-// window closed.
-int OpensFrom(TXConnection& x, const TempDir& folder, const fs::path& start, const std::string& name,
-              const fs::path& drawing, const std::string& artefact,
-              const std::function<int(TDrawingRun& run)>& more = {}, bool beside_its_picture = true)
+// The menu's "更新(&R)" by its keys.
+int Update(TXConnection& x, TDrawingRun& run)
 {
-    std::printf("%s from %s\n", name.c_str(), start.string().c_str());
+    return ChooseInTheFileMenu(x, run.zuview, run.window, XK_r);
+}
+
+// zuview started by `launcher` on a name that gives `drawing`: the caption
+// names the drawing from the root, and the whole drawing shows (its
+// picture too when `drawing` is beside it); then `more`, and the window
+// closed.
+int OpensWith(TXConnection& x, const TempDir& folder, const std::vector<std::string>& launcher,
+              const fs::path& drawing, const std::string& artefact, const std::function<int(TDrawingRun& run)>& more,
+              bool beside_its_picture)
+{
     return RunOnDrawing(
         x, folder, drawing, artefact + "_debug.log",
         [&](TDrawingRun& run) {
@@ -213,7 +250,16 @@ int OpensFrom(TXConnection& x, const TempDir& folder, const fs::path& start, con
                                [&] { return more ? more(run) : 0; },
                                [&] { return CloseAndExpectCleanEnd(x, run.zuview, run.window); } });
         },
-        InFolderOnName(start, name));
+        launcher);
+}
+
+// zuview started in `start` on `name`, which gives `drawing` from there.
+int OpensFrom(TXConnection& x, const TempDir& folder, const fs::path& start, const std::string& name,
+              const fs::path& drawing, const std::string& artefact,
+              const std::function<int(TDrawingRun& run)>& more = {}, bool beside_its_picture = true)
+{
+    std::printf("%s from %s\n", name.c_str(), start.string().c_str());
+    return OpensWith(x, folder, InFolderOnName(start, name), drawing, artefact, more, beside_its_picture);
 }
 
 int RelativeNamesOpen(TXConnection& x, const TempDir& folder)
@@ -234,7 +280,7 @@ int RelativeNamesOpen(TXConnection& x, const TempDir& folder)
     };
     return RunInTurn({
         [&] { return OpensFrom(x, folder, files.start, "data/plan.zhd", drawing, "names_data", updates); },
-        [&] { return OpensFrom(x, folder, files.beside, "../plan.zhd", files.beside / "../plan.zhd", "names_up"); },
+        [&] { return OpensFrom(x, folder, files.beside, "../plan.zhd", files.beside.parent_path() / "plan.zhd", "names_up"); },
         [&] {
             return OpensFrom(x, folder, files.start, "sub/dir/plan.zhd", files.start / "sub/dir/plan.zhd",
                              "names_sub");
@@ -361,13 +407,8 @@ int DroppedFilesOpenOrArePassedOver(TXConnection& x, const TempDir& folder)
 int ChooseInTheOpenDialog(TXConnection& x, TChild& zuview, TXConnection::TWindow window, const std::string& name,
                           bool listed, const std::string& artefact)
 {
-    x.Activate(window);
-    if (const int failed = WaitForKeys(x, zuview, window, "the main window"))
+    if (const int failed = ChooseInTheFileMenu(x, zuview, window, XK_o))
         return failed;
-    x.TypeKeyWith(XK_Alt_L, XK_f);
-    if (const int failed = WaitForPopups(x, zuview, true, "the file menu to open"))
-        return failed;
-    x.TypeKey(XK_o);
     const std::optional<TXConnection::TFound> dialog
         = WaitForWindow(x, zuview, TitleIs(Utf8(u8"開く")), "the Open dialog");
     if (!dialog)
@@ -416,6 +457,191 @@ int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
     return ShowsItAndCloses(x, zuview, drawing, "names_chosen.png", true);
 }
 
+// A message box over the main window (its caption is the program's name),
+// kept in the artefacts and closed; then the drawing still shows with
+// `colours`.
+int ToldInAMessageBox(TXConnection& x, TDrawingRun& run, const std::vector<QRgb>& colours,
+                      const std::string& artefact)
+{
+    const auto is_message = TitleIs("Zuview");
+    // The file menu's window, untitled, bears the program's name too until
+    // it goes; under a window manager, a window the message box is made in
+    // first may be given up for another before it shows.
+    std::optional<TXConnection::TFound> message;
+    const auto shown = [&] {
+        message = x.FindWindow(is_message);
+        const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
+        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end()
+            && !x.Grab(message->window).isNull();
+    };
+    if (const int failed = WaitUntil(run.zuview, shown, "the message that the drawing cannot be read"))
+        return failed;
+    return RunInTurn({ [&] { return KeepPicture(x, message->window, artefact + ".png"); },
+                       [&] {
+                           x.RequestClose(message->window);
+                           return WaitWhileShown(x, run.zuview, is_message, "the message box", exit_wait);
+                       },
+                       [&] { return WaitForColours(x, run.zuview, run.window, colours, artefact + "_after.png"); } });
+}
+
+int UpdateReadsTheDrawingWhereItIsOrTellsWhy(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    const fs::path gone = files.start / "gone";
+    fs::create_directories(gone);
+    if (!files.written)
+        return Fail("could not write the drawings");
+    const fs::path drawing = files.start / "data/plan.zhd";
+    std::vector<QRgb> updated = DrawingColours();
+    updated.push_back(added_colour);
+    // Opening the drawing left the folder the name was given in.
+    const auto update_then_remove = [&](TDrawingRun& run) {
+        std::error_code error;
+        if (!fs::remove(gone, error) || !WriteColouredDrawing(drawing, true))
+            return Fail("could not remove the starting folder and change the drawing");
+        return RunInTurn({ [&] { return Update(x, run); },
+                           [&] { return WaitForColours(x, run.zuview, run.window, updated, "names_removed_updated.png"); },
+                           [&] { return fs::remove(drawing, error) ? 0 : Fail("could not remove the drawing"); },
+                           [&] { return Update(x, run); },
+                           [&] { return ToldInAMessageBox(x, run, updated, "names_removed_told"); } });
+    };
+    return OpensFrom(x, folder, gone, "../data/plan.zhd", drawing, "names_removed", update_then_remove);
+}
+
+// The launcher of zuview in the deep folder on `name`: each step's name is
+// one the system takes.
+std::vector<std::string> InDeepFolderOnName(const TDeepFolder& deep, const std::string& name)
+{
+    std::vector<std::string> launcher { "/usr/bin/env", "-C", deep.Above().string() };
+    const std::vector<std::string> below = InFolderOnName(deep.FromAbove(), name);
+    launcher.insert(launcher.end(), below.begin(), below.end());
+    return launcher;
+}
+
+int ARelativeNameOpensWhereItsNameFromTheRootIsTooLong(TXConnection& x, const TempDir& folder)
+{
+    const TDeepFolder deep(folder.Path());
+    if (!deep.Made())
+        return Fail("could not make the deep folder");
+    const fs::path name = "data/plan.zhd";
+    const auto write_in_deep = [&](bool added) {
+        const TInDeepFolder in_deep(deep);
+        return WriteColouredDrawing(name, added) && WriteImageBeside(name);
+    };
+    if (!write_in_deep(false))
+        return Fail("could not write the drawing in the deep folder");
+    std::vector<QRgb> updated = DrawingColours();
+    updated.push_back(added_colour);
+    // The Open dialog starts in the drawing's folder, which it cannot show.
+    const auto is_open_dialog = TitleIs(Utf8(u8"開く（フォルダの名前が長すぎて開けません）"));
+    const auto updates = [&](TDrawingRun& run) {
+        if (!write_in_deep(true))
+            return Fail("could not change the drawing");
+        return RunInTurn({
+            [&] { return Update(x, run); },
+            [&] { return WaitForColours(x, run.zuview, run.window, updated, "names_long_updated.png"); },
+            [&] { return ChooseInTheFileMenu(x, run.zuview, run.window, XK_o); },
+            [&] {
+                const std::optional<TXConnection::TFound> dialog
+                    = WaitForWindow(x, run.zuview, is_open_dialog, "the Open dialog that says why");
+                if (!dialog)
+                    return 1;
+                if (const int failed = KeepPicture(x, x.FrameOf(dialog->window), "names_long_open_dialog.png"))
+                    return failed;
+                x.RequestClose(dialog->window);
+                return WaitWhileShown(x, run.zuview, is_open_dialog, "the Open dialog", window_wait);
+            },
+        });
+    };
+    std::printf("%s from a folder %zu bytes from the root\n", name.c_str(), deep.Path().native().size());
+    return OpensWith(x, folder, InDeepFolderOnName(deep, name), deep.Path() / name, "names_long", updates, true);
+}
+
+// Until the reference text shows the eight blocks: its colour over at least
+// a third of their place, which the frame's width in the picture (300 mm)
+// scales.
+int WaitForTheReferenceBlocks(TXConnection& x, TDrawingRun& run)
+{
+    QImage picture;
+    const auto blocks_shown = [&] {
+        picture = x.Grab(run.window).convertToFormat(QImage::Format_RGB32);
+        int left = picture.width();
+        int right = -1;
+        int reference_pixels = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x_pixel = 0; x_pixel < picture.width(); ++x_pixel) {
+                const QRgb colour = line[x_pixel] | 0xff000000u;
+                reference_pixels += colour == reference_colour ? 1 : 0;
+                if (colour == element_colours[0]) {
+                    left = std::min(left, x_pixel);
+                    right = std::max(right, x_pixel);
+                }
+            }
+        }
+        const double block = reference_height * (right - left) / 300.0;
+        return right > left && reference_pixels * 3.0 >= 8 * block * block;
+    };
+    const int failed = WaitUntil(run.zuview, blocks_shown, "the reference text's blocks", picture_wait);
+    SaveArtefact(picture, "names_reference_blocks.png");
+    return failed;
+}
+
+int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    const fs::path drawing = files.start / "data/plan.zhd";
+    const fs::path settings_file = files.start / "cad/site.zhf";
+    const fs::path ini = folder.File("config/zuview/Zuview.ini");
+    fs::create_directories(settings_file.parent_path());
+    fs::create_directories(ini.parent_path());
+    std::ofstream(settings_file) << "REF_FILE=refs/r.txt\r\n";
+    // The program reads the CAD settings file as it starts, with the
+    // drawing last shown, before it opens the one it is started on.
+    std::ofstream(ini) << "[Files]\nZhf=\"" << settings_file.string() << "\"\nEdit=\"" << drawing.string()
+                       << "\"\n";
+    // Both reference files take the time of the CAD settings file.
+    const auto time = fs::last_write_time(settings_file);
+    for (const auto& [refs, value] : { std::pair { drawing.parent_path(), reference_blocks },
+                                       std::pair { files.start, u8"・" } }) {
+        fs::create_directories(refs / "refs");
+        std::ofstream(refs / "refs/r.txt") << Utf8ToSjis(Utf8(reference_key)) << '\t' << Utf8ToSjis(Utf8(value))
+                                           << "\r\n";
+        fs::last_write_time(refs / "refs/r.txt", time);
+    }
+    if (!files.written)
+        return Fail("could not write the drawings");
+    const auto shows_blocks = [&](TDrawingRun& run) { return WaitForTheReferenceBlocks(x, run); };
+    return OpensFrom(x, folder, files.start, "data/plan.zhd", drawing, "names_reference", shows_blocks);
+}
+
+int SettingsGoBelowAHomeNamedFromTheStartingFolder(TXConnection& x, const TempDir& folder)
+{
+    const TFiles files(folder);
+    if (!files.written)
+        return Fail("could not write the drawings");
+    const fs::path drawing = files.start / "data/plan.zhd";
+    std::vector<std::string> launcher { "/usr/bin/env", "-u", "XDG_CONFIG_HOME", "HOME=home" };
+    const std::vector<std::string> in_start = InFolderOnName(files.start, "data/plan.zhd");
+    launcher.insert(launcher.end(), in_start.begin(), in_start.end());
+    if (const int failed = OpensWith(x, folder, launcher, drawing, "names_relative_home", {}, true))
+        return failed;
+    const fs::path settings = files.start / "home/.config/zuview/Zuview.ini";
+    if (ReadFileBytes(settings).find(drawing.string()) == std::string::npos)
+        return Fail("the settings below the starting folder's home do not name the drawing: " + settings.string());
+    if (fs::exists(drawing.parent_path() / "home"))
+        return Fail("the settings went below the drawing's folder");
+    return 0;
+}
+
+// The part run with a window manager framing the windows.
+template<int (*part)(TXConnection& x, const TempDir& folder)>
+int UnderAWindowManager(TXConnection& x, const TempDir& folder)
+{
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    return manager ? part(x, folder) : 1;
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.names.<part>).
@@ -427,5 +653,9 @@ int main(int argc, char** argv)
         { "kinds", EachKindOfNameIsOpenedOrTold },
         { "drop", DroppedFilesOpenOrArePassedOver },
         { "open_dialog", TheOpenDialogPassesOverAFifo },
+        { "removed_folder", UnderAWindowManager<UpdateReadsTheDrawingWhereItIsOrTellsWhy> },
+        { "long", UnderAWindowManager<ARelativeNameOpensWhereItsNameFromTheRootIsTooLong> },
+        { "reference", UnderAWindowManager<AReferenceFileIsReadFromTheDrawingsFolder> },
+        { "relative_home", UnderAWindowManager<SettingsGoBelowAHomeNamedFromTheStartingFolder> },
     });
 }

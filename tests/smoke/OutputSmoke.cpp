@@ -69,31 +69,46 @@
 //
 // - "0.01 , 0.01" at 50 dpi: "決定" tells that the image would have no dot,
 //   and the dialog stays once the message is closed.
-// - "841x594", which "決定" refuses as no number: the message tells so, and
-//   the box has the keys back with the text as typed, which the user
-//   mends: the "x594" taken off and ",594" typed after the 841 kept, it
-//   is "841 , 594": the file is 1656 x 1169 pixels (841 / 25.4 * 50 =
-//   1655.5), and the size history in the settings file holds that size
-//   and nothing of the refused ones.
+// - "841 594", a blank inside a number, which "決定" refuses as no number
+//   (neither 841594 nor 841 x 594): the message tells so, and the box has
+//   the keys back with the text as typed.
+// - "841x594", refused in the same way, which the user mends: the "x594"
+//   taken off and ",594" typed after the 841 kept, it is "841 , 594": the
+//   file is 1656 x 1169 pixels (841 / 25.4 * 50 = 1655.5), and the size
+//   history in the settings file holds that size and nothing of the
+//   refused ones.
 //
 // A run types sizes as an input method gives them: "８４１ａ", refused and
-// kept as typed in the same way, mended to "８４１，５９４", which the
-// dialog takes as "841 , 594": the file is 1656 x 1169 pixels, and the
-// size history holds "841 , 594" alone.
+// kept as typed in the same way, and shown so, in full-width characters
+// as wide as the box's face is high, as the message quotes it; mended to
+// "８４１，５９４", which the dialog takes as "841 , 594": the file is
+// 1656 x 1169 pixels, and the size history holds "841 , 594" alone.
 //
-// A run, started from a folder of its own, types angles into the print
-// toolbar's angle box, its history in the settings file as a user may
-// have edited it ("９０-0-0", "abc", "0-5-0.00"):
+// A run, started from a folder of its own, under a window manager once the
+// output mode is set, types angles into the print toolbar's angle box on
+// the floating sub-command toolbar, its history in the settings file as a
+// user may have edited it ("９０-0-0", "abc", "0-5-0.00"):
 //
 // - "0-30" and Enter turns the frame by +0°30′ (a "-" after a digit
 //   separates), "0" and Enter by 0° (not the entry "0-5-0.00" that begins
 //   with it), each shown and kept as the angle's own text;
-// - "12a" and Enter is refused with a message, the box has the keys back
-//   with the text kept as typed, and mended to "12-30" it is 12°30′;
-// - picked from the list, "abc" is refused with a message, and "９０-0-0"
-//   is 90°;
+// - "12a" and Enter is refused with a message, once, the box has the keys
+//   back with the text kept as typed, and mended to "12-30" it is 12°30′;
+// - "9 0-3 0", blanks inside its numbers, is refused in the same way, and
+//   mended to " ９０ － ３０ ", blanks around its numbers and mark, it is
+//   90°30′;
+// - picked from the list, "abc" is refused with a message, once (no second
+//   message shows by the time the program takes the next click), and
+//   "９０-0-0" is 90°;
+// - the free scale's dialog, opened from the scale box's "任意倍率", with
+//   "abc" typed over its percentage, is cancelled by "取消" and by Esc
+//   without a word; "決定" on "abc" tells once that it is no number and
+//   keeps the dialog, and "50" then is taken: the scale box shows 50 %;
+// - the output dialog, opened again by "ファイル設定", with "abc" or "300"
+//   typed into its size box, is cancelled by "取消" without a word;
 // - the history the program writes as it ends is the angles taken, newest
-//   first, and the entries refused or not picked as they were.
+//   first, and the entries refused or not picked as they were; the size
+//   history holds the size the run chose alone.
 //
 // A plan of some 6,400 elements (1,600 block references of its three
 // nested definitions among them, Shift-JIS texts, solids, many crossing the
@@ -132,6 +147,23 @@
 //   the output, told.
 //
 // Each run is a test of its own.
+//
+// Under a window manager, with the group window floating too, a user
+// clicks every kind of window of the program while the output's save
+// dialog shows over the progress dialog (moved aside first, as a user may
+// drag it, so that the progress dialog shows): the group window, the
+// progress dialog, the main window's drawing, its menu and its title bar,
+// the print toolbar, the file toolbar and the progress dialog's title bar.
+// After each click, once the window manager has taken it, the save dialog
+// has the keys back and nothing covers it, and a part of the name is typed
+// (a space among them, which would press "印刷中止" in the progress
+// dialog), the first replacing the name proposed: Enter writes the file
+// under the name typed, and nothing under the name proposed. Then, the
+// save dialog shown and moved aside again, a click on the progress
+// dialog's abort button stops the output, told, the file as it was. A run
+// over a file that is there clicks them all so while the question whether
+// to replace it shows, which "y" answers, and then while the message that
+// a FIFO cannot be written shows, which Enter closes.
 //
 // Three runs under a file-size limit (the shell's "ulimit -f", 256 KB)
 // output the square with a colour picture of noise inside at 300 dpi, a
@@ -195,6 +227,7 @@
 #include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
 
@@ -285,6 +318,8 @@ constexpr TOutputRun relative_name_run { "smoke-relative-name.bmp", typed_size, 
                                          "zuview_relative_name_output_" };
 constexpr TOutputRun long_run { "smoke-long-output.bmp", typed_size, long_output_dpi_steps_down,
                                 "zuview_long_output_" };
+constexpr TOutputRun long_folder_run { "smoke-long-folder.bmp", typed_size, dpi_steps_down,
+                                       "zuview_long_folder_output_" };
 // A drawing of a million lines, whose copy for the job takes long enough
 // to be held in, at 50 dpi.
 constexpr TOutputRun lines_run { "smoke-lines.bmp", typed_size, 0, "zuview_lines_output_" };
@@ -308,11 +343,21 @@ struct TMendedSize {
     const char32_t* typed;
     int taken_off;
     const char32_t* then_typed;
+    // How wide the text kept shows, selected, at the least (pixels).
+    int least_width = 0;
 };
 constexpr TMendedSize left_over_size { U"841x594", 4, U",594" };
+// A blank inside a number: no 841594, and no 841 x 594 either; kept as it
+// is for the next size to be typed over it.
+constexpr TMendedSize blank_inside_size { U"841 594", 0, U"" };
 constexpr TOutputRun mended_size_run { "smoke-mended-size.bmp", U"", 0, "zuview_mended_size_output_" };
-// The same in full-width digits, comma and letter.
-constexpr TMendedSize full_width_left_over_size { U"８４１ａ", 1, U"，５９４" };
+// The size box's face has fixed widths, 12 pixels high: a full-width
+// character is as wide as that, an ASCII one half as wide.
+constexpr int size_box_face_pixels = 12;
+// The same in full-width digits, comma and letter, which the box shows as
+// typed: wider than three full-width characters and a half, where the
+// ASCII forms would take two.
+constexpr TMendedSize full_width_left_over_size { U"８４１ａ", 1, U"，５９４", 7 * size_box_face_pixels / 2 };
 constexpr TOutputRun full_width_run { "smoke-full-width.bmp", U"", 0, "zuview_full_width_output_" };
 constexpr char a1_taken[] = "841 , 594";
 constexpr QSize a1_pixels(1656, 1169);
@@ -325,7 +370,17 @@ constexpr TOutputRun angles_run { "smoke-angles.bmp", typed_size, dpi_steps_down
                                   angle_history };
 // The history once the run has ended, newest first.
 constexpr const char* angle_history_written[]
-    = { "90-0-0.00", "12-30-0.00", "0-0-0.00", "0-30-0.00", "abc", "0-5-0.00" };
+    = { "90-0-0.00", "90-30-0.00", "12-30-0.00", "0-0-0.00", "0-30-0.00", "abc", "0-5-0.00" };
+// A row of a box's list is at least this high.
+constexpr int least_list_row = 10;
+// The scale box's items: the seven presets and the free scale.
+constexpr int scale_items = 8;
+constexpr int free_scale_item = 7;
+// The free scale's dialog and its controls in its fixed layout.
+constexpr char8_t free_scale_caption[] = u8"印刷倍率設定";
+constexpr QRect free_scale_editor(8, 25, 265, 21);
+constexpr QPoint free_scale_accept(225, 62);
+constexpr QPoint free_scale_cancel(306, 62);
 // The same sheet in one bit: bands of 208 rows of its 19866 x 14031 pixels.
 constexpr TOutputRun banded_plan_run { "smoke-banded-plan.bmp", a1_size, long_output_dpi_steps_down,
                                        "zuview_banded_plan_output_", one_bit };
@@ -383,6 +438,20 @@ constexpr char message_caption[] = "Zuview";
 // The caption of the message that a file cannot be written.
 constexpr char8_t error_caption[] = u8"エラー";
 
+// The floating group window's caption, and the settings that float it
+// above the main window.
+constexpr char8_t group_caption[] = u8"グループ";
+constexpr char floating_group_settings[] = "[ToolWindowGroup]\nRev=3\nVisible=1\nDockedTo=+\nLastDock=DockTop\n"
+                                           "DockRow=0\nDockPos=0\nFloatLeft=100\nFloatTop=100\n";
+// The runs whose save dialog and messages are shown over the job while
+// the user clicks every kind of window of the program: the group window
+// floats too. The name is typed in parts, one after each click.
+constexpr TOutputRun keys_run { "my keys.bmp", typed_size, dpi_steps_down, "zuview_keys_", true_colour, 0,
+                                floating_group_settings };
+const std::vector<std::u32string> name_typed_in_parts { U"my", U" ", U"k", U"e", U"y", U"s", U".bm", U"p" };
+constexpr TOutputRun message_keys_run { "smoke-message-keys.bmp", typed_size, dpi_steps_down, "zuview_message_keys_",
+                                        true_colour, 0, floating_group_settings };
+
 // The names that are no regular file, in the test's folder.
 constexpr TOutputRun refused_run { "smoke-refused.bmp", typed_size, dpi_steps_down, "zuview_refused_" };
 // The plan on the A1 sheet at 600 dpi, ended by a signal while its file is
@@ -398,6 +467,7 @@ constexpr QPoint dpi_list(132, 44);
 constexpr QPoint type_list(210, 70);
 constexpr QPoint depth_list(165, 122);
 constexpr QPoint accept_button(285, 174);
+constexpr QPoint cancel_button(366, 174);
 
 // The sub-command toolbar, which holds the print toolbar in the frame
 // modes, floats too.
@@ -415,6 +485,8 @@ constexpr QRect elements_label(141, 100, 130, 14);
 // The drawing's file name.
 constexpr QRect file_label(21, 30, 250, 14);
 constexpr QRect page_label(141, 140, 130, 14);
+// The abort button "印刷中止".
+constexpr QRect abort_button(106, 190, 80, 25);
 // How often the film of the progress dialog takes a picture.
 constexpr auto film_step = 5ms;
 // How long the program runs between two pictures of a film that holds it
@@ -492,6 +564,13 @@ int ElementBarFill(const QImage& progress)
 // Farther apart than two presses of a double click may be (Qt's default
 // is 5 pixels); still on a caption of a toolbar button.
 constexpr int double_click_reach = 8;
+
+// The main window's menu "ファイル(F)", at the left of its first row.
+constexpr QPoint main_menu(30, 10);
+// How far apart the points are that a search for an uncovered place, and
+// the check that nothing covers a window, look at.
+constexpr int uncovered_step = 10;
+constexpr int in_front_step = 20;
 
 // The file toolbar's captions from the left, and the one clicked.
 constexpr std::size_t file_bar_captions = 6;
@@ -632,6 +711,10 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
 
 // The angle box's edit is wider than this.
 constexpr int least_angle_box_width = 40;
+// The angle box's frame and margin left of the white run found as its
+// edit, and its arrow and frame right of it.
+constexpr int angle_box_frame = 4;
+constexpr int angle_box_arrow = 30;
 
 bool IsWhite(const QImage& image, int x, int y)
 {
@@ -805,8 +888,15 @@ public:
                 return failed;
             x_.TypeKey(XK_Escape);
         }
-        // Enter would take a completion the list offered.
-        if (const int failed = WaitForPopups(false, "the file name's completions to go"))
+        return EnterTakesTheName("the file name's completions to go");
+    }
+
+    // Enter in the save dialog once no completion of the name shows
+    // (`what` waits for that; Enter would take one), until the dialog has
+    // gone.
+    int EnterTakesTheName(const std::string& what)
+    {
+        if (const int failed = WaitForPopups(false, what))
             return failed;
         x_.TypeKey(XK_Return);
         return WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait);
@@ -814,11 +904,12 @@ public:
 
     // The job button, and the save dialog once it shows; nothing, the
     // failure told, when it does not.
-    std::optional<TXConnection::TFound> JobButtonOpensTheSaveDialog()
+    std::optional<TXConnection::TFound>
+    JobButtonOpensTheSaveDialog(const std::function<bool(const std::string&)>& is_save_dialog = IsSaveDialog)
     {
         if (ClickTheJobButton() != 0)
             return std::nullopt;
-        return WaitForWindow(x_, zuview_, IsSaveDialog, "the save dialog");
+        return WaitForWindow(x_, zuview_, is_save_dialog, "the save dialog");
     }
 
     // A window manager started after the windows showed frames them and
@@ -1053,6 +1144,269 @@ public:
         return TheOldFileStaysAlone();
     }
 
+    // --- The keys of what shows over the running job ---
+
+    // Where a user may click while the job runs: a window and a point of
+    // its own. Found as the click comes: a window may have moved.
+    struct TClickPlace {
+        TXConnection::TWindow window = 0;
+        QPoint point;
+    };
+    struct TClickTarget {
+        std::string what;
+        std::function<std::optional<TClickPlace>()> place;
+    };
+
+    // Every kind of window of the program, and the title bars, in the
+    // order they are clicked: the floating group window (a tool window,
+    // after a click on which the activation bounces between the program's
+    // windows before it settles), the progress dialog (its state, away from its button), the
+    // main window's drawing, its menu and its title bar, the print
+    // toolbar's job button, a button of the floating file toolbar ("開く"
+    // unless a window covers it) and the progress dialog's title bar. The
+    // progress dialog is kept as `progress_`.
+    std::vector<TClickTarget> ClickTargets()
+    {
+        const auto in_window = [](TXConnection::TWindow window, QPoint point) {
+            return std::optional<TClickPlace>(TClickPlace { window, point });
+        };
+        return {
+            { "the group window",
+              [this] {
+                  const std::optional<TXConnection::TFound> group = x_.FindWindow(TitleIs(Utf8(group_caption)));
+                  if (!group)
+                      return std::optional<TClickPlace>();
+                  return UncoveredPlace(group->window, QRect(QPoint(0, 0), x_.ScreenRect(group->window).size()));
+              } },
+            { "the progress dialog",
+              [this, in_window] {
+                  return FindTheProgressDialog() ? std::nullopt : in_window(progress_, state_label.center());
+              } },
+            { "the main window's drawing",
+              [this] {
+                  const QRect shown(QPoint(0, 0), x_.ScreenRect(window_).size());
+                  return UncoveredPlace(window_, shown.adjusted(0, shown.height() / 2, 0, -shown.height() / 4));
+              } },
+            { "the main window's menu", [this, in_window] { return in_window(window_, main_menu); } },
+            { "the main window's title bar", [this] { return TitleBarPlace(window_); } },
+            { "the print toolbar's job button", [this, in_window] { return in_window(print_bar_, job_button_); } },
+            { "the file toolbar",
+              [this, in_window] {
+                  std::vector<QPoint> captions
+                      = WaitForCaptions(file_bar_, file_bar_captions, Artefact("keys_file_bar"));
+                  // Any but "終了", on which a click that came through would end the program.
+                  if (captions.size() == file_bar_captions)
+                      captions.pop_back();
+                  const QPoint origin = x_.WindowOrigin(file_bar_);
+                  for (const QPoint caption : captions) {
+                      if (Uncovered(file_bar_, origin + caption))
+                          return in_window(file_bar_, caption);
+                  }
+                  return std::optional<TClickPlace>();
+              } },
+            { "the progress dialog's title bar",
+              [this] { return FindTheProgressDialog() ? std::nullopt : TitleBarPlace(progress_); } },
+        };
+    }
+
+    // A place in `part` of the window that nothing covers; nothing when
+    // there is none.
+    std::optional<TClickPlace> UncoveredPlace(TXConnection::TWindow window, const QRect& part)
+    {
+        const QPoint origin = x_.WindowOrigin(window);
+        for (int y = part.top(); y <= part.bottom(); y += uncovered_step) {
+            for (int x = part.left(); x <= part.right(); x += uncovered_step) {
+                if (Uncovered(window, origin + QPoint(x, y)))
+                    return TClickPlace { window, QPoint(x, y) };
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Whether the window is under the point of the screen, nothing over it.
+    bool Uncovered(TXConnection::TWindow window, QPoint screen_point)
+    {
+        const std::vector<TXConnection::TWindow> under = x_.WindowsAt(screen_point);
+        return std::find(under.begin(), under.end(), window) != under.end();
+    }
+
+    // A place on the title bar of the window manager's frame of the
+    // window, between its buttons: the frame above the window, away from
+    // its ends.
+    std::optional<TClickPlace> TitleBarPlace(TXConnection::TWindow window)
+    {
+        const TXConnection::TWindow frame = x_.FrameOf(window);
+        const QPoint inside = x_.WindowOrigin(window) - x_.WindowOrigin(frame);
+        if (frame == window || inside.y() < 4)
+            return std::nullopt;
+        const int width = x_.ScreenRect(window).width();
+        return UncoveredPlace(frame, QRect(inside.x() + width / 4, inside.y() / 2, width / 2, 1));
+    }
+
+    // The window's frame moved to the screen's lower left corner, out of the
+    // way of the windows the user clicks (the save dialog hides the
+    // progress dialog), as a user may drag it; until it is there.
+    int MoveToTheLowerLeftCorner(TXConnection::TWindow window, const std::string& what)
+    {
+        const TXConnection::TWindow frame = x_.FrameOf(window);
+        const QPoint corner(0, x_.ScreenSize().height() - x_.ScreenRect(frame).height());
+        x_.MoveFrame(window, corner);
+        return WaitUntil(zuview_, [&] { return x_.WindowOrigin(frame) == corner; }, what + " to move aside");
+    }
+
+    // A click on the target, and once the window manager has taken it, the
+    // keys back in the window `over` the job (`what`), nothing covering it.
+    int AClickLeavesTheKeys(TXConnection::TWindow over, const std::string& what, const TClickTarget& target)
+    {
+        const std::optional<TClickPlace> place = target.place();
+        if (!place)
+            return Fail(target.what + " shows no place to click");
+        if (const int failed = ClickAt(x_, zuview_, place->window, place->point, target.what))
+            return failed;
+        const std::string after = " after a click on " + target.what;
+        if (const int failed = WaitForWindowManager(x_, zuview_, "the window manager to take the click on "
+                                                                     + target.what))
+            return failed;
+        if (const int failed = WaitForKeys(x_, zuview_, over, what + after))
+            return failed;
+        const auto in_front = [&] {
+            const QRect shown = x_.ScreenRect(over).intersected(QRect(QPoint(0, 0), x_.ScreenSize()));
+            for (int y = shown.top(); y <= shown.bottom(); y += in_front_step) {
+                for (int x = shown.left(); x <= shown.right(); x += in_front_step) {
+                    if (!Uncovered(over, QPoint(x, y)))
+                        return false;
+                }
+            }
+            return true;
+        };
+        return WaitUntil(zuview_, in_front, what + " to be in front" + after);
+    }
+
+    // The save dialog, its name proposed, keeps the keys whatever window of
+    // the program is clicked: after each click a part of the name is typed,
+    // a space among them, which the progress dialog would take as a press
+    // of "印刷中止", and Enter at the end. The file written is the name
+    // typed (the output's file), nothing under the name proposed.
+    int TheSaveDialogKeepsTheKeysWhateverIsClicked(const std::vector<std::u32string>& parts,
+                                                   const std::filesystem::path& proposed)
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
+            return failed;
+        if (const int failed = MoveToTheLowerLeftCorner(save->window, "the save dialog"))
+            return failed;
+        const std::vector<TClickTarget> targets = ClickTargets();
+        if (parts.size() != targets.size())
+            return Fail("the name is not typed in a part for each click");
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (const int failed = AClickLeavesTheKeys(save->window, "the save dialog", targets[i]))
+                return failed;
+            if (!x_.TypeText(parts[i]))
+                return Fail("the keymap has no spare key to type the file name on");
+        }
+        SaveArtefact(x_.Grab(save->window), Artefact("keys_typed"));
+        if (const int failed = EnterTakesTheName("no completion over the name typed"))
+            return failed;
+        if (const int failed = TheOutputEndsHavingWritten(output_file_))
+            return failed;
+        if (std::filesystem::exists(proposed))
+            return Fail("the output wrote the name proposed, " + proposed.string());
+        return 0;
+    }
+
+    // The save dialog moved aside, a click on the progress dialog's abort
+    // button, which activates that dialog with its press, is a click (the
+    // activation goes back to the save dialog only once the button is let
+    // go of): the
+    // output stops, the save dialog goes, the message that the output
+    // stopped shows, and the file that was there stays as it was.
+    int AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput()
+    {
+        const std::string before = ReadFileBytes(output_file_);
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog();
+        if (!save)
+            return 1;
+        if (const int failed = RunInTurn({
+                [&] { return WaitForKeys(x_, zuview_, save->window, "the save dialog"); },
+                [&] { return MoveToTheLowerLeftCorner(save->window, "the save dialog"); },
+                [&] { return FindTheProgressDialog(); },
+                [&] { return ClickAsAHandDoes(progress_, abort_button, "the abort button"); },
+            }))
+            return failed;
+        std::vector<std::string> lines;
+        if (const int failed = TheStopIsToldAndAnswered(lines, "keys_stopped"))
+            return failed;
+        if (x_.FindWindow(IsSaveDialog))
+            return Fail("the save dialog stayed up after the stop");
+        if (ReadFileBytes(output_file_) != before)
+            return Fail("the stopped output changed " + output_file_.string());
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
+    }
+
+    // A click on the button as a hand gives it, the button held down until
+    // the program shows it pressed (its picture no longer the one it
+    // settled on under the pointer), however long the program takes.
+    int ClickAsAHandDoes(TXConnection::TWindow window, const QRect& button, const std::string& what)
+    {
+        if (const int failed = PointAt(x_, zuview_, window, button.center(), what))
+            return failed;
+        QImage settled;
+        const auto still = [&] {
+            const QImage now = x_.Grab(window).copy(button);
+            return std::exchange(settled, now) == now;
+        };
+        if (const int failed = WaitUntil(zuview_, still, what + " to settle under the pointer"))
+            return failed;
+        x_.PressButton(1);
+        const int failed = WaitUntil(
+            zuview_, [&] { return x_.Grab(window).copy(button) != settled; }, what + " to show pressed");
+        x_.ReleaseButton(1);
+        return failed;
+    }
+
+    // The message whose title matches keeps the keys whatever window of
+    // the program is clicked; then `answer` is typed, and the message goes.
+    int TheMessageKeepsTheKeysWhateverIsClicked(const std::string& title, const std::string& what,
+                                                unsigned long answer)
+    {
+        const auto matches = TitleIs(title);
+        const std::optional<TXConnection::TFound> message = WaitForWindow(x_, zuview_, matches, what);
+        if (!message)
+            return 1;
+        for (const TClickTarget& target : ClickTargets()) {
+            if (const int failed = AClickLeavesTheKeys(message->window, what, target))
+                return failed;
+        }
+        x_.TypeKey(answer);
+        return WaitWhileShown(x_, zuview_, matches, what, job_wait);
+    }
+
+    // Over the file that is there: the question whether to replace it keeps
+    // the keys whatever is clicked, and "y" answers it: the file is
+    // replaced. Then, output to a FIFO, the message that the file cannot
+    // be written keeps them so, and Enter closes it.
+    int TheMessagesOverTheJobKeepTheKeysWhateverIsClicked(const std::filesystem::path& fifo)
+    {
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        if (const int failed = TheMessageKeepsTheKeysWhateverIsClicked(
+                message_caption, "the question whether to replace the file", XK_y))
+            return failed;
+        if (const int failed = TheOutputEndsHavingWritten(output_file_))
+            return failed;
+        if (ReadFileBytes(output_file_).compare(0, 2, "BM") != 0)
+            return Fail("the file that was there was not replaced");
+        OutputTo(fifo);
+        if (const int failed = JobButtonStartsTheJob())
+            return failed;
+        if (const int failed = TheMessageKeepsTheKeysWhateverIsClicked(
+                Utf8(error_caption), "the message that the file cannot be written", XK_Return))
+            return failed;
+        return WaitWhileShown(x_, zuview_, TitleIs(Utf8(progress_caption)), "the progress dialog", job_wait);
+    }
+
     // Nothing written: no file at the output's path, or the file that was
     // there as it was, with no temporary file beside it; and the progress
     // dialog gone.
@@ -1086,15 +1440,33 @@ public:
         x_.Activate(save->window);
         if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
             return failed;
-        if (const int failed = WaitForPopups(false, "no completion over the name proposed"))
-            return failed;
-        x_.TypeKey(XK_Return);
-        if (const int failed = WaitWhileShown(x_, zuview_, IsSaveDialog, "the save dialog", job_wait))
+        if (const int failed = EnterTakesTheName("no completion over the name proposed"))
             return failed;
         if (const int failed = TheOutputEndsHavingWritten(proposed))
             return failed;
         if (ReadFileBytes(proposed).compare(0, 2, "BM") != 0)
             return Fail(proposed.string() + " is no BMP file");
+        return 0;
+    }
+
+    // The save dialog, captioned as `is_save_dialog` says, kept in the
+    // artefacts with the window manager's frame, and closed: the output
+    // ends without a word and writes nothing.
+    int TheSaveDialogIsCaptionedAndClosed(const std::function<bool(const std::string&)>& is_save_dialog)
+    {
+        const std::optional<TXConnection::TFound> save = JobButtonOpensTheSaveDialog(is_save_dialog);
+        if (!save)
+            return 1;
+        std::printf("save dialog: %s\n", save->title.c_str());
+        if (const int failed = KeepPicture(x_, x_.FrameOf(save->window), Artefact("save_dialog_framed")))
+            return failed;
+        x_.RequestClose(save->window);
+        if (const int failed = WaitWhileShown(x_, zuview_, is_save_dialog, "the save dialog", job_wait))
+            return failed;
+        if (const int failed = NothingWritten())
+            return failed;
+        if (x_.FindWindow(TitleIs(message_caption)))
+            return Fail("a message was shown after the save dialog's close");
         return 0;
     }
 
@@ -1168,6 +1540,12 @@ public:
             return failed;
         if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_kept_" + refusal)))
             return failed;
+        if (size.least_width > 0) {
+            const int width = SelectionWidth(x_.Grab(dialog_), size_box_edit);
+            std::printf("the text kept shows %d pixels wide\n", width);
+            if (width < size.least_width)
+                return Fail("the size box shows the text kept " + std::to_string(width) + " pixels wide, not as typed");
+        }
         x_.TypeKey(XK_End);
         for (int i = 0; i < size.taken_off; ++i)
             x_.TypeKey(XK_BackSpace);
@@ -1212,6 +1590,16 @@ public:
         return 0;
     }
 
+    // A click into the angle box at `at`, once the bar has the keys and
+    // the program has taken the click (ClickTakenForKeys). Every other
+    // click is a few pixels left of `at`: two close together on one pixel
+    // are a double click, which the program swallows.
+    int ClickInTheAngleBox(QPoint at)
+    {
+        const QPoint beside(++angle_clicks_ % 2 == 0 ? -double_click_reach : 0, 0);
+        return ClickTakenForKeys(x_, zuview_, log_, print_bar_, at + beside, "the angle box");
+    }
+
     // A click into the box, Ctrl+A, which selects its text once the box has
     // the keys, the text typed over it and Enter, which takes the keys on
     // to the sub-command bar: the box is left. The box's picture is kept as
@@ -1219,7 +1607,7 @@ public:
     int TypeAngle(const std::u32string& typed, const std::string& artefact)
     {
         log_.NewLines();
-        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+        if (const int failed = ClickInTheAngleBox(angle_box_.center()))
             return failed;
         x_.TypeKeyWith(XK_Control_L, XK_a);
         if (const int failed = WaitUntil(
@@ -1264,7 +1652,7 @@ public:
     {
         log_.NewLines();
         const QPoint behind_the_text(angle_box_.right() - 4, angle_box_.center().y());
-        if (const int failed = ClickAt(x_, zuview_, print_bar_, behind_the_text, "the angle box"))
+        if (const int failed = ClickInTheAngleBox(behind_the_text))
             return failed;
         for (int i = 0; i < taken_off; ++i)
             x_.TypeKey(XK_BackSpace);
@@ -1275,21 +1663,189 @@ public:
     }
 
     // The box's list opened with F4 once the box has the keys, and its item
-    // `index` taken with the keys. (A click on the box's arrow close after
+    // `index` of `count` clicked. (A click on the box's arrow close after
     // one on the box would be a double click, which the window swallows.)
-    int PickAngle(int index, const std::string& what)
+    int PickAngle(int index, int count, const std::string& what)
     {
-        log_.NewLines();
-        if (const int failed = ClickForKeys(x_, zuview_, print_bar_, angle_box_.center(), "the angle box"))
+        if (const int failed = ClickInTheAngleBox(angle_box_.center()))
             return failed;
         x_.TypeKey(XK_F4);
-        if (const int failed = WaitForPopups(true, "the angle history to open"))
+        return ClickItemOfTheList(index, count, "the angle history", what);
+    }
+
+    // Once the list a box opened shows, its item `index` of `count` clicked,
+    // until the list has closed. A click reaches a list whatever a window
+    // manager does, where keys typed before the list has taken the keyboard
+    // would reach the box instead; the items stand one under another, each
+    // a row of the list's height. (The list shows all its items.)
+    int ClickItemOfTheList(int index, int count, const std::string& list, const std::string& what)
+    {
+        // The list is the popup as tall as its items at the least: a tip
+        // that the pointer over the box brings shows as a popup too.
+        TXConnection::TWindow popup = 0;
+        QImage shown;
+        const auto list_shown = [&] {
+            for (const TXConnection::TWindow each : x_.ShownPopups()) {
+                shown = x_.Grab(each);
+                popup = each;
+                if (shown.height() >= count * least_list_row)
+                    return true;
+            }
+            return false;
+        };
+        if (const int failed = WaitUntil(zuview_, list_shown, list + " to open"))
             return failed;
-        x_.TypeKey(XK_Home);
-        for (int i = 0; i < index; ++i)
-            x_.TypeKey(XK_Down);
+        SaveArtefact(shown, Artefact("list_for_" + std::to_string(index)));
+        const QPoint item(shown.width() / 2, shown.height() * (2 * index + 1) / (2 * count));
+        if (const int failed = ClickAt(x_, zuview_, popup, item, list))
+            return failed;
+        const auto closed = [&] {
+            const std::vector<TXConnection::TWindow> popups = x_.ShownPopups();
+            return std::find(popups.begin(), popups.end(), popup) == popups.end();
+        };
+        return WaitUntil(zuview_, closed, list + " to close on " + what);
+    }
+
+    // --- The print toolbar's scale box and the free scale ---
+
+    // The free scale's dialog, opened as a user with the keys would: a
+    // click into the angle box, Shift+Tab back to the scale box (leaving
+    // the angle box takes the angle it shows, the one in force), F4 for
+    // its list, and its last item, "任意倍率", clicked. The dialog
+    // once it has the keys; nothing, the failure told, when it does not
+    // show.
+    std::optional<TXConnection::TWindow> FreeScaleOpens()
+    {
+        if (ClickInTheAngleBox(angle_box_.center()) != 0)
+            return std::nullopt;
+        x_.TypeKeyWith(XK_Shift_L, XK_Tab);
+        x_.TypeKey(XK_F4);
+        if (ClickItemOfTheList(free_scale_item, scale_items, "the scale list", "任意倍率") != 0)
+            return std::nullopt;
+        const std::optional<TXConnection::TFound> dialog
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(free_scale_caption)), "the free scale's dialog");
+        if (!dialog || WaitForKeys(x_, zuview_, dialog->window, "the free scale's dialog") != 0)
+            return std::nullopt;
+        return dialog->window;
+    }
+
+    // "abc" typed over the free scale's percentage, and the dialog
+    // cancelled, by a click on "取消" or by Esc: it goes without a word.
+    int FreeScaleCancelledQuietly(bool escape, const std::string& artefact)
+    {
+        const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
+        if (!dialog)
+            return 1;
+        if (!x_.TypeText(U"abc"))
+            return Fail("the keymap has no spare key to type on");
+        if (const int failed = KeepPicture(x_, *dialog, Artefact(artefact)))
+            return failed;
+        if (escape)
+            x_.TypeKey(XK_Escape);
+        else if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_cancel, "the free scale's dialog"))
+            return failed;
+        return GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog");
+    }
+
+    // "abc" typed and "決定" clicked: the message that it is no number, told
+    // once; the dialog stays, its editor's text selected, and "50" typed
+    // over it and Enter take 50 %, which the scale box then shows (the
+    // picture of the toolbar left of the angle box changes).
+    int FreeScaleRefusedOnceThenTaken()
+    {
+        ParkPointer(x_);
+        const QImage before = LeftOfTheAngleBox();
+        const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
+        if (!dialog)
+            return 1;
+        if (!x_.TypeText(U"abc"))
+            return Fail("the keymap has no spare key to type on");
+        if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_accept, "the free scale's dialog"))
+            return failed;
+        if (const int failed = MessageShownIsAnswered("the message that abc is no number", "free_scale_refused"))
+            return failed;
+        if (!x_.FindWindow(TitleIs(Utf8(free_scale_caption))))
+            return Fail("the free scale's dialog closed on abc");
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return ShowsSelection(x_.Grab(*dialog), free_scale_editor); },
+                "the free scale's editor to have the keys back, its text selected"))
+            return failed;
+        if (const int failed = WaitForKeys(x_, zuview_, *dialog, "the free scale's dialog"))
+            return failed;
+        if (!x_.TypeText(U"50"))
+            return Fail("the keymap has no spare key to type on");
         x_.TypeKey(XK_Return);
-        return WaitForPopups(false, "the angle history to close on " + what);
+        if (const int failed = GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog"))
+            return failed;
+        ParkPointer(x_);
+        if (const int failed = WaitUntil(
+                zuview_, [&] { return LeftOfTheAngleBox() != before; }, "the scale box to show 50 %"))
+            return failed;
+        return KeepPicture(x_, print_bar_, Artefact("free_scale_taken"));
+    }
+
+    // The print toolbar up to the angle box's frame: its buttons, the
+    // scale box and the angle's label.
+    QImage LeftOfTheAngleBox()
+    {
+        const QImage bar = x_.Grab(print_bar_);
+        return bar.copy(0, 0, std::max(angle_box_.left() - angle_box_frame, 1), bar.height());
+    }
+
+    // The output dialog again, by "ファイル設定", the first caption right of
+    // the angle box's arrow: `typed` into its size box and "取消" clicked,
+    // it goes without a word, and keeps nothing of the text (the size
+    // history the program writes as it ends tells).
+    int OutputDialogCancelledQuietly(const char32_t* typed, const std::string& artefact)
+    {
+        ParkPointer(x_);
+        const std::vector<QPoint> captions = CaptionCentres(x_.Grab(print_bar_));
+        const auto settings = std::find_if(captions.begin(), captions.end(), [&](QPoint caption) {
+            return caption.x() > angle_box_.right() + angle_box_arrow;
+        });
+        if (settings == captions.end())
+            return Fail("the print toolbar shows no caption right of the angle box");
+        if (const int failed = ClickAt(x_, zuview_, print_bar_, *settings, print_bar_name))
+            return failed;
+        const std::optional<TXConnection::TFound> dialog
+            = WaitForWindow(x_, zuview_, TitleIs(Utf8(output_dialog_caption)), "the output dialog again");
+        if (!dialog)
+            return 1;
+        if (const int failed = ClickForKeys(x_, zuview_, dialog->window, size_box, output_dialog_name))
+            return failed;
+        x_.TypeKeyWith(XK_Control_L, XK_a);
+        if (!x_.TypeText(typed))
+            return Fail("the keymap has no spare key to type the size on");
+        if (const int failed = KeepPicture(x_, dialog->window, Artefact(artefact)))
+            return failed;
+        if (const int failed = ClickAt(x_, zuview_, dialog->window, cancel_button, output_dialog_name))
+            return failed;
+        return GoesWithoutAWord(TitleIs(Utf8(output_dialog_caption)), "the output dialog");
+    }
+
+    // Until the window that `matches` has gone, no message showing
+    // meanwhile, nor once the program has taken the input given after.
+    int GoesWithoutAWord(const std::function<bool(const std::string&)>& matches, const std::string& what)
+    {
+        bool told = false;
+        const auto gone = [&] {
+            told = told || x_.FindWindow(TitleIs(message_caption)).has_value();
+            return !x_.FindWindow(matches);
+        };
+        if (const int failed = WaitUntil(zuview_, gone, what + " to go"))
+            return failed;
+        return NoMessageOnceTheNextInputIsTaken(told, "as " + what + " went");
+    }
+
+    // What the program is to tell shows before it takes the input given
+    // after: the keys given to the angle box, no message shows (`told`: one
+    // showed before).
+    int NoMessageOnceTheNextInputIsTaken(bool told, const std::string& when)
+    {
+        const int keys = ClickInTheAngleBox(angle_box_.center());
+        if (told || x_.FindWindow(TitleIs(message_caption)))
+            return Fail("a message showed " + when);
+        return keys;
     }
 
     int ImageShowsTheSquare()
@@ -2084,6 +2640,7 @@ private:
     // The job button on the print toolbar.
     QPoint job_button_;
     int job_clicks_ = 0;
+    int angle_clicks_ = 0;
     // The angle box's edit on the print toolbar, and the angles it took.
     QRect angle_box_;
     int angles_taken_ = 0;
@@ -2143,6 +2700,40 @@ int AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing(TXConnection& x, const
         [](TOutput&) { return 0; }, InFolderOnName(start, "data/square.zhd"));
 }
 
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output);
+
+// Started in a folder whose name from the root is longer than the system
+// takes, on the drawing's name relative to it, the program cannot show the
+// drawing's folder in the save dialog, whose caption says so, framed by a
+// window manager from the output mode on.
+int AnOutputOfADrawingInAFolderNamedTooLongGoesWhereTheUserSays(TXConnection& x, const TempDir& folder)
+{
+    std::optional<TChild> manager;
+    const TDeepFolder deep(folder.Path());
+    if (!deep.Made())
+        return Fail("could not make the deep folder");
+    {
+        const TInDeepFolder in_deep(deep);
+        std::filesystem::create_directories("data");
+        TZhdData drawing;
+        MakeSquareDrawing(drawing, 0);
+        if (drawing.SaveToFile("data/square.zhd") != TSaveStatus::Saved)
+            return Fail("could not write the drawing");
+    }
+    std::vector<std::string> launcher { "/usr/bin/env", "-C", deep.Above().string() };
+    const std::vector<std::string> below = InFolderOnName(deep.FromAbove(), "data/square.zhd");
+    launcher.insert(launcher.end(), below.begin(), below.end());
+    const auto is_save_dialog = TitleIs(Utf8(u8"ファイル出力（フォルダの名前が長すぎて開けません）"));
+    return RunOutput(
+        x, folder, deep.Path() / "data/square.zhd", long_folder_run,
+        [&](TOutput& output) {
+            return RunInTurn({ [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+                               [&] { return output.TheSaveDialogIsCaptionedAndClosed(is_save_dialog); } });
+        },
+        [](TOutput&) { return 0; }, launcher);
+}
+
 int LongOutputStaysAliveAndStops(TXConnection& x, const TempDir& folder)
 {
     return RunOutput(x, folder, WriteSquareDrawing(folder, long_output_solids), long_run, [](TOutput& output) {
@@ -2171,6 +2762,18 @@ int APlansOutputTellsItsStages(TXConnection& x, const TempDir& folder)
     });
 }
 
+// A window manager started for the rest of the run (kept in `manager`),
+// and the print toolbar settled under it.
+int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
+                              TOutput& output)
+{
+    std::optional<TChild> started = StartWindowManager(x, folder);
+    if (!started)
+        return 1;
+    manager.emplace(std::move(*started));
+    return output.SettleUnderTheWindowManager();
+}
+
 // The sizes the run types are kept as the dialog took them: the size
 // history in the settings file, written as the program ends, is the size
 // taken alone, nothing of the size refused or of what was typed.
@@ -2196,6 +2799,10 @@ int SizesAreTakenAsTheDialogShowsThem(TXConnection& x, const TempDir& folder)
         },
         [](TOutput& output) {
             return RunInTurn({ [&] { return output.RefusesASizeWithoutADot(); },
+                               [&] {
+                                   return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(blank_inside_size,
+                                                                                              "blank_inside");
+                               },
                                [&] {
                                    return output.RefusesASizeWithCharactersLeftOverAndKeepsIt(left_over_size,
                                                                                               "left_over");
@@ -2243,15 +2850,18 @@ int TheAngleHistoryIs(const TempDir& folder, const std::vector<std::string>& ang
 }
 
 // Started from a folder of its own, neither the drawing's nor the
-// program's.
+// program's, under a window manager once the output mode is set (the
+// clicks in the output dialog's lists assume none).
 int TypedAnglesAreReadWhole(TXConnection& x, const TempDir& folder)
 {
     const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
+    std::optional<TChild> manager;
     const int run = RunOutput(
         x, folder, WriteSquareDrawing(folder), angles_run,
-        [](TOutput& output) {
+        [&](TOutput& output) {
             return RunInTurn({
+                [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
                 [&] { return output.FindTheAngleBox(); },
                 [&] { return output.TypeAngle(U"0-30", "typed_0-30"); },
                 [&] { return output.AngleTaken("0-30 taken"); },
@@ -2261,18 +2871,36 @@ int TypedAnglesAreReadWhole(TXConnection& x, const TempDir& folder)
                 [&] { return output.AngleRefused("12a", "refused_12a"); },
                 [&] { return output.MendAngle(1, U"-30"); },
                 [&] { return output.AngleTaken("12a mended to 12-30 taken"); },
-                // The list: "12-30-0.00", "0-0-0.00", "0-30-0.00", "９０-0-0",
-                // "abc", "0-5-0.00".
-                [&] { return output.PickAngle(4, "the entry abc"); },
+                // Blanks inside the numbers join none of them; around the
+                // numbers and the mark they count for nothing.
+                [&] { return output.TypeAngle(U"9 0-3 0", "typed_blanks_inside"); },
+                [&] { return output.AngleRefused("9 0-3 0", "refused_blanks_inside"); },
+                [&] { return output.MendAngle(7, U" ９０ － ３０ "); },
+                [&] { return output.AngleTaken("9 0-3 0 mended to ９０ － ３０ taken"); },
+                // The list: "90-30-0.00", "12-30-0.00", "0-0-0.00",
+                // "0-30-0.00", "９０-0-0", "abc", "0-5-0.00".
+                [&] { return output.PickAngle(5, 7, "the entry abc"); },
                 [&] { return output.AngleRefused("the entry abc", "refused_abc"); },
-                [&] { return output.PickAngle(3, "the entry ９０-0-0"); },
+                [&] { return output.NoMessageOnceTheNextInputIsTaken(false, "again for the entry abc"); },
+                [&] { return output.PickAngle(4, 7, "the entry ９０-0-0"); },
                 [&] { return output.AngleTaken("the entry ９０-0-0 taken"); },
+                [&] { return output.FreeScaleCancelledQuietly(false, "free_scale_cancelled"); },
+                [&] { return output.FreeScaleCancelledQuietly(true, "free_scale_escaped"); },
+                [&] { return output.FreeScaleRefusedOnceThenTaken(); },
+                [&] { return output.OutputDialogCancelledQuietly(U"abc", "dialog_cancelled_abc"); },
+                [&] { return output.OutputDialogCancelledQuietly(U"300", "dialog_cancelled_300"); },
             });
         },
         [](TOutput&) { return 0; }, { "/usr/bin/env", "-C", elsewhere.string() });
-    return run != 0 ? run
-                    : TheAngleHistoryIs(folder, std::vector<std::string>(std::begin(angle_history_written),
-                                                                         std::end(angle_history_written)));
+    if (run != 0)
+        return run;
+    return RunInTurn({
+        [&] {
+            return TheAngleHistoryIs(folder, std::vector<std::string>(std::begin(angle_history_written),
+                                                                      std::end(angle_history_written)));
+        },
+        [&] { return TheHistoryHoldsAlone(folder, "150 , 120"); },
+    });
 }
 
 int ALargePlansBandedOutputShowsItsCountsWithEachStage(TXConnection& x, const TempDir& folder)
@@ -2320,18 +2948,6 @@ std::filesystem::path WriteLinesDrawing(const TempDir& folder, int count)
         AppendLine(drawing, TBPoint(x, y), TBPoint(x + 0.05, y + 0.05), 1);
     }
     return SaveDrawing(drawing, folder, "lines.zhd");
-}
-
-// A window manager started for the rest of the run (kept in `manager`),
-// and the print toolbar settled under it.
-int SettleUnderAWindowManager(TXConnection& x, const TempDir& folder, std::optional<TChild>& manager,
-                              TOutput& output)
-{
-    std::optional<TChild> started = StartWindowManager(x, folder);
-    if (!started)
-        return 1;
-    manager.emplace(std::move(*started));
-    return output.SettleUnderTheWindowManager();
 }
 
 // An output of a million lines stopped while it prepares, by Esc and then
@@ -2391,6 +3007,44 @@ int AnOutputStoppedAsItsSaveDialogComesWritesNothing(TXConnection& x, const Temp
             });
         },
         [](TOutput&) { return 0; }, FromAnotherFolder(folder));
+}
+
+// Under a window manager, the square's output: its save dialog keeps the
+// keys whatever window of the program is clicked, and the file written is
+// the name typed, none under the name proposed ("$$$" before the
+// drawing's name, beside it); then a click on the abort button while the
+// save dialog shows stops the output.
+int TheSaveDialogOverTheJobKeepsTheKeys(TXConnection& x, const TempDir& folder)
+{
+    std::optional<TChild> manager;
+    const std::filesystem::path drawing = WriteSquareDrawing(folder);
+    const std::filesystem::path proposed = drawing.parent_path() / ("$$$" + drawing.stem().string() + ".bmp");
+    return RunOutput(x, folder, drawing, keys_run, [&](TOutput& output) {
+        return RunInTurn({
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+            [&] { return output.TheSaveDialogKeepsTheKeysWhateverIsClicked(name_typed_in_parts, proposed); },
+            [&] { return output.AClickOnTheAbortButtonOverTheSaveDialogStopsTheOutput(); },
+        });
+    });
+}
+
+// Under a window manager, over a file that is there, the square's output:
+// the question whether to replace the file, and then the message that a
+// FIFO cannot be written, keep the keys whatever window of the program is
+// clicked.
+int TheMessagesOverTheJobKeepTheKeys(TXConnection& x, const TempDir& folder)
+{
+    const std::filesystem::path fifo = folder.File("keys-fifo.bmp");
+    if (!MakeFifo(fifo))
+        return Fail("could not make the FIFO " + fifo.string());
+    std::optional<TChild> manager;
+    return RunOutput(x, folder, WriteSquareDrawing(folder), message_keys_run, [&](TOutput& output) {
+        return RunInTurn({
+            [&] { return SettleUnderAWindowManager(x, folder, manager, output); },
+            [&] { return output.PutAnOldFile(); },
+            [&] { return output.TheMessagesOverTheJobKeepTheKeysWhateverIsClicked(fifo); },
+        });
+    });
 }
 
 // The square with the picture of noise inside, which no file compresses
@@ -2621,6 +3275,7 @@ int main(int argc, char** argv)
     return RunNamedPart(argc, argv, {
         { "square", WritesTheSquare },
         { "relative_name", AnOutputOfADrawingNamedRelativelyGoesBesideTheDrawing },
+        { "long_folder", AnOutputOfADrawingInAFolderNamedTooLongGoesWhereTheUserSays },
         { "long", LongOutputStaysAliveAndStops },
         { "plan", APlansOutputTellsItsStages },
         { "plan_banded", ALargePlansBandedOutputShowsItsCountsWithEachStage },
@@ -2636,6 +3291,8 @@ int main(int argc, char** argv)
              return AnOutputStoppedAsItsSaveDialogComesWritesNothing(
                  x, folder, WriteLinesDrawing(folder, million_lines), lines_save_dialog_stop_run, false);
          } },
+        { "save_dialog_keys", TheSaveDialogOverTheJobKeepsTheKeys },
+        { "message_keys", TheMessagesOverTheJobKeepTheKeys },
         { "sizes", SizesAreTakenAsTheDialogShowsThem },
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "typed_angles", TypedAnglesAreReadWhole },

@@ -350,7 +350,7 @@ int MoveTheWindow(TXConnection& x, TChild& zuview, TXConnection::TWindow window)
                                      "the window manager's frame"))
         return failed;
     const QPoint before = x.WindowOrigin(window);
-    x.MoveFrameTo(window, x.WindowOrigin(x.FrameOf(window)) + window_move);
+    x.MoveFrame(window, x.WindowOrigin(x.FrameOf(window)) + window_move);
     return WaitUntil(zuview, [&] { return x.WindowOrigin(window) != before; }, "the window to move");
 }
 

@@ -19,9 +19,10 @@
 //
 // Numbers typed in full-width digits into the same edits are taken; letters
 // are refused with a message, after which the edit has the keys back with
-// the letters selected, and the number typed then is taken. A comma typed
-// into the print pitch ("0,5") is no part of an integer: it is refused in
-// the same way, kept as typed, never taken as 5.
+// the letters selected, and the number typed then is taken. Under a window
+// manager, a blank inside a number and a comma typed into the print pitch
+// ("1 2", "0,5") are no part of an integer: each is refused in the same
+// way, told once, kept as typed, never taken as 12 or 5.
 //
 // A file whose places and sizes are at the ends of 32 bits (the sanitizer
 // build stops at an overflow), with lines nobody reads of half a megabyte
@@ -51,6 +52,7 @@
 // two screens.
 
 #include "tests/print/PlanDrawing.h"
+#include "tests/smoke/ProgramLog.h"
 #include "tests/smoke/SmokeSupport.h"
 #include "tests/smoke/XWindows.h"
 #include "tests/support/TempDir.h"
@@ -221,12 +223,12 @@ int WaitForSelection(TXConnection& x, TChild& zuview, TXConnection::TWindow bar,
     return failed;
 }
 
-// A click into the edit and Ctrl+A, which select its text once the edit
-// has the keys, and the text typed over it.
-int TypeIntoEdit(TXConnection& x, TChild& zuview, TXConnection::TWindow bar, const QRect& box,
+// A click into the edit, and once the program has taken it, Ctrl+A, which
+// selects its text, and the text typed over it.
+int TypeIntoEdit(TXConnection& x, TChild& zuview, TProgramLog& log, TXConnection::TWindow bar, const QRect& box,
                  const std::u32string& typed, const std::string& what)
 {
-    if (const int failed = ClickForKeys(x, zuview, bar, box.center(), what))
+    if (const int failed = ClickTakenForKeys(x, zuview, log, bar, box.center(), what))
         return failed;
     x.TypeKeyWith(XK_Control_L, XK_a);
     if (const int failed
@@ -329,9 +331,11 @@ int TypedPastAnIntShowsTheLargestValue(TXConnection& x, const TempDir& folder)
         if (!bar)
             return 1;
         const std::vector<QRect>& boxes = bar->edits;
+        TProgramLog log(ChildDebugLog(folder));
         for (std::size_t i = 0; i < std::size(typed_numbers); ++i) {
-            if (const int failed = TypeIntoEdit(x, drawing_run.zuview, bar->window, boxes[i], typed_numbers[i].typed,
-                                                std::string("the view toolbar's edit of ") + typed_numbers[i].key))
+            const std::string edit = std::string("the view toolbar's edit of ") + typed_numbers[i].key;
+            if (const int failed
+                = TypeIntoEdit(x, drawing_run.zuview, log, bar->window, boxes[i], typed_numbers[i].typed, edit))
                 return failed;
             x.TypeKey(XK_Tab);
         }
@@ -409,10 +413,11 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
             return 1;
         const QRect& pitch = bar->edits[0];
         const QRect& trace = bar->edits[1];
-        if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, full_width_pitch, "the print pitch"))
+        TProgramLog log(ChildDebugLog(folder));
+        if (const int failed = TypeIntoEdit(x, zuview, log, bar->window, pitch, full_width_pitch, "the print pitch"))
             return failed;
         x.TypeKey(XK_Tab);
-        if (const int failed = TypeIntoEdit(x, zuview, bar->window, trace, full_width_letters, "the trace width"))
+        if (const int failed = TypeIntoEdit(x, zuview, log, bar->window, trace, full_width_letters, "the trace width"))
             return failed;
         x.TypeKey(XK_Tab);
         if (const int failed
@@ -436,20 +441,24 @@ int FullWidthNumbersAreTakenAndLettersRefused(TXConnection& x, const TempDir& fo
                        [&] { return SettingKept(folder, "TraceWidth", trace_taken); } });
 }
 
-// A comma typed into the print pitch's edit is no part of an integer, and
-// the program is started from a folder of its own, neither the drawing's
-// nor its own.
+// A blank inside a number and a comma typed into the print pitch's edit
+// are no part of an integer; the program is started from a folder of its
+// own, neither the drawing's nor its own, under a window manager.
+constexpr char32_t blank_pitch[] = U"1 2";
 constexpr char32_t comma_pitch[] = U"0,5";
 constexpr char mended_pitch[] = "50";
 
-// "0,5" typed into the print pitch's edit and left is told as no integer,
-// never taken as 5: the edit has the keys back with the text kept as
-// typed, selected. Mended, "0," taken off its front and a "0" typed at its
-// end, it is 50 (had the edit held "5" or its old value, the same keys
-// would make 0, which it takes as 1), which the edit shows once left and
-// the settings file keeps.
+// "1 2" typed into the print pitch's edit and left is told as no integer,
+// never taken as 12, once: the edit has the keys back with the text kept
+// as typed, selected. So is "0,5", never taken as 5. Mended, "0," taken
+// off its front and a "0" typed at its end, it is 50 (had the edit held
+// "5" or its old value, the same keys would make 0, which it takes as 1),
+// which the edit shows once left and the settings file keeps.
 int ACommaTypedIsToldNotDropped(TXConnection& x, const TempDir& folder)
 {
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
     if (!WriteSettings(folder, view_settings))
         return Fail("could not write the settings file");
     const std::filesystem::path elsewhere = folder.Path() / "elsewhere";
@@ -462,22 +471,28 @@ int ACommaTypedIsToldNotDropped(TXConnection& x, const TempDir& folder)
             if (!bar)
                 return 1;
             const QRect& pitch = bar->edits[0];
-            if (const int failed = TypeIntoEdit(x, zuview, bar->window, pitch, comma_pitch, "the print pitch"))
-                return failed;
-            x.TypeKey(XK_Tab);
-            if (const int failed
-                = ToldThenBackInTheEdit(x, zuview, bar->window, pitch, "the print pitch", "zuview_typed_comma"))
-                return failed;
+            TProgramLog log(ChildDebugLog(folder));
+            for (const auto& [typed, artefacts] : { std::pair { blank_pitch, "zuview_typed_blank" },
+                                                    std::pair { comma_pitch, "zuview_typed_comma" } }) {
+                if (const int failed = TypeIntoEdit(x, zuview, log, bar->window, pitch, typed, "the print pitch"))
+                    return failed;
+                x.TypeKey(XK_Tab);
+                if (const int failed
+                    = ToldThenBackInTheEdit(x, zuview, bar->window, pitch, "the print pitch", artefacts))
+                    return failed;
+            }
             // The main window takes Home, End and the arrows for the view: a
             // click left of the right-aligned text puts the cursor before it,
             // one right of it after it.
-            if (const int failed = ClickAt(x, zuview, bar->window, QPoint(pitch.left() + 4, pitch.center().y()),
-                                           "the print pitch's edit before its text"))
+            if (const int failed = ClickTakenForKeys(x, zuview, log, bar->window,
+                                                     QPoint(pitch.left() + 4, pitch.center().y()),
+                                                     "the print pitch's edit before its text"))
                 return failed;
             x.TypeKey(XK_Delete);
             x.TypeKey(XK_Delete);
-            if (const int failed = ClickAt(x, zuview, bar->window, QPoint(pitch.right() - 3, pitch.center().y()),
-                                           "the print pitch's edit after its text"))
+            if (const int failed = ClickTakenForKeys(x, zuview, log, bar->window,
+                                                     QPoint(pitch.right() - 3, pitch.center().y()),
+                                                     "the print pitch's edit after its text"))
                 return failed;
             if (!x.TypeText(U"0"))
                 return Fail("the keymap has no spare key to type on");

@@ -307,17 +307,42 @@ std::size_t CountColours(const QImage& picture)
     return colours.size();
 }
 
-bool ShowsSelection(const QImage& picture, const QRect& box)
+namespace {
+
+// The selection's blue, behind a selected text.
+bool IsSelectionAt(const QImage& picture, int x, int y)
+{
+    const QRgb pixel = picture.valid(x, y) ? picture.pixel(x, y) : qRgb(255, 255, 255);
+    return qBlue(pixel) > qRed(pixel) + 50;
+}
+
+// The columns inside the box's edges that show the selection's blue.
+std::vector<int> SelectionColumns(const QImage& picture, const QRect& box)
 {
     const QRect inside = box.adjusted(2, 2, -2, -2);
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = picture.valid(x, y) ? picture.pixel(x, y) : qRgb(255, 255, 255);
-            if (qBlue(pixel) > qRed(pixel) + 50)
-                return true;
+    std::vector<int> columns;
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (IsSelectionAt(picture, x, y)) {
+                columns.push_back(x);
+                break;
+            }
         }
     }
-    return false;
+    return columns;
+}
+
+} // namespace
+
+bool ShowsSelection(const QImage& picture, const QRect& box)
+{
+    return !SelectionColumns(picture, box).empty();
+}
+
+int SelectionWidth(const QImage& picture, const QRect& box)
+{
+    const std::vector<int> columns = SelectionColumns(picture, box);
+    return columns.empty() ? 0 : columns.back() - columns.front() + 1;
 }
 
 int SaveArtefact(const QImage& picture, const std::string& artefact_name)
@@ -455,6 +480,12 @@ int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoi
     return 0;
 }
 
+int WaitForWindowManager(TXConnection& x, TChild& program, const std::string& what)
+{
+    x.MarkWindowManagersInput();
+    return WaitUntil(program, [&] { return x.WindowManagerPassedMark(); }, what, window_wait, log_poll);
+}
+
 int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what)
 {
     return WaitUntil(
@@ -468,6 +499,16 @@ int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window,
     if (const int failed = ClickAt(x, program, window, point, what))
         return failed;
     return WaitForKeys(x, program, window, what);
+}
+
+int ClickTakenForKeys(TXConnection& x, TChild& program, TProgramLog& log, TXConnection::TWindow window, QPoint point,
+                      const std::string& what)
+{
+    log.NewLines();
+    if (const int failed = ClickForKeys(x, program, window, point, what))
+        return failed;
+    const auto released = [](const std::string& line) { return line.find("WM_LBUTTONUP") != std::string::npos; };
+    return WaitForLogLine(log, program, released, "the click on " + what, window_wait);
 }
 
 void KeepDebugLog(const TempDir& folder, const std::string& artefact_name)

@@ -144,22 +144,22 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
 // Until a popup (a menu, a drop-down list, a completion list) shows, or
 // until none does; the failure told when the program ends first or the
 // time is up.
-int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string& what);
+[[nodiscard]] int WaitForPopups(TXConnection& x, TChild& zuview, bool shown, const std::string& what);
 // While a window whose title `matches` shows; the failure told when the
 // program ends first or it still shows after `wait`.
-int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
+[[nodiscard]] int WaitWhileShown(TXConnection& x, TChild& zuview, const std::function<bool(const std::string&)>& matches,
                    const std::string& what, std::chrono::milliseconds wait);
 // Until the program logs a line that is `wanted`, reading the log on from
 // where it was, doing `each_poll` meanwhile; the failure told when the
 // program ends first or logs no such line within `wait`.
-int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
+[[nodiscard]] int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(const std::string&)>& wanted,
                    const std::string& what, std::chrono::milliseconds wait,
                    const std::function<void()>& each_poll = {});
 
 // Until `condition` holds, looking every `poll` (or as `pace` says); the
 // failure told with `what` when `program` ends first or the condition does
 // not hold within `wait`.
-int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
+[[nodiscard]] int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
               std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step,
               TLookPace pace = TLookPace::EveryPollStep);
 
@@ -193,23 +193,27 @@ std::size_t CountColours(const QImage& picture);
 // inside the box's edges, where the frame of the edit with the focus takes
 // the same colour.
 bool ShowsSelection(const QImage& picture, const QRect& box);
+// The width of the selection's blue in `box` of the picture, looked for as
+// ShowsSelection looks for it: from its first column to its last; 0 for
+// none.
+int SelectionWidth(const QImage& picture, const QRect& box);
 // Keeps the picture in the test artefacts under `artefact_name`.
 int SaveArtefact(const QImage& picture, const std::string& artefact_name);
 // Takes pictures of the window until two in a row agree and have more
 // than a single colour (it is painted after it shows) and keeps the last in
 // the artefacts.
-int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string& artefact_name);
+[[nodiscard]] int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string& artefact_name);
 
 // The steps in turn, until one fails: its status, else 0.
-int RunInTurn(std::initializer_list<std::function<int()>> steps);
+[[nodiscard]] int RunInTurn(std::initializer_list<std::function<int()>> steps);
 // The body of a test that gives the program input: the X display with its
 // XTest extension and a fresh folder for `test`; the failure told when
 // either is missing.
-int RunWithInput(const std::function<int(TXConnection& x, const TempDir& folder)>& test);
+[[nodiscard]] int RunWithInput(const std::function<int(TXConnection& x, const TempDir& folder)>& test);
 // A smoke program of parts, each a test of its own: runs the part its
 // first argument names with RunWithInput; a name it does not know fails.
 using TSmokePart = std::pair<std::string_view, int (*)(TXConnection& x, const TempDir& folder)>;
-int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts);
+[[nodiscard]] int RunNamedPart(int argc, char** argv, std::initializer_list<TSmokePart> parts);
 // Puts the mouse in the screen's bottom-right corner, away from the windows.
 void ParkPointer(TXConnection& x);
 
@@ -222,20 +226,30 @@ void ParkPointer(TXConnection& x);
 // the window, or a window inside it, under the point, so that nothing
 // covers it there (a window raised over it, a menu, a tool tip). A press
 // given then goes to the window.
-int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what);
+[[nodiscard]] int PointAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what);
 // A click of `button` there.
-int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
+[[nodiscard]] int ClickAt(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point, const std::string& what,
             unsigned button = 1);
+// Until the window manager has handled the input given before: a click,
+// the focus it moves and the window it raises for it (what the program
+// does then comes later).
+int WaitForWindowManager(TXConnection& x, TChild& program, const std::string& what);
 // Until the window has the keyboard's focus (it, or a window inside it):
 // keys typed before go where the focus was, which the program may move
 // long after the step that asks it to on a busy machine.
-int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what);
+[[nodiscard]] int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what);
 // A click there, then until the window has the keyboard's focus: a key
 // typed at once would go where the focus was before the program took the
 // click. Keys typed once it is there reach the window after the click, and
 // so the control it clicked.
-int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
+[[nodiscard]] int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,
                  const std::string& what);
+// ClickForKeys, then until the program has taken the click: it logs the
+// release. A window manager may hold a click on a window it has not raised
+// back until it has raised it, and keys typed meanwhile reach the window
+// before the click.
+int ClickTakenForKeys(TXConnection& x, TChild& program, TProgramLog& log, TXConnection::TWindow window, QPoint point,
+                      const std::string& what);
 
 // Keeps the debug log of the child started with ChildEnvironment(folder)
 // in the artefacts: what the program wrote tells what it saw.
@@ -244,7 +258,7 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 // zuview started on `drawing` (an empty path: the test could not write
 // it), the pointer parked away from its windows, then the steps of the test
 // on the run; on a failure the debug log is kept under `debug_log_artefact`.
-int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
+[[nodiscard]] int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::path& drawing,
                  const std::string& debug_log_artefact, const std::function<int(TDrawingRun& run)>& steps,
                  const std::vector<std::string>& launcher = {});
 
@@ -252,19 +266,19 @@ int RunOnDrawing(TXConnection& x, const TempDir& folder, const std::filesystem::
 // show: it says so in a message box over its main window, which the test
 // keeps a picture of under `artefact_name` and closes; the main window then
 // shows no drawing, and closes cleanly.
-int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
+[[nodiscard]] int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
                        const std::string& artefact_name, const std::vector<std::string>& launcher = {});
 
 // Until zuview ends, which it must do with exit status `status` (`after`:
 // what it ends after, for the messages); the failure `fault_told` when
 // `fault` holds first.
-int ExpectEnd(TChild& zuview, int status, const std::string& after, const std::function<bool()>& fault = {},
-              const std::string& fault_told = {});
+[[nodiscard]] int ExpectEnd(TChild& zuview, int status, const std::string& after,
+                            const std::function<bool()>& fault = {}, const std::string& fault_told = {});
 // Until zuview ends, which it must do with status 0.
-int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
-                   const std::string& fault_told = {});
+[[nodiscard]] int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
+                                 const std::string& fault_told = {});
 // Closes the main window as a window manager's close button does; the
 // program must then end with status 0.
-int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window);
+[[nodiscard]] int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window);
 
 } // namespace smoke

@@ -21,7 +21,7 @@ class TChild;
 // Drops the files (as "file:" URIs) on `target`, a top-level window of the
 // program, over the point of the screen: 0 once the program has taken the
 // drop and finished with it, else the failure told.
-int DropFiles(TChild& program, unsigned long target, QPoint screen_point,
+[[nodiscard]] int DropFiles(TChild& program, unsigned long target, QPoint screen_point,
               const std::vector<std::filesystem::path>& files);
 
 } // namespace smoke

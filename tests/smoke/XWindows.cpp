@@ -57,6 +57,8 @@ TXConnection::TXConnection()
 TXConnection::~TXConnection()
 {
     if (display_) {
+        if (mark_ != 0)
+            XDestroyWindow(display_, mark_);
         TakeBackGivenKeys();
         XCloseDisplay(display_);
     }
@@ -102,9 +104,10 @@ std::optional<TXConnection::TFound> TXConnection::FindWindow(const std::function
 
 std::vector<TXConnection::TWindow> TXConnection::ShownPopups()
 {
+    const TWindow check = WindowManagersCheckWindow();
     std::vector<TWindow> popups;
     for (const TTopLevel& top_level : ViewableTopLevels()) {
-        if (top_level.popup)
+        if (top_level.popup && top_level.window != check)
             popups.push_back(top_level.window);
     }
     return popups;
@@ -177,6 +180,11 @@ TXConnection::TWindow TXConnection::ClientIn(TWindow window)
 
 bool TXConnection::WindowManagerRuns()
 {
+    return WindowManagersCheckWindow() != 0;
+}
+
+TXConnection::TWindow TXConnection::WindowManagersCheckWindow()
+{
     Atom type = 0;
     int format = 0;
     unsigned long items = 0;
@@ -185,10 +193,12 @@ bool TXConnection::WindowManagerRuns()
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW, &type,
                                           &format, &items, &remaining, &data);
-    const bool runs = status == Success && data && format == 32 && items == 1;
+    TWindow window = 0;
+    if (status == Success && data && format == 32 && items == 1)
+        window = *reinterpret_cast<const unsigned long*>(data);
     if (data)
         XFree(data);
-    return runs;
+    return window;
 }
 
 TXConnection::TWindow TXConnection::FrameOf(TWindow window)
@@ -215,6 +225,37 @@ void TXConnection::SetMaximised(TWindow window, bool maximised)
     SendClientMessage(DefaultRootWindow(display_), window, "_NET_WM_STATE",
                       { maximised ? 1 : 0, vertically, horizontally, 1 },
                       SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+void TXConnection::MoveFrame(TWindow window, QPoint screen_point)
+{
+    // North-west gravity: the point is the frame's corner. X and y given
+    // (bits 8 and 9), by a pager or the user (2, bits 12 and 13).
+    constexpr long north_west = 1;
+    constexpr long x_and_y = 1 << 8 | 1 << 9;
+    constexpr long from_the_user = 2 << 12;
+    SendClientMessage(DefaultRootWindow(display_), window, "_NET_MOVERESIZE_WINDOW",
+                      { north_west | x_and_y | from_the_user, screen_point.x(), screen_point.y(), 0, 0 },
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+// The window manager tells a window it does not manage yet the frame it
+// would give it (_NET_REQUEST_FRAME_EXTENTS) by setting the window's
+// _NET_FRAME_EXTENTS; the request comes to it after everything the server
+// gave it before.
+void TXConnection::MarkWindowManagersInput()
+{
+    const Window root = DefaultRootWindow(display_);
+    if (mark_ == 0)
+        mark_ = XCreateSimpleWindow(display_, root, 0, 0, 1, 1, 0, 0, 0);
+    XDeleteProperty(display_, mark_, XInternAtom(display_, "_NET_FRAME_EXTENTS", False));
+    SendClientMessage(root, mark_, "_NET_REQUEST_FRAME_EXTENTS", {},
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
+bool TXConnection::WindowManagerPassedMark()
+{
+    return mark_ != 0 && HasProperty(mark_, "_NET_FRAME_EXTENTS");
 }
 
 void TXConnection::SendClientMessage(TWindow to, TWindow about, const char* type, std::initializer_list<long> data,
@@ -316,16 +357,6 @@ QSize TXConnection::ScreenSize() const
 {
     const Screen* screen = DefaultScreenOfDisplay(display_);
     return QSize(WidthOfScreen(screen), HeightOfScreen(screen));
-}
-
-void TXConnection::MoveFrameTo(TWindow window, QPoint frame_place)
-{
-    // The place alone given (x and y), from the user (2).
-    constexpr long place_given = (1 << 8) | (1 << 9);
-    constexpr long from_the_user = 2 << 12;
-    SendClientMessage(DefaultRootWindow(display_), window, "_NET_MOVERESIZE_WINDOW",
-                      { place_given | from_the_user, frame_place.x(), frame_place.y(), 0, 0 },
-                      SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 QPoint TXConnection::WindowOrigin(TWindow window)

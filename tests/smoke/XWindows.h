@@ -46,7 +46,10 @@ public:
     std::optional<TFound> FindWindow(const std::function<bool(const std::string&)>& matches);
 
     // The viewable top-level windows that bypass the window manager
-    // (override-redirect): open drop-down lists, menus and tool tips.
+    // (override-redirect): open drop-down lists, menus and tool tips. The
+    // window by which a window manager tells that it runs is none, although
+    // one may keep it shown (openbox does, off the screen, to hold the keys
+    // when no window has them).
     std::vector<TWindow> ShownPopups();
     // The other viewable top-level windows, with their titles (empty for a
     // window without one).
@@ -81,6 +84,9 @@ public:
     // Whether a window manager runs on the screen (it announces itself as
     // the EWMH asks).
     bool WindowManagerRuns();
+    // The window by which it tells so (_NET_SUPPORTING_WM_CHECK); 0 for
+    // none.
+    TWindow WindowManagersCheckWindow();
     // The window manager's frame around the window: its top-level ancestor,
     // or the window itself when nothing frames it.
     TWindow FrameOf(TWindow window);
@@ -89,9 +95,15 @@ public:
     // Asks the window manager to maximise the window or to give it its
     // normal size, as its maximise button does.
     void SetMaximised(TWindow window, bool maximised);
-    // Asks the window manager to put the window's frame at the point of the
-    // screen, as a pager or a task bar asks it for the user.
-    void MoveFrameTo(TWindow window, QPoint frame_place);
+    // Asks the window manager to put the window's frame with its top-left
+    // corner on the point of the screen, as a drag of its title bar does.
+    void MoveFrame(TWindow window, QPoint screen_point);
+    // A mark in what the window manager is given: it answers a request made
+    // now only once it has handled what came before (a click, the focus it
+    // moves and the window it raises for it). WindowManagerPassedMark says
+    // whether it has answered the last mark.
+    void MarkWindowManagersInput();
+    bool WindowManagerPassedMark();
     // Where the window's top-left pixel is on the screen.
     QPoint WindowOrigin(TWindow window);
     // Where the pointer is on the screen.
@@ -167,5 +179,8 @@ private:
 
     _XDisplay* display_ = nullptr;
     bool fakes_input_ = false;
+    // The window of this connection, never shown, whose frame the window
+    // manager is asked about as a mark; made at the first mark.
+    TWindow mark_ = 0;
     std::vector<unsigned char> given_keys_;
 };

@@ -1,16 +1,45 @@
 #pragma once
 
-// What the tests of typed numbers share: the oracle of an integer text and
-// every text of an alphabet up to a length.
+// What the tests of typed numbers share: the oracles of an integer text
+// and of a decimal one, the rule of the blanks around a number, and every
+// text of an alphabet up to a length.
 
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
+
+// Blanks stand around a number, never inside one: what a number box reads
+// is the text without its outer blanks, and a blank left inside makes it
+// no number.
+inline std::string WithoutOuterBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The oracle of a decimal number's text: a sign, digits with at most one
+// point (a digit on one side of it), an exponent, and nothing else, read
+// by the C library; a number past a double's range, or below its
+// smallest, is none, and so is an empty text.
+inline std::optional<double> DecimalTextOracle(const std::string& text)
+{
+    static const std::regex number(R"(^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$)");
+    if (!std::regex_match(text, number))
+        return std::nullopt;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return value;
+}
 
 // The oracle of an integer text: a sign, then digits only, compared as
 // digit strings with the ends of 32 bits, so that no conversion of any

@@ -4,6 +4,7 @@
 // status 1.
 
 #include "core/DebugLog.h"
+#include "platform/PathFromRoot.h"
 #include "platform/TemporaryNames.h"
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
@@ -31,6 +32,21 @@
 #include <vector>
 
 namespace {
+
+// A folder the environment names relative to the folder the program is
+// started in (HOME, and TMPDIR, where the settings go without it) is named
+// from the root before anything reads it: the current folder moves with
+// every drawing opened, and the settings read at the start would be written
+// at the close below the drawing's folder. The programs started later (the
+// help's opener, the print system's) take it so too.
+void NameTheEnvironmentsFoldersFromTheRoot()
+{
+    for (const char* variable : { "HOME", "TMPDIR" }) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0' && value[0] != '/')
+            setenv(variable, AbsolutePath(value).c_str(), 1);
+    }
+}
 
 void OpenProgramLog()
 {
@@ -67,6 +83,7 @@ void EndOnSignalsLeavingNoTemporaryFile()
 
 int main(int argc, char** argv)
 {
+    NameTheEnvironmentsFoldersFromTheRoot();
     IgnoreFileSizeLimitSignal();
     EndOnSignalsLeavingNoTemporaryFile();
     QApplication application(argc, argv);

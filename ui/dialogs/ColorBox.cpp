@@ -1,6 +1,7 @@
 #include "ui/dialogs/ColorBox.h"
 
 #include "controls/ColourSwatch.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -107,7 +108,9 @@ void TfmColorBox::Button3Click()
         return;
     rgb_.SetColor(SwatchColor());
     const std::filesystem::path image = PathFromText(full_path_);
-    if (WriteColourFile(image, rgb_.GetColor()) != TSaveStatus::Saved)
+    // Beside an image whose name from the root is too long for the system,
+    // the file is written from the drawing's folder, the current one.
+    if (WriteColourFile(ReachableName(image), rgb_.GetColor()) != TSaveStatus::Saved)
         ShowMessage(this, PathText(ColourFileBeside(image)) + QtText(CannotWriteText),
                     QMessageBox::Warning);
 }

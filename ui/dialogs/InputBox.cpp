@@ -31,6 +31,7 @@ TfmInputBox::TfmInputBox(QWidget* parent)
         if (!AnyShownEditRefused({ ui_->neBox, ui_->feBox }))
             SetModalResult(this, QDialog::Accepted);
     });
+    UseAsCancelButton(ui_->btnCancel);
     connect(ui_->btnCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }
@@ -74,7 +75,6 @@ bool TfmInputBox::FormKeyDown(QKeyEvent* event)
         ui_->btnExec->click();
         return true;
     case Qt::Key_Escape:
-        focusNextChild();
         ui_->btnCancel->click();
         return true;
     default:

@@ -7,12 +7,13 @@
 // (ShowEditor) and that editor's properties; then it shows the form modally
 // and, on QDialog::Accepted, reads the editor.
 //
-// The form sees the keys of its controls first: Enter and Esc move the focus
-// on before they click "決定" or "取消", so that the editor's leave handling
-// (a number edit reads and reformats its text there) has run when the value
-// is read. "決定" does not close the form while the number editor holds a
-// text it refused (it is no number): the editor has told the user and
-// takes the focus back, its text as typed.
+// The form sees the keys of its controls first: Enter moves the focus on
+// before it clicks "決定", so that the editor's leave handling (a number
+// edit reads and reformats its text there) has run when the value is read.
+// "決定" does not close the form while the number editor holds a text it
+// refused (it is no number): the editor has told the user and takes the
+// focus back, its text as typed. "取消", Esc and the window's close cancel
+// without leaving the editor: whatever it holds, nothing is read or told.
 
 #include <QDialog>
 

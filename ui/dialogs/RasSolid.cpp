@@ -56,6 +56,7 @@ TfmRasSolid::TfmRasSolid(QWidget* parent)
         if (!AnyShownEditRefused({ ui_->neRasLoadTime, ui_->neRasSaveSize, ui_->neRasRate }))
             SetModalResult(this, QDialog::Accepted);
     });
+    UseAsCancelButton(ui_->btmCancel);
     connect(ui_->btmCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
     EnableAll();

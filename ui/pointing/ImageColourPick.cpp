@@ -7,7 +7,7 @@
 #include "core/TextUtil.h"
 #include "document/ZhdData.h"
 #include "elements/KMoji.h"
-#include "platform/FileSystem.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"

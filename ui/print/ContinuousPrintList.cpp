@@ -2,7 +2,7 @@
 
 #include "controls/ResizableToolWindow97.h"
 #include "document/ZhdData.h"
-#include "platform/FileSystem.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogService.h"

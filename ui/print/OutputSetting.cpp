@@ -9,7 +9,6 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/FormSupport.h"
-#include "platform/ui/NumberFormat.h"
 #include "platform/ui/QtText.h"
 
 #include "ui_OutputSetting.h"
@@ -67,82 +66,7 @@ std::pair<int, int> PixelSizeOf(double width_mm, double height_mm, int dpi)
     return { PixelCount(width_mm * inch_per_mm * dpi), PixelCount(dpi * (height_mm * inch_per_mm)) };
 }
 
-// A side as the size text's converter took it, in the general format: read
-// again, the text gives the same number and the same text.
-QString SideText(double millimetres)
-{
-    return QString::fromStdString(FloatToStrGeneral(millimetres));
-}
-
-// The fields of a size text: full-width digits, signs, points and commas
-// as their ASCII forms ("８４１，５９４" is "841,594"); blanks go, so that
-// "420. .297" is the range "420..297" it reads as, and control characters
-// with them (a pasted tab or line break), which the size history's line in
-// the settings file could not keep; every ".." separates as "," does.
-QStringList SizeFields(const QString& typed)
-{
-    QString text = FoldTypedNumber(typed);
-    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c.category() == QChar::Other_Control; });
-    text.replace(QStringLiteral(".."), QStringLiteral(","));
-    return text.split(QLatin1Char(','));
-}
-
-// A size an older version kept as it was typed ("841x594 , 841x594"): the
-// size it gave then, each field the number it begins with, a third field
-// unread.
-std::optional<std::pair<double, double>> StoredOutputSize(const QString& stored)
-{
-    const std::optional<TOutputSizeSides> sides
-        = OutputSizeSides(Utf8ToSjis(SizeFields(stored).join(QLatin1Char(',')).toStdString()));
-    if (!sides || !sides->width || !sides->height)
-        return std::nullopt;
-    return std::pair { *sides->width, *sides->height };
-}
-
-QString NormalisedSizeText(const std::pair<double, double>& size)
-{
-    return SideText(size.first) + QStringLiteral(" , ") + SideText(size.second);
-}
-
 } // namespace
-
-// Each field is a number as the box shows its sides, with a point; one
-// field is both sides.
-TTypedOutputSize ReadOutputSize(const QString& typed)
-{
-    const QStringList fields = SizeFields(typed);
-    if (fields.size() > 2)
-        return { std::nullopt, true };
-    TTypedOutputSize reading;
-    std::array<std::optional<double>, 2> sides;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (fields[i].isEmpty())
-            continue;
-        sides[static_cast<std::size_t>(i)] = ReadTypedNumber(fields[i], QLocale::c());
-        reading.no_number = reading.no_number || !sides[static_cast<std::size_t>(i)];
-    }
-    if (fields.size() == 1)
-        sides[1] = sides[0];
-    if (!reading.no_number && sides[0] && sides[1])
-        reading.sides = std::pair { *sides[0], *sides[1] };
-    return reading;
-}
-
-std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed)
-{
-    return ReadOutputSize(typed).sides;
-}
-
-// The sides written back, so the box shows the size the image gets. A
-// normalised text normalised again is the same text, and the same size. A
-// text that gives no size stays as it was typed, for the user to mend, and
-// a blank one becomes empty, rather than either becoming a 0 nobody typed.
-QString NormaliseOutputSizeText(const QString& typed)
-{
-    if (const std::optional<std::pair<double, double>> size = TypedOutputSize(typed))
-        return NormalisedSizeText(*size);
-    return FoldTypedNumber(typed).trimmed().isEmpty() ? QString() : typed;
-}
 
 TfmOutputSetting::TfmOutputSetting(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -151,6 +75,10 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
 {
     ui_->setupUi(this);
     UseFormFont(this, form_font_pixels);
+    // The form's proportional face draws the full-width forms of digits and
+    // letters as narrow as the ASCII ones: in its face of fixed widths the
+    // size box shows "１２ａ" typed as it was typed, not as "12a".
+    UseFormFont(ui_->hcbOutputSize, form_font_pixels);
     setFixedSize(size());
     ui_->hcbOutputSize->SetSaveFileName(QStringLiteral("Zuview"));
     ui_->hcbOutputSize->SetSaveSectionName(QStringLiteral("OutputSize"));
@@ -162,6 +90,7 @@ TfmOutputSetting::TfmOutputSetting(QWidget* parent)
         connect(list, &QComboBox::activated, this, [this] { hcbDpiClick(); });
     connect(ui_->hcbExt, &QComboBox::activated, this, [this] { hcbExtClick(); });
     connect(ui_->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    UseAsCancelButton(ui_->Button2);
     connect(ui_->Button2, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }
@@ -361,17 +290,20 @@ void TfmOutputSetting::Button1Click()
     SetModalResult(this, QDialog::Accepted);
 }
 
-// An older version kept sizes as they were typed ("841x594 , 841x594"):
-// each shows as the size it gives, once.
+// A size is read from the file as one typed into the box is: an entry an
+// older version kept as it was typed shows as the size it gives, once, and
+// one that gives none is not offered, whether it was left unfinished
+// (" , ") or is no size ("841x594 , 841x594", which gave 841 x 841 where
+// the user meant another size, or "420297 , 420297" of "420 297").
 void TfmOutputSetting::NormaliseLoadedSizes()
 {
     THistoryComboBox& box = *ui_->hcbOutputSize;
     QStringList sizes;
     for (int i = 0; i < box.count(); ++i) {
-        const std::optional<std::pair<double, double>> paper = StoredOutputSize(box.itemText(i));
+        const std::optional<std::pair<double, double>> paper = TypedOutputSize(box.itemText(i));
         if (!paper || !GivesOutputPaper(*paper))
             continue;
-        const QString size = NormalisedSizeText(*paper);
+        const QString size = OutputSizeText(*paper);
         if (!sizes.contains(size))
             sizes.append(size);
     }

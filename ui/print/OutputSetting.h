@@ -17,30 +17,33 @@
 // that a cancelled showing cannot decide the file, and its file covers the
 // frame on the screen.
 //
-// The size text is "width , height" in millimetres; leaving the size box
-// normalises what was typed to the numbers the size is taken as
-// ("420..297", "420. .297" and "420,297" give "420 , 297", a single number
+// The size text is "width , height" in millimetres (ui/print/OutputSize.h);
+// leaving the size box normalises what was typed to the numbers the size
+// is taken as ("420..297" and "420,297" give "420 , 297", a single number
 // a square, "420.50" "420.5", the full-width "８４１，５９４" "841 , 594"),
-// and a normalised text stays as it is. Blanks are removed before the text
-// is split, so "420 297" is the single number 420297: a size the job
-// refuses. Each field must be a number whole: a text with anything else
-// ("12a", "841x594", "abc", a third field) is refused as the number edits
-// refuse one: "'<text>' は浮動小数点数ではありません" once the focus has
-// settled, the text kept as typed and the keys back in the box, and
-// "決定" waits for it to be mended. A text with a field left empty
-// ("420,") stays as typed; one without a field (an empty box on the first
-// use) is 0 x 0. Only a size of two sides above 0 that makes an image of
-// at least a pixel a side at the chosen resolution goes into the history,
-// and "決定" takes no other: it says that the size is missing, or that it
-// gives no pixel, and leaves the dialog open at the size box, the text as
-// it stands selected. A size the history kept from an older version, as
-// it was typed ("841x594 , 841x594"), shows as the size it gave then, each
-// field the number it begins with ("841 , 841").
+// and a normalised text stays as it is. Blanks may stand around a side,
+// never inside one: "420 297" is no size, nor is a text with anything else
+// in a side ("12a", "841x594", "abc") or a third side. Such a text is
+// refused as the number edits refuse one: "'<text>' は浮動小数点数では
+// ありません" once the focus has settled, the text kept as typed and the
+// keys back in the box, and "決定" waits for it to be mended. The box
+// draws its text in the form's face of fixed widths, so that a text typed
+// in full-width forms ("１２ａ") shows in them, as the message quotes it.
+// A text with a side left empty ("420,") stays as typed; one without a
+// side (an empty box on the first use) is 0 x 0. Only a size of two sides
+// above 0 that makes an image of at least a pixel a side at the chosen
+// resolution goes into the history, and "決定" takes no other: it says
+// that the size is missing, or that it gives no pixel, and leaves the
+// dialog open at the size box, the text as it stands selected. The
+// history in the settings file is read as the box reads a size typed: a
+// size an older version kept as it was typed shows as the size it gives,
+// and one that gives none is not offered.
 //
 // Enter never closes the dialog: it moves the focus to the next control,
 // so a size typed and confirmed with Enter is normalised and shown first.
 
 #include "print/ImageOutputSettings.h"
+#include "ui/print/OutputSize.h"
 #include "ui/print/PrintModes.h"
 
 #include <QDialog>
@@ -176,20 +179,3 @@ private:
     // The size box's text as it was refused when the box was last left.
     std::optional<QString> refused_size_;
 };
-
-// What a text typed in the size box reads as: full-width forms as ASCII,
-// blanks gone, ".." separating as "," does, the text is one or two fields,
-// each a number whole with a point (the first is both sides when it is
-// alone). `sides` is the size; nothing when a field is left empty or is no
-// number, and then `no_number` tells the latter (and a third field).
-struct TTypedOutputSize {
-    std::optional<std::pair<double, double>> sides;
-    bool no_number = false;
-};
-TTypedOutputSize ReadOutputSize(const QString& typed);
-// ReadOutputSize's sides.
-std::optional<std::pair<double, double>> TypedOutputSize(const QString& typed);
-// The normalised size text of what was typed in the size box: the size
-// read as "width , height", or the text as typed when it gives no size, an
-// empty one when it is blank. Normalising it again gives the same text.
-QString NormaliseOutputSizeText(const QString& typed);

@@ -438,7 +438,7 @@ void TfmPrintAbort::btnAbortClick()
 }
 
 // The save dialog of an image output is the dialog's child, shown over it
-// while the dialog keeps its input (TDialogOver::RunningJob): the stop
+// while the dialog keeps its stop (TDialogOver::RunningJob): the stop
 // closes it, also one built and not yet shown, and the job, given no file,
 // finds the stop.
 void TfmPrintAbort::CloseDialogsOverIt()

@@ -15,7 +15,7 @@
 // Timer1 shows the working copy's counters, and btnAbort, Esc or the
 // window's close asks the job to stop at any moment: during the copy no
 // job begins, a save dialog the job shows over the dialog (which leaves it
-// its input) closes, and a job's drawing stops after the element in
+// its stop) closes, and a job's drawing stops after the element in
 // progress and no later page starts. Timer1 then closes the dialog: OK when the job
 // finished, Cancel when it was aborted or the printer failed.
 // Closing ends the printer's document, so what was drawn reaches the

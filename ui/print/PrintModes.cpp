@@ -1,14 +1,13 @@
 #include "ui/print/PrintModes.h"
 
 #include "core/DebugLog.h"
-#include "core/TextUtil.h"
 #include "document/ZhdData.h"
-#include "platform/Numbers.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "print/PrinterPort.h"
 #include "ui/print/ContinuousPrintList.h"
+#include "ui/print/OutputSize.h"
 #include "ui/print/Printing.h"
 #include "ui/view/ViewOptions.h"
 #include "ui/window/CommandModes.h"
@@ -18,7 +17,6 @@
 #include <QPrinter>
 #include <QToolButton>
 
-#include <cmath>
 #include <utility>
 
 namespace {
@@ -51,37 +49,6 @@ TPrintModes::TLinks RequiredLinks(TPrintModes::TLinks links)
 TOutputChoice CurrentOutputChoice(const TInfoREG& info)
 {
     return { info.OutputSizeText, info.Dpi, info.Ext, info.Comp, info.PixelFormat };
-}
-
-std::optional<TOutputSizeSides> OutputSizeSides(const std::string& size_text)
-{
-    StringList fields;
-    if (SplitText(size_text, fields, ",") < 1)
-        return std::nullopt;
-    // Leading blanks skipped; the user's locale never makes "420.5" read
-    // as 420.
-    const std::optional<double> width = LeadingNumber(fields[0]);
-    return TOutputSizeSides { width, fields.size() >= 2 ? LeadingNumber(fields[1]) : width };
-}
-
-std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text)
-{
-    const std::optional<TOutputSizeSides> sides = OutputSizeSides(size_text);
-    if (!sides)
-        return std::nullopt;
-    return std::pair { sides->width.value_or(0), sides->height.value_or(0) };
-}
-
-bool GivesOutputPaper(const std::string& size_text)
-{
-    const auto paper = OutputPaperSize(size_text);
-    return paper && GivesOutputPaper(*paper);
-}
-
-bool GivesOutputPaper(const std::pair<double, double>& paper)
-{
-    const auto positive = [](double side) { return std::isfinite(side) && side > 0; };
-    return positive(paper.first) && positive(paper.second);
 }
 
 TPrintModes::TPrintModes(TMainWindowHost& host, const TPrintModesControls& controls, TFeatures features,
@@ -206,8 +173,9 @@ void TPrintModes::EnterOutputMode()
     info.PrintPreview = 1;
     info.LineWidthDisplay = 1;
     features_.view_options.EnableWidthView(false);
-    // An empty size text keeps the paper as it was.
-    if (const auto paper = OutputPaperSize(info.OutputSizeText)) {
+    // A size text that gives no size (none chosen yet) keeps the paper as
+    // it was.
+    if (const auto paper = TypedOutputSize(SjisText(info.OutputSizeText))) {
         info.PaperWidth = paper->first;
         info.PaperHeight = paper->second;
     }

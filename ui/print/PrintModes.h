@@ -52,21 +52,6 @@ struct TOutputChoice {
 // of the output settings dialog chose.
 TOutputChoice CurrentOutputChoice(const TInfoREG& info);
 
-// The sides of the output size text: the number the first field begins
-// with gives the width and the height, a second field's the height, and a
-// field that begins with no number gives none; nothing for an empty text.
-struct TOutputSizeSides {
-    std::optional<double> width;
-    std::optional<double> height;
-};
-std::optional<TOutputSizeSides> OutputSizeSides(const std::string& size_text);
-// The paper of the output size text: its sides, 0 for a side without a
-// number; nothing for an empty text.
-std::optional<std::pair<double, double>> OutputPaperSize(const std::string& size_text);
-// Whether the text gives a paper of some size: both sides above 0.
-bool GivesOutputPaper(const std::string& size_text);
-bool GivesOutputPaper(const std::pair<double, double>& paper);
-
 // The print toolbar's row and its buttons that run and set up the job.
 struct TPrintModesControls {
     QWidget* tbMainPrint = nullptr;

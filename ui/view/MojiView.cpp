@@ -96,6 +96,7 @@ TfmMojiView::TfmMojiView(QWidget* parent)
     connect(ui_->cmbColor2, &QComboBox::activated, this, [this] { cmbColor2Click(); });
     connect(ui_->cmbTani, &QComboBox::activated, this, [this] { cmbTaniClick(); });
     connect(ui_->btnExec, &QPushButton::clicked, this, [this] { btnExecClick(); });
+    UseAsCancelButton(ui_->btmCancel);
     connect(ui_->btmCancel, &QPushButton::clicked, this, [this] { SetModalResult(this, QDialog::Rejected); });
     InstallKeyPreview(this, [this](QKeyEvent* event) { return FormKeyDown(event); });
 }

@@ -9,6 +9,7 @@
 #include "platform/FileNameComponent.h"
 #include "platform/FileRefusal.h"
 #include "platform/FileSystem.h"
+#include "platform/PathFromRoot.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogService.h"
@@ -62,11 +63,12 @@ TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerContro
 {
 }
 
-// The reason, on a line of its own, is what the name leads to now, in the
-// words every file's refusal is told in.
-void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path)
+// The reason, on a line of its own, is what the name the system reads the
+// drawing by leads to now, in the words every file's refusal is told in;
+// none for a regular file this user may read, which failed on the disk.
+void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path, const std::filesystem::path& reach)
 {
-    const char8_t* reason = FileRefusalText(ReadRefusalOf(path));
+    const char8_t* reason = FileRefusalText(ReadRefusalOf(reach));
     ShowMessage(&host_.Window(),
                 PathText(path) + QtText(u8" を開けません．") + (*reason != u8'\0' ? "\n" + QtText(reason) : QString()),
                 QMessageBox::Warning);
@@ -78,12 +80,14 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& given, TMissingFile mi
         return 0;
     // Named from the root before the folder changes below, the drawing is
     // read from where it was named, and the update button, the print title
-    // and the Open dialog find it there afterwards.
+    // and the Open dialog find it there afterwards. The system reads it by
+    // that name, or below the current folder when the name is too long.
     const std::filesystem::path path = AbsolutePath(given);
+    const std::filesystem::path reach = ReachableName(path);
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+    if (path.empty() || !std::filesystem::is_regular_file(reach, error)) {
         if (missing == TMissingFile::Reported)
-            ReportCannotOpen(path);
+            ReportCannotOpen(path, reach);
         return 0;
     }
     if (!HasExtensionIgnoringCase(path, ".zhd"))
@@ -98,7 +102,7 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& given, TMissingFile mi
     }
     // A file of which nothing could be read leaves the drawing shown as it
     // is, as a missing file does.
-    switch (TZhdData::CheckDrawingFile(sjis_path)) {
+    switch (TZhdData::CheckDrawingFile(SjisPath(reach))) {
     case TLoadStatus::Loaded:
         break;
     case TLoadStatus::WrongMagic:
@@ -106,10 +110,10 @@ int TDrawingOpener::FileOpen(const std::filesystem::path& given, TMissingFile mi
                     QMessageBox::Warning);
         return 0;
     default:
-        ReportCannotOpen(path);
+        ReportCannotOpen(path, reach);
         return 0;
     }
-    std::filesystem::current_path(path.parent_path(), error);
+    std::filesystem::current_path(ReachableName(path.parent_path()), error);
     // What could be read is shown; the user learns that it is not all, with
     // the busy cursor gone.
     if (const char8_t* damage = DamageText(ShowOpenedDrawing(path)))
@@ -121,7 +125,9 @@ TLoadStatus TDrawingOpener::ShowOpenedDrawing(const std::filesystem::path& path)
 {
     const TBusyCursor busy;
     TZhdData& document = *host_.Document();
-    const std::string sjis_path = SjisPath(path);
+    // Read by the name the system takes from the drawing's folder, which
+    // the drawing keeps: its pictures and references are found from there.
+    const std::string sjis_path = SjisPath(ReachableName(path));
     TInfoREG& info = document.GetInfoRegPtr();
     default_print_title_ = Utf8ToSjis(FolderWithSeparator(path) + "$$$" + Utf8Path(path.filename()));
     ++host_.State().DrawingSerial;
@@ -168,12 +174,13 @@ void TDrawingOpener::OpenCommandLine(const std::string& argument)
     std::filesystem::path path = AbsolutePath(PathFromUtf8(argument));
     if (EqualsIgnoringAsciiCase(path.filename().string(), "zhc_temp.txt")) {
         // The CAD program's external-command data names the drawing.
+        const std::filesystem::path reach = ReachableName(path);
         TZhdData data_file;
-        (void)data_file.LoadZhcText(SjisPath(path));
+        (void)data_file.LoadZhcText(SjisPath(reach));
         const std::string named = data_file.GetHead().GetFileName();
         if (named.empty()) {
             // A data file that cannot be read names no drawing.
-            ReportCannotOpen(path);
+            ReportCannotOpen(path, reach);
             return;
         }
         path = NativePath(named);
@@ -199,11 +206,13 @@ void TDrawingOpener::ChooseAndOpen()
     host_.GiveKeysToSubCommandBar();
 }
 
+// A drawing that cannot be read again is told, with why: the user asked for
+// it, and the drawing shown stays as it was.
 void TDrawingOpener::Reopen()
 {
     if (current_drawing_path_.empty())
         return;
-    FileOpen(PathFromUtf8(current_drawing_path_));
+    FileOpen(PathFromUtf8(current_drawing_path_), TMissingFile::Reported);
 }
 
 void TDrawingOpener::ChooseCadSettingsFile()
@@ -226,17 +235,19 @@ int TDrawingOpener::ReadCadSettingsFile(const std::filesystem::path& path)
     TZhdData* document = host_.Document();
     if (!document)
         return 0;
+    // Kept from the root: the Open dialog for the next one starts in its
+    // folder after a drawing has moved the current one.
+    const std::filesystem::path settings_file = AbsolutePath(path);
+    const std::filesystem::path reach = ReachableName(settings_file);
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+    if (path.empty() || !std::filesystem::is_regular_file(reach, error))
         return 0;
     if (!HasExtensionIgnoringCase(path, ".zhf"))
         return 0;
     TInfoREG& info = document->GetInfoRegPtr();
-    // Kept from the root: the Open dialog for the next one starts in its
-    // folder after a drawing has moved the current one.
-    info.SettingsFilePath = SjisPath(AbsolutePath(path));
+    info.SettingsFilePath = SjisPath(settings_file);
     // A file that cannot be read counts as empty: nothing is found.
-    const TFileBytes file = ReadWholeFile(path);
+    const TFileBytes file = ReadWholeFile(reach);
     const std::string_view text = file.Text();
     std::size_t start = 0;
     while (start < text.size()) {
@@ -256,7 +267,7 @@ int TDrawingOpener::ReadCadSettingsFile(const std::filesystem::path& path)
     }
     controls_.tbtn97ZHF->SetHint(QtText(u8"環境設定ファイル：") + SjisText(info.SettingsFilePath)
                                  + QtText(u8"\n文字参照ファイル：") + SjisText(info.ReferenceFileName) + "|");
-    info.LoadReferenceFile(Utf8ToSjis(current_drawing_path_));
+    info.LoadReferenceFile(SjisPath(ReachableName(PathFromUtf8(current_drawing_path_))));
     return 1;
 }
 
@@ -266,11 +277,12 @@ std::vector<TSettingsBlock> TDrawingOpener::SettingsBlocks()
                [this](TIniFile& file) { SaveFiles(file); } } };
 }
 
+// Read before any drawing moves the folder: a relative name in the file is
+// taken from the folder the program started in.
 void TDrawingOpener::LoadFiles(const TIniFile& file)
 {
-    host_.Document()->GetInfoRegPtr().SettingsFilePath = Utf8ToSjis(file.ReadString("Files", "Zhf", ""));
-    // Read before any drawing moves the folder: a relative name in the file
-    // is taken from the folder the program started in.
+    host_.Document()->GetInfoRegPtr().SettingsFilePath
+        = SjisPath(AbsolutePath(PathFromUtf8(file.ReadString("Files", "Zhf", ""))));
     current_drawing_path_ = Utf8Path(AbsolutePath(PathFromUtf8(file.ReadString("Files", "Edit", ""))));
 }
 

@@ -50,8 +50,9 @@ public:
 
     // 1 when the drawing was loaded and shown, 0 when the path was ignored
     // or refused. A relative path names the file from the current folder;
-    // the drawing is known by its name from the root from then on (links
-    // unresolved), and its folder becomes the current one.
+    // the drawing is known by its name from the root from then on (its
+    // links kept, its ".." steps taken out: platform/PathFromRoot.h), and
+    // its folder becomes the current one.
     int FileOpen(const std::filesystem::path& path, TMissingFile missing = TMissingFile::Ignored);
     // The command line's first argument: a drawing, or the CAD program's
     // data file that names one. What the user named and cannot be opened is
@@ -59,7 +60,8 @@ public:
     void OpenCommandLine(const std::string& argument);
     // Asks for a drawing and opens it.
     void ChooseAndOpen();
-    // Reads the current drawing again; nothing when there is none.
+    // Reads the current drawing again, and says why when it cannot; nothing
+    // when there is none.
     void Reopen();
     // Asks for a CAD settings file and reads it.
     void ChooseCadSettingsFile();
@@ -80,7 +82,9 @@ public:
     std::vector<TSettingsBlock> SettingsBlocks() override;
 
 private:
-    void ReportCannotOpen(const std::filesystem::path& path);
+    // "`path` cannot be opened", with why, which the name the system reads
+    // it by, `reach`, tells.
+    void ReportCannotOpen(const std::filesystem::path& path, const std::filesystem::path& reach);
     // The file the user chose to open, starting in `folder`; empty when
     // cancelled.
     std::filesystem::path AskForFile(const std::filesystem::path& folder, const char* filter);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/DialogService.h"
 #include "render/RasterMono.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
@@ -189,6 +190,21 @@ TEST_F(ColorBoxTest, SavingWritesTheColourFileBesideTheImage)
     EXPECT_EQ(ParseColourFile(ReadFileBytes(folder.File("plan.bmp.col"))), Blue);
     EXPECT_EQ(log_.messages, 0);
     EXPECT_TRUE(form_.isVisible());
+}
+
+// Beside an image in the drawing's folder, the current one, whose name from
+// the root is too long for the system, the colour file is written too.
+TEST_F(ColorBoxTest, TheColourFileIsWrittenBesideAnImageNamedTooLongFromTheRoot)
+{
+    TempDir folder;
+    const TDeepFolder deep(folder.Path());
+    ASSERT_TRUE(deep.Made());
+    const TInDeepFolder in_deep(deep);
+    form_.Fill("plan.bmp", QString::fromStdString((deep.Path() / "plan.bmp").string()), Red);
+    form_.show();
+    QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+    EXPECT_EQ(log_.messages, 0);
+    EXPECT_EQ(ReadFileBytes("plan.bmp.col"), "255\r\n");
 }
 
 TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReported)

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class InputBoxTest : public ::testing::Test {
@@ -101,20 +103,35 @@ TEST_F(InputBoxTest, EnterReadsTheNumberBeforeTheValueIsTaken)
     EXPECT_NE(box_.neBox()->text(), QStringLiteral("1234567"));
 }
 
-TEST_F(InputBoxTest, EscLeavesTheEditorThenCancels)
+// "取消" clicked, Esc and the window's close cancel whatever the number
+// editor holds, without leaving it on the way: nothing is read, nothing
+// told, not even of a text that is no number, and the box closes rejected.
+TEST_F(InputBoxTest, ACancelTellsNothingWhateverTheEditorHolds)
 {
-    box_.feBox()->SetPlace(3);
-    box_.feBox()->SetValue(12.5);
+    TRecordedMessages dialogs;
+    for (const TCancelWay& way : CancelWays()) {
+        for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("7.25") }) {
+            SCOPED_TRACE(std::string(way.how) + " over " + typed.toStdString());
+            box_.feBox()->SetPlace(3);
+            box_.feBox()->SetValue(12.5);
+            Open(box_.feBox());
+            Type(typed);
+            way.cancel(box_, *box_.btnCancel(), *box_.feBox());
+            EXPECT_EQ(box_.focusWidget(), box_.feBox());
+            RunQueuedCalls();
+            EXPECT_FALSE(box_.isVisible());
+            EXPECT_EQ(box_.result(), QDialog::Rejected);
+            EXPECT_TRUE(dialogs.Texts().isEmpty());
+        }
+    }
+    // Tab still reaches "取消" from the editor: Space on it cancels.
     Open(box_.feBox());
-    Type(QStringLiteral("7.25"));
-    Press(Qt::Key_Escape);
-    EXPECT_TRUE(box_.isVisible());
+    Press(Qt::Key_Tab);
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box_.btnCancel());
+    Press(Qt::Key_Space);
     RunQueuedCalls();
-    EXPECT_FALSE(box_.isVisible());
     EXPECT_EQ(box_.result(), QDialog::Rejected);
-    EXPECT_NE(box_.focusWidget(), box_.feBox());
-    // The editor read its text on leaving; the caller ignores it on cancel.
-    EXPECT_DOUBLE_EQ(box_.feBox()->Value(), 7.25);
 }
 
 // A number editor's text that is no number is told, kept as typed and

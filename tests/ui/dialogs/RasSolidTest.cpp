@@ -270,6 +270,27 @@ TEST_F(RasSolidTest, OkWaitsForATextThatIsNoNumberToBeMended)
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 
+// "取消" clicked, Esc and the form's close cancel without leaving the edit
+// on the way: a text in it that is no number is neither read nor told.
+TEST_F(RasSolidTest, ACancelTellsNothingOfATextThatIsNoNumber)
+{
+    const TRecordedMessages messages;
+    auto* edit = Find<TNumberEdit>("neRasLoadTime");
+    for (const TCancelWay& way : CancelWays()) {
+        SCOPED_TRACE(way.how);
+        Fill({ 0, 1, 1, 300, 1, 0, 0, 1, 0, 0, 0 });
+        ShowActive();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        edit->insert(QStringLiteral("abc"));
+        way.cancel(form_, *Find<QPushButton>("btmCancel"), *edit);
+        RunQueuedCalls();
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_EQ(form_.result(), QDialog::Rejected);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
 TEST_F(RasSolidTest, EnterMovesToTheNextControlAndNeverCloses)
 {
     Fill({ 0, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0 });

@@ -17,6 +17,7 @@
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,11 +130,14 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
     } cases[] = {
         { "420..297", "420 , 297", 420, 297 },
         { "300", "300 , 300", 300, 300 },
-        // Blanks go before the split: one number of six digits.
-        { "420 297", "420297 , 420297", 420297, 420297 },
+        // Blanks stand around a side, never inside one: "420 297" is no
+        // 420297, and ". ." no "..".
         { " 841 , 594 ", "841 , 594", 841, 594 },
-        // Blanks go before the range is looked for.
-        { "420. .297", "420 , 297", 420, 297 },
+        { "420 ..297", "420 , 297", 420, 297 },
+        { "420 297", "420 297", 0, 0, Refused },
+        { "420. .297", "420. .297", 0, 0, Refused },
+        { "4 2 0 , 297", "4 2 0 , 297", 0, 0, Refused },
+        { "- 5 , 5", "- 5 , 5", 0, 0, Refused },
         // Every ".." separates: a third field is left over.
         { "1..2..3", "1..2..3", 0, 0, Refused },
         // A field is a number whole, or the text is refused.
@@ -154,6 +158,7 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         { "８４１，５９４", "841 , 594", 841, 594 },
         { "８４１、５９４", "841 , 594", 841, 594 },
         { "　４２０　，　２９７．５　", "420 , 297.5", 420, 297.5 },
+        { "４２０　２９７", "４２０　２９７", 0, 0, Refused },
         { "８４１ｘ５９４", "８４１ｘ５９４", 0, 0, Refused },
         { "１２ａ", "１２ａ", 0, 0, Refused },
         { "－５，５", "-5 , 5", -5, 5, Kept },
@@ -193,6 +198,20 @@ TEST_F(OutputSettingTest, LeavingTheSizeBoxNormalisesTheSize)
         EXPECT_TRUE(WaitFor([this] { return dialog_.hcbOutputSize()->lineEdit()->hasFocus(); })) << c.typed;
         EXPECT_EQ(dialog_.hcbOutputSize()->lineEdit()->selectedText(), QString::fromUtf8(c.typed));
     }
+}
+
+// The form's proportional face draws the full-width forms as narrow as the
+// ASCII ones; the size box draws in its face of fixed widths, so that a
+// size typed in full-width forms shows in them, as the message that
+// refuses "１２ａ" quotes it, and not as "12a".
+TEST_F(OutputSettingTest, TheSizeBoxShowsFullWidthFormsAsTyped)
+{
+    const QFontMetrics box(dialog_.hcbOutputSize()->lineEdit()->font());
+    const QFontMetrics form(dialog_.font());
+    const QString full_width = QString::fromUtf8(reinterpret_cast<const char*>(u8"１２ａ"));
+    EXPECT_EQ(box.horizontalAdvance(full_width), 2 * box.horizontalAdvance(QStringLiteral("12a")));
+    EXPECT_EQ(box.height(), form.height());
+    EXPECT_NE(dialog_.hcbOutputSize()->font().family(), dialog_.font().family());
 }
 
 // "決定" with a size that gives no paper (nothing, a side of 0, a side left
@@ -357,27 +376,57 @@ TEST_F(OutputSettingTest, ASizeThatGivesNoPixelIsRefusedWithItsOwnMessage)
     EXPECT_EQ(dialog_.Choice().SizeText, "0.02 , 0.02");
 }
 
-// Sizes that give no paper in the file (an older version's empty size, a
-// hand-edited line) are not offered: the newest size that gives one is. A
-// size an older version kept as it was typed shows as the size it gives,
-// once.
-TEST_F(OutputSettingTest, ASavedSizeThatGivesNoPaperIsNotOffered)
+// The history in the settings file is read as sizes typed into the box
+// are: what the program writes, and what older versions kept as it was
+// typed, shows as the size it gives, once; an entry that gives no paper
+// (an older version's empty size) or no size at all is not offered, and
+// the file keeps none of them once the dialog has gone. A user whose file
+// holds "841x594 , 841x594", which an older version took as 841 x 841, or
+// a third side of full-width commas, finds the newest size that reads
+// offered, without a word, and types the other size again.
+TEST_F(OutputSettingTest, TheStoredSizesAreReadAsSizesTyped)
 {
+    const struct {
+        const char8_t* stored;
+        const char8_t* offered;
+    } entries[] = {
+        { u8" , ", nullptr },
+        { u8"420 , 297", u8"420 , 297" },
+        { u8"0 , 0", nullptr },
+        { u8"300 , 300", u8"300 , 300" },
+        { u8"841x594 , 841x594", nullptr },
+        { u8"420.0 , 297mm", nullptr },
+        { u8"８４１，５９４ , ８４１，５９４", nullptr },
+        { u8"0420.50 , 297.0", u8"420.5 , 297" },
+        { u8"８４１ , ５９４", u8"841 , 594" },
+        { u8"420..297", nullptr }, // the same size as the second, once
+        { u8"420297 , 420297", u8"420297 , 420297" },
+        { u8"1.5E20 , 5", u8"1.5E20 , 5" },
+        { u8"abc", nullptr },
+    };
+    QStringList offered;
     {
         TIniFile file(HistoryFilePath(QStringLiteral("Zuview")));
-        file.WriteString("OutputSize", "HistoryCount", "6");
-        file.WriteString("OutputSize", "History0", " , ");
-        file.WriteString("OutputSize", "History1", "420 , 297");
-        file.WriteString("OutputSize", "History2", "0 , 0");
-        file.WriteString("OutputSize", "History3", "300 , 300");
-        file.WriteString("OutputSize", "History4", "841x594 , 841x594");
-        file.WriteString("OutputSize", "History5", "420.0 , 297mm");
+        file.WriteString("OutputSize", "HistoryCount", std::to_string(std::size(entries)));
+        for (std::size_t i = 0; i < std::size(entries); ++i) {
+            file.WriteString("OutputSize", "History" + std::to_string(i),
+                             reinterpret_cast<const char*>(entries[i].stored));
+            if (entries[i].offered != nullptr)
+                offered.append(QString::fromUtf8(reinterpret_cast<const char*>(entries[i].offered)));
+        }
     }
-    TfmOutputSetting dialog;
-    EXPECT_EQ(Items(*dialog.hcbOutputSize()), (QStringList { "420 , 297", "300 , 300", "841 , 841" }));
-    ShowActive(dialog);
-    EXPECT_EQ(dialog.GetOutputWidth(), 420);
-    EXPECT_EQ(dialog.GetOutputHeight(), 297);
+    {
+        const TRecordedMessages messages;
+        TfmOutputSetting dialog;
+        EXPECT_EQ(Items(*dialog.hcbOutputSize()), offered);
+        ShowActive(dialog);
+        EXPECT_EQ(dialog.GetOutputWidth(), 420);
+        EXPECT_EQ(dialog.GetOutputHeight(), 297);
+        RunQueuedCalls();
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+    const TfmOutputSetting again;
+    EXPECT_EQ(Items(*again.hcbOutputSize()), offered);
 }
 
 // A size pasted with a tab or a line break loses them as the box is left:
@@ -400,33 +449,20 @@ TEST_F(OutputSettingTest, APastedSizeLosesItsControlCharacters)
 
 namespace {
 
-// A field of the oracle's: an optional sign, then digits with at most one
-// point and at least one digit, nothing else.
-std::optional<double> FieldOracle(const std::string& field)
-{
-    const std::size_t start = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
-    const std::string body = field.substr(start);
-    const auto digits = std::count_if(body.begin(), body.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const auto points = std::count(body.begin(), body.end(), '.');
-    if (digits == 0 || points > 1 || digits + points != static_cast<long>(body.size()))
-        return std::nullopt;
-    return std::strtod(field.c_str(), nullptr);
-}
-
 // The oracle of the size a text of ASCII digits, points, signs, blanks,
-// commas and letters gives: blanks gone, each ".." a ",", one or two
-// fields, each a number whole; the first alone is both sides.
+// commas and letters gives: each ".." a ",", one or two sides, each a
+// number whole without the blanks around it; the first alone is both
+// sides.
 std::optional<std::pair<double, double>> SizeOracle(const QString& text)
 {
     std::string fields = text.toStdString();
-    std::erase(fields, ' ');
     for (std::size_t at; (at = fields.find("..")) != std::string::npos;)
         fields.replace(at, 2, ",");
     const std::size_t comma = fields.find(',');
-    const std::optional<double> width = FieldOracle(fields.substr(0, comma));
+    const std::optional<double> width = DecimalTextOracle(WithoutOuterBlanks(fields.substr(0, comma)));
     if (comma == std::string::npos)
         return width ? std::optional(std::pair { *width, *width }) : std::nullopt;
-    const std::optional<double> height = FieldOracle(fields.substr(comma + 1));
+    const std::optional<double> height = DecimalTextOracle(WithoutOuterBlanks(fields.substr(comma + 1)));
     return width && height ? std::optional(std::pair { *width, *height }) : std::nullopt;
 }
 
@@ -456,10 +492,8 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
         const QStringList sides = once.split(QStringLiteral(" , "));
         double width = 0;
         double height = 0;
-        // The output job reads the size the dialog kept as the box does.
         const bool numbers = sides.size() == 2 && TryTextToFloat(sides[0].toStdString(), width)
-            && TryTextToFloat(sides[1].toStdString(), height) && size_once == std::pair { width, height }
-            && OutputPaperSize(once.toStdString()) == size_once;
+            && TryTextToFloat(sides[1].toStdString(), height) && size_once == std::pair { width, height };
         const bool kept = once == text && !size_once;
         QString typed_full_width = text;
         for (QChar& c : typed_full_width)
@@ -484,6 +518,36 @@ TEST_F(OutputSettingTest, NormalisingANormalisedSizeChangesNothing)
         QTest::keyClick(dialog_.hcbOutputSize()->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), first) << typed;
         EXPECT_EQ(std::pair(dialog_.GetOutputWidth(), dialog_.GetOutputHeight()), size) << typed;
+    }
+}
+
+// "取消" clicked, Esc and the dialog's close cancel whatever the size box
+// holds, without leaving it on the way: a text that is no size is not
+// told, a size is not taken into the history, and the dialog holds again
+// what it held.
+TEST_F(OutputSettingTest, ACancelTellsNothingAndTakesNoSize)
+{
+    const TRecordedMessages messages;
+    EnterSize(QStringLiteral("420..297"));
+    dialog_.hide();
+    for (const TCancelWay& way : CancelWays()) {
+        for (const char* typed : { "abc", "300" }) {
+            SCOPED_TRACE(std::string(way.how) + " over " + typed);
+            QTimer::singleShot(0, &dialog_, [&] {
+                dialog_.activateWindow();
+                ASSERT_TRUE(WaitForActive(dialog_));
+                QLineEdit* edit = dialog_.hcbOutputSize()->lineEdit();
+                dialog_.hcbOutputSize()->setFocus();
+                edit->selectAll();
+                QTest::keyClicks(edit, QString::fromUtf8(typed));
+                way.cancel(dialog_, *dialog_.Button2(), *edit);
+            });
+            EXPECT_EQ(dialog_.Run(TOutputChoice()), std::nullopt);
+            RunQueuedCalls();
+            EXPECT_TRUE(messages.Texts().isEmpty());
+            EXPECT_EQ(Items(*dialog_.hcbOutputSize()), QStringList { QStringLiteral("420 , 297") });
+            EXPECT_EQ(dialog_.hcbOutputSize()->currentText(), QStringLiteral("420 , 297"));
+        }
     }
 }
 

@@ -540,7 +540,7 @@ TEST_F(PrintAbortTest, AnAbortBeforeTheJobBeganRunsNoJob)
     EXPECT_EQ(job.pages_printed, 3);
 }
 
-// A dialog the job shows over the progress dialog, which keeps its input
+// A dialog the job shows over the progress dialog, which keeps its stop
 // meanwhile (the image output's save dialog): a stop, by Esc, the abort
 // button or the dialog's close, closes it as cancelled, also one built and
 // not yet shown, and the job stops after its page.

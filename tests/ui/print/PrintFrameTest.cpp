@@ -8,6 +8,7 @@
 #include "tests/support/QtWait.h"
 #include "tests/support/RecordingDialogs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/dialogs/DialogsTestSupport.h"
 #include "tests/ui/pointing/OverDrawingTestSupport.h"
 
 #include "controls/FloatEdit.h"
@@ -29,7 +30,10 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 
 #include <boost/make_shared.hpp>
@@ -390,6 +394,76 @@ TEST_F(PrintFrameTest, EntriesPickedOrStoredAreReadAsTypedAngles)
     ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 2; }));
     EXPECT_TRUE(WaitFor([&] { return form.hcbPrintAngle->lineEdit()->hasFocus(); }));
     EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+// Picked from the list while the box has the keys, an entry that is no
+// angle is told once, in the message box the program shows: the message,
+// which takes the focus from the box, does not make the box refuse its
+// text a second time; answered, the box has the keys back, and one more
+// pick tells once more.
+TEST_F(PrintFrameTest, AnEntryPickedThatIsNoAngleIsToldOnceInTheMessageBox)
+{
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    form.hcbPrintAngle->clear();
+    form.hcbPrintAngle->addItems({ QStringLiteral("0-0-0.00"), QStringLiteral("abc") });
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    // Qt's message boxes, which take the focus as they show.
+    std::unique_ptr<TDialogService> scripted = SetDialogService(nullptr);
+    const auto back = qScopeGuard([&scripted] { SetDialogService(std::move(scripted)); });
+    int shown = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++shown;
+            message->accept();
+        }
+    });
+    answer.start(5);
+    for (int pick = 1; pick <= 2; ++pick) {
+        form.hcbPrintAngle->setFocus();
+        ASSERT_TRUE(WaitFor([&edit] { return edit.hasFocus(); }));
+        form.hcbPrintAngle->setCurrentIndex(1);
+        emit form.hcbPrintAngle->activated(1);
+        ASSERT_TRUE(WaitFor([&] { return shown >= pick && edit.hasFocus() && !QApplication::activeModalWidget(); }));
+        RunQueuedCalls();
+        EXPECT_EQ(shown, pick);
+        EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("abc"));
+    }
+}
+
+// As the message goes, a window manager may hand the keys to another
+// window of the program before the box's own takes them back: the box,
+// left so by no act of the user's, tells nothing again, and given the keys
+// again has its text selected again. Once the user has pressed a key or a
+// button, leaving the box for another window tells again.
+TEST_F(PrintFrameTest, TheKeysMovedAboutAsTheMessageGoesTellNothingAgain)
+{
+    const TRecordedMessages messages;
+    QWidget other;
+    other.show();
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    QLineEdit& edit = *form.hcbPrintAngle->lineEdit();
+    form.hcbPrintAngle->setFocus();
+    form.hcbPrintAngle->setEditText(QStringLiteral("12a"));
+    form.ToolbarSubCommand->setFocus();
+    ASSERT_TRUE(WaitFor([&] { return messages.Texts().size() == 1 && edit.hasFocus(); }));
+
+    edit.deselect();
+    other.activateWindow();
+    ASSERT_TRUE(WaitForActive(other));
+    form.activateWindow();
+    ASSERT_TRUE(WaitForActive(form));
+    EXPECT_TRUE(WaitFor([&] { return edit.selectedText() == QStringLiteral("12a"); }));
+    RunQueuedCalls();
+    EXPECT_EQ(messages.Texts().size(), 1);
+
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    other.activateWindow();
+    ASSERT_TRUE(WaitForActive(other));
+    EXPECT_TRUE(WaitFor([&] { return messages.Texts().size() == 2; }));
+    EXPECT_EQ(form.hcbPrintAngle->currentText(), QStringLiteral("12a"));
 }
 
 // The line-angle command puts its angle into the box, which then shows it

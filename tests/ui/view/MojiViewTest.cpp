@@ -236,6 +236,27 @@ TEST_F(MojiViewTest, ATextThatIsNoNumberIsRefusedAndKept)
     }
 }
 
+// "取消" clicked, Esc and the dialog's close cancel without leaving the
+// edit on the way: a text in it that is no number is neither read nor
+// told.
+TEST_F(MojiViewTest, ACancelTellsNothingOfATextThatIsNoNumber)
+{
+    const TRecordedMessages messages;
+    QLineEdit* edit = Edit("edEdgeMojiRange");
+    for (const TCancelWay& way : CancelWays()) {
+        SCOPED_TRACE(way.how);
+        Fill(TInfoREG(), { false, false, true, false, false });
+        ShowActive(form_);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->setText(QStringLiteral("abc"));
+        way.cancel(form_, *Find<QPushButton>("btmCancel"), *edit);
+        RunQueuedCalls();
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_EQ(form_.result(), QDialog::Rejected);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+}
+
 // A text refused in the range box's margin, which the box's check then
 // disables, holds nothing up: "決定" closes and the margin read is the one
 // in force.

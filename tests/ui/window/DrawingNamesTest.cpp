@@ -11,6 +11,8 @@
 
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
+#include "platform/FileRefusal.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/InFolder.h"
 #include "tests/support/ScopedConfigFolder.h"
@@ -87,10 +89,10 @@ TEST_F(DrawingNamesTest, ARelativeNameOpensTheDrawingItNamesWhereTheProgramStart
         { start, "data/plan.zhd", start / "data/plan.zhd" },
         { start, "./data/./plan.zhd", start / "data/plan.zhd" },
         { start, "sub/dir/plan.zhd", start / "sub/dir/plan.zhd" },
-        { start, "../plan.zhd", start / "../plan.zhd" },
+        { start, "../plan.zhd", start.parent_path() / "plan.zhd" },
         { start, "dir with space/図面.zhd", start / "dir with space/図面.zhd" },
         { start / "data", "plan.zhd", start / "data/plan.zhd" },
-        { start / "sub", "../data/plan.zhd", start / "sub/../data/plan.zhd" },
+        { start / "sub", "../data/plan.zhd", start / "data/plan.zhd" },
         // Started through a link, the program is in the folder it leads to.
         { temp.File("startlink"), "data/plan.zhd", start / "data/plan.zhd" },
     };
@@ -145,6 +147,112 @@ TEST_F(DrawingNamesTest, RelativeNamesInTheSettingsAreTakenFromTheStartingFolder
     EXPECT_EQ(dialogs.script->proposals.back(), PathText(Start() / "cad"));
 }
 
+// Opened by "../data/plan.zhd" from a folder that is removed afterwards,
+// the drawing is read again by the update button from where it is; once it
+// can no longer be read, the button says why, and the drawing shown stays.
+TEST_F(DrawingNamesTest, TheUpdateButtonReadsTheDrawingWhereItIsOrTellsWhy)
+{
+    const fs::path start = Start();
+    const fs::path drawing = start / "data/plan.zhd";
+    struct Row {
+        const char* becomes;
+        std::function<bool()> make;
+        const char8_t* why;
+    };
+    const auto replaced_by = [&](const std::function<bool(const fs::path&)>& make) {
+        return [&drawing, make] { return fs::remove(drawing) && make(drawing); };
+    };
+    const Row rows[] = {
+        { "removed", [&] { return fs::remove(drawing); }, FileRefusalText(TFileRefusal::Missing) },
+        { "its folder removed", [&] { return fs::remove_all(drawing.parent_path()) > 0; },
+          FileRefusalText(TFileRefusal::Missing) },
+        { "a folder", replaced_by([](const fs::path& path) { return fs::create_directory(path); }),
+          FileRefusalText(TFileRefusal::Folder) },
+        { "a FIFO", replaced_by(MakeFifo), FileRefusalText(TFileRefusal::Fifo) },
+        { "a link loop", replaced_by(MakeLinkLoop), FileRefusalText(TFileRefusal::LinkLoop) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.becomes);
+        fs::create_directories(start / "gone");
+        fs::create_directories(drawing.parent_path());
+        WriteCrossDrawing(drawing);
+        dialogs.script->messages.clear();
+        const TInFolder in_gone(start / "gone");
+        TForm1 form({ "../data/plan.zhd" });
+        form.show();
+        SettleView(form);
+        ExpectShown(form, drawing);
+        fs::remove(start / "gone");
+
+        WriteCrossDrawing(drawing, 5);
+        form.tbtn97Update->Click();
+        SettleView(form);
+        ExpectShown(form, drawing);
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+
+        ASSERT_TRUE(row.make());
+        form.tbtn97Update->Click();
+        SettleView(form);
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(drawing) + QtText(u8" を開けません．\n") + QtText(row.why) });
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+        EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        fs::remove(drawing);
+    }
+}
+
+// Started in a folder whose name from the root is longer than the system
+// takes, a relative name opens its drawing, given on the command line or by
+// the CAD program's data file: the caption names it from the root, the
+// update button reads it again from its folder, and the print title and the
+// output's proposed file lie in that folder. Started elsewhere later, the
+// program cannot reach the drawing the settings name, and the update button
+// says that its name is too long.
+TEST_F(DrawingNamesTest, ARelativeNameOpensWhereItsNameFromTheRootIsTooLong)
+{
+    const TDeepFolder deep(temp.Path());
+    ASSERT_TRUE(deep.Made());
+    const fs::path drawing = deep.Path() / "data" / "plan.zhd";
+    {
+        const TInDeepFolder in_deep(deep);
+        fs::create_directories("data");
+        WriteCrossDrawing("data/plan.zhd");
+        WriteDataFile("cad/zhc_temp.txt", "data/plan.zhd");
+    }
+    for (const char* argument : { "data/plan.zhd", "cad/zhc_temp.txt" }) {
+        SCOPED_TRACE(argument);
+        const TInDeepFolder in_deep(deep);
+        TForm1 form({ argument });
+        form.show();
+        SettleView(form);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+        EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+        EXPECT_TRUE(form.windowTitle().contains(PathText(drawing) + " ("));
+        EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
+        EXPECT_EQ(form.Opener().PrintTitle(), SjisPath(drawing.parent_path()) + "/$$$plan.zhd");
+        EXPECT_EQ(form.ImageOutput().ProposedName("bmp"), PathText(drawing.parent_path()) + "/$$$plan.bmp");
+
+        // In the drawing's folder now.
+        WriteCrossDrawing("plan.zhd", 5);
+        form.tbtn97Update->Click();
+        SettleView(form);
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
+        EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
+        WriteCrossDrawing("plan.zhd");
+        form.close();
+    }
+
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
+    form.tbtn97Update->Click();
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(drawing) + QtText(u8" を開けません．\n")
+                                                      + QtText(FileRefusalText(TFileRefusal::NameTooLong)) });
+}
+
 // Each kind of name on the command line: a link opens the drawing it leads
 // to under its own name; anything else is told, with what the name leads
 // to, and opens nothing, without waiting on a FIFO or a device. The CAD program's data file names its
@@ -183,6 +291,7 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
     const Row rows[] = {
         { "link.zhd", [&] { return MakeLink(in("link.zhd"), "data/plan.zhd"); }, in("link.zhd"), {} },
         { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd"), loops },
+        // Told as a file that is not there.
         { "dangling.zhd", [&] { return MakeLink(in("dangling.zhd"), "missing.zhd"); }, {}, in("dangling.zhd"),
           no_file },
         { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd"), a_folder },
@@ -192,7 +301,8 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
         { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd"), a_socket },
         { "device.zhd", device(in("device.zhd")), {}, in("device.zhd"), a_device },
         { "cad/zhc_temp.txt", data_file(in("cad/zhc_temp.txt"), "data/plan.zhd"), in("data/plan.zhd"), {} },
-        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"), in("../plan.zhd"), {} },
+        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"),
+          start.parent_path() / "plan.zhd", {} },
         { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd"), a_fifo },
         { "fifo/zhc_temp.txt", [&] { return folder(in("fifo"))() && MakeFifo(in("fifo/zhc_temp.txt")); }, {},
           in("fifo/zhc_temp.txt"), a_fifo },

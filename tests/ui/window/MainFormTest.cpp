@@ -229,17 +229,19 @@ TEST_F(MainFormTest, OpensDrawingsFromTheDialogAndTheUpdateButton)
     EXPECT_EQ(form.Opener().CurrentDrawingPath(), second.string());
 
     // The update button reads the file again; a vanished file leaves the
-    // drawing as it is.
+    // drawing as it is, and is told.
     WriteCrossDrawing(folder, "second.ZHD", 2, 100);
     form.tbtn97Update->Click();
     SettleView(form);
     EXPECT_NE(PixelAt(form, 50, 0), background);
+    EXPECT_TRUE(dialogs.script->messages.isEmpty());
     std::filesystem::remove(second);
     form.tbtn97Update->Click();
     SettleView(form);
     EXPECT_NE(PixelAt(form, 50, 0), background);
     EXPECT_EQ(form.Opener().CurrentDrawingPath(), second.string());
-    EXPECT_TRUE(dialogs.script->messages.isEmpty());
+    EXPECT_EQ(dialogs.script->messages,
+              QStringList { PathText(second) + QtText(u8" を開けません．\nこの名前のファイルはありません．") });
 }
 
 // What the user names on the command line and cannot be opened is reported
@@ -275,6 +277,7 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
         { missing, missing, u8" を開けません．\nこの名前のファイルはありません．" },
         { folder.Path(), folder.Path(), u8" を開けません．\nこの名前はフォルダで，ファイルではありません．" },
         { naming_missing, missing, u8" を開けません．\nこの名前のファイルはありません．" },
+        // Read, it names no drawing.
         { garbage, garbage },
         { notes, {} },
         { foreign, foreign, u8" は図面ファイルではありません．" },

@@ -45,7 +45,7 @@
 // A drawing of one horizontal and one vertical line through the origin, in
 // pen colour `pen`, on A3 paper. Colours are packed red first, as pens keep
 // them.
-inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std::string& name, int pen = 2,
+inline std::filesystem::path WriteCrossDrawing(const std::filesystem::path& path, int pen = 2,
                                                double half_length = 100)
 {
     TZhdData drawing;
@@ -63,9 +63,14 @@ inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std:
         line->SetPenStyle(1);
         drawing.GetElemListPtr().Append(line);
     }
-    const std::filesystem::path path = folder.File(name);
     EXPECT_EQ(drawing.SaveToFile(SjisPath(path)), TSaveStatus::Saved);
     return path;
+}
+// The cross drawing as `name` in the folder.
+inline std::filesystem::path WriteCrossDrawing(const TempDir& folder, const std::string& name, int pen = 2,
+                                               double half_length = 100)
+{
+    return WriteCrossDrawing(folder.File(name), pen, half_length);
 }
 
 // The printer writes a PDF file whose whole page is printable, so the paper
