@@ -2306,18 +2306,8 @@ public:
     int ASignalWhileWritingLeavesTheOldFileAlone(int signal, bool named)
     {
         const std::vector<std::string> names = FolderNames();
-        if (const int failed = AnswerTheQuestionToReplace())
+        if (const int failed = HoldWhileTheNewFileIsWritten())
             return failed;
-        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
-        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
-            return failed;
-        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
-                                         job_wait, log_poll))
-            return failed;
-        if (!zuview_.Pause())
-            return Fail("the program ended before it could be held");
-        if (!WritingTheNewFile())
-            return Fail("the file was written before the program could be held");
         const std::vector<std::string> held = FolderNames();
         std::printf("the folder while the file is written: %zu names, %zu before\n", held.size(), names.size());
         const std::string temporary_start = output_file_.filename().string() + ".";
@@ -2356,16 +2346,8 @@ public:
     int ATargetMadeAFifoWhileItIsWrittenIsLeftAndTold()
     {
         const std::vector<std::string> names = FolderNames();
-        if (const int failed = AnswerTheQuestionToReplace())
+        if (const int failed = HoldWhileTheNewFileIsWritten())
             return failed;
-        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
-        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
-            return failed;
-        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
-                                         job_wait, log_poll))
-            return failed;
-        if (!zuview_.Pause())
-            return Fail("the program ended before it could be held");
         std::filesystem::remove(output_file_);
         const bool made = MakeFifo(output_file_);
         zuview_.Resume();
@@ -2453,6 +2435,26 @@ private:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Over the file that is there (the question whether to replace it
+    // answered yes), the program held once the drawing has ended and the
+    // new file, with bytes in it, is being written.
+    int HoldWhileTheNewFileIsWritten()
+    {
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
+                                         job_wait, log_poll))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        if (!WritingTheNewFile())
+            return Fail("the file was written before the program could be held");
+        return 0;
     }
 
     // Whether the program has a file of the output's folder open, other
