@@ -8,11 +8,15 @@
 // the way of a file system without them, and of every file before), the
 // old file replaced in every iteration.
 //
-// The instant a file without a name has one: from the moment it is named
-// beside the target to the moment the rename over the target has taken
-// that name away, the only time in which kill -9 leaves the whole new file
-// under its temporary name (median and longest, in microseconds): as long
-// as the file system takes to rename the file.
+// The instant a file without a name has one, the only time in which kill -9
+// leaves the whole new file under its temporary name: from the moment the
+// name is given (within the link's call, which returns at once after it)
+// to the moment the rename over the target is asked. On a local file
+// system the rename, once asked, is made whatever signal comes: the system
+// takes a kill only as the call returns. Measured from the end of the link
+// call to the start of the rename call (named_us, longest_named_us), and the
+// link call whole (link_us, longest_link_us), in microseconds, medians and
+// longest: the program's own part, and a bound on the system's.
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/Median.h"
@@ -88,27 +92,35 @@ BENCHMARK(BM_ReplaceLargeFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The system's calls, the time from the end of each naming to the end of
-// the rename that follows it noted.
+// The system's calls, the times of each naming and of the gap from its end
+// to the start of the rename that follows noted.
 class TNamingWatch final : public TDiskCalls {
 public:
     int LinkUnnamed(int descriptor, const char* path) override
     {
+        const auto asked = std::chrono::steady_clock::now();
         const int linked = TDiskCalls::LinkUnnamed(descriptor, path);
         named_at_ = std::chrono::steady_clock::now();
+        link_.push_back(Microseconds(named_at_ - asked));
         return linked;
     }
     int Rename(const char* from, const char* to) override
     {
-        const int renamed = TDiskCalls::Rename(from, to);
-        named_for_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - named_at_).count());
-        return renamed;
+        named_for_.push_back(Microseconds(std::chrono::steady_clock::now() - named_at_));
+        return TDiskCalls::Rename(from, to);
     }
     const std::vector<double>& NamedFor() const { return named_for_; }
+    const std::vector<double>& Link() const { return link_; }
 
 private:
+    static double Microseconds(std::chrono::steady_clock::duration span)
+    {
+        return std::chrono::duration<double, std::micro>(span).count();
+    }
+
     std::chrono::steady_clock::time_point named_at_;
     std::vector<double> named_for_;
+    std::vector<double> link_;
 };
 
 void BM_NamedUntilRenamed(benchmark::State& state)
@@ -131,6 +143,8 @@ void BM_NamedUntilRenamed(benchmark::State& state)
     }
     state.counters["named_us"] = bench::Median(watch.NamedFor());
     state.counters["longest_named_us"] = bench::Longest(watch.NamedFor());
+    state.counters["link_us"] = bench::Median(watch.Link());
+    state.counters["longest_link_us"] = bench::Longest(watch.Link());
     std::error_code ignored;
     std::filesystem::remove(target, ignored);
 }

@@ -289,7 +289,8 @@ bool TDiskFile::RenameNamedOver(const fs::path& target)
 
 // The name given and renamed over the target back to back, in one section:
 // an ending signal finds the file without a name, or the target replaced,
-// and SIGKILL leaves the file named only between the two calls. Whatever
+// and SIGKILL leaves the file named only between the two calls (the system
+// takes it as a call returns: the rename, once asked, is made). Whatever
 // may be known before the name is given is known before it: the target
 // looked at, the temporary name made.
 bool TDiskFile::LinkAndRenameOver(const fs::path& target)
