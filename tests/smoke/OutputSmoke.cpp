@@ -2187,13 +2187,7 @@ public:
         }
         if (const int failed = TheOldFileStaysAlone())
             return failed;
-        // The main window takes no close until the job's dialog has gone.
-        const auto is_progress = TitleIs(Utf8(progress_caption));
-        return RunInTurn({
-            [&] { return AnswerMessage(*error, is_error); },
-            [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
-            [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
-        });
+        return AnswerTheRefusal(*error);
     }
 
     // The file that is there before the job.
@@ -2282,12 +2276,7 @@ public:
             return Fail("the log does not say \"" + refusal_line + "\"");
         if (std::count(lines.begin(), lines.end(), job_view_begun) != 0)
             return Fail("the job began its work before it refused the name");
-        const auto is_progress = TitleIs(Utf8(progress_caption));
-        if (const int failed = RunInTurn({
-                [&] { return AnswerMessage(*error, is_error); },
-                [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
-                [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
-            }))
+        if (const int failed = AnswerTheRefusal(*error))
             return failed;
         if (NodeAt(output_file_) != before)
             return Fail("the name refused changed: " + output_file_.string());
@@ -2361,12 +2350,7 @@ public:
         const std::vector<std::string> lines = log_.NewLines();
         if (std::count(lines.begin(), lines.end(), written_into_a_fifo) != 1)
             return Fail(std::string("the log does not say \"") + written_into_a_fifo + "\"");
-        const auto is_progress = TitleIs(Utf8(progress_caption));
-        if (const int failed = RunInTurn({
-                [&] { return AnswerMessage(*error, is_error); },
-                [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
-                [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
-            }))
+        if (const int failed = AnswerTheRefusal(*error))
             return failed;
         const std::optional<TNode> left = NodeAt(output_file_);
         if (!left || left->kind != S_IFIFO)
@@ -2435,6 +2419,19 @@ private:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The message that the file cannot be written answered, until the job's
+    // dialog has gone and the main window shows its caption again: the main
+    // window takes no close before.
+    int AnswerTheRefusal(TXConnection::TWindow error)
+    {
+        const auto is_progress = TitleIs(Utf8(progress_caption));
+        return RunInTurn({
+            [&] { return AnswerMessage(error, TitleIs(Utf8(error_caption))); },
+            [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
+            [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
+        });
     }
 
     // Over the file that is there (the question whether to replace it
