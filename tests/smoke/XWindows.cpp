@@ -217,6 +217,18 @@ void TXConnection::SetMaximised(TWindow window, bool maximised)
                       SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
+void TXConnection::MoveFrame(TWindow window, QPoint frame_top_left)
+{
+    // _NET_MOVERESIZE_WINDOW: the frame's north-west corner (gravity 1) to
+    // x and y (flags 0x300), from a pager, that is the user (2 << 12).
+    constexpr long north_west_gravity = 1;
+    constexpr long x_and_y = 0x300;
+    constexpr long from_the_user = 2L << 12;
+    SendClientMessage(DefaultRootWindow(display_), window, "_NET_MOVERESIZE_WINDOW",
+                      { north_west_gravity | x_and_y | from_the_user, frame_top_left.x(), frame_top_left.y(), 0, 0 },
+                      SubstructureRedirectMask | SubstructureNotifyMask);
+}
+
 void TXConnection::SendClientMessage(TWindow to, TWindow about, const char* type, std::initializer_list<long> data,
                                      long event_mask)
 {
@@ -387,6 +399,18 @@ void TXConnection::ReleaseButton(unsigned button)
     if (!fakes_input_)
         return;
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    XFlush(display_);
+}
+
+void TXConnection::DoubleClick(QPoint screen_point)
+{
+    if (!fakes_input_)
+        return;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), screen_point.x(), screen_point.y(), CurrentTime);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    }
     XFlush(display_);
 }
 
