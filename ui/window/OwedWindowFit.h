@@ -1,6 +1,6 @@
 #pragma once
 
-// TOwedWindowFit: the fit to the screen that a window which first showed
+// TOwedWindowFit: the fit to the screen that a window which starts
 // maximised or minimised owes, made when it first comes back to its normal
 // state, in the frame the window manager then gives it.
 //
@@ -72,7 +72,7 @@ public:
     // `place` in a frame that adds `frame_margins` is fitted to.
     using TFit = std::function<QRect(const QRect& place, QSize frame_margins)>;
 
-    // The window as it first showed, `normal_size` its inside's size in its
+    // The window as it is made, `normal_size` its inside's size in its
     // normal state.
     TOwedWindowFit(const TToldWindow& shown, QSize normal_size, TFit fit);
 
