@@ -12,6 +12,7 @@ TOwedWindowFit::TOwedWindowFit(const TToldWindow& shown, QSize normal_size, TFit
 
 void TOwedWindowFit::NoteMaximised()
 {
+    maximised_ = true;
     waiting_ = true;
     placed_ = false;
     frame_changed_ = false;
@@ -45,5 +46,5 @@ TOwedFitStep TOwedWindowFit::Look(const TToldWindow& window)
     if (fitted == place || fitted == asked_)
         return { std::nullopt, place, true };
     asked_ = fitted;
-    return { QRect(fitted.topLeft() + frame_offset, fitted.size()), fitted, false };
+    return { QRect(fitted.topLeft() + frame_offset, fitted.size()), fitted, !maximised_ };
 }

@@ -29,6 +29,12 @@
 // would only ask again what it last asked (the window manager keeps the
 // window where it put it, or is still to answer, and then answers as
 // asked). From then on a move or resize is the user's.
+//
+// A window back from minimised, never maximised, has kept its place and the
+// frame it was given as it was made, and is fitted once, as it comes back:
+// a window manager that shows it growing out of its icon moves its frame
+// step by step meanwhile, and the place Qt reads from the window's own
+// events then is one it only passes through.
 
 #include "platform/ui/WindowPlaceNotices.h"
 
@@ -85,6 +91,8 @@ private:
     void NoteMaximised();
 
     TFit fit_;
+    // The window has been maximised.
+    bool maximised_ = false;
     // Back from maximised, the window has yet to be given its normal place
     // in its normal frame.
     bool waiting_ = false;

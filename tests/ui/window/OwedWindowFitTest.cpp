@@ -239,8 +239,8 @@ TEST(OwedWindowFitTest, AWindowManagerThatRefusesIsAskedOnce)
     EXPECT_EQ(model.Asks().size(), 1u);
 }
 
-// A window that comes back from minimised has kept its place and its frame:
-// it is fitted at once.
+// A window that comes back from minimised, never maximised, has kept its
+// place and its frame: it is fitted at once, once, and the fit is done.
 TEST(OwedWindowFitTest, FromMinimisedTheFitIsMadeAtOnce)
 {
     const QRect area(0, 0, 1024, 768);
@@ -254,9 +254,6 @@ TEST(OwedWindowFitTest, FromMinimisedTheFitIsMadeAtOnce)
     const TOwedFitStep step = owed.Look({ TState::Normal, inside, frame });
     ASSERT_TRUE(step.ask);
     EXPECT_EQ(*step.ask, QRect(1, 20, 1022, 743));
-    EXPECT_FALSE(step.settled);
-    const TOwedFitStep answered = owed.Look({ TState::Normal, *step.ask, frame });
-    EXPECT_FALSE(answered.ask);
-    EXPECT_TRUE(answered.settled);
-    EXPECT_EQ(answered.place, QRect(0, 0, 1022, 743));
+    EXPECT_EQ(step.place, QRect(0, 0, 1022, 743));
+    EXPECT_TRUE(step.settled);
 }
