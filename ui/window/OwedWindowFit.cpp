@@ -43,8 +43,10 @@ TOwedFitStep TOwedWindowFit::Look(const TToldWindow& window)
     const QSize frame_margins(window.frame.left() + window.frame.right(), window.frame.top() + window.frame.bottom());
     const QRect place(window.inside.topLeft() - frame_offset, window.inside.size());
     const QRect fitted = fit_(place, frame_margins);
-    if (fitted == place || fitted == asked_)
+    if (fitted == place)
         return { std::nullopt, place, true };
+    if (fitted == asked_)
+        return { std::nullopt, fitted, true };
     asked_ = fitted;
     return { QRect(fitted.topLeft() + frame_offset, fitted.size()), fitted, !maximised_ };
 }

@@ -26,9 +26,9 @@
 // the window manager may move or resize the window again, and each of its
 // answers is looked at anew. The window has settled, and the fit is done,
 // once it fits (a window that fits stays where it is), or once the fit
-// would only ask again what it last asked (the window manager keeps the
-// window where it put it, or is still to answer, and then answers as
-// asked). From then on a move or resize is the user's.
+// would only ask again what it last asked: the window manager is still to
+// answer, and then answers as asked, or it keeps the window where it put
+// it. From then on a move or resize is the user's.
 //
 // A window back from minimised, never maximised, has kept its place and the
 // frame it was given as it was made, and is fitted once, as it comes back:
@@ -65,8 +65,9 @@ struct TOwedFitStep {
     // The inside's place and size to ask of the window system; none when
     // nothing is asked.
     std::optional<QRect> ask;
-    // The window's place as fitted, or as it settled: its frame's top-left
-    // and its inside's size; null while the fit waits.
+    // The window's place as fitted, or as it settled (as last asked, when
+    // the fit would only ask it again): its frame's top-left and its
+    // inside's size; null while the fit waits.
     QRect place;
     // The window has settled: the fit is done.
     bool settled = false;

@@ -117,11 +117,15 @@ public:
                 last_placed_ = answered;
             }
             settled_ = step.settled;
+            if (settled_)
+                settled_place_ = step.place;
         }
         return true;
     }
 
     bool Settled() const { return settled_; }
+    // Where the fit said the window settled.
+    const QRect& SettledPlace() const { return settled_place_; }
     // The window's frame's top-left and its inside's size, as it ends.
     QRect Place() const
     {
@@ -156,6 +160,7 @@ private:
     QRect last_placed_;
     std::vector<QRect> asks_;
     bool settled_ = false;
+    QRect settled_place_;
 };
 
 const TWindowManager window_managers[] = {
@@ -189,7 +194,8 @@ std::string Describe(const QRect& rect)
 
 // Whatever the window manager's steps and however the event loop hands them
 // over, the window ends where its normal place in its normal frame is
-// fitted, and the fit has settled: a window that fits stays where it was.
+// fitted, and the fit has settled, saying so: a window that fits stays
+// where it was.
 TEST(OwedWindowFitTest, BackFromMaximisedTheWindowFitsInItsNormalFrame)
 {
     std::mt19937 random(20261214);
@@ -222,6 +228,7 @@ TEST(OwedWindowFitTest, BackFromMaximisedTheWindowFitsInItsNormalFrame)
                   normal_inside.size()),
             margins, std::span(&screen, 1));
         ASSERT_EQ(model.Place(), expected) << trace << ": ends at " << Describe(model.Place());
+        ASSERT_EQ(model.SettledPlace(), expected) << trace << ": said to settle at " << Describe(model.SettledPlace());
     }
 }
 
