@@ -303,14 +303,18 @@ void TMainSettings::ToldOwedFit(TWindowNotice notice)
 {
     if (!owed_fit_)
         return;
+    if (notice == TWindowNotice::CaughtUp) {
+        LookLater();
+        return;
+    }
     owed_fit_->Told(notice);
-    LookLater();
+    LookOnceCaughtUp();
 }
 
 void TMainSettings::WindowStateChanged()
 {
     if (owed_fit_)
-        LookLater();
+        LookOnceCaughtUp();
 }
 
 // Under X the notices tell of every place the window system gives, in order,
@@ -319,6 +323,23 @@ void TMainSettings::WindowGeometryChanged()
 {
     if (!place_notices_)
         ToldOwedFit(TWindowNotice::Placed);
+}
+
+// Under X the window is looked at once every event the window system has
+// sent of it until now has come, and it has kept still meanwhile
+// (TWindowPlaceNotices::CatchUp): a window manager that has taken the window
+// back from maximised before the program has handled the events of its
+// maximising (a busy program lags) has sent the events of its normal place
+// too. Looked at before they come, the window would be in its normal state,
+// as Qt reads the state from the X server, in the frame that the events of
+// its maximising told, at its maximised place, which the fit would then
+// ask for, after the normal place that the window manager gives it.
+void TMainSettings::LookOnceCaughtUp()
+{
+    if (place_notices_)
+        place_notices_->CatchUp();
+    else
+        LookLater();
 }
 
 // The window is looked at once the event loop has handled what came with
@@ -334,7 +355,9 @@ void TMainSettings::LookLater()
 void TMainSettings::LookAtOwedFit()
 {
     look_posted_ = false;
-    if (!owed_fit_)
+    // The window stirred once more after the notices caught up: looked at
+    // once they have caught up again.
+    if (!owed_fit_ || (place_notices_ && place_notices_->CatchingUp()))
         return;
     const TOwedFitStep step = owed_fit_->Look(ToldWindow());
     if (step.place.isNull())

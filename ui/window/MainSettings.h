@@ -90,6 +90,7 @@ private:
     void FitNormalWindow();
     TToldWindow ToldWindow() const;
     void ToldOwedFit(TWindowNotice notice);
+    void LookOnceCaughtUp();
     void LookLater();
     void LookAtOwedFit();
     void SavePosition(TIniFile& file) const;

@@ -21,12 +21,20 @@ void TOwedWindowFit::NoteMaximised()
 
 void TOwedWindowFit::Told(TWindowNotice notice)
 {
-    if (notice == TWindowNotice::FrameChanged) {
+    switch (notice) {
+    case TWindowNotice::Placed:
+        placed_ = true;
+        placed_in_new_frame_ = frame_changed_;
+        break;
+    case TWindowNotice::FrameChanged:
         frame_changed_ = true;
-        return;
+        break;
+    case TWindowNotice::StateChanged:
+    case TWindowNotice::CaughtUp:
+        // The state is looked at as the window has it; a catch-up is no
+        // place nor frame.
+        break;
     }
-    placed_ = true;
-    placed_in_new_frame_ = frame_changed_;
 }
 
 TOwedFitStep TOwedWindowFit::Look(const TToldWindow& window)

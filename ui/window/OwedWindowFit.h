@@ -16,10 +16,11 @@
 // been placed since its frame changed, or, with a window manager whose
 // normal frame is the maximised one, it has been placed back at the size
 // it had before it was maximised. The window is told of its place and its
-// frame in the order the window system sends them (TWindowPlaceNotices);
-// where the window system tells no more than Qt (the tests' offscreen
-// platform, Wayland), its moves and resizes are its places, and its frame
-// is the one it had.
+// frame in the order the window system sends them, and looked at once what
+// it knows of itself is of one moment (TWindowPlaceNotices); where the
+// window system tells no more than Qt (the tests' offscreen platform,
+// Wayland), its moves and resizes are its places, and its frame is the one
+// it had.
 //
 // From then on the fit looks at the window each time it is told of its
 // place, and asks for the fitted place while the window does not have it:

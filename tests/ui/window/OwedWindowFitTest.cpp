@@ -3,14 +3,26 @@
 // window managers take, its events handed over in batches as a busy event
 // loop hands them, some dropped as Qt drops a configure that another
 // follows; checked against the fit of the normal place in the normal frame.
+// Under X the program may lag behind the window manager, which then takes
+// the window back while the program still works through the events of its
+// maximising, and Qt reads the state and the frame from the server as they
+// are by then: the window is looked at once the notices of its place
+// (TWindowPlaceNotices, the real ones, fed the model's events) have caught
+// up, as the program looks at it.
 
+#include "platform/ui/WindowPlaceNotices.h"
 #include "ui/window/MainSettings.h"
 #include "ui/window/OwedWindowFit.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <random>
@@ -22,9 +34,10 @@ namespace {
 using TState = TToldWindow::TState;
 
 // One event as the window system delivers it: the window's state, its
-// place (a ConfigureNotify) or its frame (_NET_FRAME_EXTENTS).
+// place (a ConfigureNotify), its frame (_NET_FRAME_EXTENTS), or the mark
+// that the notices asked for to catch up.
 struct TEvent {
-    enum class TKind { State, Placed, Frame } kind;
+    enum class TKind { State, Placed, Frame, Mark } kind;
     TState state = TState::Normal;
     QRect inside;
     QMargins frame;
@@ -56,38 +69,52 @@ struct TWindowManager {
     // The window manager keeps the window where it put it, whatever is
     // asked.
     bool refuses = false;
+    // An X window manager, whose events the program reads itself.
+    bool under_x = true;
 };
 
+// How the program hears of the window: as Qt's moves, resizes and state
+// changes only, each batch looked at (the offscreen platform, Wayland); or
+// under X, through the notices, looked at once they have caught up; and
+// then lagging behind the window manager or not.
+enum class THearing { QtOnly, Notices, NoticesLagging };
+
 // The window as Qt knows it, event by event, and the fit looking at it
-// after each batch of events, its asks answered by the window manager
-// after what it sent before.
+// after a batch of events, its asks answered by the window manager after
+// what it sent before.
 class TWindowSystemModel {
 public:
     TWindowSystemModel(const TWindowManager& manager, const QRect& area, const QRect& normal_inside,
-                       std::mt19937& random)
+                       std::mt19937& random, THearing hearing = THearing::QtOnly)
         : manager_(manager)
         , area_(area)
         , random_(random)
-        , known_ { TState::Maximised, area.marginsRemoved(manager.maximised_frame), manager.maximised_frame }
-        , fit_(known_, normal_inside.size(),
-               [this](const QRect& place, QSize margins) {
-                   const TScreenArea screen { area_, area_ };
-                   return FittedWindowPlace(place, margins, std::span(&screen, 1));
-               })
+        , hearing_(hearing)
+        , maximised_inside_(area.marginsRemoved(manager.maximised_frame))
+        , known_ { TState::Maximised, maximised_inside_, manager.maximised_frame }
+        , server_ { known_ }
     {
-        // The frame goes to the normal place first, the window within it.
-        const QSize maximised = known_.inside.size();
-        queue_.push_back(StateEvent(TState::Normal));
-        if (manager.first_step == TWindowManager::TFirstStep::MaximisedSize)
-            queue_.push_back(Placed(QRect(normal_inside.topLeft(), maximised)));
-        else if (manager.first_step == TWindowManager::TFirstStep::MixedSize)
-            queue_.push_back(Placed(QRect(normal_inside.topLeft(), QSize(maximised.width(), normal_inside.height()))));
-        if (manager.normal_frame != manager.maximised_frame)
-            queue_.push_back(FrameEvent(manager.normal_frame));
-        queue_.push_back(Placed(normal_inside));
-        if (manager.places_twice)
-            queue_.push_back(Placed(normal_inside));
-        last_placed_ = normal_inside;
+        if (hearing_ != THearing::QtOnly)
+            notices_.emplace(nullptr, window_id, notice_atoms, [this](TWindowNotice notice) { Told(notice); });
+        // Lagging, the program has yet to hear of the window's maximising
+        // as the window manager takes it back: it knows the window as it
+        // made it, unframed at its normal place.
+        if (hearing_ == THearing::NoticesLagging) {
+            known_ = { TState::Maximised, QRect(normal_inside.topLeft() - QPoint(manager.normal_frame.left(),
+                                                                                manager.normal_frame.top()),
+                                                normal_inside.size()),
+                       QMargins() };
+            Generate({ FrameEvent(manager.maximised_frame), StateEvent(TState::Maximised),
+                       Placed(maximised_inside_) });
+            back_after_ = static_cast<int>(random_() % (queue_.size() + 1));
+        }
+        fit_.emplace(known_, normal_inside.size(), [this](const QRect& place, QSize margins) {
+            const TScreenArea screen { area_, area_ };
+            return FittedWindowPlace(place, margins, std::span(&screen, 1));
+        });
+        normal_inside_ = normal_inside;
+        if (back_after_ == 0)
+            TakeBack();
     }
 
     // Runs until nothing is left to tell; false when the fit asked more
@@ -104,17 +131,25 @@ public:
             queue_.erase(queue_.begin(), queue_.begin() + batch);
             for (auto event = events.begin(); event != events.end(); ++event) {
                 const auto is_placed = [](const TEvent& later) { return later.kind == TEvent::TKind::Placed; };
-                if (!is_placed(*event) || std::none_of(event + 1, events.end(), is_placed))
-                    Handle(*event);
+                Handle(*event, is_placed(*event) && std::any_of(event + 1, events.end(), is_placed));
+                // The window manager takes the window back as the program
+                // works through the events of its maximising.
+                if (++handled_ == back_after_)
+                    TakeBack();
             }
-            if (settled_)
+            // Without X each batch is looked at; under X once the notices
+            // have caught up, and not while they catch up again.
+            const bool look = hearing_ == THearing::QtOnly || (std::exchange(look_due_, false) && !notices_->CatchingUp());
+            if (settled_ || !look)
                 continue;
-            const TOwedFitStep step = fit_.Look(known_);
+            // Qt reads the frame from the server when asked for it, once
+            // told it has changed.
+            if (std::exchange(frame_changed_, false))
+                known_.frame = server_.frame;
+            const TOwedFitStep step = fit_->Look(known_);
             if (step.ask) {
                 asks_.push_back(*step.ask);
-                const QRect answered = manager_.refuses ? last_placed_ : *step.ask;
-                queue_.push_back(Placed(answered));
-                last_placed_ = answered;
+                Generate({ Placed(manager_.refuses ? server_.inside : *step.ask) });
             }
             settled_ = step.settled;
             if (settled_)
@@ -134,30 +169,136 @@ public:
     const std::vector<QRect>& Asks() const { return asks_; }
 
 private:
-    void Handle(const TEvent& event)
+    static constexpr std::uint32_t window_id = 0x400006;
+    static constexpr TWindowPlaceNotices::TAtoms notice_atoms { 301, 302, 303, 304 };
+
+    // The window manager's steps back to the normal state: the frame goes
+    // to the normal place first, the window within it.
+    void TakeBack()
+    {
+        const QSize maximised = maximised_inside_.size();
+        const QPoint normal_place = normal_inside_.topLeft();
+        std::vector<TEvent> steps { StateEvent(TState::Normal) };
+        if (manager_.first_step == TWindowManager::TFirstStep::MaximisedSize)
+            steps.push_back(Placed(QRect(normal_place, maximised)));
+        else if (manager_.first_step == TWindowManager::TFirstStep::MixedSize)
+            steps.push_back(Placed(QRect(normal_place, QSize(maximised.width(), normal_inside_.height()))));
+        if (manager_.normal_frame != manager_.maximised_frame)
+            steps.push_back(FrameEvent(manager_.normal_frame));
+        steps.push_back(Placed(normal_inside_));
+        if (manager_.places_twice)
+            steps.push_back(Placed(normal_inside_));
+        Generate(steps);
+    }
+
+    // Events the X server sends, which it holds from then on.
+    void Generate(const std::vector<TEvent>& events)
+    {
+        for (const TEvent& event : events) {
+            queue_.push_back(event);
+            if (event.kind == TEvent::TKind::State)
+                server_.state = event.state;
+            else if (event.kind == TEvent::TKind::Placed)
+                server_.inside = event.inside;
+            else if (event.kind == TEvent::TKind::Frame)
+                server_.frame = event.frame;
+        }
+    }
+
+    // Under X, Qt takes the window's place from the event, its state from
+    // the server as it is when it handles the event, and its frame from the
+    // server when asked for it. A configure that Qt drops is still a
+    // notice.
+    void Handle(const TEvent& event, bool dropped_by_qt)
     {
         switch (event.kind) {
         case TEvent::TKind::State:
-            known_.state = event.state;
+            known_.state = hearing_ == THearing::QtOnly ? event.state : server_.state;
+            Notice(TWindowNotice::StateChanged);
             break;
         case TEvent::TKind::Placed:
-            known_.inside = event.inside;
-            fit_.Told(TWindowNotice::Placed);
+            if (!dropped_by_qt)
+                known_.inside = event.inside;
+            else if (hearing_ == THearing::QtOnly)
+                break;
+            Notice(TWindowNotice::Placed);
             break;
         case TEvent::TKind::Frame:
-            known_.frame = event.frame;
-            fit_.Told(TWindowNotice::FrameChanged);
+            if (hearing_ == THearing::QtOnly)
+                known_.frame = event.frame;
+            else
+                frame_changed_ = true;
+            Notice(TWindowNotice::FrameChanged);
+            break;
+        case TEvent::TKind::Mark:
+            mark_sent_ = false;
+            Notice(TWindowNotice::CaughtUp);
             break;
         }
+    }
+
+    // The notice of an event: told straight to the fit without X, else
+    // handed to the notices as the X event it is.
+    void Notice(TWindowNotice notice)
+    {
+        if (!notices_) {
+            if (notice != TWindowNotice::StateChanged)
+                fit_->Told(notice);
+            return;
+        }
+        xcb_property_notify_event_t property {};
+        property.response_type = XCB_PROPERTY_NOTIFY;
+        property.window = window_id;
+        xcb_configure_notify_event_t configure {};
+        configure.response_type = XCB_CONFIGURE_NOTIFY;
+        configure.window = window_id;
+        void* event = &property;
+        if (notice == TWindowNotice::Placed)
+            event = &configure;
+        else if (notice == TWindowNotice::FrameChanged)
+            property.atom = notice_atoms.frame_extents;
+        else if (notice == TWindowNotice::StateChanged)
+            property.atom = notice_atoms.net_state;
+        else
+            property.atom = notice_atoms.caught_up;
+        qintptr result = 0;
+        notices_->nativeEventFilter(QByteArray("xcb_generic_event_t"), event, &result);
+        // A catch-up asked is the X server's mark after what it has sent.
+        if (notices_->CatchingUp() && !std::exchange(mark_sent_, true))
+            queue_.push_back({ TEvent::TKind::Mark, TState::Normal, {}, {} });
+    }
+
+    // As the program does: each notice told the fit, and the window looked
+    // at once the notices have caught up.
+    void Told(TWindowNotice notice)
+    {
+        if (notice == TWindowNotice::CaughtUp) {
+            look_due_ = true;
+            return;
+        }
+        fit_->Told(notice);
+        notices_->CatchUp();
     }
 
     TWindowManager manager_;
     QRect area_;
     std::mt19937& random_;
+    THearing hearing_;
+    QRect maximised_inside_;
+    QRect normal_inside_;
     TToldWindow known_;
-    TOwedWindowFit fit_;
+    // The window as the X server holds it.
+    TToldWindow server_;
+    std::optional<TWindowPlaceNotices> notices_;
+    std::optional<TOwedWindowFit> fit_;
     std::deque<TEvent> queue_;
-    QRect last_placed_;
+    // The events handled, and after how many the window manager takes the
+    // window back (none: before any).
+    int handled_ = 0;
+    int back_after_ = 0;
+    bool mark_sent_ = false;
+    bool look_due_ = false;
+    bool frame_changed_ = false;
     std::vector<QRect> asks_;
     bool settled_ = false;
     QRect settled_place_;
@@ -173,7 +314,7 @@ const TWindowManager window_managers[] = {
     { "borders back at once", { 0, 19, 0, 0 }, { 1, 20, 1, 5 }, TWindowManager::TFirstStep::None, false },
     { "the same frame", { 3, 24, 3, 3 }, { 3, 24, 3, 3 }, TWindowManager::TFirstStep::None, true },
     // Qt's offscreen platform: the state first, then the window's place.
-    { "offscreen", { 2, 2, 2, 2 }, { 2, 2, 2, 2 }, TWindowManager::TFirstStep::None, false },
+    { "offscreen", { 2, 2, 2, 2 }, { 2, 2, 2, 2 }, TWindowManager::TFirstStep::None, false, false, false },
 };
 
 // The place the window manager gives back: where the window was before it
@@ -192,10 +333,10 @@ std::string Describe(const QRect& rect)
 
 } // namespace
 
-// Whatever the window manager's steps and however the event loop hands them
-// over, the window ends where its normal place in its normal frame is
-// fitted, and the fit has settled, saying so: a window that fits stays
-// where it was.
+// Whatever the window manager's steps, however the event loop hands them
+// over and however far the program lags behind, the window ends where its
+// normal place in its normal frame is fitted, and the fit has settled,
+// saying so: a window that fits stays where it was.
 TEST(OwedWindowFitTest, BackFromMaximisedTheWindowFitsInItsNormalFrame)
 {
     std::mt19937 random(20261214);
@@ -216,8 +357,12 @@ TEST(OwedWindowFitTest, BackFromMaximisedTheWindowFitsInItsNormalFrame)
                                 within(area.top(), area.bottom() - size.height() + 1)),
                          size);
         const QRect normal_inside = NormalInside(made, manager.normal_frame);
-        TWindowSystemModel model(manager, area, normal_inside, random);
-        const std::string trace = manager.name + ", made " + Describe(made) + " on " + Describe(area);
+        const THearing hearing = !manager.under_x ? THearing::QtOnly
+            : random() % 2 == 0                   ? THearing::Notices
+                                                  : THearing::NoticesLagging;
+        TWindowSystemModel model(manager, area, normal_inside, random, hearing);
+        const std::string trace = manager.name + (hearing == THearing::NoticesLagging ? ", lagging" : "")
+            + ", made " + Describe(made) + " on " + Describe(area);
         ASSERT_TRUE(model.Run()) << trace << ": the fit keeps asking";
         ASSERT_TRUE(model.Settled()) << trace;
         const QSize margins(manager.normal_frame.left() + manager.normal_frame.right(),
@@ -240,7 +385,7 @@ TEST(OwedWindowFitTest, AWindowManagerThatRefusesIsAskedOnce)
     TWindowManager refusing = window_managers[0];
     refusing.refuses = true;
     const QRect area(0, 0, 1024, 768);
-    TWindowSystemModel model(refusing, area, NormalInside(area, refusing.normal_frame), random);
+    TWindowSystemModel model(refusing, area, NormalInside(area, refusing.normal_frame), random, THearing::Notices);
     ASSERT_TRUE(model.Run());
     EXPECT_TRUE(model.Settled());
     EXPECT_EQ(model.Asks().size(), 1u);
