@@ -8,6 +8,8 @@ ZUVIEW_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev
+  # The X protocol's events, which the main window reads for its place.
+  libxcb1-dev
   # Qt's own dialogs in Japanese (qtbase_ja).
   qt6-translations-l10n
   # lrelease and CMake's Qt6LinguistTools: the program's own translation of

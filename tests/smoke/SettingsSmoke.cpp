@@ -40,16 +40,20 @@
 // again and writes it unchanged.
 //
 // The same places with the window remembered maximised, on screens of
-// 1920 x 1080 and 1024 x 768, and one that fits: started maximised and
-// given its normal size by the window manager (as its button does), the
-// frame lies within the screen (filling it, from a place larger than it),
-// the place that fits where it was; the file written as "終了" ends the
-// program holds the place as it showed, with the normal state, and the next
-// start shows it there and writes it unchanged. Both start the program from
-// a folder of its own.
+// 1920 x 1080 and 1024 x 768, one that fits and one wider than the screen
+// only: started maximised and given its normal size by the window manager,
+// as its button asks it (one part) or after a double click on the title bar
+// (another), the frame lies within the screen (filling it, from a place
+// larger than it), the place that fits where it was, the wide one as wide
+// as the screen; the program's trace says it has settled there. The file
+// written as "終了" ends the program holds the place as it showed, with the
+// normal state, and the next start shows it there and writes it unchanged.
+// Moved by the user once settled, partly beyond the screen, the window
+// stays there and is written so. They start the program from a folder of
+// its own.
 //
-// Each of the seven parts is a test of its own, the last one on each of its
-// two screens.
+// Each of the eight parts is a test of its own, the last two on each of
+// their two screens.
 
 #include "tests/print/PlanDrawing.h"
 #include "tests/smoke/ProgramLog.h"
@@ -806,13 +810,41 @@ int OversizedPlacesFitTheScreen(TXConnection& x, const TempDir& folder)
     return 0;
 }
 
-// A start maximised on the settings file, given its normal size by the
-// window manager: the frame within the screen, and equal to
-// `expected_frame` when given; then ended through the File menu. The
-// frame's top-left and the window's size as it showed in its normal state,
-// or nothing, with the failure told.
-std::optional<QRect> BackFromMaximisedWithinTheScreen(TXConnection& x, const TempDir& folder, const std::string& run,
-                                                      const std::optional<QRect>& expected_frame)
+// --- Places remembered maximised ---
+
+// How the window is given its normal size back: by the message its
+// maximise button sends the window manager (as wmctrl -b does), or by a
+// double click on its title bar.
+enum class TUnmaximise { Message, TitleDoubleClick };
+
+void Unmaximise(TXConnection& x, TXConnection::TWindow window, TUnmaximise way)
+{
+    if (way == TUnmaximise::Message) {
+        x.SetMaximised(window, false);
+        return;
+    }
+    // The middle of the title bar: of the frame's top above the inside.
+    const QRect frame = x.ScreenRect(x.FrameOf(window));
+    const int title_bar = x.ScreenRect(window).top() - frame.top();
+    x.DoubleClick(QPoint(frame.center().x(), frame.top() + title_bar / 2));
+    ParkPointer(x);
+}
+
+// The program's trace says that the window has settled back in its normal
+// state, and where: "... settled at WxH at x,y".
+constexpr char settled_line[] = "Back in its normal state, the window settled at ";
+
+// A start maximised on the settings file, given its normal size back
+// `way`: its frame and inside `come_back` as expected, within the screen;
+// the program's trace then says it has settled there, after which `then`
+// acts on the window as the user would, as its tells the place it expects
+// (none: the place the window came back to). Then ended through the File
+// menu. The frame's top-left and the window's size as it showed in its
+// normal state, or nothing, with the failure told.
+using TComesBack = std::function<bool(const QRect& frame, const QRect& inside)>;
+using TThen = std::function<std::optional<QRect>(TChild& zuview, TXConnection::TWindow window, const QRect& place)>;
+std::optional<QRect> BackFromMaximised(TXConnection& x, const TempDir& folder, const std::string& run,
+                                       TUnmaximise way, const TComesBack& come_back, const TThen& then = {})
 {
     return ShowsAndEnds(x, folder, "maximised_places", run, [&](TChild& zuview, TXConnection::TWindow window) {
         const QRect screen(QPoint(), x.ScreenSize());
@@ -827,60 +859,98 @@ std::optional<QRect> BackFromMaximisedWithinTheScreen(TXConnection& x, const Tem
                 run + ": the main window maximised"))
             return fail("not maximised");
         const QSize maximised = inside().size();
-        x.SetMaximised(window, false);
+        TProgramLog log(ChildDebugLog(folder));
+        Unmaximise(x, window, way);
         // The window manager gives the window its normal size first, which
         // the program then fits; a frame of the inside's size is one not
         // decorated yet.
-        if (WaitUntil(
-                zuview,
-                [&] {
-                    return inside().size() != maximised && frame().size() != inside().size()
-                        && screen.contains(frame()) && (!expected_frame || frame() == *expected_frame);
-                },
-                run + ": the window back from maximised within the screen"))
+        const auto came_back = [&] {
+            return inside().size() != maximised && frame().size() != inside().size() && screen.contains(frame())
+                && come_back(frame(), inside());
+        };
+        if (WaitUntil(zuview, came_back, run + ": the window back from maximised within the screen"))
             return fail("back from maximised, not as expected");
+        std::string settled;
+        if (WaitForLogLine(
+                log, zuview,
+                [&settled](const std::string& line) {
+                    const bool found = line.starts_with(settled_line);
+                    if (found)
+                        settled = line.substr(std::size(settled_line) - 1);
+                    return found;
+                },
+                run + ": the program's trace that the window has settled", window_wait))
+            return fail("not settled");
         const QRect place(frame().topLeft(), inside().size());
-        std::printf("%s: back from maximised, framed at %s, %s inside\n", run.c_str(), Describe(frame()).c_str(),
-                    Describe(place).c_str());
-        return std::optional<QRect>(place);
+        std::printf("%s: back from maximised, framed at %s, %s inside, settled at %s\n", run.c_str(),
+                    Describe(frame()).c_str(), Describe(place).c_str(), settled.c_str());
+        if (!came_back())
+            return fail("moved once it had settled");
+        if (settled != Describe(place))
+            return fail("settled at " + settled + ", which is not where the window is");
+        return then ? then(zuview, window, place) : std::optional<QRect>(place);
     });
 }
 
-int MaximisedPlacesComeBackWithinTheScreen(TXConnection& x, const TempDir& folder)
+// The places remembered maximised: larger than the screen (from a larger
+// monitor), one that fits, and one whose frame is wider than the screen but
+// whose height fits; on screens of 1920 x 1080 and 1024 x 768. Back in its
+// normal state each is framed within the screen, filling it from a place
+// larger than it, the one that fits where it was, the wide one as wide as
+// the screen at the top and height it had.
+struct TMaximisedPlace {
+    const char* run;
+    const char* records;
+    TComesBack come_back;
+};
+std::vector<TMaximisedPlace> MaximisedPlaces(QSize screen_size)
+{
+    const QRect screen(QPoint(), screen_size);
+    const TComesBack fills_the_screen = [screen](const QRect& frame, const QRect&) { return frame == screen; };
+    return {
+        { "100000", "[Position]\nWindowState=2\nTop=0\nLeft=0\nHeight=100000\nWidth=100000\n", fills_the_screen },
+        { "5000x3000", "[Position]\nWindowState=2\nTop=100\nLeft=200\nHeight=3000\nWidth=5000\n", fills_the_screen },
+        // Room for its frame right of it and below it, on either screen.
+        { "fits", "[Position]\nWindowState=2\nTop=60\nLeft=70\nHeight=500\nWidth=700\n",
+          [](const QRect& frame, const QRect& inside) {
+              return QRect(frame.topLeft(), inside.size()) == QRect(70, 60, 700, 500);
+          } },
+        { "wide", "[Position]\nWindowState=2\nTop=60\nLeft=0\nHeight=500\nWidth=3000\n",
+          [screen](const QRect& frame, const QRect& inside) {
+              return frame.topLeft() == QPoint(0, 60) && frame.width() == screen.width() && inside.height() == 500;
+          } },
+    };
+}
+
+// Each place, taken back from maximised `way`: the file written as "終了"
+// ends the program holds the place as it showed, with the normal state,
+// and the next start shows it there and writes it unchanged. Then the place
+// that fits once more, moved by the user once the window has settled,
+// partly beyond the screen's right and bottom edges: the program leaves it
+// there, and writes it so.
+int MaximisedPlacesComeBack(TXConnection& x, const TempDir& folder, TUnmaximise way, const std::string& way_name)
 {
     const std::optional<TChild> manager = StartWindowManager(x, folder);
     if (!manager)
         return 1;
     ParkPointer(x);
-    const QRect screen(QPoint(), x.ScreenSize());
-    const struct {
-        const char* run;
-        const char* records;
-        // The place of a window that fits, where it stays; none: one larger
-        // than the screen, whose frame then fills it.
-        std::optional<QRect> stays;
-    } cases[] = {
-        { "100000", "[Position]\nWindowState=2\nTop=0\nLeft=0\nHeight=100000\nWidth=100000\n", std::nullopt },
-        { "5000x3000", "[Position]\nWindowState=2\nTop=100\nLeft=200\nHeight=3000\nWidth=5000\n", std::nullopt },
-        // Room for its frame right of it and below it, on either screen.
-        { "fits", "[Position]\nWindowState=2\nTop=60\nLeft=70\nHeight=500\nWidth=700\n", QRect(70, 60, 700, 500) },
+    const QSize screen = x.ScreenSize();
+    const std::string on_screen = "_" + way_name + "_" + std::to_string(screen.width()) + "x"
+        + std::to_string(screen.height());
+    const auto written_state = [&folder] {
+        return TIniFile(folder.Path() / "config" / "zuview" / "Zuview.ini").ReadInteger("Position", "WindowState", -1);
     };
-    for (const auto& c : cases) {
+    const std::vector<TMaximisedPlace> places = MaximisedPlaces(screen);
+    for (const TMaximisedPlace& c : places) {
         if (!WriteSettings(folder, c.records))
             return Fail("could not write the settings file");
-        const std::string run = c.run + std::string("_") + std::to_string(screen.width()) + "x"
-            + std::to_string(screen.height());
-        const std::optional<QRect> shown
-            = BackFromMaximisedWithinTheScreen(x, folder, run, c.stays ? std::nullopt : std::optional(screen));
+        const std::string run = c.run + on_screen;
+        const std::optional<QRect> shown = BackFromMaximised(x, folder, run, way, c.come_back);
         if (!shown)
             return 1;
-        if (c.stays && *shown != *c.stays)
-            return Fail(run + ": a window that fits came back at " + Describe(*shown) + ", not " + Describe(*c.stays));
         const QRect place = WrittenPlace(folder);
-        const TIniFile file(folder.Path() / "config" / "zuview" / "Zuview.ini");
-        std::printf("%s: written %s, state %d\n", run.c_str(), Describe(place).c_str(),
-                    file.ReadInteger("Position", "WindowState", -1));
-        if (place != *shown || file.ReadInteger("Position", "WindowState", -1) != 0)
+        std::printf("%s: written %s, state %d\n", run.c_str(), Describe(place).c_str(), written_state());
+        if (place != *shown || written_state() != 0)
             return Fail(run + ": the file holds " + Describe(place) + ", not the normal place the window showed at, "
                         + Describe(*shown));
         const std::optional<QRect> again = ShowsWithinTheScreenAndEnds(x, folder, run + "_again", place);
@@ -889,7 +959,38 @@ int MaximisedPlacesComeBackWithinTheScreen(TXConnection& x, const TempDir& folde
         if (WrittenPlace(folder) != place)
             return Fail(run + ": the next start wrote " + Describe(WrittenPlace(folder)) + ", not " + Describe(place));
     }
+    const TMaximisedPlace& fits = places[2];
+    if (!WriteSettings(folder, fits.records))
+        return Fail("could not write the settings file");
+    const std::string run = std::string("moved") + on_screen;
+    const QPoint moved_to(screen.width() - 300, screen.height() - 200);
+    const std::optional<QRect> moved = BackFromMaximised(
+        x, folder, run, way, fits.come_back, [&](TChild& zuview, TXConnection::TWindow window, const QRect& place) {
+            x.MoveFrame(window, moved_to);
+            if (WaitUntil(zuview, [&] { return x.ScreenRect(x.FrameOf(window)).topLeft() == moved_to; },
+                          run + ": the window moved by the user")) {
+                Fail(run + ": the frame is at " + Describe(x.ScreenRect(x.FrameOf(window))));
+                return std::optional<QRect>();
+            }
+            return std::optional<QRect>(QRect(moved_to, place.size()));
+        });
+    if (!moved)
+        return 1;
+    std::printf("%s: written %s\n", run.c_str(), Describe(WrittenPlace(folder)).c_str());
+    if (WrittenPlace(folder) != *moved)
+        return Fail(run + ": the file holds " + Describe(WrittenPlace(folder)) + ", not where the user moved the "
+                    + "window, " + Describe(*moved));
     return 0;
+}
+
+int MaximisedPlacesComeBackByMessage(TXConnection& x, const TempDir& folder)
+{
+    return MaximisedPlacesComeBack(x, folder, TUnmaximise::Message, "message");
+}
+
+int MaximisedPlacesComeBackByTitleBar(TXConnection& x, const TempDir& folder)
+{
+    return MaximisedPlacesComeBack(x, folder, TUnmaximise::TitleDoubleClick, "title");
 }
 
 } // namespace
@@ -904,6 +1005,7 @@ int main(int argc, char** argv)
         { "typed_comma", ACommaTypedIsToldNotDropped },
         { "absurd_places", AbsurdPlacesStartWithinTheScreen },
         { "oversized_places", OversizedPlacesFitTheScreen },
-        { "maximised_places", MaximisedPlacesComeBackWithinTheScreen },
+        { "maximised_places", MaximisedPlacesComeBackByMessage },
+        { "maximised_title", MaximisedPlacesComeBackByTitleBar },
     });
 }

@@ -431,6 +431,18 @@ void TXConnection::ReleaseButton(unsigned button)
     XFlush(display_);
 }
 
+void TXConnection::DoubleClick(QPoint screen_point)
+{
+    if (!fakes_input_)
+        return;
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), screen_point.x(), screen_point.y(), CurrentTime);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    }
+    XFlush(display_);
+}
+
 void TXConnection::TypeKey(unsigned long keysym)
 {
     const KeyCode key = XKeysymToKeycode(display_, keysym);

@@ -93,7 +93,7 @@ public:
     // Where the window is on the screen and its size, without its border.
     QRect ScreenRect(TWindow window);
     // Asks the window manager to maximise the window or to give it its
-    // normal size, as its maximise button does.
+    // normal size, as its maximise button does (and wmctrl -b).
     void SetMaximised(TWindow window, bool maximised);
     // Asks the window manager to put the window's frame with its top-left
     // corner on the point of the screen, as a drag of its title bar does.
@@ -125,6 +125,11 @@ public:
     // 4 (wheel away from the user) or 5 (wheel towards the user).
     void PressButton(unsigned button);
     void ReleaseButton(unsigned button);
+    // Two clicks of button 1 at a point of the screen, sent together: the
+    // server gives them times within a millisecond of each other, so they
+    // make a double click however long this process waits between calls
+    // on a busy machine.
+    void DoubleClick(QPoint screen_point);
     // Presses and lets go of the key of an X keysym (XK_Home...).
     void TypeKey(unsigned long keysym);
     // The same with a modifier key (XK_Alt_L...) held down.

@@ -411,6 +411,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    settings_->WindowMade();
     RunOnceShown(this, [this] {
         settings_->FitToWorkArea();
         // The settings files it started without, in one message over it,
@@ -443,9 +444,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     emit Closed();
 }
 
-// A window that first showed maximised or minimised is fitted to the screen
-// once back in its normal state (TMainSettings::FitToWorkArea), where the
-// window system puts it then.
+// A window that started maximised or minimised is fitted to the screen
+// once back in its normal state (TMainSettings), where the window system
+// puts it then: its moves and resizes, and its state, tell where.
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);

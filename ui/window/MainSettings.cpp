@@ -7,6 +7,7 @@
 
 #include "controls/ToolWindowGeometry.h"
 #include "controls/ToolbarScreens.h"
+#include "core/DebugLog.h"
 #include "document/ZhdData.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
@@ -206,6 +207,7 @@ void TMainSettings::LoadPosition(const TIniFile& file)
         form.setWindowState(form.windowState() | Qt::WindowMinimized);
     else if (state == 2)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    starts_in_normal_state_ = state == 0;
 }
 
 bool TMainSettings::InNormalState() const
@@ -213,123 +215,167 @@ bool TMainSettings::InNormalState() const
     return !(host_.Window().windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// A window that starts maximised or minimised owes its fit from the moment
+// its window is made, before the window manager frames it: the user may
+// take it back to its normal state before it first shows.
+void TMainSettings::WindowMade()
+{
+    if (starts_in_normal_state_)
+        return;
+    const QWindow* handle = host_.Window().windowHandle();
+    place_notices_ = handle != nullptr
+        ? TWindowPlaceNotices::For(*handle, [this](TWindowNotice notice) { ToldOwedFit(notice); })
+        : nullptr;
+    owed_fit_.emplace(ToldWindow(), host_.Window().normalGeometry().size(),
+                      [this](const QRect& place, QSize frame_margins) { return FittedPlace(place, frame_margins); });
+}
+
 void TMainSettings::FitToWorkArea()
 {
-    if (InNormalState()) {
+    if (starts_in_normal_state_) {
         FitNormalWindow();
         return;
     }
     // Maximised or minimised, the window shows in another frame than the
-    // normal one, or in none: the place it comes back to is fitted with the
-    // frame known now, and again once it is back.
-    fit_owed_ = true;
-    NoteMaximisedPlace();
+    // normal one, or in none: the place written while it stays so is fitted
+    // with the frame known now. The window itself is fitted once it is back
+    // in its normal state (TOwedWindowFit), as it may be already.
     const QMainWindow& form = host_.Window();
-    if (remembered_place_)
+    if (!InNormalState() && remembered_place_)
         remembered_place_
             = FittedWindowPlace(*remembered_place_, form.frameGeometry().size() - form.size(), GetScreenAreas());
 }
 
-// A window system may tell of the normal state before it gives the window
-// its normal place, or after: the window that still has its maximised
-// place waits for the next.
-void TMainSettings::WindowStateChanged()
+// A remembered place is fitted to the screen it lies on. Without one, a
+// window at the size it took when it started, centred on the work area with
+// its inside, has its frame centred instead; at a place that was remembered
+// without its size, the part of it beyond the work area is taken off.
+QRect TMainSettings::FittedPlace(const QRect& place, QSize frame_margins) const
 {
-    if (!fit_owed_ || !InNormalState())
-        return;
-    const QWindow* handle = host_.Window().windowHandle();
-    if (handle != nullptr && maximised_inside_ && handle->geometry() == *maximised_inside_) {
-        fit_awaits_normal_place_ = true;
-        return;
-    }
-    FitOwedWindowLater();
-}
-
-void TMainSettings::WindowGeometryChanged()
-{
-    if (!fit_owed_)
-        return;
-    if (!InNormalState())
-        NoteMaximisedPlace();
-    else if (std::exchange(fit_awaits_normal_place_, false))
-        FitOwedWindowLater();
-}
-
-// The window's move and resize of one change come one after the other, the
-// resize first: the fit waits for the events in hand.
-void TMainSettings::FitOwedWindowLater()
-{
-    QMetaObject::invokeMethod(&host_.Window(), [this] { FitOwedWindow(); }, Qt::QueuedConnection);
-}
-
-// The form learns its place and size from the window system's events, after
-// the window system's window has them: until the form has what the window
-// has, the fit waits for the next move or resize.
-void TMainSettings::FitOwedWindow()
-{
-    if (!fit_owed_ || !InNormalState())
-        return;
-    const QMainWindow& form = host_.Window();
-    const QWindow* handle = form.windowHandle();
-    if (handle != nullptr && handle->geometry() != form.geometry()) {
-        fit_awaits_normal_place_ = true;
-        return;
-    }
-    fit_owed_ = false;
-    FitNormalWindow();
-}
-
-// The window's own geometry, whose inside and frame change together; the
-// form's is a step behind in a resize event.
-void TMainSettings::NoteMaximisedPlace()
-{
-    const QWindow* handle = host_.Window().windowHandle();
-    if (handle == nullptr || !(host_.Window().windowState() & Qt::WindowMaximized))
-        return;
-    const QRect frame = handle->frameGeometry();
-    if (frame == GetWorkAreaOfRect(frame))
-        maximised_inside_ = handle->geometry();
-}
-
-void TMainSettings::FitNormalWindow()
-{
-    const std::optional<QSize> first = std::exchange(first_size_, std::nullopt);
-    const bool centre = std::exchange(centre_first_frame_, false);
-    QMainWindow& form = host_.Window();
-    const QRect frame = form.frameGeometry();
-    if (remembered_place_) {
-        const QRect fitted = FittedWindowPlace(QRect(frame.topLeft(), form.size()), frame.size() - form.size(),
-                                               GetScreenAreas());
-        if (fitted.size() != form.size())
-            form.resize(fitted.size());
-        if (fitted.topLeft() != frame.topLeft())
-            form.move(fitted.topLeft());
-        remembered_place_ = fitted;
-        return;
-    }
-    if (!first || form.size() != *first)
-        return;
+    if (remembered_place_)
+        return FittedWindowPlace(place, frame_margins, GetScreenAreas());
+    if (!first_size_ || place.size() != *first_size_)
+        return place;
+    const QRect frame(place.topLeft(), place.size() + frame_margins);
     const QRect area = GetWorkAreaOfRect(frame);
-    if (centre) {
-        CentreFrameOn(area);
-        return;
+    if (centre_first_frame_) {
+        const QRect centred = FrameCentredOn(place.size(), frame_margins, area);
+        return { centred.topLeft(), centred.size() - frame_margins };
     }
     const QSize beyond(std::max(frame.right() - area.right(), 0), std::max(frame.bottom() - area.bottom(), 0));
-    if (!beyond.isNull())
-        form.resize(form.size() - beyond);
+    return { place.topLeft(), place.size() - beyond };
 }
 
-// The window's first place centred its inside, the frame being unknown
-// then: the title bar put the frame's middle below the area's.
-void TMainSettings::CentreFrameOn(const QRect& area)
+// Once framed. The window's first place centred its inside, the frame
+// being unknown then: the title bar put the frame's middle below the area's.
+void TMainSettings::FitNormalWindow()
 {
     QMainWindow& form = host_.Window();
-    const QSize margins = form.frameGeometry().size() - form.size();
-    const QRect frame = FrameCentredOn(form.size(), margins, area);
-    const QSize inside = frame.size() - margins;
-    if (inside != form.size())
-        form.resize(inside);
-    form.move(frame.topLeft());
+    const QRect frame = form.frameGeometry();
+    const QRect fitted = FittedPlace(QRect(frame.topLeft(), form.size()), frame.size() - form.size());
+    first_size_.reset();
+    centre_first_frame_ = false;
+    if (fitted.size() != form.size())
+        form.resize(fitted.size());
+    if (fitted.topLeft() != frame.topLeft())
+        form.move(fitted.topLeft());
+    if (remembered_place_)
+        remembered_place_ = fitted;
+}
+
+// The window as its own platform window has it: Qt learns its place and
+// frame as it handles each event of the window system, and the form's own
+// geometry follows a step behind.
+TToldWindow TMainSettings::ToldWindow() const
+{
+    const QMainWindow& form = host_.Window();
+    const QWindow* handle = form.windowHandle();
+    const Qt::WindowStates states = form.windowState();
+    const TToldWindow::TState state = (states & Qt::WindowMaximized) && !(states & Qt::WindowMinimized)
+        ? TToldWindow::TState::Maximised
+        : InNormalState() ? TToldWindow::TState::Normal : TToldWindow::TState::Other;
+    if (handle == nullptr)
+        return { state, form.geometry(), QMargins() };
+    return { state, handle->geometry(), handle->frameMargins() };
+}
+
+void TMainSettings::ToldOwedFit(TWindowNotice notice)
+{
+    if (!owed_fit_)
+        return;
+    if (notice == TWindowNotice::CaughtUp) {
+        LookLater();
+        return;
+    }
+    owed_fit_->Told(notice);
+    LookOnceCaughtUp();
+}
+
+void TMainSettings::WindowStateChanged()
+{
+    if (owed_fit_)
+        LookOnceCaughtUp();
+}
+
+// Under X the notices tell of every place the window system gives, in order,
+// and the window's own moves and resizes are only what Qt makes of them.
+void TMainSettings::WindowGeometryChanged()
+{
+    if (!place_notices_)
+        ToldOwedFit(TWindowNotice::Placed);
+}
+
+// Under X the window is looked at once every event the window system has
+// sent of it until now has come, and it has kept still meanwhile
+// (TWindowPlaceNotices::CatchUp): a window manager that has taken the window
+// back from maximised before the program has handled the events of its
+// maximising (a busy program lags) has sent the events of its normal place
+// too. Looked at before they come, the window would be in its normal state,
+// as Qt reads the state from the X server, in the frame that the events of
+// its maximising told, at its maximised place, which the fit would then
+// ask for, after the normal place that the window manager gives it.
+void TMainSettings::LookOnceCaughtUp()
+{
+    if (place_notices_)
+        place_notices_->CatchUp();
+    else
+        LookLater();
+}
+
+// The window is looked at once the event loop has handled what came with
+// the events that prompted the look: Qt then knows the place and the frame
+// they told.
+void TMainSettings::LookLater()
+{
+    if (std::exchange(look_posted_, true))
+        return;
+    QMetaObject::invokeMethod(&host_.Window(), [this] { LookAtOwedFit(); }, Qt::QueuedConnection);
+}
+
+void TMainSettings::LookAtOwedFit()
+{
+    look_posted_ = false;
+    // The window stirred once more after the notices caught up: looked at
+    // once they have caught up again.
+    if (!owed_fit_ || (place_notices_ && place_notices_->CatchingUp()))
+        return;
+    const TOwedFitStep step = owed_fit_->Look(ToldWindow());
+    if (step.place.isNull())
+        return;
+    if (step.ask)
+        host_.Window().setGeometry(*step.ask);
+    if (remembered_place_)
+        remembered_place_ = step.place;
+    if (!step.settled)
+        return;
+    owed_fit_.reset();
+    place_notices_.reset();
+    first_size_.reset();
+    centre_first_frame_ = false;
+    const QRect& place = step.place;
+    WriteDebugLog("Back in its normal state, the window settled at " + std::to_string(place.width()) + "x"
+                  + std::to_string(place.height()) + " at " + std::to_string(place.x()) + ","
+                  + std::to_string(place.y()));
 }
 
 // The window's place is its frame's, as the window system gives it once the

@@ -9,13 +9,16 @@
 
 #include "controls/ToolbarScreens.h"
 #include "core/MojiInt4.h"
+#include "platform/ui/WindowPlaceNotices.h"
 #include "ui/window/MainFeature.h"
+#include "ui/window/OwedWindowFit.h"
 
 #include <QRect>
 #include <QSize>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -51,16 +54,20 @@ public:
     void LoadSettings(const std::filesystem::path& path);
     void SaveSettings(const std::filesystem::path& path);
 
+    // The window system's window is made, as the window first shows.
+    void WindowMade();
+
     // Once the window shows, framed: a window still at its first size, no
     // size being remembered, is made smaller where its frame takes it beyond
     // the work area from the place it starts at; at its first place too, no
     // place being remembered, its frame is centred on the work area. A
     // remembered place is fitted to the screen again, its frame now
     // included (FittedWindowPlace). The frame is the window system's,
-    // unknown before the window shows. A window that shows maximised or
+    // unknown before the window shows. A window that starts maximised or
     // minimised is fitted so when it first comes back to its normal state,
-    // at the place and in the frame the window system then gives it; until
-    // then its remembered place is fitted with the frame it shows in.
+    // at the place and in the frame the window manager then gives it, until
+    // it has settled (TOwedWindowFit); until then its remembered place is
+    // fitted with the frame it shows in.
     void FitToWorkArea();
     // What the window tells of itself while a fit is owed: its state
     // changed (a WindowStateChange event), it moved or was resized.
@@ -77,11 +84,15 @@ private:
     std::vector<TSettingsBlock> OrderedBlocks();
     void LoadPosition(const TIniFile& file);
     bool InNormalState() const;
+    // The place, frame's top-left and inside's size, that the window at
+    // `place` in a frame adding `frame_margins` is fitted to once framed.
+    QRect FittedPlace(const QRect& place, QSize frame_margins) const;
     void FitNormalWindow();
-    void FitOwedWindowLater();
-    void FitOwedWindow();
-    void NoteMaximisedPlace();
-    void CentreFrameOn(const QRect& area);
+    TToldWindow ToldWindow() const;
+    void ToldOwedFit(TWindowNotice notice);
+    void LookOnceCaughtUp();
+    void LookLater();
+    void LookAtOwedFit();
     void SavePosition(TIniFile& file) const;
     void LoadPresets(const TIniFile& file);
     void SavePresets(TIniFile& file) const;
@@ -100,14 +111,15 @@ private:
     // the window is maximised or minimised; none when no size is
     // remembered.
     std::optional<QRect> remembered_place_;
-    // The window first showed maximised or minimised: FitToWorkArea's fit
-    // is owed until it is back in its normal state.
-    bool fit_owed_ = false;
-    // Back in its normal state, the window still had the place it had
-    // maximised: the window system has yet to give it its normal place, and
-    // the fit waits for it to move or be resized.
-    bool fit_awaits_normal_place_ = false;
-    // The inside's place while maximised, its frame covering the work area.
-    std::optional<QRect> maximised_inside_;
+    // The window starts in its normal state, as the file says; else
+    // maximised or minimised, and its fit is owed from the moment its
+    // window is made until it has settled in its normal state.
+    bool starts_in_normal_state_ = true;
+    std::optional<TOwedWindowFit> owed_fit_;
+    // While the fit is owed, what the window system tells the window of its
+    // place beyond Qt's moves and resizes (under X); none elsewhere.
+    std::unique_ptr<TWindowPlaceNotices> place_notices_;
+    // A look at the owed fit is on its way.
+    bool look_posted_ = false;
     std::vector<TMojiInt4> pen_scaling_presets_;
 };

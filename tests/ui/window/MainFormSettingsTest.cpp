@@ -963,6 +963,27 @@ TEST_F(MainFormSettingsTest, AWindowBackFromMaximisedFitsTheScreenWithItsFrame)
     }
 }
 
+// Once the window back from maximised has settled, where the user moves or
+// resizes it is the user's: it stays there, partly beyond the screen, and
+// closed it writes that place.
+TEST_F(MainFormSettingsTest, TheFittedWindowIsTheUsersToMove)
+{
+    WriteSettings("[Position]\nWindowState=2\nLeft=0\nTop=0\nWidth=100000\nHeight=100000\n");
+    TForm1 form;
+    form.show();
+    SettleView(form);
+    form.setWindowState(Qt::WindowNoState);
+    SettleView(form);
+    const QRect area = form.screen()->availableGeometry();
+    ASSERT_TRUE(area.contains(form.frameGeometry()));
+    const QRect moved(area.right() - 200, area.bottom() - 100, 400, 300);
+    form.setGeometry(moved);
+    SettleView(form);
+    EXPECT_EQ(form.geometry(), moved);
+    form.close();
+    EXPECT_EQ(WrittenPlace(), QRect(form.pos(), form.size()));
+}
+
 // The file's sections and keys come in one fixed order, each key written
 // from its control, member or view-state value; a state with a value off its
 // default in every section is written exactly so.
