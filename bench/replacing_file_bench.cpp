@@ -7,13 +7,25 @@
 // the file system makes such files) and named from the start (named = 1:
 // the way of a file system without them, and of every file before), the
 // old file replaced in every iteration.
+//
+// The instant a file without a name has one, the only time in which kill -9
+// leaves the whole new file under its temporary name: from the moment the
+// name is given (within the link's call, which returns at once after it)
+// to the moment the rename over the target is asked. On a local file
+// system the rename, once asked, is made whatever signal comes: the system
+// takes a kill only as the call returns. Measured from the end of the link
+// call to the start of the rename call (named_us, longest_named_us), and the
+// link call whole (link_us, longest_link_us), in microseconds, medians and
+// longest: the program's own part, and a bound on the system's.
 
 #include "bench/support/BenchFolder.h"
+#include "bench/support/Median.h"
 #include "platform/ReplacingFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -79,5 +91,63 @@ BENCHMARK(BM_ReplaceLargeFile)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The system's calls, the times of each naming and of the gap from its end
+// to the start of the rename that follows noted.
+class TNamingWatch final : public TDiskCalls {
+public:
+    int LinkUnnamed(int descriptor, const char* path) override
+    {
+        const auto asked = std::chrono::steady_clock::now();
+        const int linked = TDiskCalls::LinkUnnamed(descriptor, path);
+        named_at_ = std::chrono::steady_clock::now();
+        link_.push_back(Microseconds(named_at_ - asked));
+        return linked;
+    }
+    int Rename(const char* from, const char* to) override
+    {
+        named_for_.push_back(Microseconds(std::chrono::steady_clock::now() - named_at_));
+        return TDiskCalls::Rename(from, to);
+    }
+    const std::vector<double>& NamedFor() const { return named_for_; }
+    const std::vector<double>& Link() const { return link_; }
+
+private:
+    static double Microseconds(std::chrono::steady_clock::duration span)
+    {
+        return std::chrono::duration<double, std::micro>(span).count();
+    }
+
+    std::chrono::steady_clock::time_point named_at_;
+    std::vector<double> named_for_;
+    std::vector<double> link_;
+};
+
+void BM_NamedUntilRenamed(benchmark::State& state)
+{
+    TNamingWatch watch;
+    const std::vector<std::uint8_t> bytes(4 << 10, 0x5A);
+    const std::filesystem::path target = bench::BenchFolder() / "named.bin";
+    for (auto _ : state) {
+        TReplacingFile file(target, TReplacingFile::TWriter::ThisThread, watch);
+        if (!file.Opened() || !file.Append(bytes) || file.Replace({}) != TReplacingFile::TEnd::Replaced) {
+            state.SkipWithError("the file was not replaced");
+            return;
+        }
+    }
+    // Nothing to measure where every file is named from the start: no
+    // instant of this kind, which is no failure.
+    if (watch.NamedFor().empty()) {
+        state.SetLabel("the file system here makes no file without a name");
+        return;
+    }
+    state.counters["named_us"] = bench::Median(watch.NamedFor());
+    state.counters["longest_named_us"] = bench::Longest(watch.NamedFor());
+    state.counters["link_us"] = bench::Median(watch.Link());
+    state.counters["longest_link_us"] = bench::Longest(watch.Link());
+    std::error_code ignored;
+    std::filesystem::remove(target, ignored);
+}
+BENCHMARK(BM_NamedUntilRenamed)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

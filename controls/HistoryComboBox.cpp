@@ -1,7 +1,6 @@
 #include "controls/HistoryComboBox.h"
 
 #include "platform/ui/IniFile.h"
-#include "platform/ui/IniFileTrouble.h"
 
 #include <algorithm>
 #include <exception>
@@ -80,16 +79,15 @@ THistoryComboBox::THistoryComboBox(QWidget* parent)
 
 // A destructor neither throws nor shows a message: the window it belongs
 // to may be half gone (its form's constructor having failed, say). A save
-// that fails is noted, for the program to tell where it may.
+// that fails is noted by the settings file, for the program to tell where
+// it may.
 THistoryComboBox::~THistoryComboBox()
 {
     try {
         SaveNow();
-    } catch (const TIniWriteError& error) {
-        NoteIniFileTrouble(error.Path(), TIniTrouble::NotSaved);
     } catch (const std::exception&) {
-        // Nothing else is thrown by a save; what is, is no file's trouble
-        // to tell.
+        // A file's trouble is noted already; nothing else is thrown by a
+        // save, and what is, is no file's trouble to tell.
     }
 }
 

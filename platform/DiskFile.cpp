@@ -46,15 +46,15 @@ const char* ProcPath(int descriptor, TProcPath& path)
     return path.data();
 }
 
-// Whether the file at the path may be replaced now: a regular file, or
-// none. The path is where the target's links led: a link there now is
-// anything but the file that was looked at.
-bool ReplaceableNow(const fs::path& target)
+// What keeps the file at the path from being replaced now: nothing for a
+// regular file, or none. The path is where the target's links led: a link
+// there now is anything but the file that was looked at.
+TFileRefusal RefusalNow(const fs::path& target)
 {
     struct stat status {};
     if (lstat(target.c_str(), &status) != 0)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode);
+        return errno == ENOENT ? TFileRefusal::None : FileRefusalOfError(errno, TFileUse::Write, target);
+    return FileRefusalOfMode(status.st_mode);
 }
 
 } // namespace
@@ -200,7 +200,7 @@ bool TDiskFile::Write(std::span<const std::uint8_t> bytes, bool at_start)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            failed_ = true;
+            Fail(written < 0 ? errno : 0);
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -223,25 +223,35 @@ void TDiskFile::HandPieceToDisk()
     constexpr unsigned start_writing = SYNC_FILE_RANGE_WRITE;
     constexpr unsigned until_written
         = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
-    failed_ = calls_.SyncRange(descriptor_, handed_, written_ - handed_, start_writing) != 0;
-    if (!failed_ && handed_ > 0)
-        failed_ = calls_.SyncRange(descriptor_, last_piece_, handed_ - last_piece_, until_written) != 0;
+    if (calls_.SyncRange(descriptor_, handed_, written_ - handed_, start_writing) != 0
+        || (handed_ > 0 && calls_.SyncRange(descriptor_, last_piece_, handed_ - last_piece_, until_written) != 0))
+        Fail(errno);
     last_piece_ = handed_;
     handed_ = written_;
+}
+
+void TDiskFile::Fail(int error)
+{
+    failed_ = true;
+    if (refusal_ == TFileRefusal::None)
+        refusal_ = FileRefusalOfError(error, TFileUse::Write, folder_);
 }
 
 bool TDiskFile::Flush()
 {
     if (descriptor_ < 0 || failed_)
         return false;
-    failed_ = calls_.DataSync(descriptor_) != 0;
+    if (calls_.DataSync(descriptor_) != 0)
+        Fail(errno);
     return !failed_;
 }
 
 bool TDiskFile::RenameOver(const std::filesystem::path& target)
 {
-    if (descriptor_ < 0 || failed_ || !(Named() ? RenameNamedOver(target) : LinkAndRenameOver(target)))
+    if (descriptor_ < 0 || failed_ || !(Named() ? RenameNamedOver(target) : LinkAndRenameOver(target))) {
+        failed_ = true;
         return false;
+    }
     // A rename is kept on the disk once its folder is: without this, a power
     // lost soon after could bring back the old name, or none. A folder that
     // cannot be synced leaves the rename done all the same.
@@ -253,25 +263,41 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
 
 // Nothing is made or freed within a section: the handler of an ending
 // signal may have stopped another thread in the memory allocator while it
-// waits for the section to end.
+// waits for the section to end. The target is looked at just before it,
+// so that the section holds the rename alone.
 bool TDiskFile::RenameNamedOver(const fs::path& target)
 {
+    refusal_ = RefusalNow(target);
+    if (refusal_ != TFileRefusal::None)
+        return false;
     bool renamed = false;
+    int error = 0;
     {
         const TNamingSection section;
-        renamed = ReplaceableNow(target) && calls_.Rename(temporary_.c_str(), target.c_str()) == 0;
+        renamed = calls_.Rename(temporary_.c_str(), target.c_str()) == 0;
+        error = errno;
         if (renamed)
             registered_.Forget();
     }
-    if (renamed)
-        temporary_.clear();
-    return renamed;
+    if (!renamed) {
+        Fail(error);
+        return false;
+    }
+    temporary_.clear();
+    return true;
 }
 
-// The name given and renamed over the target in one section: an ending
-// signal finds the file without a name, or the target replaced.
+// The name given and renamed over the target back to back, in one section:
+// an ending signal finds the file without a name, or the target replaced,
+// and SIGKILL leaves the file named only between the two calls (the system
+// takes it as a call returns: the rename, once asked, is made). Whatever
+// may be known before the name is given is known before it: the target
+// looked at, the temporary name made.
 bool TDiskFile::LinkAndRenameOver(const fs::path& target)
 {
+    refusal_ = RefusalNow(target);
+    if (refusal_ != TFileRefusal::None)
+        return false;
     for (int attempt = 0; attempt < naming_attempts; ++attempt) {
         const fs::path temporary = TemporaryPath();
         bool linked = false;
@@ -280,16 +306,19 @@ bool TDiskFile::LinkAndRenameOver(const fs::path& target)
         {
             const TNamingSection section;
             linked = calls_.LinkUnnamed(descriptor_, temporary.c_str()) == 0;
+            renamed = linked && calls_.Rename(temporary.c_str(), target.c_str()) == 0;
             error = errno;
-            if (linked) {
-                renamed = ReplaceableNow(target) && calls_.Rename(temporary.c_str(), target.c_str()) == 0;
-                if (!renamed)
-                    calls_.Unlink(temporary.c_str());
-            }
+            if (linked && !renamed)
+                calls_.Unlink(temporary.c_str());
         }
-        if (linked || error != EEXIST)
-            return renamed;
+        if (renamed)
+            return true;
+        if (linked || error != EEXIST) {
+            Fail(error);
+            return false;
+        }
     }
+    Fail(EEXIST);
     return false;
 }
 

@@ -20,8 +20,17 @@
 // UTF-8 character) where both would not fit in the folder's longest name.
 //
 // Only a regular file is replaced: the target is looked at again just
-// before the rename, and one that has become anything else in the meantime
-// is left as it is, the rename refused.
+// before the file is named and renamed, and one that has become anything
+// else in the meantime (a FIFO, a link) is left as it is, the rename
+// refused with what it became.
+//
+// What kill -9 leaves. The name given and the rename over the target are
+// made back to back, after every flush and every check, with nothing
+// between the two calls: a SIGKILL in that instant, as long as the rename
+// takes (microseconds on a file system at rest, milliseconds on a busy
+// disk whose journal the rename waits for: bench/replacing_file_bench.cpp
+// measures it), leaves the whole new file under its temporary name beside
+// the target, the target as it was; at any other moment before, nothing.
 //
 // Pieces. Each WriteBehindBytes written is handed to the disk as it is
 // complete (sync_file_range, which starts its writing back), and the piece
@@ -32,10 +41,12 @@
 // A failure of the disk (a write, a piece, the flush: a full disk, or the
 // process's file-size limit, EFBIG with SIGXFSZ ignored) stays: every
 // later write and the flush fail too, so that the file is never put in
-// place and the failure is told once, by whoever asks first.
+// place and the failure is told once, by whoever asks first, with its
+// reason (platform/FileRefusal.h).
 
 #include <sys/types.h>
 
+#include "platform/FileRefusal.h"
 #include "platform/TemporaryNames.h"
 
 #include <cstddef>
@@ -96,6 +107,8 @@ public:
     // is written where the file system makes files without one.
     bool Named() const { return !temporary_.empty(); }
     bool Failed() const { return failed_; }
+    // Why a write, a flush or the rename failed; None while none did.
+    TFileRefusal Refusal() const { return refusal_; }
     // The bytes appended, or put over the file's start, which was written
     // before; false once anything failed.
     bool Write(std::span<const std::uint8_t> bytes, bool at_start);
@@ -104,7 +117,7 @@ public:
     // Renames the flushed file over `target` (naming it first when it has
     // no name), syncs the folder and closes the file; false when the target
     // is no longer a regular file or a missing one, or the rename failed,
-    // the file left to be dropped.
+    // the file left to be dropped and the reason kept.
     bool RenameOver(const std::filesystem::path& target);
     // Removes the file and closes it, which frees its blocks (for a
     // gigabyte, tens of milliseconds); nothing once it is renamed or
@@ -115,6 +128,8 @@ private:
     TDiskFile(int descriptor, const std::filesystem::path& folder, const std::string& name, long name_max,
               TDiskCalls& calls);
     void HandPieceToDisk();
+    // The failure of a call on the disk with this errno, kept.
+    void Fail(int error);
     // The temporary name of the file, a new one each time.
     std::filesystem::path TemporaryPath() const;
     // Renames the file, which has its name, over the target, in the
@@ -133,6 +148,7 @@ private:
     TRegisteredName registered_;
     TDiskCalls& calls_;
     bool failed_ = false;
+    TFileRefusal refusal_ = TFileRefusal::None;
     // The bytes appended; the end of the pieces handed to the disk, and the
     // start of the last of them.
     std::int64_t written_ = 0;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <string>
 
 TFileKind FileKindOf(unsigned int mode)
 {
@@ -196,4 +198,14 @@ bool QueryFolderEntry(const std::filesystem::path& path, TFolderEntry& entry)
     const bool born_known = (info.stx_mask & STATX_BTIME) != 0 && info.stx_btime.tv_sec != 0;
     entry.time = born_known ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec;
     return true;
+}
+
+std::optional<std::filesystem::path> LinkText(const std::filesystem::path& link)
+{
+    std::string text(PATH_MAX, '\0');
+    const ssize_t length = readlink(link.c_str(), text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= text.size())
+        return std::nullopt;
+    text.resize(static_cast<std::size_t>(length));
+    return std::filesystem::path(text);
 }

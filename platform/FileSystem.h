@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -91,3 +92,7 @@ struct TFolderEntry {
 };
 // False when there is no such entry.
 bool QueryFolderEntry(const std::filesystem::path& path, TFolderEntry& entry);
+
+// What the symbolic link at the path names, as it is written (relative to
+// the link's folder, or from the root); nothing when it cannot be read.
+std::optional<std::filesystem::path> LinkText(const std::filesystem::path& link);

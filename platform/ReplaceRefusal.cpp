@@ -4,10 +4,11 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <string>
 
 namespace {
@@ -19,117 +20,50 @@ constexpr int most_links = 40;
 // A name's longest when its folder does not say.
 constexpr long usual_name_max = 255;
 
-struct TRefusalFacts {
-    TReplaceRefusal refusal;
-    const char* name;
-    const char8_t* text;
-};
-
-// Every reason, once: its name in the log and its sentence for the user.
-constexpr TRefusalFacts refusal_facts[] = {
-    { TReplaceRefusal::None, "none", u8"" },
-    { TReplaceRefusal::Folder, "folder", u8"この名前はフォルダで，ファイルではありません．" },
-    { TReplaceRefusal::Fifo, "fifo", u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
-    { TReplaceRefusal::Socket, "socket", u8"この名前はソケットで，通常のファイルではありません．" },
-    { TReplaceRefusal::Device, "device", u8"この名前はデバイスファイルで，通常のファイルではありません．" },
-    { TReplaceRefusal::OtherKind, "other kind", u8"この名前は通常のファイルではありません．" },
-    { TReplaceRefusal::LinkLoop, "link loop",
-      u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
-    { TReplaceRefusal::MissingFolder, "missing folder", u8"保存先のフォルダがありません．" },
-    { TReplaceRefusal::NoPermission, "no permission", u8"書き込みが許されていません．" },
-    { TReplaceRefusal::NameTooLong, "name too long", u8"ファイル名が長すぎます．" },
-    { TReplaceRefusal::CannotCreate, "cannot create", u8"" },
-};
-
-const TRefusalFacts& FactsOf(TReplaceRefusal refusal)
-{
-    for (const TRefusalFacts& facts : refusal_facts) {
-        if (facts.refusal == refusal)
-            return facts;
-    }
-    return refusal_facts[0];
-}
-
-// The kind of a file that is not a link.
-TReplaceRefusal KindRefusal(mode_t mode)
-{
-    switch (FileKindOf(mode)) {
-    case TFileKind::Regular:
-        return TReplaceRefusal::None;
-    case TFileKind::Folder:
-        return TReplaceRefusal::Folder;
-    case TFileKind::Fifo:
-        return TReplaceRefusal::Fifo;
-    case TFileKind::Socket:
-        return TReplaceRefusal::Socket;
-    case TFileKind::Device:
-        return TReplaceRefusal::Device;
-    case TFileKind::Link:
-    case TFileKind::Other:
-        break;
-    }
-    return TReplaceRefusal::OtherKind;
-}
-
 // What a link names, relative to the link's folder; nothing when it
 // cannot be read.
 std::optional<fs::path> LinkTarget(const fs::path& link)
 {
-    std::string text(PATH_MAX, '\0');
-    const ssize_t length = readlink(link.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= text.size())
-        return std::nullopt;
-    text.resize(static_cast<std::size_t>(length));
-    const fs::path named(text);
-    return named.is_absolute() ? named : FolderOf(link) / named;
+    const std::optional<fs::path> named = LinkText(link);
+    if (!named || named->is_absolute())
+        return named;
+    return FolderOf(link) / *named;
 }
 
-// The folder a new file or a replaced one goes in: there, a folder, and
-// this user may make and remove names in it.
-TReplaceRefusal FolderRefusal(const fs::path& folder)
+// Whether the process may act as the owner of any file (CAP_FOWNER, which
+// root has unless it was dropped).
+bool MayActForAnyOwner()
+{
+    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return geteuid() == 0;
+    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// The folder a new file goes in, or a replaced one: there, a folder, and
+// this user may make and remove names in it; in a sticky folder, the file
+// replaced is this user's or the folder's. A file written in place asks
+// nothing of its folder.
+TFileRefusal FolderRefusal(const fs::path& folder, const std::optional<struct stat>& replaced, TFileWrite write)
 {
     struct stat status {};
     if (stat(folder.c_str(), &status) != 0)
-        return errno == ENOENT ? TReplaceRefusal::MissingFolder : ReplaceRefusalOfError(errno);
+        return errno == ENOENT ? TFileRefusal::MissingFolder : FileRefusalOfError(errno, TFileUse::Write, folder);
     if (!S_ISDIR(status.st_mode))
-        return TReplaceRefusal::MissingFolder;
+        return TFileRefusal::MissingFolder;
+    if (replaced && write == TFileWrite::InPlace)
+        return TFileRefusal::None;
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return ReplaceRefusalOfError(errno);
-    return TReplaceRefusal::None;
+        return FileRefusalOfError(errno, TFileUse::Write, folder);
+    const uid_t user = geteuid();
+    if (replaced && (status.st_mode & S_ISVTX) != 0 && replaced->st_uid != user && status.st_uid != user
+        && !MayActForAnyOwner())
+        return TFileRefusal::NotOwner;
+    return TFileRefusal::None;
 }
 
 } // namespace
-
-const char* ReplaceRefusalName(TReplaceRefusal refusal)
-{
-    return FactsOf(refusal).name;
-}
-
-const char8_t* ReplaceRefusalText(TReplaceRefusal refusal)
-{
-    return FactsOf(refusal).text;
-}
-
-TReplaceRefusal ReplaceRefusalOfError(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return TReplaceRefusal::NoPermission;
-    case ENOENT:
-    case ENOTDIR:
-        return TReplaceRefusal::MissingFolder;
-    case ELOOP:
-        return TReplaceRefusal::LinkLoop;
-    case ENAMETOOLONG:
-        return TReplaceRefusal::NameTooLong;
-    case EISDIR:
-        return TReplaceRefusal::Folder;
-    default:
-        return TReplaceRefusal::CannotCreate;
-    }
-}
 
 long NameMaxOf(const fs::path& folder)
 {
@@ -137,35 +71,40 @@ long NameMaxOf(const fs::path& folder)
     return most > 0 ? most : usual_name_max;
 }
 
-TReplaceTarget ExamineReplaceTarget(const fs::path& target)
+TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
 {
     TReplaceTarget examined;
     examined.file = target;
     // Each link in turn, so that the file it ends at is the one replaced
-    // (the link staying a link) and a loop is told as one.
+    // (the link staying a link), and one that cannot be followed is told
+    // why.
     struct stat status {};
     for (int links = 0;; ++links) {
         if (lstat(examined.file.c_str(), &status) != 0) {
             if (errno != ENOENT) {
-                examined.refusal = ReplaceRefusalOfError(errno);
+                examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
                 return examined;
             }
             break;
         }
         if (!S_ISLNK(status.st_mode)) {
-            examined.refusal = KindRefusal(status.st_mode);
-            if (examined.refusal != TReplaceRefusal::None)
+            examined.refusal = FileRefusalOfMode(status.st_mode);
+            if (examined.refusal != TFileRefusal::None)
                 return examined;
             if (faccessat(AT_FDCWD, examined.file.c_str(), W_OK, AT_EACCESS) != 0) {
-                examined.refusal = ReplaceRefusalOfError(errno);
+                examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
                 return examined;
             }
             examined.replaced = status;
             break;
         }
-        const std::optional<fs::path> next = links < most_links ? LinkTarget(examined.file) : std::nullopt;
+        if (links == most_links) {
+            examined.refusal = LinksRefusal(target);
+            return examined;
+        }
+        const std::optional<fs::path> next = LinkTarget(examined.file);
         if (!next) {
-            examined.refusal = links < most_links ? TReplaceRefusal::CannotCreate : TReplaceRefusal::LinkLoop;
+            examined.refusal = TFileRefusal::CannotCreate;
             return examined;
         }
         examined.file = *next;
@@ -173,17 +112,17 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target)
     // A name that ends in "/" names a folder, whether or not it is there.
     const std::string name = examined.file.filename().string();
     if (name.empty()) {
-        examined.refusal = TReplaceRefusal::Folder;
+        examined.refusal = TFileRefusal::Folder;
         return examined;
     }
     const fs::path folder = FolderOf(examined.file);
-    examined.refusal = FolderRefusal(folder);
-    if (examined.refusal == TReplaceRefusal::None && static_cast<long>(name.size()) > NameMaxOf(folder))
-        examined.refusal = TReplaceRefusal::NameTooLong;
+    examined.refusal = FolderRefusal(folder, examined.replaced, write);
+    if (examined.refusal == TFileRefusal::None && static_cast<long>(name.size()) > NameMaxOf(folder))
+        examined.refusal = TFileRefusal::NameTooLong;
     return examined;
 }
 
-TReplaceRefusal ReplaceRefusalOf(const fs::path& target)
+TFileRefusal ReplaceRefusalOf(const fs::path& target, TFileWrite write)
 {
-    return ExamineReplaceTarget(target).refusal;
+    return ExamineReplaceTarget(target, write).refusal;
 }

@@ -38,17 +38,17 @@ TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCall
     const TReplaceTarget examined = ExamineReplaceTarget(target);
     target_ = examined.file;
     refusal_ = examined.refusal;
-    if (refusal_ != TReplaceRefusal::None)
+    if (refusal_ != TFileRefusal::None)
         return;
     const fs::path folder = FolderOf(target_);
     disk_ = TDiskFile::Make(folder, target_.filename().string(), NameMaxOf(folder), calls);
     if (!disk_) {
-        refusal_ = ReplaceRefusalOfError(errno);
+        refusal_ = FileRefusalOfError(errno, TFileUse::Write, folder);
         return;
     }
     descriptor_ = disk_->Descriptor();
     if (examined.replaced && !TakeOwnerAndMode(descriptor_, *examined.replaced)) {
-        refusal_ = ReplaceRefusalOfError(errno);
+        refusal_ = FileRefusalOfError(errno, TFileUse::Write, target_);
         Drop();
         return;
     }
@@ -59,6 +59,15 @@ TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCall
 TReplacingFile::~TReplacingFile()
 {
     Drop();
+}
+
+TFileRefusal TReplacingFile::Refusal() const
+{
+    if (refusal_ != TFileRefusal::None)
+        return refusal_;
+    if (behind_)
+        return behind_->Refusal();
+    return disk_ ? disk_->Refusal() : TFileRefusal::None;
 }
 
 TFileRoom TReplacingFile::Room() const

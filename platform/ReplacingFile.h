@@ -13,7 +13,8 @@
 // link that names no file yet makes, the link staying a link; replaces
 // only a regular file this user may write, or makes a missing one,
 // refusing anything else (platform/ReplaceRefusal.h: a folder, a FIFO, a
-// socket, a device, a link loop, a missing folder...) and telling why; and
+// socket, a device, a link loop, a missing folder, another user's file in
+// a shared folder...) and telling why; and
 // gives the new file the permissions of the one it replaces, and its owner
 // and group where the process may. All of this is settled when it is made:
 // a target that cannot be written is known before anything is. Once
@@ -84,8 +85,10 @@ public:
     TReplacingFile& operator=(const TReplacingFile&) = delete;
 
     bool Opened() const { return descriptor_ >= 0; }
-    // Why the file could not be opened; None once it was.
-    TReplaceRefusal Refusal() const { return refusal_; }
+    // Why the file could not be opened, written or put in place (a full
+    // disk, a target that became a FIFO meanwhile...); None while nothing
+    // failed.
+    TFileRefusal Refusal() const;
     // What the system lets the file take, asked before it is written.
     TFileRoom Room() const;
     // Appends the bytes; false once they, or any before, did not reach the
@@ -117,7 +120,8 @@ public:
 private:
     // The file the target's links lead to.
     std::filesystem::path target_;
-    TReplaceRefusal refusal_ = TReplaceRefusal::None;
+    // Why it could not be opened.
+    TFileRefusal refusal_ = TFileRefusal::None;
     int descriptor_ = -1;
     // The file on the disk, written here or by its own thread.
     std::unique_ptr<TDiskFile> disk_;

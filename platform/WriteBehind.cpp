@@ -38,6 +38,7 @@ struct TWriteBehind::TShared {
     std::vector<std::vector<std::uint8_t>> spare;
     std::uint64_t done = 0;
     bool failed = false;
+    TFileRefusal refusal = TFileRefusal::None;
     // Whether the last flush or rename did what it was asked.
     bool last_done = false;
     // A drop was asked: the bytes still queued are not written.
@@ -163,6 +164,7 @@ void TWriteBehind::Run(const std::shared_ptr<TShared>& shared)
                     shared->spare.push_back(std::move(command.bytes));
             }
             shared->failed = file.Failed();
+            shared->refusal = file.Refusal();
             shared->last_done = done;
             shared->ended = ending;
             ++shared->done;
@@ -203,6 +205,12 @@ bool TWriteBehind::Failed() const
 {
     const std::lock_guard lock(shared_->mutex);
     return shared_->failed;
+}
+
+TFileRefusal TWriteBehind::Refusal() const
+{
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->refusal;
 }
 
 void TWriteBehind::Append(std::span<const std::uint8_t> bytes, const TJobPulse& pulse)

@@ -47,8 +47,9 @@ public:
     TWriteBehind(const TWriteBehind&) = delete;
     TWriteBehind& operator=(const TWriteBehind&) = delete;
 
-    // A failure of the disk seen by the thread so far.
+    // A failure of the disk seen by the thread so far, and its reason.
     bool Failed() const;
+    TFileRefusal Refusal() const;
     // The bytes copied for the thread, a full piece queued; while the queue
     // is full, waits for room running the pulse, until the pulse asks to
     // stop (a stop the caller takes as it asks again).

@@ -236,7 +236,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     auto output_file = std::make_unique<TOutputFile>(*file);
     if (!output_file->Opened()) {
         outcome.refusal = output_file->Refusal();
-        LogJobLine(StringPrintf("<==== cannot replace the file: %s ====>", ReplaceRefusalName(outcome.refusal)));
+        LogJobLine(StringPrintf("<==== cannot replace the file: %s ====>", FileRefusalName(outcome.refusal)));
         return finish(TImageOutputResult::CannotWrite);
     }
     if (const std::optional<TRoomRefusal> refusal = RefusedForRoom(settings, output_file->Room())) {
@@ -256,6 +256,8 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
         AbortAsked(info);
         return false;
     });
+    // The image keeps the file for as long as it lives.
+    const TOutputFile& written = *output_file;
     const std::unique_ptr<TOutputImage> image = MakeOutputImage(settings, std::move(output_file));
     if (!image)
         return finish(TImageOutputResult::TooLarge);
@@ -280,6 +282,10 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     outcome.drawing_stopped = outcome.aborted;
     if (status == TImageSaveStatus::Stopped || status == TImageSaveStatus::Saved)
         outcome.aborted = TakeAbort(info) || outcome.aborted;
+    if (status == TImageSaveStatus::CannotWrite) {
+        outcome.refusal = written.Refusal();
+        LogJobLine(StringPrintf("<==== cannot write the file: %s ====>", FileRefusalName(outcome.refusal)));
+    }
     return finish(ResultOf(status));
 }
 
@@ -307,9 +313,9 @@ std::string ImageErrorCaption()
     return sj(u8"エラー");
 }
 
-std::string CannotWriteImageMessage(const std::string& file_name, TReplaceRefusal refusal)
+std::string CannotWriteImageMessage(const std::string& file_name, TFileRefusal refusal)
 {
-    const char8_t* reason = ReplaceRefusalText(refusal);
+    const char8_t* reason = FileRefusalText(refusal);
     return file_name + sj(CannotWriteText) + (*reason != u8'\0' ? sj(u8"．\n") + sj(reason) : std::string());
 }
 

@@ -115,10 +115,10 @@ struct TImageOutputOutcome {
     // A file was at the chosen path when the job began: a stop leaves it
     // as it was.
     bool file_existed = false;
-    // CannotWrite before the work: why the file could not be opened (a
-    // name that is no regular file is refused so, before anything is
-    // counted).
-    TReplaceRefusal refusal = TReplaceRefusal::None;
+    // CannotWrite: why the file could not be opened (a name that is no
+    // regular file is refused so, before anything is counted), written or
+    // put in place; None when no reason is known.
+    TFileRefusal refusal = TFileRefusal::None;
     // OverFileSizeLimit and OverFreeSpace: the file's size, and the limit
     // or the free space it is more than.
     std::uint64_t file_bytes = 0;
@@ -146,7 +146,7 @@ std::string ImageErrorCaption();
 // "%s に書き込めません" with the file's name (Shift-JIS), and the reason,
 // when one is known, on a line of its own.
 std::string CannotWriteImageMessage(const std::string& file_name,
-                                    TReplaceRefusal refusal = TReplaceRefusal::None);
+                                    TFileRefusal refusal = TFileRefusal::None);
 // The refusal of an outcome OverFileSizeLimit or OverFreeSpace, with the
 // file's name (Shift-JIS): the sizes in megabytes (below one, kilobytes),
 // the file's rounded up and the room's down.

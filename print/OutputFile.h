@@ -46,8 +46,9 @@ public:
 
     bool Opened() const { return file_.Opened(); }
     // Why the file could not be opened (a target that is no regular file, a
-    // folder that cannot be written...).
-    TReplaceRefusal Refusal() const { return file_.Refusal(); }
+    // folder that cannot be written...), written (a full disk) or put in
+    // place (a target that became a FIFO meanwhile).
+    TFileRefusal Refusal() const { return file_.Refusal(); }
     // What the system lets the file take, asked before it is written.
     TFileRoom Room() const { return file_.Room(); }
     // The pulse every later write runs first; an empty one runs nothing.

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -206,13 +205,12 @@ std::unique_ptr<TDialogService>& InstalledService()
 
 } // namespace
 
-bool ConfirmOverwrite(QWidget* parent, const QString& path)
+bool ConfirmOverwrite(QWidget* parent, const QString& path, TFileWrite write)
 {
-    const QFileInfo target(path);
-    // Only a regular file is replaced (its links followed): of a folder, a
-    // FIFO, a device or a link loop the save tells that it cannot write
-    // there, without a question the answer to which changes nothing.
-    if (!target.isFile())
+    // Only a file the save may write is asked about: the answer to a
+    // question about any other changes nothing.
+    const TReplaceTarget target = ExamineReplaceTarget(PathFromText(path), write);
+    if (target.refusal != TFileRefusal::None || !target.replaced)
         return true;
     const QString question = path + QtText(u8" は既に存在します．\n上書きしますか？");
     return DialogService().Message(parent, QMessageBox::Question, QApplication::applicationDisplayName(), question,
@@ -233,7 +231,7 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 }
 
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
-                          const std::function<QString(const QString&)>& written, TDialogOver over)
+                          const std::function<QString(const QString&)>& written, TDialogOver over, TFileWrite write)
 {
     QString proposed = proposal;
     for (;;) {
@@ -241,7 +239,7 @@ QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString
         if (chosen.isEmpty())
             return {};
         const QString file = written ? written(chosen) : chosen;
-        if (ConfirmOverwrite(parent, file))
+        if (ConfirmOverwrite(parent, file, write))
             return file;
         proposed = file;
     }

@@ -4,6 +4,8 @@
 // boxes, file dialogs, the colour dialog and the printer's dialogs. The application uses Qt's
 // dialogs; tests install a service that answers without showing a window.
 
+#include "platform/ReplaceRefusal.h"
+
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
@@ -65,7 +67,7 @@ protected:
                                  const QString& filter, TDialogOver over);
     friend QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal,
                                      const QString& filter, const std::function<QString(const QString&)>& written,
-                                     TDialogOver over);
+                                     TDialogOver over, TFileWrite write);
 };
 
 // The service in use; Qt's dialogs until another is installed.
@@ -76,20 +78,23 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 // The file a save writes, chosen in the save dialog: `written` turns the
 // chosen name into the file's (the extension of its type; none: the name
 // as chosen). An existing file is replaced only when the user agrees;
-// declined, the dialog comes again, proposing that file. A name that is no
-// regular file (a folder, a FIFO, a socket, a device, a link loop) is taken
-// without the question: the save refuses it as a file it cannot write.
-// Empty when the dialog is cancelled. The dialog is shown over `parent` as
+// declined, the dialog comes again, proposing that file. A name the save
+// cannot write as `write` says it writes (ConfirmOverwrite) is taken
+// without the question: the save refuses it at once, saying why. Empty
+// when the dialog is cancelled. The dialog is shown over `parent` as
 // `over` says; the question always blocks every window.
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
                           const std::function<QString(const QString&)>& written = {},
-                          TDialogOver over = TDialogOver::Window);
+                          TDialogOver over = TDialogOver::Window, TFileWrite write = TFileWrite::InPlace);
 
 // True when no file is at the path, or the user agrees to replace it: the
-// question every save asks before it replaces a file. A name that is no
-// regular file, its links followed, is not asked about (true): no save
-// replaces it, and each tells that it cannot write there.
-bool ConfirmOverwrite(QWidget* parent, const QString& path);
+// question every save asks before it replaces a file. A file the save
+// cannot write, as `write` says it writes (platform/ReplaceRefusal.h: a
+// name that is no regular file, its links followed; a file or, for a file
+// replaced by a new one, a folder this user may not write; another user's
+// file in a shared folder...), is not asked about (true): the save refuses
+// it, telling why, before anything is asked.
+bool ConfirmOverwrite(QWidget* parent, const QString& path, TFileWrite write = TFileWrite::InPlace);
 
 // A message with one OK button, the program's caption and the icon.
 void ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Information);

@@ -3,6 +3,7 @@
 #include "platform/DiskFile.h"
 #include "platform/LoadResult.h"
 #include "platform/Numbers.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/ReplacingFile.h"
 #include "platform/SavesBehind.h"
 #include "platform/ui/IniFileLines.h"
@@ -22,15 +23,14 @@
 #include <mutex>
 #include <system_error>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
-TIniWriteError::TIniWriteError(const fs::path& path)
+TIniWriteError::TIniWriteError(const fs::path& path, TFileRefusal refusal)
     : std::runtime_error(path.string() + reinterpret_cast<const char*>(CannotWriteText))
     , path_(path)
+    , refusal_(refusal)
 {
 }
 
@@ -99,37 +99,16 @@ bool MayChangeUnseen(const FileStamp& stamp, std::int64_t looked_at)
     return std::max(stamp.modified, stamp.changed) + (whole_seconds ? whole_seconds_tick : fine_tick) > looked_at;
 }
 
-// The folder a save puts the file in, made when it is missing; false when
-// it cannot be, or when this user may not write the file there: the save
-// would fail, which is known without writing anything. A link is followed
-// to the file it names, whose folder takes the new file; a link that names
-// nothing yet is taken at its own folder, where the save finds the rest.
-bool MaySaveThere(const fs::path& path)
-{
-    std::error_code error;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), error);
-    fs::path folder = FolderOf(path);
-    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0) {
-        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-            return false;
-        if (char* const resolved = ::realpath(path.c_str(), nullptr)) {
-            folder = FolderOf(resolved);
-            std::free(resolved);
-        }
-    }
-    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
-
 // The file made of the text that `write_text` gives, piece by piece, in
 // pieces of up to write_piece bytes, so that a file of many short lines is
-// not a system call a line; false when it could not be made.
-bool WriteWhole(const fs::path& path, const std::function<void(const std::function<void(std::string_view)>&)>& write_text)
+// not a system call a line; why it could not be made, None when it was.
+TFileRefusal WriteWhole(const fs::path& path,
+                        const std::function<void(const std::function<void(std::string_view)>&)>& write_text)
 {
     constexpr std::size_t write_piece = 64 * 1024;
     TReplacingFile file(path);
     if (!file.Opened())
-        return false;
+        return file.Refusal();
     std::string piece;
     piece.reserve(write_piece);
     bool written = true;
@@ -147,18 +126,21 @@ bool WriteWhole(const fs::path& path, const std::function<void(const std::functi
             piece += text;
     });
     append(piece);
-    return written && file.Replace({}) == TReplacingFile::TEnd::Replaced;
+    if (written && file.Replace({}) == TReplacingFile::TEnd::Replaced)
+        return TFileRefusal::None;
+    const TFileRefusal refusal = file.Refusal();
+    return refusal == TFileRefusal::None ? TFileRefusal::CannotCreate : refusal;
 }
 
 // A device, a FIFO, a socket, a folder or another kind of file: what
 // stands there, not a way to it that fails.
 bool IsNoRegularFile(const TIniFileFound& found)
 {
-    switch (found.trouble) {
-    case TIniTrouble::Fifo:
-    case TIniTrouble::Socket:
-    case TIniTrouble::Folder:
-    case TIniTrouble::OtherKind:
+    switch (found.refusal) {
+    case TFileRefusal::Fifo:
+    case TFileRefusal::Socket:
+    case TFileRefusal::Folder:
+    case TFileRefusal::OtherKind:
         return true;
     default:
         return found.kind == TIniFileKind::Device;
@@ -181,7 +163,7 @@ TSavesBehind& SavesBehind()
 // The lines of one file, as read, changed in place, and saved.
 class TIniStore : public std::enable_shared_from_this<TIniStore> {
 public:
-    explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(); }
+    explicit TIniStore(fs::path path) : path_(std::move(path)) { Reload(TIniTroubleAt::Reading); }
 
     std::mutex& Mutex() { return mutex_; }
     const TIniFileLines& Lines() const { return *lines_; }
@@ -200,7 +182,7 @@ public:
     void ReloadIfChangedOnDisk()
     {
         if (held_ == 0 && saves_ended_ == saves_asked_ && (may_have_changed_unseen_ || StampOf(path_) != stamp_))
-            Reload();
+            Reload(TIniTroubleAt::Saving);
     }
 
     void Write(const std::string& section, const std::string& key, const std::string& value)
@@ -229,28 +211,33 @@ public:
     }
 
 private:
-    void Reload()
+    // The file read: first, as the program takes its settings or their
+    // defaults; again, once changed, when a file it can no longer use
+    // keeps its settings of this run from being saved.
+    void Reload(TIniTroubleAt at)
     {
         const std::int64_t looked_at = Now();
         stamp_ = StampOf(path_);
         TIniFileRead read = ReadIniFile(path_);
         lines_ = std::move(read.lines);
-        TakeKind(read.found);
+        TakeKind(read.found, at);
         may_have_changed_unseen_ = MayChangeUnseen(stamp_, looked_at);
     }
 
     // Only a regular file, or none, is saved; what else is found is noted
-    // once, but a device, which keeps no settings by the user's choice.
-    void TakeKind(const TIniFileFound& found)
+    // once, as it was found (read first, or read again or about to be
+    // saved), but a device, which keeps no settings by the user's choice.
+    void TakeKind(const TIniFileFound& found, TIniTroubleAt at)
     {
         saved_ = found.kind == TIniFileKind::Regular || found.kind == TIniFileKind::Missing;
         if (found.kind == TIniFileKind::Unusable)
-            NoteIniFileTrouble(path_, found.trouble);
+            NoteIniFileTrouble(path_, found.refusal, at);
     }
 
     // The whole file replaced, the folder made when it is missing; nothing
     // where the file is no regular one, as read or now (one that cannot be
-    // reached now is a save that fails).
+    // reached now is a save that fails). What the save would meet is
+    // examined before anything is written, as every replaced file is.
     void Save()
     {
         if (held_ > 0) {
@@ -261,23 +248,28 @@ private:
         if (!saved_)
             return;
         if (const TIniFileFound found = FindIniFile(path_); IsNoRegularFile(found)) {
-            TakeKind(found);
+            TakeKind(found, TIniTroubleAt::Saving);
             return;
-        }
-        if (saving == TIniSaving::Behind) {
-            if (!MaySaveThere(path_))
-                throw TIniWriteError(path_);
-            if (SaveBehind())
-                return;
         }
         std::error_code error;
         if (path_.has_parent_path())
             fs::create_directories(path_.parent_path(), error);
-        const bool written
+        if (const TFileRefusal refusal = ReplaceRefusalOf(path_); refusal != TFileRefusal::None)
+            Refuse(refusal);
+        if (saving == TIniSaving::Behind && SaveBehind())
+            return;
+        const TFileRefusal refusal
             = WriteWhole(path_, [this](const std::function<void(std::string_view)>& write) { lines_->WriteText(write); });
-        if (!written)
-            throw TIniWriteError(path_);
+        if (refusal != TFileRefusal::None)
+            Refuse(refusal);
         TakeStampOfSave(Now());
+    }
+
+    // A save that cannot be made: noted to be told, and raised.
+    [[noreturn]] void Refuse(TFileRefusal refusal)
+    {
+        NoteIniFileTrouble(path_, refusal, TIniTroubleAt::Saving);
+        throw TIniWriteError(path_, refusal);
     }
 
     // The text as it is now, saved on the files' own thread in place of a
@@ -298,17 +290,17 @@ private:
 
     void WriteBehind(const std::vector<std::string_view>& pieces, std::uint64_t save)
     {
-        const bool written = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) {
+        const TFileRefusal refusal = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) {
             for (const std::string_view piece : pieces)
                 write(piece);
         });
         const std::int64_t looked_at = Now();
         const std::lock_guard lock(mutex_);
         saves_ended_ = save;
-        if (written)
+        if (refusal == TFileRefusal::None)
             TakeStampOfSave(looked_at);
         else
-            NoteIniFileTrouble(path_, TIniTrouble::NotSaved);
+            NoteIniFileTrouble(path_, refusal, TIniTroubleAt::Saving);
     }
 
     // What the file is once saved, which tells a change made after it.

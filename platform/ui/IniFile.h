@@ -31,14 +31,17 @@
 // thread that writes, in turn; or behind, on the settings files' own
 // thread (platform/SavesBehind.h), the writer's thread only taking a copy
 // of the text, so that a disk busy with other work never holds the events.
-// Behind, what a save can know at once (the file's kind, a folder or a
-// file this user may not write) still raises TIniWriteError; a save that
-// fails later is noted to be told (TIniTrouble::NotSaved). The copy in
-// memory is the file's until the last save asked has ended: no opening
-// reads the file again meanwhile.
+// What a save can know at once (the file's kind, a folder or a file this
+// user may not write: the examination of every replaced file,
+// platform/ReplaceRefusal.h) raises TIniWriteError at once; a save that
+// fails later (a full disk) fails on the thread that makes it. Every save
+// that fails, either way, is noted to be told with its reason
+// (IniFileTrouble.h). The copy in memory is the file's until the last save
+// asked has ended: no opening reads the file again meanwhile.
 //
 // Files are UTF-8; names and values are UTF-8 strings.
 
+#include "platform/FileRefusal.h"
 #include "platform/ui/IniFileLines.h"
 
 #include <filesystem>
@@ -48,14 +51,16 @@
 #include <utility>
 #include <vector>
 
-// "%s に書き込めません" with the file's path.
+// "%s に書き込めません" with the file's path, and why.
 class TIniWriteError : public std::runtime_error {
 public:
-    explicit TIniWriteError(const std::filesystem::path& path);
+    TIniWriteError(const std::filesystem::path& path, TFileRefusal refusal);
     const std::filesystem::path& Path() const { return path_; }
+    TFileRefusal Refusal() const { return refusal_; }
 
 private:
     std::filesystem::path path_;
+    TFileRefusal refusal_;
 };
 
 class TIniStore;
@@ -83,8 +88,9 @@ public:
     std::vector<std::string> ReadSection(const std::string& section) const;
     std::vector<std::string> ReadSections() const;
 
-    // Each raises TIniWriteError when the file cannot be saved; the
-    // in-memory copy keeps the change, the file keeps its previous contents.
+    // Each raises TIniWriteError when the file cannot be saved, noted to be
+    // told; the in-memory copy keeps the change, the file keeps its previous
+    // contents.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     // "1" or "0".
@@ -126,7 +132,7 @@ private:
 enum class TIniSaving { OnWritersThread, Behind };
 void SetIniSaving(TIniSaving saving);
 // Until every save asked behind has ended; the program waits so as it
-// exits, and then tells the saves that failed.
+// exits, and then tells the saves that failed, and why.
 void WaitForIniSaves();
 
 // The settings folder: $XDG_CONFIG_HOME/zuview, or ~/.config/zuview. Not

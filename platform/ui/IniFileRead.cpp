@@ -10,47 +10,25 @@
 
 namespace {
 
-TIniFileFound Unusable(TIniTrouble trouble)
+TIniFileFound Unusable(TFileRefusal refusal)
 {
-    return { TIniFileKind::Unusable, trouble };
+    return { TIniFileKind::Unusable, refusal };
 }
 
-TIniFileFound KindOfStatus(const struct stat& status)
+// A regular file is read; nothing there (ENOENT, ENOTDIR: a save makes
+// it, or tells why it cannot) and a device are read as empty; anything
+// else is the reason the file is not used.
+TIniFileFound FoundFor(TFileRefusal refusal)
 {
-    switch (FileKindOf(status.st_mode)) {
-    case TFileKind::Regular:
-        return { TIniFileKind::Regular, TIniTrouble::None };
-    case TFileKind::Device:
-        return { TIniFileKind::Device, TIniTrouble::None };
-    case TFileKind::Fifo:
-        return Unusable(TIniTrouble::Fifo);
-    case TFileKind::Socket:
-        return Unusable(TIniTrouble::Socket);
-    case TFileKind::Folder:
-        return Unusable(TIniTrouble::Folder);
-    case TFileKind::Link:
-    case TFileKind::Other:
-        break;
-    }
-    return Unusable(TIniTrouble::OtherKind);
-}
-
-// A path the system would not follow to a file: no file there at all
-// (ENOENT, ENOTDIR: a save makes it, or tells why it cannot), or one this
-// process may not reach or read.
-TIniFileFound KindOfError(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return { TIniFileKind::Missing, TIniTrouble::None };
-    case ELOOP:
-        return Unusable(TIniTrouble::LinkLoop);
-    case EACCES:
-    case EPERM:
-        return Unusable(TIniTrouble::NoAccess);
+    switch (refusal) {
+    case TFileRefusal::None:
+        return { TIniFileKind::Regular, TFileRefusal::None };
+    case TFileRefusal::Missing:
+        return { TIniFileKind::Missing, TFileRefusal::None };
+    case TFileRefusal::Device:
+        return { TIniFileKind::Device, TFileRefusal::None };
     default:
-        return Unusable(TIniTrouble::Unreadable);
+        return Unusable(refusal);
     }
 }
 
@@ -74,10 +52,7 @@ private:
 
 TIniFileFound FindIniFile(const std::filesystem::path& path)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return KindOfError(errno);
-    return KindOfStatus(status);
+    return FoundFor(ReadRefusalOf(path));
 }
 
 TIniFileRead ReadIniFile(const std::filesystem::path& path)
@@ -88,19 +63,19 @@ TIniFileRead ReadIniFile(const std::filesystem::path& path)
     const TOpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     if (file.Descriptor() < 0) {
-        read.found = KindOfError(errno);
+        read.found = FoundFor(FileRefusalOfError(errno, TFileUse::Read, path));
         return read;
     }
     if (::fstat(file.Descriptor(), &status) != 0) {
-        read.found = Unusable(TIniTrouble::Unreadable);
+        read.found = Unusable(TFileRefusal::Unreadable);
         return read;
     }
-    read.found = KindOfStatus(status);
+    read.found = FoundFor(FileRefusalOfMode(status.st_mode));
     if (read.found.kind != TIniFileKind::Regular)
         return read;
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > largest_ini_file) {
-        read.found = Unusable(TIniTrouble::TooLarge);
+        read.found = Unusable(TFileRefusal::TooLarge);
         return read;
     }
     if (size == 0)
@@ -111,7 +86,7 @@ TIniFileRead ReadIniFile(const std::filesystem::path& path)
     });
     // Half a file is not read: saved, it would lose the rest.
     if (failed) {
-        read.found = Unusable(TIniTrouble::Unreadable);
+        read.found = Unusable(TFileRefusal::Unreadable);
         return read;
     }
     read.lines = std::move(lines);

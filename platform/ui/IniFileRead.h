@@ -11,16 +11,20 @@
 //   Device    a device (a link to /dev/null, the usual way to keep no
 //             settings): read as empty and never written, without a word.
 //   Unusable  anything else: a FIFO or a socket (never opened, so that
-//             nothing waits for a writer), a folder, links in a loop, a
+//             nothing waits for a writer), a folder, links in a loop or in
+//             a chain longer than the system follows, a name too long, a
 //             folder on the way that this user may not search, a file that
 //             cannot be read or is beyond any settings file's size: read
-//             as empty and never written, and the user is told why.
+//             as empty and never written, and the user is told why, in
+//             the words every file's refusal is told in
+//             (platform/FileRefusal.h).
 //
 // The kind is taken from the path's status before anything is opened, and
 // a regular file is opened without waiting (O_NONBLOCK) and its kind asked
 // again of what was opened, so that a FIFO put in its place meanwhile is
 // never waited on either.
 
+#include "platform/FileRefusal.h"
 #include "platform/ui/IniFileLines.h"
 
 #include <cstdint>
@@ -29,29 +33,13 @@
 
 enum class TIniFileKind { Regular, Missing, Device, Unusable };
 
-// Why a settings file is not used, or not saved.
-enum class TIniTrouble {
-    None,
-    Fifo,
-    Socket,
-    Folder,
-    // Not a regular file, a folder, a FIFO, a socket nor a device.
-    OtherKind,
-    LinkLoop,
-    // A folder on the way may not be searched, or the file not opened.
-    NoAccess,
-    Unreadable,
-    TooLarge,
-    // The save failed (found after it was asked, on its own thread).
-    NotSaved,
-};
-
 // A larger file is no settings file, and is not read into memory.
 inline constexpr std::uint64_t largest_ini_file = std::uint64_t { 256 } << 20;
 
 struct TIniFileFound {
     TIniFileKind kind = TIniFileKind::Missing;
-    TIniTrouble trouble = TIniTrouble::None;
+    // Unusable only: why (platform/FileRefusal.h).
+    TFileRefusal refusal = TFileRefusal::None;
 };
 
 // What stands at the path now, from its status alone.

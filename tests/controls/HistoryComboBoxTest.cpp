@@ -2,6 +2,7 @@
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
 #include "tests/support/RecordingDialogs.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
@@ -209,6 +210,8 @@ TEST_F(HistoryComboBoxTest, SaveNowSavesOnceAndTheBoxThenLeavesTheFile)
     if (!unwritable)
         GTEST_SKIP() << "the folder stays writable here";
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
+    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> {
+                                         { folder / "h.ini", TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
 }
 
 TEST_F(HistoryComboBoxTest, ABoxNeverShownKeepsItsHistory)
@@ -385,7 +388,8 @@ TEST_F(HistoryComboBoxTest, FailedSaveThrowsWhenAskedAndIsNotedWhenDestroyed)
         GTEST_SKIP() << "the folder stays writable here";
     ASSERT_TRUE(ran);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join("|").toStdString();
-    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NotSaved } }));
+    EXPECT_EQ(TakeIniFileTroubles(),
+              (std::vector<TIniFileTrouble> { { file, TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
 }
 
 } // namespace

@@ -1,27 +1,34 @@
 // What a replacing file may replace, against an oracle: every kind of file
 // the system has, reached by its own name, by a link, absolute or
-// relative, and through a chain of them, with dangling links, loops and
-// the longest chain the system follows. Only a regular file or a missing
-// one in a folder there is is replaced; anything else is refused, with
-// its reason, and left as it was, nothing else left beside it.
+// relative, and through a chain of them, with dangling links, loops, the
+// longest chain the system follows and a longer one. Only a regular file
+// or a missing one in a folder there is is replaced; anything else is
+// refused, with its reason, and left as it was, nothing else left beside
+// it.
 
 #include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,38 +39,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name the system refuses with ELOOP, its last step's links followed one
+// by one, each remembered: one met again is a loop; links that end are a
+// chain longer than the system follows. A folder on the way that loops is
+// the system's own ELOOP as it looks at a step.
+TFileRefusal OracleOfLinks(const fs::path& target)
+{
+    std::set<fs::path> seen;
+    for (fs::path at = fs::absolute(target);;) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (error.value() == ELOOP)
+            return TFileRefusal::LinkLoop;
+        if (!fs::is_symlink(status))
+            return TFileRefusal::TooManyLinks;
+        if (!seen.insert(at.lexically_normal()).second)
+            return TFileRefusal::LinkLoop;
+        at = at.parent_path() / fs::read_symlink(at);
+    }
+}
+
 // The oracle: the system's own view of the name, links followed by the
-// system. A loop is the system's ELOOP; a missing file may be made where
-// the system makes one through the name (which it does in this folder: the
-// oracle looks at a twin of the test's).
-TReplaceRefusal OracleRefusal(const fs::path& target)
+// system. A missing file may be made where the system makes one through
+// the name (which it does in this folder: the oracle looks at a twin of the
+// test's).
+TFileRefusal OracleRefusal(const fs::path& target)
 {
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (error.value() == ELOOP)
-        return TReplaceRefusal::LinkLoop;
+        return OracleOfLinks(target);
     switch (status.type()) {
     case fs::file_type::regular:
-        return TReplaceRefusal::None;
+        return TFileRefusal::None;
     case fs::file_type::directory:
-        return TReplaceRefusal::Folder;
+        return TFileRefusal::Folder;
     case fs::file_type::fifo:
-        return TReplaceRefusal::Fifo;
+        return TFileRefusal::Fifo;
     case fs::file_type::socket:
-        return TReplaceRefusal::Socket;
+        return TFileRefusal::Socket;
     case fs::file_type::block:
     case fs::file_type::character:
-        return TReplaceRefusal::Device;
+        return TFileRefusal::Device;
     case fs::file_type::not_found: {
         const int made = open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (made >= 0) {
             close(made);
-            return TReplaceRefusal::None;
+            return TFileRefusal::None;
         }
-        return errno == ELOOP ? TReplaceRefusal::LinkLoop : TReplaceRefusal::MissingFolder;
+        return errno == ELOOP ? OracleOfLinks(target) : TFileRefusal::MissingFolder;
     }
     default:
-        return TReplaceRefusal::OtherKind;
+        return TFileRefusal::OtherKind;
     }
 }
 
@@ -190,19 +217,19 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
     for (const TShape& loop : loops)
         cases.emplace_back(loop.name, [&loop](const TempDir& folder) { return loop.make(folder, {}); });
 
-    std::map<TReplaceRefusal, int> seen;
+    std::map<TFileRefusal, int> seen;
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         const TempDir folder;
         const fs::path target = make(folder);
         const TempDir twin;
-        const TReplaceRefusal expected = OracleRefusal(make(twin));
+        const TFileRefusal expected = OracleRefusal(make(twin));
         ++seen[expected];
         const TTree before = TreeOf(folder.Path());
         EXPECT_EQ(ReplaceRefusalOf(target), expected);
         {
             TReplacingFile file(target);
-            ASSERT_EQ(file.Opened(), expected == TReplaceRefusal::None);
+            ASSERT_EQ(file.Opened(), expected == TFileRefusal::None);
             EXPECT_EQ(file.Refusal(), expected);
             if (file.Opened()) {
                 ASSERT_TRUE(file.Append(Bytes("new")));
@@ -210,7 +237,7 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
             }
         }
         const TTree after = TreeOf(folder.Path());
-        if (expected != TReplaceRefusal::None) {
+        if (expected != TFileRefusal::None) {
             EXPECT_EQ(after, before) << "a refused name changed the folder";
             continue;
         }
@@ -224,12 +251,150 @@ TEST(ReplaceRefusal, OnlyARegularFileOrAMissingOneIsReplaced)
         }
     }
     // The generated names reach every reason a kind or a loop gives.
-    for (const TReplaceRefusal reason : { TReplaceRefusal::None, TReplaceRefusal::Folder, TReplaceRefusal::Fifo,
-                                          TReplaceRefusal::Socket, TReplaceRefusal::LinkLoop,
-                                          TReplaceRefusal::MissingFolder }) {
-        EXPECT_GT(seen[reason], 0) << ReplaceRefusalName(reason);
+    for (const TFileRefusal reason : { TFileRefusal::None, TFileRefusal::Folder, TFileRefusal::Fifo,
+                                       TFileRefusal::Socket, TFileRefusal::LinkLoop, TFileRefusal::TooManyLinks,
+                                       TFileRefusal::MissingFolder }) {
+        EXPECT_GT(seen[reason], 0) << FileRefusalName(reason);
     }
     if (!left_out.empty())
         std::printf("left out here, as they cannot be made: %s%s\n", left_out.front().c_str(),
                     left_out.size() > 1 ? " and others" : "");
+}
+
+namespace {
+
+// A folder's or a file's owner and mode, as a case of the test below makes
+// them.
+struct TOwned {
+    uid_t owner;
+    mode_t mode;
+};
+constexpr uid_t nobody = 65534;
+constexpr uid_t another_user = 65533;
+
+std::string Describe(const TOwned& folder, const std::optional<TOwned>& file)
+{
+    const auto who = [](uid_t owner) { return std::string(owner == nobody ? "the user's" : "another's"); };
+    std::string text = who(folder.owner) + " folder " + std::to_string(folder.mode & 07777);
+    return text + (file ? ", " + who(file->owner) + " file " + std::to_string(file->mode) : ", no file");
+}
+
+// The system's answer to the user who writes the file in place: the file
+// opened to be written, or made.
+TFileRefusal SystemAnswerInPlace(const fs::path& target)
+{
+    const bool there = access(target.c_str(), F_OK) == 0;
+    const int opened = open(target.c_str(), O_WRONLY | (there ? 0 : O_CREAT | O_EXCL) | O_CLOEXEC, 0644);
+    if (opened < 0)
+        return errno == EACCES ? TFileRefusal::NoPermission : TFileRefusal::CannotCreate;
+    close(opened);
+    if (!there)
+        unlink(target.c_str());
+    return TFileRefusal::None;
+}
+
+// The system's answer to the user who replaces the file: a file there may
+// be written (a file the user may not write is not replaced), a new file
+// made beside it and renamed over it. Sticky folders refuse the rename
+// with EPERM, folders that may not be written with EACCES.
+TFileRefusal SystemAnswerToReplacing(const fs::path& target)
+{
+    if (access(target.c_str(), F_OK) == 0) {
+        const int opened = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        if (opened < 0)
+            return TFileRefusal::NoPermission;
+        close(opened);
+    }
+    const fs::path beside = target.parent_path() / "new.bmp";
+    const int made = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (made < 0)
+        return errno == EACCES ? TFileRefusal::NoPermission : TFileRefusal::CannotCreate;
+    close(made);
+    if (rename(beside.c_str(), target.c_str()) == 0)
+        return TFileRefusal::None;
+    const int error = errno;
+    unlink(beside.c_str());
+    return error == EPERM ? TFileRefusal::NotOwner
+        : error == EACCES ? TFileRefusal::NoPermission
+                          : TFileRefusal::CannotCreate;
+}
+
+} // namespace
+
+// The rights of a user who is not root ("nobody", in a child of the test
+// run as root), against the system's own answers: folders the user's or
+// another's, writable or not, sticky (as a shared temporary folder is) or
+// not; a file the user's, another's or none, writable by all or not. What
+// the examination refuses, and why, is what the system refuses as the user
+// makes the new file beside the old and renames it over it (a folder or a
+// file the user may not write: no permission; another user's file in
+// another's sticky folder: not its owner), or, for a file written in place,
+// as the user opens it to write or makes it.
+TEST(ReplaceRefusal, AUsersRightsAreExaminedAsTheSystemGrantsThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "not root: no other user's files can be made here";
+    std::vector<std::pair<TOwned, std::optional<TOwned>>> cases;
+    for (const uid_t folder_owner : { nobody, another_user }) {
+        for (const mode_t folder_mode : { 0755, 0777, 01777 }) {
+            cases.push_back({ { folder_owner, folder_mode }, std::nullopt });
+            for (const uid_t file_owner : { nobody, another_user }) {
+                for (const mode_t file_mode : { 0644, 0666 })
+                    cases.push_back({ { folder_owner, folder_mode }, TOwned { file_owner, file_mode } });
+            }
+        }
+    }
+    const TempDir folder;
+    chmod(folder.Path().c_str(), 0755);
+    std::vector<fs::path> targets;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [owned_folder, owned_file] = cases[i];
+        const fs::path own = folder.File("case" + std::to_string(i));
+        fs::create_directory(own);
+        targets.push_back(own / "out.bmp");
+        if (owned_file) {
+            ASSERT_EQ(WriteWholeFile(targets.back(), std::string_view("old")), TSaveStatus::Saved);
+            ASSERT_EQ(chown(targets.back().c_str(), owned_file->owner, owned_file->owner), 0);
+            ASSERT_EQ(chmod(targets.back().c_str(), owned_file->mode), 0);
+        }
+        ASSERT_EQ(chown(own.c_str(), owned_folder.owner, owned_folder.owner), 0);
+        ASSERT_EQ(chmod(own.c_str(), owned_folder.mode), 0);
+    }
+    // Per case: the examination and the system's answer, replaced, then in
+    // place.
+    using TAnswers = std::array<TFileRefusal, 4>;
+    int answers[2] = { -1, -1 };
+    ASSERT_EQ(pipe2(answers, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(1);
+        for (const fs::path& target : targets) {
+            const TAnswers given { ReplaceRefusalOf(target, TFileWrite::Replaced),
+                                   ReplaceRefusalOf(target, TFileWrite::InPlace), SystemAnswerInPlace(target),
+                                   SystemAnswerToReplacing(target) };
+            if (write(answers[1], given.data(), sizeof given) != static_cast<ssize_t>(sizeof given))
+                _exit(1);
+        }
+        _exit(0);
+    }
+    close(answers[1]);
+    std::map<TFileRefusal, int> seen;
+    for (const auto& [owned_folder, owned_file] : cases) {
+        SCOPED_TRACE(Describe(owned_folder, owned_file));
+        TAnswers given {};
+        ASSERT_EQ(read(answers[0], given.data(), sizeof given), static_cast<ssize_t>(sizeof given));
+        const auto [replaced, in_place, system_in_place, system_replacing] = given;
+        EXPECT_EQ(replaced, system_replacing) << "replaced";
+        EXPECT_EQ(in_place, system_in_place) << "written in place";
+        ++seen[system_replacing];
+    }
+    close(answers[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const TFileRefusal reason : { TFileRefusal::None, TFileRefusal::NoPermission, TFileRefusal::NotOwner }) {
+        EXPECT_GT(seen[reason], 0) << FileRefusalName(reason);
+    }
 }

@@ -8,8 +8,11 @@
 // file has no name while it is written where the file system allows, a
 // registered one elsewhere, and a program ended by a signal leaves none.
 
+#include "platform/FileSystem.h"
 #include "platform/ReplacingFile.h"
 #include "platform/TemporaryNames.h"
+#include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"
@@ -245,25 +248,25 @@ TEST(ReplacingFile, WhatCannotBeReplacedIsRefusedBeforeAnythingIsWritten)
     // The refusal of a file that could not be opened; None when it could.
     const auto refusal = [](const std::filesystem::path& target) {
         const TReplacingFile file(target);
-        return file.Opened() ? TReplaceRefusal::None : file.Refusal();
+        return file.Opened() ? TFileRefusal::None : file.Refusal();
     };
     TempDir folder;
-    EXPECT_EQ(refusal(folder.File(std::string(256, 'a'))), TReplaceRefusal::NameTooLong) << "256 bytes";
-    EXPECT_EQ(refusal(folder.File("missing") / "out.bmp"), TReplaceRefusal::MissingFolder) << "a missing folder";
+    EXPECT_EQ(refusal(folder.File(std::string(256, 'a'))), TFileRefusal::NameTooLong) << "256 bytes";
+    EXPECT_EQ(refusal(folder.File("missing") / "out.bmp"), TFileRefusal::MissingFolder) << "a missing folder";
     std::filesystem::create_directory(folder.File("sub"));
-    EXPECT_EQ(refusal(folder.File("sub")), TReplaceRefusal::Folder) << "a folder";
-    EXPECT_EQ(refusal(folder.File("sub/")), TReplaceRefusal::Folder) << "a name ending in a slash";
+    EXPECT_EQ(refusal(folder.File("sub")), TFileRefusal::Folder) << "a folder";
+    EXPECT_EQ(refusal(folder.File("sub/")), TFileRefusal::Folder) << "a name ending in a slash";
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "sub" });
     std::filesystem::remove(folder.File("sub"));
 
-    TReplaceRefusal refused = TReplaceRefusal::None;
+    TFileRefusal refused = TFileRefusal::None;
     if (!WithFolderUnwritable(folder.Path(), [&] { refused = refusal(folder.File("out.bmp")); }))
         GTEST_SKIP() << "the folder stays writable here";
-    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a folder that cannot be written";
+    EXPECT_EQ(refused, TFileRefusal::NoPermission) << "a folder that cannot be written";
     const std::filesystem::path locked = folder.Write("locked.bmp", "old");
-    refused = TReplaceRefusal::None;
+    refused = TFileRefusal::None;
     ASSERT_TRUE(WithFileUnwritable(locked, [&] { refused = refusal(locked); }));
-    EXPECT_EQ(refused, TReplaceRefusal::NoPermission) << "a file that cannot be written";
+    EXPECT_EQ(refused, TFileRefusal::NoPermission) << "a file that cannot be written";
     EXPECT_EQ(ReadFileBytes(locked), "old");
     EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "locked.bmp" });
 }
@@ -503,6 +506,7 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
             EXPECT_TRUE(failed) << "a write on this thread tells its own failure";
         }
         EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+        EXPECT_EQ(file.Refusal(), TFileRefusal::NoRoom);
         EXPECT_FALSE(file.Append(piece)) << "a failure stays";
         TReplacingFile::WaitForDropsBehind();
         EXPECT_EQ(ReadFileBytes(target), "old");
@@ -514,6 +518,52 @@ TEST(ReplacingFile, ADiskThatFillsFailsTheFileOnce)
         EXPECT_NE(last_write, names.rend());
         EXPECT_FALSE(Has(names, "data sync"));
         EXPECT_FALSE(Has(names, "rename"));
+    }
+}
+
+// A target given another kind while the new file is written (a FIFO, a
+// link to a file, a folder put at its name) is left as it became, the new
+// file dropped and the refusal saying what the name became, whichever
+// thread writes and whether the file has a name or not.
+TEST(ReplacingFile, ATargetThatBecomesAnotherKindIsLeftAndToldWhatItBecame)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+        TFileRefusal refusal;
+    } kinds[] = {
+        { "a FIFO", MakeFifo, TFileRefusal::Fifo },
+        { "a link to a file", [](const std::filesystem::path& target) {
+             return WriteWholeFile(target.parent_path() / "elsewhere.bmp", std::string_view("elsewhere"))
+                 == TSaveStatus::Saved
+                 && MakeLink(target, "elsewhere.bmp");
+         },
+          TFileRefusal::SwappedForLink },
+        { "a folder", [](const std::filesystem::path& target) { return std::filesystem::create_directory(target); },
+          TFileRefusal::Folder },
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& [writer, name] : writers) {
+            for (const bool named : { false, true }) {
+                SCOPED_TRACE(std::string(kind.what) + ", " + name + (named ? ", named" : ", without a name"));
+                TempDir folder;
+                const std::filesystem::path target = folder.Write("out.bmp", "old");
+                TNotedDiskCalls calls;
+                calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+                TReplacingFile file(target, writer, calls);
+                ASSERT_TRUE(file.Append(Bytes("new")));
+                std::filesystem::remove(target);
+                ASSERT_TRUE(kind.make(target));
+                // What the folder holds besides the new file.
+                std::vector<std::string> before = folder.FileNames();
+                std::erase_if(before, [](const std::string& entry) { return entry.starts_with("out.bmp."); });
+                EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+                EXPECT_EQ(file.Refusal(), kind.refusal);
+                TReplacingFile::WaitForDropsBehind();
+                EXPECT_EQ(folder.FileNames(), before) << "the new file was left";
+                EXPECT_FALSE(Has(calls.Names(), "rename"));
+            }
+        }
     }
 }
 

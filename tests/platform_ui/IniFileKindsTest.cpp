@@ -1,11 +1,13 @@
 // What a settings file may be besides a regular file, made in the test's
 // own folder: only a regular file is read or saved, a device is left alone
-// without a word, and anything else is left alone and told once.
+// without a word, and anything else is left alone and told once, with its
+// reason and the words of the moment it was found at.
 
 #include "platform/ui/IniFile.h"
 #include "platform/ui/IniFileTrouble.h"
 
 #include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 
@@ -15,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +51,7 @@ struct TKindCase {
     // Makes what stands at "Zuview.ini" in the folder; false when it cannot.
     std::function<bool(const TempDir& folder, const fs::path& file)> make;
     // What is told of it; none for a file left alone without a word.
-    std::optional<TIniTrouble> told;
+    std::optional<TFileRefusal> told;
 };
 
 const std::vector<TKindCase> kind_cases = {
@@ -58,12 +61,18 @@ const std::vector<TKindCase> kind_cases = {
           return MakeNullDevice(folder.File("null")) && symlink("null", file.c_str()) == 0;
       },
       std::nullopt },
-    { "FIFO", [](const TempDir&, const fs::path& file) { return mkfifo(file.c_str(), 0644) == 0; }, TIniTrouble::Fifo },
-    { "socket", [](const TempDir&, const fs::path& file) { return MakeSocket(file); }, TIniTrouble::Socket },
+    { "FIFO", [](const TempDir&, const fs::path& file) { return mkfifo(file.c_str(), 0644) == 0; },
+      TFileRefusal::Fifo },
+    { "socket", [](const TempDir&, const fs::path& file) { return MakeSocket(file); }, TFileRefusal::Socket },
     { "folder", [](const TempDir&, const fs::path& file) { return mkdir(file.c_str(), 0755) == 0; },
-      TIniTrouble::Folder },
+      TFileRefusal::Folder },
     { "links in a loop", [](const TempDir&, const fs::path& file) { return MakeTwoLinkLoop(file, "other.ini"); },
-      TIniTrouble::LinkLoop },
+      TFileRefusal::LinkLoop },
+    { "a chain of 41 links to a file", [](const TempDir&, const fs::path& file) { return MakeLinkChain(file, 41); },
+      TFileRefusal::TooManyLinks },
+    { "a link to a name of 256 bytes",
+      [](const TempDir&, const fs::path& file) { return symlink(std::string(256, 'a').c_str(), file.c_str()) == 0; },
+      TFileRefusal::NameTooLong },
 };
 
 } // namespace
@@ -99,7 +108,7 @@ TEST(IniFileKinds, OnlyARegularFileIsReadOrSaved)
             const std::vector<TIniFileTrouble> told = TakeIniFileTroubles();
             std::vector<TIniFileTrouble> expected;
             if (c.told)
-                expected.push_back({ file, *c.told });
+                expected.push_back({ file, *c.told, TIniTroubleAt::Reading });
             EXPECT_EQ(told, expected);
         }
     }
@@ -130,17 +139,49 @@ TEST(IniFileKinds, AFileThisUserCannotReachIsLeftAsItWas)
         if (!ran)
             GTEST_SKIP() << "the file stays readable here";
         EXPECT_EQ(ReadFileBytes(file), text);
-        EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NoAccess } }));
+        EXPECT_EQ(TakeIniFileTroubles(),
+                  (std::vector<TIniFileTrouble> { { file, TFileRefusal::NoAccess, TIniTroubleAt::Reading } }));
     }
 }
 
-// What the user reads: the file's name, and why.
-TEST(IniFileKinds, ATroubleNamesTheFileAndWhy)
+// A file that becomes a FIFO after it was read is left alone, and told as
+// a save's trouble, the file kept and this run's settings lost, not the
+// defaults taken: found as it is written, or as it is opened again before
+// the writing (as the window's close opens it).
+TEST(IniFileKinds, AFileThatBecomesAFifoIsToldAsASave)
+{
+    for (const bool opened_again : { false, true }) {
+        SCOPED_TRACE(opened_again ? "opened again" : "written");
+        TempDir folder;
+        const fs::path file = folder.Write("Zuview.ini", "[Position]\nLeft=10\n");
+        auto ini = std::make_unique<TIniFile>(file);
+        ASSERT_EQ(ini->ReadInteger("Position", "Left", -1), 10);
+        fs::remove(file);
+        if (!MakeFifo(file))
+            GTEST_SKIP() << "no FIFO can be made here";
+        if (opened_again)
+            ini = std::make_unique<TIniFile>(file);
+        EXPECT_NO_THROW(ini->WriteInteger("Position", "Left", 20));
+        EXPECT_EQ(KindAt(file), static_cast<mode_t>(S_IFIFO));
+        EXPECT_EQ(TakeIniFileTroubles(),
+                  (std::vector<TIniFileTrouble> { { file, TFileRefusal::Fifo, TIniTroubleAt::Saving } }));
+    }
+}
+
+// What the user reads: the file's name, what it could not be, why, in the
+// words every refusal is told in, and what that leaves: a start's defaults
+// or a save's file as it was. A reason with nothing to add leaves its line
+// out.
+TEST(IniFileKinds, ATroubleNamesTheFileWhyAndWhatItLeaves)
 {
     const fs::path file = "/home/u/.config/zuview/Zuview.ini";
-    EXPECT_EQ(IniFileTroubleText({ file, TIniTrouble::Fifo }),
-              file.string() + reinterpret_cast<const char*>(u8" は設定ファイルとして使えません（名前付きパイプです）．"
-                                                            u8"既定の設定で始め，このファイルは変更しません．"));
-    EXPECT_EQ(IniFileTroubleText({ file, TIniTrouble::NotSaved }),
-              file.string() + reinterpret_cast<const char*>(u8" に書き込めません"));
+    const auto text = [&file](const char8_t* rest) { return file.string() + reinterpret_cast<const char*>(rest); };
+    EXPECT_EQ(IniFileTroubleText({ file, TFileRefusal::Fifo, TIniTroubleAt::Reading }),
+              text(u8" は設定ファイルとして使えません．\nこの名前は名前付きパイプ(FIFO)で，通常のファイルではありません．\n"
+                   u8"既定の設定で始め，このファイルは変更しません．"));
+    EXPECT_EQ(IniFileTroubleText({ file, TFileRefusal::NoRoom, TIniTroubleAt::Saving }),
+              text(u8" に書き込めません．\n保存先のディスクに空きがありません．\n"
+                   u8"このファイルは元のままで，今回の設定は保存されていません．"));
+    EXPECT_EQ(IniFileTroubleText({ file, TFileRefusal::CannotCreate, TIniTroubleAt::Saving }),
+              text(u8" に書き込めません．\nこのファイルは元のままで，今回の設定は保存されていません．"));
 }

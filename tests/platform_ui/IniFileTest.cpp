@@ -2,7 +2,9 @@
 // texts.
 
 #include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
 
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/Wait.h"
@@ -224,6 +226,7 @@ TEST(IniFile, ASaveKeepsTheFilesModeAndItsLink)
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "Zuview.ini", "kept" }));
 }
 
+// A save that fails is raised, saying why, and noted to be told.
 TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)
 {
     TempDir folder;
@@ -235,10 +238,13 @@ TEST(IniFile, FailedSaveIsReportedAndKeepsTheFile)
             ADD_FAILURE() << "the write was reported as done";
         } catch (const TIniWriteError& error) {
             EXPECT_EQ(std::string(error.what()), path.string() + " に書き込めません");
+            EXPECT_EQ(error.Refusal(), TFileRefusal::NoPermission);
         }
     });
     if (!ran)
         GTEST_SKIP() << "the folder could not be made unwritable";
+    EXPECT_EQ(TakeIniFileTroubles(),
+              (std::vector<TIniFileTrouble> { { path, TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
     EXPECT_EQ(ReadFileBytes(path), "[S]\na=1\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }

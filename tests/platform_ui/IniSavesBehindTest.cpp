@@ -8,6 +8,7 @@
 #include "platform/ui/IniFileTrouble.h"
 
 #include "tests/support/TempDir.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/Unreadable.h"
 
 #include <gtest/gtest.h>
@@ -103,19 +104,27 @@ TEST(IniSavesBehind, TheFileIsOneWholeSaveAndTheLastOneWins)
 
 // A folder this user may not write is known before anything is written,
 // and raised at once; a save that fails behind (the file beyond the
-// process's file-size limit) is noted, once however often it fails, and
-// the file stays as it was, with no temporary file beside it.
+// process's file-size limit) is not. Each is noted with its reason, once
+// however often it fails, and the file stays as it was, with no temporary
+// file beside it.
 TEST(IniSavesBehind, AFailureIsRaisedAtOnceOrNotedOnce)
 {
     const ScopedSavesBehind behind;
     TempDir folder;
+    std::vector<TIniFileTrouble> expected;
     const fs::path locked = folder.Write("locked.ini", "[S]\na=1\n");
     const bool unwritable = WithFolderUnwritable(folder.Path(), [&] {
         TIniFile ini(locked);
-        EXPECT_THROW(ini.WriteInteger("S", "a", 2), TIniWriteError);
+        try {
+            ini.WriteInteger("S", "a", 2);
+            ADD_FAILURE() << "a save into a folder that cannot be written was not raised";
+        } catch (const TIniWriteError& error) {
+            EXPECT_EQ(error.Refusal(), TFileRefusal::NoPermission);
+        }
     });
     if (unwritable) {
         EXPECT_EQ(ReadFileBytes(locked), "[S]\na=1\n");
+        expected.push_back({ locked, TFileRefusal::NoPermission, TIniTroubleAt::Saving });
     }
 
     const fs::path file = folder.Write("limited.ini", "[S]\na=1\n");
@@ -129,7 +138,9 @@ TEST(IniSavesBehind, AFailureIsRaisedAtOnceOrNotedOnce)
     });
     if (!limited)
         GTEST_SKIP() << "no file-size limit can be set here";
-    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, TIniTrouble::NotSaved } }));
+    expected.push_back({ file, TFileRefusal::OverSizeLimit, TIniTroubleAt::Saving });
+    EXPECT_EQ(TakeIniFileTroubles(), expected);
+    EXPECT_TRUE(IniSaveFailed());
     EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "limited.ini", "locked.ini" }));
 }

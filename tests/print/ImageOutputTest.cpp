@@ -8,6 +8,7 @@
 #include "tests/platform/CanvasPictures.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/FileKinds.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/StandInElem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unreadable.h"
@@ -775,18 +776,19 @@ TEST_F(ImageOutput, AnAbortedOutputWritesWhatWasDrawn)
 // A folder that is not there, and a file that grows past the process's
 // file-size limit (a JPEG or a metafile within its records, whose size is
 // not known before): no file and no temporary file is left, a file that
-// was there stays as it was, and the job says so. A BMP's size is known:
-// it is refused before it is written.
+// was there stays as it was, and the job says so, and why. A BMP's size is
+// known: it is refused before it is written.
 TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 {
     const struct {
         const char* extension;
         rlim_t file_size_limit;
         TImageOutputResult result;
-    } cases[] = { { "bmp", 20000, TImageOutputResult::OverFileSizeLimit },
-                  { "jpg", 2000, TImageOutputResult::CannotWrite },
-                  { "emf", 400, TImageOutputResult::CannotWrite },
-                  { "wmf", 400, TImageOutputResult::CannotWrite } };
+        TFileRefusal refusal;
+    } cases[] = { { "bmp", 20000, TImageOutputResult::OverFileSizeLimit, TFileRefusal::None },
+                  { "jpg", 2000, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit },
+                  { "emf", 400, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit },
+                  { "wmf", 400, TImageOutputResult::CannotWrite, TFileRefusal::OverSizeLimit } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.extension);
         const std::string name = std::string("out.") + c.extension;
@@ -796,9 +798,10 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
 
         target = temp.File(name);
         ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
-        TImageOutputResult result = TImageOutputResult::Written;
-        ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { result = Output(Settings(c.extension, 24)).result; }));
-        EXPECT_EQ(result, c.result);
+        TImageOutputOutcome outcome;
+        ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { outcome = Output(Settings(c.extension, 24)); }));
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.refusal, c.refusal);
         TReplacingFile::WaitForDropsBehind();
         EXPECT_EQ(temp.FileNames(), (std::vector<std::string> { name, "photo.bmp" }));
         const std::vector<std::uint8_t> old_bytes { 'o', 'l', 'd' };
@@ -986,17 +989,17 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         std::string name;
         // The file's folder and the start of its name.
         std::filesystem::path stem;
-        TReplaceRefusal refusal;
+        TFileRefusal refusal;
     };
-    std::vector<TTarget> targets { { "a missing folder", temp.File("missing") / "out", TReplaceRefusal::MissingFolder },
-                                   { "a folder that cannot be written", locked / "out", TReplaceRefusal::NoPermission } };
+    std::vector<TTarget> targets { { "a missing folder", temp.File("missing") / "out", TFileRefusal::MissingFolder },
+                                   { "a folder that cannot be written", locked / "out", TFileRefusal::NoPermission } };
     const struct {
         const char* name;
         bool (*make)(const std::filesystem::path&);
-        TReplaceRefusal refusal;
-    } kinds[] = { { "fifo", MakeFifo, TReplaceRefusal::Fifo },
-                  { "socket", MakeSocket, TReplaceRefusal::Socket },
-                  { "device", MakeNullDevice, TReplaceRefusal::Device } };
+        TFileRefusal refusal;
+    } kinds[] = { { "fifo", MakeFifo, TFileRefusal::Fifo },
+                  { "socket", MakeSocket, TFileRefusal::Socket },
+                  { "device", MakeNullDevice, TFileRefusal::Device } };
     for (const auto& kind : kinds) {
         if (!kind.make(temp.File(kind.name)))
             continue;
@@ -1021,14 +1024,14 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
         if (!std::filesystem::is_symlink(temp.File("loop." + extension), there))
             std::filesystem::create_symlink("loop." + extension, temp.File("loop." + extension));
         std::vector<TTarget> all = targets;
-        all.push_back({ "a link loop", temp.File("loop"), TReplaceRefusal::LinkLoop });
+        all.push_back({ "a link loop", temp.File("loop"), TFileRefusal::LinkLoop });
         for (const TTarget& t : all) {
             SCOPED_TRACE(extension + " " + std::to_string(bits) + ", " + t.name);
             target = t.stem.string() + "." + extension;
             stages.clear();
             TImageOutputOutcome outcome;
             const auto output = [&] { outcome = Output(Settings(extension, bits)); };
-            if (t.refusal != TReplaceRefusal::NoPermission)
+            if (t.refusal != TFileRefusal::NoPermission)
                 output();
             else if (!WithFolderUnwritable(locked, output))
                 GTEST_SKIP() << "the folder stays writable here";
@@ -1038,7 +1041,7 @@ TEST_F(ImageOutput, AnUnwritableTargetIsToldBeforeAnythingIsCountedOrDrawn)
             EXPECT_TRUE(stages.empty()) << "a stage began";
             EXPECT_TRUE(seen.empty()) << "an element was drawn";
             EXPECT_TRUE(captions.empty());
-            if (!t.stem.filename().string().starts_with("to-") && t.refusal != TReplaceRefusal::LinkLoop)
+            if (!t.stem.filename().string().starts_with("to-") && t.refusal != TFileRefusal::LinkLoop)
                 continue;
             EXPECT_TRUE(std::filesystem::is_symlink(target)) << "the link is still a link";
             if (std::find(made.begin(), made.end(), target.filename().string()) == made.end())

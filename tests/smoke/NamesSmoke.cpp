@@ -15,10 +15,11 @@
 //   drawing named "data/plan.zhd": the drawing that name gives from the
 //   starting folder shows.
 // - kinds: a link to the drawing opens it under the link's own name; a link
-//   loop, a dangling link, a folder, a FIFO, a link to a FIFO, a socket, a
-//   device (where the test may make one) and a data file that is a FIFO
-//   are each told in a message box over the main window, which then shows
-//   no drawing and closes cleanly: nothing waits on a FIFO or a device.
+//   loop, a chain of 41 links (one more than the system follows), a
+//   dangling link, a folder, a FIFO, a link to a FIFO, a socket, a device
+//   (where the test may make one) and a data file that is a FIFO are each
+//   told in a message box over the main window, which then shows no
+//   drawing and closes cleanly: nothing waits on a FIFO or a device.
 // - drop: a FIFO dropped on the window from a file manager is passed over;
 //   a link to the drawing dropped then opens under the link's name.
 // - open_dialog: the Open dialog shows the starting folder, which holds a
@@ -310,9 +311,10 @@ int EachKindOfNameIsOpenedOrTold(TXConnection& x, const TempDir& folder)
     if (!files.written || !MakeLink(start / "link.zhd", "data/plan.zhd") || !MakeLinkLoop(start / "loop.zhd")
         || !MakeLink(start / "dangling.zhd", "missing.zhd") || !MakeFifo(start / "fifo.zhd")
         || !MakeLink(start / "fifolink.zhd", "fifo.zhd") || !MakeSocket(start / "socket.zhd")
-        || !MakeFifo(start / "cad/zhc_temp.txt"))
+        || !MakeFifo(start / "cad/zhc_temp.txt") || !fs::create_directory(start / "links")
+        || !MakeLinkChain(start / "links" / "chain", 40) || !MakeLink(start / "chain.zhd", "links/chain"))
         return Fail("could not make the files of every kind");
-    std::vector<std::string> told { "loop.zhd", "dangling.zhd", "folder.zhd",      "fifo.zhd",
+    std::vector<std::string> told { "loop.zhd",     "chain.zhd",  "dangling.zhd",    "folder.zhd", "fifo.zhd",
                                     "fifolink.zhd", "socket.zhd", "cad/zhc_temp.txt" };
     if (MakeNullDevice(start / "device.zhd"))
         told.push_back("device.zhd");

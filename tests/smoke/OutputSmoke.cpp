@@ -187,10 +187,19 @@
 //
 // A run outputs the square to names that are no regular file, made in the
 // test's folder: a FIFO, a socket and a device node (where one can be
-// made), a link to each, and a link to itself. Each is refused at once:
-// no question whether to replace it, the message that the file cannot be
-// written ("エラー"), the log naming the refusal, nothing counted (the
-// job's view never set up), and the name as it was.
+// made), a link to each, a link to itself and a chain of 41 links (one
+// more than the system follows). Each is refused at once: no question
+// whether to replace it, the message that the file cannot be written
+// ("エラー"), the log naming the refusal, nothing counted (the job's view
+// never set up), and the name as it was. A run as "nobody" (the test run
+// as root) outputs so to files the user may not replace: a file in a
+// folder the user may not write, and root's file, writable by all, in a
+// folder all may write whose sticky bit lets only the owners of its files
+// replace them, as a shared temporary folder does. A run outputs the plan
+// over a file that is there and makes that file a FIFO while the new one is
+// written (the program held meanwhile): the new file is dropped, the
+// message that the file cannot be written shows, the log saying that the
+// name became a FIFO, and the FIFO is left as it is.
 //
 // Runs output the plan on the A1 sheet at 600 dpi over a file that is
 // there and end the program by SIGTERM, SIGINT, SIGHUP or SIGKILL while
@@ -230,6 +239,7 @@
 #include <X11/keysym.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -411,6 +421,10 @@ constexpr TOutputRun room_jpeg_run { "room/smoke-room.jpg", typed_size, limited_
 // of the job's work, which it never logs then.
 constexpr char over_the_limit[] = "bytes over the file-size limit";
 constexpr char over_the_free_space[] = "bytes over the free space";
+// What it says of a JPEG or a metafile that fails as it is written.
+constexpr char written_over_the_limit[] = "<==== cannot write the file: over the file-size limit ====>";
+constexpr char written_without_room[] = "<==== cannot write the file: no room ====>";
+constexpr char written_into_a_fifo[] = "<==== cannot write the file: fifo ====>";
 constexpr char job_view_begun[] = "<==== OUTPUT! ====>";
 // The picture of noise: its pixels, and its place in the square (its
 // lower-left corner and size, millimetres), about a pixel of the file at
@@ -2149,7 +2163,9 @@ public:
     // file, which stays as it was, with no temporary file left beside it.
     // A file refused before its work (`refusal` the log's words for it) is
     // never counted: the job's view is never set up.
-    int ALimitIsToldAndTheOldFileStays(const char* refusal)
+    // `refusal`: what the log says of it; `before_the_work`: the file is
+    // refused before the job's work begins, not as it is written.
+    int ALimitIsToldAndTheOldFileStays(const char* refusal, bool before_the_work)
     {
         if (const int failed = AnswerTheQuestionToReplace())
             return failed;
@@ -2166,18 +2182,12 @@ public:
             };
             if (!says(refusal))
                 return Fail(std::string("the log does not say \"") + refusal + "\"");
-            if (says(job_view_begun))
+            if (before_the_work && says(job_view_begun))
                 return Fail("the job began its work before it refused the file");
         }
         if (const int failed = TheOldFileStaysAlone())
             return failed;
-        // The main window takes no close until the job's dialog has gone.
-        const auto is_progress = TitleIs(Utf8(progress_caption));
-        return RunInTurn({
-            [&] { return AnswerMessage(*error, is_error); },
-            [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
-            [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
-        });
+        return AnswerTheRefusal(*error);
     }
 
     // The file that is there before the job.
@@ -2240,7 +2250,7 @@ public:
     // that the file cannot be written at once, the log telling the refusal
     // and no count or drawing begun; once it is answered the main window
     // is as before the job, and the name is as it was.
-    int ANameThatIsNoFileIsRefusedAtOnce(const std::string& refusal, const std::string& artefact)
+    int ANameItCannotWriteIsRefusedAtOnce(const std::string& refusal, const std::string& artefact)
     {
         const std::optional<TNode> before = NodeAt(output_file_);
         if (const int failed = JobButtonStartsTheJob())
@@ -2266,12 +2276,7 @@ public:
             return Fail("the log does not say \"" + refusal_line + "\"");
         if (std::count(lines.begin(), lines.end(), job_view_begun) != 0)
             return Fail("the job began its work before it refused the name");
-        const auto is_progress = TitleIs(Utf8(progress_caption));
-        if (const int failed = RunInTurn({
-                [&] { return AnswerMessage(*error, is_error); },
-                [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
-                [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
-            }))
+        if (const int failed = AnswerTheRefusal(*error))
             return failed;
         if (NodeAt(output_file_) != before)
             return Fail("the name refused changed: " + output_file_.string());
@@ -2290,18 +2295,8 @@ public:
     int ASignalWhileWritingLeavesTheOldFileAlone(int signal, bool named)
     {
         const std::vector<std::string> names = FolderNames();
-        if (const int failed = AnswerTheQuestionToReplace())
+        if (const int failed = HoldWhileTheNewFileIsWritten())
             return failed;
-        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
-        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
-            return failed;
-        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
-                                         job_wait, log_poll))
-            return failed;
-        if (!zuview_.Pause())
-            return Fail("the program ended before it could be held");
-        if (!WritingTheNewFile())
-            return Fail("the file was written before the program could be held");
         const std::vector<std::string> held = FolderNames();
         std::printf("the folder while the file is written: %zu names, %zu before\n", held.size(), names.size());
         const std::string temporary_start = output_file_.filename().string() + ".";
@@ -2329,6 +2324,40 @@ public:
             return Fail("the file that was there changed: " + output_file_.string());
         if (FolderNames() != names)
             return Fail("the folder is not as it was before the job");
+        return 0;
+    }
+
+    // Over the file that is there (the question whether to replace it
+    // answered yes), the file made a FIFO while the new one is written,
+    // the program held meanwhile: the new file is not put in its place, the
+    // message that the file cannot be written shows, the log naming what
+    // the name became, and the FIFO is left as it is, nothing beside it.
+    int ATargetMadeAFifoWhileItIsWrittenIsLeftAndTold()
+    {
+        const std::vector<std::string> names = FolderNames();
+        if (const int failed = HoldWhileTheNewFileIsWritten())
+            return failed;
+        std::filesystem::remove(output_file_);
+        const bool made = MakeFifo(output_file_);
+        zuview_.Resume();
+        if (!made)
+            return Fail("could not make the FIFO");
+        const auto is_error = TitleIs(Utf8(error_caption));
+        const std::optional<TXConnection::TWindow> error
+            = MessageShown(is_error, "the message that the file cannot be written", "swapped");
+        if (!error)
+            return 1;
+        const std::vector<std::string> lines = log_.NewLines();
+        if (std::count(lines.begin(), lines.end(), written_into_a_fifo) != 1)
+            return Fail(std::string("the log does not say \"") + written_into_a_fifo + "\"");
+        if (const int failed = AnswerTheRefusal(*error))
+            return failed;
+        const std::optional<TNode> left = NodeAt(output_file_);
+        if (!left || left->kind != S_IFIFO)
+            return Fail("the FIFO was changed: " + output_file_.string());
+        // The drop of the new file, behind the job, is waited for.
+        if (const int failed = WaitUntil(zuview_, [&] { return FolderNames() == names; }, "the new file to be dropped"))
+            return failed;
         return 0;
     }
 
@@ -2390,6 +2419,39 @@ private:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The message that the file cannot be written answered, until the job's
+    // dialog has gone and the main window shows its caption again: the main
+    // window takes no close before.
+    int AnswerTheRefusal(TXConnection::TWindow error)
+    {
+        const auto is_progress = TitleIs(Utf8(progress_caption));
+        return RunInTurn({
+            [&] { return AnswerMessage(error, TitleIs(Utf8(error_caption))); },
+            [&] { return WaitWhileShown(x_, zuview_, is_progress, "the progress dialog", job_wait); },
+            [&] { return WaitForWindow(x_, zuview_, TitleIs(caption_), "the main window's caption") ? 0 : 1; },
+        });
+    }
+
+    // Over the file that is there (the question whether to replace it
+    // answered yes), the program held once the drawing has ended and the
+    // new file, with bytes in it, is being written.
+    int HoldWhileTheNewFileIsWritten()
+    {
+        if (const int failed = AnswerTheQuestionToReplace())
+            return failed;
+        const auto drawn = [](const std::string& line) { return line == "</==== OUTPUT! ====>"; };
+        if (const int failed = WaitForLogLine(log_, zuview_, drawn, "the end of the drawing", job_wait))
+            return failed;
+        if (const int failed = WaitUntil(zuview_, [&] { return WritingTheNewFile(); }, "the new file's first bytes",
+                                         job_wait, log_poll))
+            return failed;
+        if (!zuview_.Pause())
+            return Fail("the program ended before it could be held");
+        if (!WritingTheNewFile())
+            return Fail("the file was written before the program could be held");
+        return 0;
     }
 
     // Whether the program has a file of the output's folder open, other
@@ -3007,8 +3069,8 @@ std::filesystem::path WriteNoiseDrawing(const TempDir& folder)
 // The program under the shell's file-size limit, with the signal of the
 // limit as the system gives it (a test runner may have it ignored, which a
 // child would keep).
-int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
-                                 const char* refusal = nullptr)
+int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run, const char* refusal,
+                                 bool before_the_work)
 {
     std::signal(SIGXFSZ, SIG_DFL);
     const std::vector<std::string> launcher { "/bin/sh", "-c",
@@ -3016,9 +3078,9 @@ int ALimitedOutputIsACannotWrite(TXConnection& x, const TempDir& folder, const T
                                                   + " && exec \"$0\" \"$@\"" };
     return RunOutput(
         x, folder, WriteNoiseDrawing(folder), run,
-        [refusal](TOutput& output) {
+        [refusal, before_the_work](TOutput& output) {
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
-                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal, before_the_work); } });
         },
         [](TOutput&) { return 0; }, launcher);
 }
@@ -3050,7 +3112,7 @@ bool SmallFileSystemsCanBeMade(const TempDir& folder)
 }
 
 int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& folder, const TOutputRun& run,
-                                            const char* refusal = nullptr)
+                                            const char* refusal, bool before_the_work)
 {
     std::filesystem::create_directory(folder.File(room_folder));
     if (!SmallFileSystemsCanBeMade(folder)) {
@@ -3059,22 +3121,39 @@ int AnOutputOnAFullFileSystemIsACannotWrite(TXConnection& x, const TempDir& fold
     }
     return RunOutput(
         x, folder, WriteNoiseDrawing(folder), run,
-        [refusal](TOutput& output) {
+        [refusal, before_the_work](TOutput& output) {
             output.SeeFilesAsTheProgram();
             return RunInTurn({ [&] { return output.PutAnOldFile(); },
-                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal); } });
+                               [&] { return output.ALimitIsToldAndTheOldFileStays(refusal, before_the_work); } });
         },
         [](TOutput&) { return 0; }, OnASmallFileSystem(folder));
 }
 
+// A name in the test's folder output to, and what the log says of its
+// refusal.
+struct TName {
+    std::string file;
+    std::string refusal;
+};
+
+// Each name output to in turn, and refused at once.
+int OutputsAreRefusedAtOnce(TOutput& output, const TempDir& folder, const std::vector<TName>& names)
+{
+    for (const TName& name : names) {
+        std::printf("output to %s\n", name.file.c_str());
+        output.OutputTo(folder.File(name.file));
+        if (const int failed = output.ANameItCannotWriteIsRefusedAtOnce(
+                name.refusal, "refused_" + std::filesystem::path(name.file).stem().string()))
+            return failed;
+    }
+    return 0;
+}
+
 // A FIFO, a socket and a device node (each where it can be made) and a
-// link to each, and a link to itself, each output to in turn.
+// link to each, a link to itself and a chain of 41 links, each output to
+// in turn.
 int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
 {
-    struct TName {
-        std::string file;
-        std::string refusal;
-    };
     std::vector<TName> names;
     const struct {
         const char* kind;
@@ -3092,16 +3171,55 @@ int NamesThatAreNoFileAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
     }
     std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
     names.push_back({ "loop.bmp", "link loop" });
+    // The chain's links kept in a folder of their own: the save dialog
+    // offers no completion of the name typed.
+    std::filesystem::create_directory(folder.File("links"));
+    if (!MakeLinkChain(folder.File("links") / "chain", 40)
+        || !MakeLink(folder.File("chain.bmp"), std::filesystem::path("links") / "chain"))
+        return Fail("could not make the chain of links");
+    names.push_back({ "chain.bmp", "too many links" });
     return RunOutput(x, folder, WriteSquareDrawing(folder), refused_run, [&](TOutput& output) {
-        for (const TName& name : names) {
-            std::printf("output to %s\n", name.file.c_str());
-            output.OutputTo(folder.File(name.file));
-            if (const int failed = output.ANameThatIsNoFileIsRefusedAtOnce(
-                    name.refusal, "refused_" + std::filesystem::path(name.file).stem().string()))
-                return failed;
-        }
-        return 0;
+        return OutputsAreRefusedAtOnce(output, folder, names);
     });
+}
+
+// The program run as "nobody" on the square: a file writable by all in a
+// folder the user may not write, and root's file writable by all in a
+// shared folder (mode 1777), are refused at once, each as it is, the
+// settings and the trace the user's.
+int FilesAUserMayNotReplaceAreRefusedAtOnce(TXConnection& x, const TempDir& folder)
+{
+    if (geteuid() != 0) {
+        std::printf("not root: no other user to run the program as here: skipped\n");
+        return skipped;
+    }
+    const std::vector<TName> names { { "locked/old.bmp", "no permission" }, { "shared/other.bmp", "not owner" } };
+    for (const TName& name : names) {
+        const std::filesystem::path file = folder.File(name.file);
+        std::filesystem::create_directories(file.parent_path());
+        if (WriteWholeFile(file, std::string_view("old")) != TSaveStatus::Saved)
+            return Fail("could not write " + file.string());
+        chmod(file.c_str(), 0666);
+    }
+    chmod(folder.File("shared").c_str(), 01777);
+    chmod(folder.Path().c_str(), 0755);
+    const std::string own = "mkdir -p '" + folder.File("config").string() + "' '" + folder.File("state").string()
+        + "' && chown -R 65534:65534 '" + folder.File("config").string() + "' '" + folder.File("state").string() + "'";
+    const std::vector<std::string> as_nobody {
+        "/bin/sh", "-c", own + " && exec /usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups \"$0\" \"$@\""
+    };
+    return RunOutput(
+        x, folder, WriteSquareDrawing(folder), refused_run,
+        [&](TOutput& output) {
+            if (const int failed = OutputsAreRefusedAtOnce(output, folder, names))
+                return failed;
+            for (const TName& name : names) {
+                if (ReadFileBytes(folder.File(name.file)) != "old")
+                    return Fail(name.file + " was changed");
+            }
+            return 0;
+        },
+        [](TOutput&) { return 0; }, as_nobody);
 }
 
 // The plan's output over a file that is there, the program ended by the
@@ -3135,6 +3253,18 @@ int ASignalWhileWritingLeavesTheOldFileAlone(TXConnection& x, const TempDir& fol
         [](TOutput&) { return 0; }, launcher);
 }
 
+// The plan's output over a file that is there, the file made a FIFO while
+// the new one is written.
+int ATargetMadeAFifoAsItIsWrittenIsLeftAsItBecame(TXConnection& x, const TempDir& folder)
+{
+    TOutputRun run = ended_run;
+    run.artefacts = "zuview_swapped_";
+    return RunOutput(x, folder, WritePlanDrawing(folder), run, [&](TOutput& output) {
+        return RunInTurn({ [&] { return output.PutAnOldFile(); },
+                           [&] { return output.ATargetMadeAFifoWhileItIsWrittenIsLeftAndTold(); } });
+    });
+}
+
 } // namespace
 
 // Each part is a test of its own (CTest's smoke.output.<part>), far inside
@@ -3166,21 +3296,23 @@ int main(int argc, char** argv)
         { "full_width_size", AFullWidthSizeIsTakenAsItsNumbers },
         { "typed_angles", TypedAnglesAreReadWhole },
         { "limited_bmp", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_bmp_run, over_the_limit, true);
          } },
         { "limited_jpg", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_jpeg_run, written_over_the_limit, false);
          } },
         { "limited_emf", [](TXConnection& x, const TempDir& folder) {
-             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run);
+             return ALimitedOutputIsACannotWrite(x, folder, limited_emf_run, written_over_the_limit, false);
          } },
         { "limited_room_bmp", [](TXConnection& x, const TempDir& folder) {
-             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_bmp_run, over_the_free_space);
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_bmp_run, over_the_free_space, true);
          } },
         { "limited_room_jpg", [](TXConnection& x, const TempDir& folder) {
-             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run);
+             return AnOutputOnAFullFileSystemIsACannotWrite(x, folder, room_jpeg_run, written_without_room, false);
          } },
         { "refused_names", NamesThatAreNoFileAreRefusedAtOnce },
+        { "refused_as_a_user", FilesAUserMayNotReplaceAreRefusedAtOnce },
+        { "swapped_fifo", ATargetMadeAFifoAsItIsWrittenIsLeftAsItBecame },
         { "ended_term", [](TXConnection& x, const TempDir& folder) {
              return ASignalWhileWritingLeavesTheOldFileAlone(x, folder, SIGTERM, false, "ended_term");
          } },

@@ -4,11 +4,12 @@
 // A settings folder that cannot be written: a file stands where the folder
 // would be, which no user, root included, can write into.
 //
-// Asked to close, the program says so in one message box while its main
-// window still shows (the message names the file: the picture of the box is
-// kept in the test artefacts); once the message is closed, the program ends
-// with status 0 without another message: nothing writes the file again as
-// the windows go.
+// Asked to close, the program closes its window at once and then says, in
+// one message box (the message names the file and why: the picture of the
+// box is kept in the test artefacts, the trace names the reason), that it
+// could not save the file; once the message is closed, the program ends
+// with exit status 1 without another message: nothing writes the file
+// again as the windows go.
 //
 // Numbers past the largest integer typed into the view toolbar's print
 // pitch and trace width (3000000000 and 9999999999) show, once each edit is
@@ -90,16 +91,16 @@ bool IsMainWindow(const std::string& title)
     return title.starts_with(message_caption + std::string(" "));
 }
 
-// Until the program ends, which it must do with status 0 and without
-// showing another message.
-int EndsWithoutAnotherMessage(TXConnection& x, TChild& zuview)
+// Until the program ends, which it must do with exit status `status` and
+// without showing another message.
+int EndsWithoutAnotherMessage(TXConnection& x, TChild& zuview, int status = 0)
 {
-    return ExpectCleanEnd(
-        zuview, "one message", [&] { return x.FindWindow(TitleIs(message_caption)).has_value(); },
+    return ExpectEnd(
+        zuview, status, "one message", [&] { return x.FindWindow(TitleIs(message_caption)).has_value(); },
         "a second message shows after the first was closed");
 }
 
-int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)
+int ToldOnceTheWindowHasGone(TXConnection& x, const TempDir& folder)
 {
     std::filesystem::create_directories(folder.Path() / "config");
     if (!(std::ofstream(folder.Path() / "config" / "zuview") << "not a folder"))
@@ -112,18 +113,24 @@ int ToldOnceOverTheWindow(TXConnection& x, const TempDir& folder)
         return 1;
     x.Activate(window->window);
     x.RequestClose(window->window);
+    if (const int failed = WaitWhileShown(x, zuview, IsMainWindow, "the main window", exit_wait))
+        return failed;
     const std::optional<TXConnection::TFound> message
         = WaitForWindow(x, zuview, TitleIs(message_caption), "the message that the settings cannot be written");
     if (!message)
         return 1;
-    if (!x.FindWindow(IsMainWindow))
-        return Fail("the message shows after the main window has gone");
     if (const int failed = KeepPicture(x, message->window, "zuview_unwritable_settings.png"))
         return failed;
     x.RequestClose(message->window);
     if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message", exit_wait))
         return failed;
-    return EndsWithoutAnotherMessage(x, zuview);
+    if (const int failed = EndsWithoutAnotherMessage(x, zuview, 1))
+        return failed;
+    const std::string told = "settings file not saved: " + (folder.Path() / "config/zuview/Zuview.ini").string()
+        + " (missing folder)";
+    if (ReadFileBytes(ChildDebugLog(folder)).find(told) == std::string::npos)
+        return Fail("the trace does not say \"" + told + "\"");
+    return 0;
 }
 
 // The view toolbar floats below the main window, with the trace width's
@@ -992,7 +999,7 @@ int MaximisedPlacesComeBackByTitleBar(TXConnection& x, const TempDir& folder)
 int main(int argc, char** argv)
 {
     return RunNamedPart(argc, argv, {
-        { "unwritable", ToldOnceOverTheWindow },
+        { "unwritable", ToldOnceTheWindowHasGone },
         { "typed_numbers", TypedPastAnIntShowsTheLargestValue },
         { "typed_full_width", FullWidthNumbersAreTakenAndLettersRefused },
         { "typed_comma", ACommaTypedIsToldNotDropped },

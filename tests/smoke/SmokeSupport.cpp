@@ -576,6 +576,12 @@ int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string
 int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault,
                    const std::string& fault_told)
 {
+    return ExpectEnd(zuview, 0, after, fault, fault_told);
+}
+
+int ExpectEnd(TChild& zuview, int expected, const std::string& after, const std::function<bool()>& fault,
+              const std::string& fault_told)
+{
     std::optional<int> status;
     bool fault_first = false;
     ::WaitUntil(
@@ -589,9 +595,9 @@ int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function
         return Fail(fault_told);
     if (!status)
         return Fail("zuview did not end after " + after);
-    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
-        return Fail("zuview ended with " + DescribeStatus(*status));
-    std::printf("zuview ended cleanly after %s\n", after.c_str());
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != expected)
+        return Fail("zuview ended with " + DescribeStatus(*status) + ", not exit status " + std::to_string(expected));
+    std::printf("zuview ended with exit status %d after %s\n", expected, after.c_str());
     return 0;
 }
 

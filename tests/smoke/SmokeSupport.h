@@ -269,11 +269,14 @@ void KeepDebugLog(const TempDir& folder, const std::string& artefact_name);
 [[nodiscard]] int ReportsABadDrawing(TXConnection& x, const TempDir& folder, const std::string& argument,
                        const std::string& artefact_name, const std::vector<std::string>& launcher = {});
 
-// Until zuview ends, which it must do with status 0 (`after`: what it
-// ends after, for the messages); the failure `fault_told` when `fault`
-// holds first.
+// Until zuview ends, which it must do with exit status `status` (`after`:
+// what it ends after, for the messages); the failure `fault_told` when
+// `fault` holds first.
+[[nodiscard]] int ExpectEnd(TChild& zuview, int status, const std::string& after,
+                            const std::function<bool()>& fault = {}, const std::string& fault_told = {});
+// Until zuview ends, which it must do with status 0.
 [[nodiscard]] int ExpectCleanEnd(TChild& zuview, const std::string& after, const std::function<bool()>& fault = {},
-                   const std::string& fault_told = {});
+                                 const std::string& fault_told = {});
 // Closes the main window as a window manager's close button does; the
 // program must then end with status 0.
 [[nodiscard]] int CloseAndExpectCleanEnd(TXConnection& x, TChild& zuview, TXConnection::TWindow window);

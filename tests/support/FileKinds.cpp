@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 bool MakeFifo(const std::filesystem::path& path)
@@ -61,4 +63,18 @@ bool MakeLinkLoop(const std::filesystem::path& path)
 bool MakeTwoLinkLoop(const std::filesystem::path& path, const std::string& other)
 {
     return MakeLink(path, other) && MakeLink(path.parent_path() / other, path.filename());
+}
+
+bool MakeLinkChain(const std::filesystem::path& path, int links)
+{
+    const auto step = [&path](int number) {
+        return number == 0 ? path : path.parent_path() / (path.filename().string() + "." + std::to_string(number));
+    };
+    if (!std::ofstream(step(links)))
+        return false;
+    for (int link = 0; link < links; ++link) {
+        if (!MakeLink(step(link), step(link + 1).filename()))
+            return false;
+    }
+    return true;
 }

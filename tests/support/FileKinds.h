@@ -26,3 +26,6 @@ bool MakeLink(const std::filesystem::path& path, const std::filesystem::path& ta
 bool MakeLinkLoop(const std::filesystem::path& path);
 // The path and `other` beside it, links to each other.
 bool MakeTwoLinkLoop(const std::filesystem::path& path, const std::string& other);
+// A chain of `links` links from the path, each naming the next beside it
+// ("<name>.1", "<name>.2"...), the last an empty regular file beside them.
+bool MakeLinkChain(const std::filesystem::path& path, int links);

@@ -1,6 +1,7 @@
 // zuview: the viewer's executable. Starts the main window with the command
 // line's drawing and runs until the main window closes; a failure that ends
-// the run makes the exit status 1.
+// the run, or a settings file that could not be saved, makes the exit
+// status 1.
 
 #include "core/DebugLog.h"
 #include "platform/PathFromRoot.h"
@@ -120,9 +121,13 @@ int main(int argc, char** argv)
     });
     // The one place that waits for the settings saved behind: the files
     // are whole on the disk when the program has ended, and a save that
-    // failed is told now that no window is left to tell it over.
+    // failed, behind or refused at the close, is told now that no window is
+    // left to tell it over. It ends the program with status 1, as any
+    // program ends that could not do what it was to do: this run's settings
+    // are lost, and whoever started the program (a script, a session) learns
+    // it without the message, which no one may be there to read.
     WaitForIniSaves();
     TellIniFileTroubles(nullptr);
     CloseDebugLog();
-    return status;
+    return IniSaveFailed() ? EXIT_FAILURE : status;
 }

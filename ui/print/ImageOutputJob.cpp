@@ -167,8 +167,11 @@ QString TImageOutputJob::ProposedName(const std::string& extension) const
 std::optional<std::filesystem::path> TImageOutputJob::ChooseFile(const std::string& extension, QWidget& job_window)
 {
     const auto with_extension = [&extension](const QString& chosen) { return WithImageExtension(chosen, extension); };
+    // The file is replaced by a new one: a file that cannot be, in a folder
+    // this user may not write, is refused without the question.
     const QString file = ChooseFileToWrite(&job_window, QtText(u8"ファイル出力"), ProposedName(extension),
-                                           ImageOutputFilter(extension), with_extension, TDialogOver::RunningJob);
+                                           ImageOutputFilter(extension), with_extension, TDialogOver::RunningJob,
+                                           TFileWrite::Replaced);
     if (file.isEmpty())
         return std::nullopt;
     file_name_ = file;

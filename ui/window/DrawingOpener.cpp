@@ -7,9 +7,9 @@
 #include "document/ZhdData.h"
 #include "platform/AsciiCase.h"
 #include "platform/FileNameComponent.h"
+#include "platform/FileRefusal.h"
 #include "platform/FileSystem.h"
 #include "platform/PathFromRoot.h"
-#include "platform/ReplaceRefusal.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogService.h"
@@ -20,11 +20,6 @@
 
 #include <QAction>
 #include <QMainWindow>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -54,26 +49,6 @@ const char8_t* DamageText(TLoadStatus status)
     }
 }
 
-// Why nothing could be read at `reach`, told after 「… を開けません．」: a
-// file that is not there, or that this user may not read, and otherwise
-// what the name is (a folder, a FIFO, links in a loop, a name too long...),
-// in the words every refusal of a file uses. Empty for a regular file that
-// could be opened, which failed on the disk.
-const char8_t* CannotOpenReason(const std::filesystem::path& reach)
-{
-    struct stat facts {};
-    const bool found = stat(reach.c_str(), &facts) == 0;
-    const bool regular = found && S_ISREG(facts.st_mode);
-    const int error = !found ? errno : regular && access(reach.c_str(), R_OK) != 0 ? errno : 0;
-    if (error == ENOENT || error == ENOTDIR)
-        return u8"ファイルが見つかりません．";
-    if (error == EACCES || error == EPERM)
-        return u8"読み込みが許されていません．";
-    if (regular && error == 0)
-        return u8"";
-    return ReplaceRefusalText(ReplaceRefusalOf(reach));
-}
-
 } // namespace
 
 TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerControls& controls,
@@ -88,9 +63,14 @@ TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerContro
 {
 }
 
+// The reason, on a line of its own, is what the name the system reads the
+// drawing by leads to now, in the words every file's refusal is told in;
+// none for a regular file this user may read, which failed on the disk.
 void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path, const std::filesystem::path& reach)
 {
-    ShowMessage(&host_.Window(), PathText(path) + QtText(u8" を開けません．") + QtText(CannotOpenReason(reach)),
+    const char8_t* reason = FileRefusalText(ReadRefusalOf(reach));
+    ShowMessage(&host_.Window(),
+                PathText(path) + QtText(u8" を開けません．") + (*reason != u8'\0' ? "\n" + QtText(reason) : QString()),
                 QMessageBox::Warning);
 }
 

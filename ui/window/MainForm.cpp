@@ -66,6 +66,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 TForm1::TForm1(std::vector<std::string> arguments, QWidget* parent)
     : QMainWindow(parent)
@@ -341,20 +342,29 @@ void TForm1::FormClose()
 // Everything the window keeps in its settings file is written as it closes,
 // while it still shows, in one save of the file: the features' keys, the
 // places of the bars and the histories of its boxes and of its dialogs'. A
-// file that cannot be written is told once, naming it, and nothing tries to
-// write it again afterwards: the bars' places are not written a second time
-// as the window goes, after it has left the screen.
+// file that cannot be written is noted by its save, with its reason, and
+// told as the program ends, once the window has gone; every other part is
+// saved all the same, and nothing tries to write the file again afterwards:
+// the bars' places are not written a second time as the window goes, after
+// it has left the screen.
 void TForm1::SaveSettingsFile()
 {
     const std::filesystem::path path = SettingsPath();
+    const auto save = [](const std::function<void()>& part) {
+        try {
+            part();
+        } catch (const TIniWriteError&) {
+            // Noted, to be told as the program ends.
+        }
+    };
     try {
         TIniFile file(path);
         file.BeginUpdate();
-        SaveSettings(path);
-        IniSaveToolbarPositions(this, path, QString());
+        save([&] { SaveSettings(path); });
+        save([&] { IniSaveToolbarPositions(this, path, QString()); });
         for (THistoryComboBox* box : findChildren<THistoryComboBox*>())
-            box->SaveNow();
-        file.EndUpdate();
+            save([box] { box->SaveNow(); });
+        save([&] { file.EndUpdate(); });
     } catch (const std::exception& error) {
         ShowMessage(this, QString::fromUtf8(error.what()), QMessageBox::Warning);
     }
@@ -405,8 +415,16 @@ void TForm1::showEvent(QShowEvent* event)
     RunOnceShown(this, [this] {
         settings_->FitToWorkArea();
         // The settings files it started without, in one message over it,
-        // once the handlers of its showing have returned.
-        QMetaObject::invokeMethod(this, [this] { TellIniFileTroubles(this); }, Qt::QueuedConnection);
+        // once the handlers of its showing have returned, unless it has
+        // closed by then: the program tells them as it ends. A save's
+        // trouble is the program's to tell as it ends.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!closed_)
+                    TellIniFileTroubles(this, TIniTroubleAt::Reading);
+            },
+            Qt::QueuedConnection);
     });
     FormShow();
 }

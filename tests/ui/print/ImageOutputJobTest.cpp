@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -395,10 +397,11 @@ TEST_F(ImageOutputJobTest, TheOverwriteQuestionIsAskedOfTheFileThatIsWritten)
 }
 
 // A folder at the name the type's extension makes ("dir" typed for a
-// bitmap, "dir.bmp" a folder), and a FIFO, a device or a link loop there,
-// is refused at once, the message saying what the name is: no question
-// whether to replace it, whose answer would change nothing, and the name
-// left as it was.
+// bitmap, "dir.bmp" a folder), and a FIFO, a device, a link loop or a
+// chain of links longer than the system follows there, and a file there
+// is in a folder this user may not write, is refused at once, the message
+// saying why: no question whether to replace it, whose answer would change
+// nothing, and the name left as it was.
 TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
 {
     TImageOutputSettings too_large = SmallFrame("bmp");
@@ -408,6 +411,10 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
     std::filesystem::create_directory(folder.File("dir.bmp"));
     ASSERT_TRUE(MakeFifo(folder.File("fifo.bmp")));
     std::filesystem::create_symlink("loop.bmp", folder.File("loop.bmp"));
+    ASSERT_TRUE(MakeLinkChain(folder.File("chain.bmp"), 41));
+    std::filesystem::create_directory(folder.File("locked"));
+    ASSERT_EQ(WriteWholeFile(folder.File("locked") / "old.bmp", std::string_view("old")), TSaveStatus::Saved);
+    chmod(folder.File("locked/old.bmp").c_str(), 0666);
     const bool device = MakeNullDevice(folder.File("device"));
     if (device)
         std::filesystem::create_symlink("device", folder.File("device.bmp"));
@@ -422,6 +429,8 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         QString caption;
         int dialogs_shown;
         rlim_t file_size_limit = RLIM_INFINITY;
+        // A folder this user may not write while the output runs.
+        std::filesystem::path locked_folder = {};
     };
     const TCase cases[] = {
         { "2000 x 2000 mm at 9600 dpi", too_large, InFolder("big.bmp"),
@@ -438,6 +447,13 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
           InFolder("loop.bmp") + cannot_write
               + QtText(u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．"),
           error, 1 },
+        { "a chain of 41 links at the name", SmallFrame("bmp"), InFolder("chain.bmp"),
+          InFolder("chain.bmp") + cannot_write
+              + QtText(u8"この名前のシンボリックリンクは 40 個を超えて連なり，たどれません．"),
+          error, 1 },
+        { "a file in a folder this user may not write", SmallFrame("bmp"), InFolder("locked/old.bmp"),
+          InFolder("locked/old.bmp") + cannot_write + QtText(u8"書き込みが許されていません．"), error, 1,
+          RLIM_INFINITY, folder.File("locked") },
         // Told nothing: a cancel.
         { "cancelled", SmallFrame("bmp"), "", QString(), QString(), 1 },
         // 90 054 bytes under a limit of 64 KB.
@@ -464,10 +480,14 @@ TEST_F(ImageOutputJobTest, ARefusedSizeOrAFailedWriteIsToldAndWritesNothing)
         dialogs.script->file_names = { c.typed };
         dialogs.script->answers = { QMessageBox::Yes };
         const QString caption = form.windowTitle();
-        if (c.file_size_limit == RLIM_INFINITY)
+        if (!c.locked_folder.empty()) {
+            if (!WithFolderUnwritable(c.locked_folder, [&] { form.OutputImage(); }))
+                continue;
+        } else if (c.file_size_limit == RLIM_INFINITY) {
             form.OutputImage();
-        else
+        } else {
             ASSERT_TRUE(WithFileSizeLimit(c.file_size_limit, [&] { form.OutputImage(); }));
+        }
         EXPECT_EQ(dialogs.script->proposals.size(), c.dialogs_shown);
         const auto told = [](const QString& text) { return text.isEmpty() ? QStringList() : QStringList { text }; };
         EXPECT_EQ(dialogs.script->messages, told(c.message));

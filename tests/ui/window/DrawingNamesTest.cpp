@@ -11,7 +11,7 @@
 
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
-#include "platform/ReplaceRefusal.h"
+#include "platform/FileRefusal.h"
 #include "tests/support/DeepFolder.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/InFolder.h"
@@ -163,13 +163,13 @@ TEST_F(DrawingNamesTest, TheUpdateButtonReadsTheDrawingWhereItIsOrTellsWhy)
         return [&drawing, make] { return fs::remove(drawing) && make(drawing); };
     };
     const Row rows[] = {
-        { "removed", [&] { return fs::remove(drawing); }, u8"ファイルが見つかりません．" },
+        { "removed", [&] { return fs::remove(drawing); }, FileRefusalText(TFileRefusal::Missing) },
         { "its folder removed", [&] { return fs::remove_all(drawing.parent_path()) > 0; },
-          u8"ファイルが見つかりません．" },
+          FileRefusalText(TFileRefusal::Missing) },
         { "a folder", replaced_by([](const fs::path& path) { return fs::create_directory(path); }),
-          ReplaceRefusalText(TReplaceRefusal::Folder) },
-        { "a FIFO", replaced_by(MakeFifo), ReplaceRefusalText(TReplaceRefusal::Fifo) },
-        { "a link loop", replaced_by(MakeLinkLoop), ReplaceRefusalText(TReplaceRefusal::LinkLoop) },
+          FileRefusalText(TFileRefusal::Folder) },
+        { "a FIFO", replaced_by(MakeFifo), FileRefusalText(TFileRefusal::Fifo) },
+        { "a link loop", replaced_by(MakeLinkLoop), FileRefusalText(TFileRefusal::LinkLoop) },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.becomes);
@@ -195,7 +195,7 @@ TEST_F(DrawingNamesTest, TheUpdateButtonReadsTheDrawingWhereItIsOrTellsWhy)
         form.tbtn97Update->Click();
         SettleView(form);
         EXPECT_EQ(dialogs.script->messages,
-                  QStringList { PathText(drawing) + QtText(u8" を開けません．") + QtText(row.why) });
+                  QStringList { PathText(drawing) + QtText(u8" を開けません．\n") + QtText(row.why) });
         EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
         EXPECT_EQ(form.Document()->GetElemListPtr().Size(), 2);
         EXPECT_EQ(form.Document()->GetElemListPtr().Front()->GetPenColor(), 5);
@@ -249,13 +249,13 @@ TEST_F(DrawingNamesTest, ARelativeNameOpensWhereItsNameFromTheRootIsTooLong)
     SettleView(form);
     EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
     form.tbtn97Update->Click();
-    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(drawing) + QtText(u8" を開けません．")
-                                                      + QtText(ReplaceRefusalText(TReplaceRefusal::NameTooLong)) });
+    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(drawing) + QtText(u8" を開けません．\n")
+                                                      + QtText(FileRefusalText(TFileRefusal::NameTooLong)) });
 }
 
 // Each kind of name on the command line: a link opens the drawing it leads
-// to under its own name; anything else is told, with what it is, and opens
-// nothing, without waiting on a FIFO or a device. The CAD program's data file names its
+// to under its own name; anything else is told, with what the name leads
+// to, and opens nothing, without waiting on a FIFO or a device. The CAD program's data file names its
 // drawing from the folder the program started in, and one that is no
 // regular file names none.
 TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
@@ -270,7 +270,7 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
         fs::path opened;
         // The name told as one that cannot be opened, or empty, and why.
         fs::path told;
-        TReplaceRefusal why = TReplaceRefusal::None;
+        const char8_t* why = u8"";
     };
     const auto fifo = [&](const fs::path& path) { return [path] { return MakeFifo(path); }; };
     const auto folder = [&](const fs::path& path) { return [path] { return fs::create_directories(path); }; };
@@ -282,29 +282,35 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
             return true;
         };
     };
+    const char8_t* const loops = u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．";
+    const char8_t* const no_file = u8"この名前のファイルはありません．";
+    const char8_t* const a_folder = u8"この名前はフォルダで，ファイルではありません．";
+    const char8_t* const a_fifo = u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．";
+    const char8_t* const a_socket = u8"この名前はソケットで，通常のファイルではありません．";
+    const char8_t* const a_device = u8"この名前はデバイスファイルで，通常のファイルではありません．";
     const Row rows[] = {
         { "link.zhd", [&] { return MakeLink(in("link.zhd"), "data/plan.zhd"); }, in("link.zhd"), {} },
-        { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd"), TReplaceRefusal::LinkLoop },
+        { "loop.zhd", loop(in("loop.zhd")), {}, in("loop.zhd"), loops },
         // Told as a file that is not there.
-        { "dangling.zhd", [&] { return MakeLink(in("dangling.zhd"), "missing.zhd"); }, {}, in("dangling.zhd") },
-        { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd"), TReplaceRefusal::Folder },
-        { "fifo.zhd", fifo(in("fifo.zhd")), {}, in("fifo.zhd"), TReplaceRefusal::Fifo },
+        { "dangling.zhd", [&] { return MakeLink(in("dangling.zhd"), "missing.zhd"); }, {}, in("dangling.zhd"),
+          no_file },
+        { "folder.zhd", folder(in("folder.zhd")), {}, in("folder.zhd"), a_folder },
+        { "fifo.zhd", fifo(in("fifo.zhd")), {}, in("fifo.zhd"), a_fifo },
         { "fifolink.zhd", [&] { return MakeFifo(in("fifo2.zhd")) && MakeLink(in("fifolink.zhd"), "fifo2.zhd"); },
-          {}, in("fifolink.zhd"), TReplaceRefusal::Fifo },
-        { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd"), TReplaceRefusal::Socket },
-        { "device.zhd", device(in("device.zhd")), {}, in("device.zhd"), TReplaceRefusal::Device },
+          {}, in("fifolink.zhd"), a_fifo },
+        { "socket.zhd", [&] { return MakeSocket(in("socket.zhd")); }, {}, in("socket.zhd"), a_socket },
+        { "device.zhd", device(in("device.zhd")), {}, in("device.zhd"), a_device },
         { "cad/zhc_temp.txt", data_file(in("cad/zhc_temp.txt"), "data/plan.zhd"), in("data/plan.zhd"), {} },
-        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"), start.parent_path() / "plan.zhd", {} },
-        { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd"),
-          TReplaceRefusal::Fifo },
+        { "cad2/ZHC_TEMP.TXT", data_file(in("cad2/ZHC_TEMP.TXT"), "../plan.zhd"),
+          start.parent_path() / "plan.zhd", {} },
+        { "cad3/zhc_temp.txt", data_file(in("cad3/zhc_temp.txt"), "fifo.zhd"), {}, in("fifo.zhd"), a_fifo },
         { "fifo/zhc_temp.txt", [&] { return folder(in("fifo"))() && MakeFifo(in("fifo/zhc_temp.txt")); }, {},
-          in("fifo/zhc_temp.txt"), TReplaceRefusal::Fifo },
-        { "folder/zhc_temp.txt", folder(in("folder/zhc_temp.txt")), {}, in("folder/zhc_temp.txt"),
-          TReplaceRefusal::Folder },
+          in("fifo/zhc_temp.txt"), a_fifo },
+        { "folder/zhc_temp.txt", folder(in("folder/zhc_temp.txt")), {}, in("folder/zhc_temp.txt"), a_folder },
         { "loop/zhc_temp.txt", [&] { return folder(in("loop"))() && MakeLinkLoop(in("loop/zhc_temp.txt")); }, {},
-          in("loop/zhc_temp.txt"), TReplaceRefusal::LinkLoop },
+          in("loop/zhc_temp.txt"), loops },
         { "device/zhc_temp.txt", [&] { return folder(in("device"))() && MakeNullDevice(in("device/zhc_temp.txt")); },
-          {}, in("device/zhc_temp.txt"), TReplaceRefusal::Device },
+          {}, in("device/zhc_temp.txt"), a_device },
     };
     int tried = 0;
     for (const Row& row : rows) {
@@ -325,8 +331,8 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
         EXPECT_EQ(form.Opener().CurrentDrawingPath(), "");
         EXPECT_EQ(form.windowTitle(), QtText(u8"Zuview Ver.1.00α4.36"));
         EXPECT_TRUE(fs::equivalent(fs::current_path(), start)) << "the folder stays";
-        const char8_t* why = row.why == TReplaceRefusal::None ? u8"ファイルが見つかりません．" : ReplaceRefusalText(row.why);
-        EXPECT_EQ(dialogs.script->messages, QStringList { PathText(row.told) + QtText(u8" を開けません．") + QtText(why) });
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(row.told) + QtText(u8" を開けません．\n") + QtText(row.why) });
     }
     EXPECT_GE(tried, 12) << "only a device needs root";
 }

@@ -13,8 +13,10 @@
 #include "controls/ToolbarButton97.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/IniFile.h"
+#include "platform/ui/IniFileTrouble.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/RefusalPrinting.h"
 #include "tests/support/FileKinds.h"
 #include "tests/support/Unreadable.h"
 #include "ui/window/DrawingOpener.h"
@@ -1054,17 +1056,19 @@ TEST_F(MainFormSettingsTest, TextsWithLineBreaksAreNotWritten)
     EXPECT_EQ(file.ReadString("Files", "Zhf", ""), "/tmp/cad.zhf");
 }
 
-TEST_F(MainFormSettingsTest, AFailedSaveIsReported)
+// A save refused as the window closes shows nothing over the window: it is
+// noted, with its reason, for the program to tell once the window has gone.
+TEST_F(MainFormSettingsTest, AFailedSaveIsNotedForTheEnd)
 {
     TForm1 form;
     std::filesystem::create_directories(TForm1::SettingsPath().parent_path());
     const bool ran = WithFolderUnwritable(TForm1::SettingsPath().parent_path(), [&] { form.FormClose(); });
     if (!ran)
         GTEST_SKIP() << "the settings folder stays writable here";
-    ASSERT_EQ(dialogs.script->messages.size(), 1);
-    EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" に書き込めません")));
+    EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("|").toStdString();
+    EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> {
+                                         { TForm1::SettingsPath(), TFileRefusal::NoPermission, TIniTroubleAt::Saving } }));
 }
-
 
 // Notes, as each message comes, whether the window shows.
 class TMessagesOverTheWindow : public TScriptedDialogs {
@@ -1089,36 +1093,55 @@ private:
     std::shared_ptr<QList<bool>> shown_;
 };
 
-// A settings folder that cannot be written: closing says so once, naming
-// the file, while the window still shows. Nothing tries to write the file
+// A settings folder that cannot be written: closing says nothing while the
+// window shows, nor does the window's telling of what it found as it
+// started when a save has failed before it (as a close that comes first
+// would have it, the end of the run it asks then taking the message away);
+// told as the program tells it as it ends, once the window has gone, it is
+// one message naming the file and why. Nothing tries to write the file
 // after that: the folder is writable again when the window and its dialogs
 // (the output dialog keeps its size history in the file) go, and no file
 // appears.
-TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceWhileTheWindowShows)
+TEST_F(MainFormSettingsTest, AnUnwritableFolderIsToldOnceTheWindowHasGone)
 {
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    SettleView(*form);
-    form->OutputSettingDialog();
-    const std::filesystem::path file = TForm1::SettingsPath();
-    std::filesystem::create_directories(file.parent_path());
-    const auto shown = std::make_shared<QList<bool>>();
-    SetDialogService(std::make_unique<TMessagesOverTheWindow>(dialogs.script, *form, shown));
-
-    const bool ran = WithFolderUnwritable(file.parent_path(), [&] { form->close(); });
-    if (!ran)
-        GTEST_SKIP() << "the settings folder stays writable here";
-    form.reset();
-    EXPECT_EQ(dialogs.script->messages, QStringList { PathText(file) + QtText(u8" に書き込めません") });
-    EXPECT_EQ(*shown, QList<bool> { true });
-    EXPECT_FALSE(std::filesystem::exists(file));
+    for (const bool failed_before_shown : { false, true }) {
+        SCOPED_TRACE(failed_before_shown ? "a save failed before the window showed" : "the close's save alone");
+        const ScopedConfigFolder own_folder;
+        dialogs.script->messages.clear();
+        const std::filesystem::path file = TForm1::SettingsPath();
+        std::filesystem::create_directories(file.parent_path());
+        if (failed_before_shown) {
+            const bool ran = WithFolderUnwritable(file.parent_path(), [&] {
+                EXPECT_THROW(TIniFile(file).WriteInteger("Position", "Left", 1), TIniWriteError);
+            });
+            if (!ran)
+                GTEST_SKIP() << "the settings folder stays writable here";
+        }
+        auto form = std::make_unique<TForm1>();
+        const auto shown = std::make_shared<QList<bool>>();
+        SetDialogService(std::make_unique<TMessagesOverTheWindow>(dialogs.script, *form, shown));
+        form->show();
+        SettleView(*form);
+        form->OutputSettingDialog();
+        const bool ran = WithFolderUnwritable(file.parent_path(), [&] { form->close(); });
+        if (!ran)
+            GTEST_SKIP() << "the settings folder stays writable here";
+        EXPECT_TRUE(shown->isEmpty()) << "a message showed over the window";
+        form.reset();
+        TellIniFileTroubles(nullptr);
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(file) + QtText(u8" に書き込めません．\n書き込みが許されていません．\n"
+                                                        u8"このファイルは元のままで，今回の設定は保存されていません．") });
+        EXPECT_EQ(*shown, QList<bool> { false });
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
-
-// A settings file that cannot be used: a FIFO, links in a loop, a folder.
-// The window starts with the defaults, tells once it shows, in one message
-// over it, which file it started without and why; it closes without
-// another word, and the file is as it was.
+// A settings file that cannot be used: a FIFO, links in a loop, a chain of
+// links longer than the system follows, a link to a name too long, a
+// folder. The window starts with the defaults, tells once it shows, in one
+// message over it, which file it started without and why, in a start's
+// words; it closes without another word, and the file is as it was.
 TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
 {
     using TPath = std::filesystem::path;
@@ -1127,10 +1150,16 @@ TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
         std::function<bool(const TPath&)> make;
         const char8_t* why;
     } cases[] = {
-        { "FIFO", [](const TPath& file) { return mkfifo(file.c_str(), 0644) == 0; }, u8"名前付きパイプです" },
+        { "FIFO", [](const TPath& file) { return mkfifo(file.c_str(), 0644) == 0; },
+          u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
         { "links in a loop", [](const TPath& file) { return MakeTwoLinkLoop(file, "loop.ini"); },
-          u8"シンボリックリンクが循環しています" },
-        { "folder", [](const TPath& file) { return std::filesystem::create_directory(file); }, u8"フォルダです" },
+          u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
+        { "a chain of 41 links", [](const TPath& file) { return MakeLinkChain(file, 41); },
+          u8"この名前のシンボリックリンクは 40 個を超えて連なり，たどれません．" },
+        { "a link to a name of 256 bytes",
+          [](const TPath& file) { return MakeLink(file, std::string(256, 'a')); }, u8"ファイル名が長すぎます．" },
+        { "folder", [](const TPath& file) { return std::filesystem::create_directory(file); },
+          u8"この名前はフォルダで，ファイルではありません．" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1151,8 +1180,9 @@ TEST_F(MainFormSettingsTest, AnUnusableSettingsFileIsToldOnceAndLeftAlone)
             form.close();
         }
         ASSERT_EQ(dialogs.script->messages.size(), 1) << dialogs.script->messages.join("|").toStdString();
-        EXPECT_TRUE(dialogs.script->messages[0].startsWith(PathText(file)));
-        EXPECT_TRUE(dialogs.script->messages[0].contains(QtText(c.why)));
+        EXPECT_EQ(dialogs.script->messages[0], PathText(file) + QtText(u8" は設定ファイルとして使えません．\n")
+                                                   + QtText(c.why)
+                                                   + QtText(u8"\n既定の設定で始め，このファイルは変更しません．"));
         struct stat after {};
         lstat(file.c_str(), &after);
         EXPECT_EQ(after.st_mode, before.st_mode);

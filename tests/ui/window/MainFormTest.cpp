@@ -9,6 +9,7 @@
 #include "controls/Toolbar97.h"
 #include "controls/ToolbarButton97.h"
 #include "platform/FileSystem.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/Unreadable.h"
 #include "tests/support/WidgetShot.h"
@@ -240,12 +241,13 @@ TEST_F(MainFormTest, OpensDrawingsFromTheDialogAndTheUpdateButton)
     EXPECT_NE(PixelAt(form, 50, 0), background);
     EXPECT_EQ(form.Opener().CurrentDrawingPath(), second.string());
     EXPECT_EQ(dialogs.script->messages,
-              QStringList { PathText(second) + QtText(u8" を開けません．ファイルが見つかりません．") });
+              QStringList { PathText(second) + QtText(u8" を開けません．\nこの名前のファイルはありません．") });
 }
 
 // What the user names on the command line and cannot be opened is reported
-// as any drawing that cannot be opened is, and nothing opens; a file that
-// is no drawing is left alone.
+// as any drawing that cannot be opened is, with what the name leads to in
+// the words every refusal is told in, and nothing opens; a file that is no
+// drawing is left alone.
 TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
 {
     const std::filesystem::path missing = folder.File("missing.zhd");
@@ -260,6 +262,11 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
     const std::filesystem::path garbage = folder.Write("garbage/ZHC_TEMP.TXT", "garbage\r\n");
     const std::filesystem::path notes = folder.Write("notes.txt", "ZhdData.");
     const std::filesystem::path foreign = folder.Write("foreign.zhd", "not a drawing");
+    // A file at the end of 41 links, one more than the system follows, and
+    // links in a loop.
+    const std::filesystem::path chain = folder.File("chain.zhd");
+    ASSERT_TRUE(MakeLinkChain(chain, 41));
+    ASSERT_TRUE(MakeTwoLinkLoop(folder.File("loop.zhd"), "other.zhd"));
     struct Case {
         std::filesystem::path argument;
         // Empty: nothing is said.
@@ -267,13 +274,16 @@ TEST_F(MainFormTest, ACommandLineDrawingThatCannotBeOpenedIsReported)
         const char8_t* said = u8" を開けません．";
     };
     const Case cases[] = {
-        { missing, missing, u8" を開けません．ファイルが見つかりません．" },
-        { folder.Path(), folder.Path(), u8" を開けません．この名前はフォルダで，ファイルではありません．" },
-        { naming_missing, missing, u8" を開けません．ファイルが見つかりません．" },
+        { missing, missing, u8" を開けません．\nこの名前のファイルはありません．" },
+        { folder.Path(), folder.Path(), u8" を開けません．\nこの名前はフォルダで，ファイルではありません．" },
+        { naming_missing, missing, u8" を開けません．\nこの名前のファイルはありません．" },
         // Read, it names no drawing.
         { garbage, garbage },
         { notes, {} },
         { foreign, foreign, u8" は図面ファイルではありません．" },
+        { chain, chain, u8" を開けません．\nこの名前のシンボリックリンクは 40 個を超えて連なり，たどれません．" },
+        { folder.File("loop.zhd"), folder.File("loop.zhd"),
+          u8" を開けません．\nこの名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
     };
     for (const Case& c : cases) {
         dialogs.script->messages.clear();
@@ -336,7 +346,7 @@ TEST_F(MainFormTest, AnUnreadableDrawingIsReportedAndLeavesTheShownOne)
     const bool ran = WithFileUnreadable(locked, [&] { EXPECT_EQ(form.FileOpen(locked), 0); });
     if (ran) {
         ASSERT_EQ(dialogs.script->messages.size(), 1);
-        EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" を開けません．")));
+        EXPECT_TRUE(dialogs.script->messages[0].endsWith(QtText(u8" を開けません．\n読み込みが許されていません．")));
         EXPECT_EQ(form.Opener().CurrentDrawingPath(), drawing.string());
         SettleView(form);
         ExpectCrossShown(form);
