@@ -150,26 +150,41 @@ public:
     }
 
 private:
+    // The pointer on the handle of the leftmost docked window, once a
+    // picture taken with the pointer there still shows the handle under it:
+    // the docks lay their windows out again after one floats off, later on a
+    // busy machine, and a handle found before that has moved away.
+    int PointAtTheHandle(TChild& zuview, TXConnection::TWindow window, const std::string& caption, QImage& picture)
+    {
+        std::optional<QPoint> pointed;
+        int pointing_failed = 0;
+        const int failed = WaitUntil(
+            zuview,
+            [&] {
+                picture = x_.Grab(window);
+                const std::optional<QPoint> grip = LeftmostGrip(picture);
+                if (!grip)
+                    return false;
+                if (grip == pointed)
+                    return true;
+                pointed = grip;
+                pointing_failed = PointAt(x_, zuview, window, *grip, "the docked " + caption + " window's handle");
+                return pointing_failed != 0;
+            },
+            "the docked " + caption + " window's write target to stay under the pointer");
+        return failed != 0 ? failed : pointing_failed;
+    }
+
     // Pressed on the handle, the pointer goes to the drop point until the
     // drag's outline is there, and lets go; the window then floats there.
     int DragOff(TChild& zuview, TXConnection::TWindow window, const TToolWindow& tool_window)
     {
         const std::string caption = Utf8(tool_window.caption);
         QImage picture;
-        std::optional<QPoint> grip;
-        if (WaitUntil(
-                zuview,
-                [&] {
-                    picture = x_.Grab(window);
-                    grip = LeftmostGrip(picture);
-                    return grip.has_value();
-                },
-                "the docked " + caption + " window's write target"))
-            return 1;
+        if (const int failed = PointAtTheHandle(zuview, window, caption, picture))
+            return failed;
         const std::string artefact = "zuview_tool_windows_docked_" + std::to_string(left_at_.size()) + ".png";
         if (const int failed = SaveArtefact(picture, artefact))
-            return failed;
-        if (const int failed = PointAt(x_, zuview, window, *grip, "the docked " + caption + " window's handle"))
             return failed;
         const QPoint target = x_.WindowOrigin(window) + tool_window.drop;
         x_.PressButton(1);
