@@ -220,8 +220,12 @@ bool TMainSettings::InNormalState() const
 // take it back to its normal state before it first shows.
 void TMainSettings::WindowMade()
 {
-    if (starts_in_normal_state_)
-        return;
+    if (!starts_in_normal_state_)
+        OweFit();
+}
+
+void TMainSettings::OweFit()
+{
     const QWindow* handle = host_.Window().windowHandle();
     place_notices_ = handle != nullptr
         ? TWindowPlaceNotices::For(*handle, [this](TWindowNotice notice) { ToldOwedFit(notice); })
@@ -230,10 +234,24 @@ void TMainSettings::WindowMade()
                       [this](const QRect& place, QSize frame_margins) { return FittedPlace(place, frame_margins); });
 }
 
+// A window that starts in its normal state is fitted once framed. Under X
+// the user, or a tool, may have maximised it meanwhile, and a busy program
+// hears of that only after it was shown: Qt then reads the new state from
+// the X server while the place it knows is still an older one, and a fit
+// made of the two would keep the maximised size in the normal state. So it
+// is looked at once the window system's news of it has caught up, as a
+// window that started maximised is, and, maximised by then, fitted when it
+// comes back.
 void TMainSettings::FitToWorkArea()
 {
     if (starts_in_normal_state_) {
-        FitNormalWindow();
+        OweFit();
+        if (place_notices_)
+            LookOnceCaughtUp();
+        else {
+            owed_fit_.reset();
+            FitNormalWindow();
+        }
         return;
     }
     // Maximised or minimised, the window shows in another frame than the
@@ -373,7 +391,8 @@ void TMainSettings::LookAtOwedFit()
     first_size_.reset();
     centre_first_frame_ = false;
     const QRect& place = step.place;
-    WriteDebugLog("Back in its normal state, the window settled at " + std::to_string(place.width()) + "x"
+    WriteDebugLog(std::string(starts_in_normal_state_ ? "Framed" : "Back in its normal state")
+                  + ", the window settled at " + std::to_string(place.width()) + "x"
                   + std::to_string(place.height()) + " at " + std::to_string(place.x()) + ","
                   + std::to_string(place.y()));
 }

@@ -76,8 +76,10 @@ struct TWindowManager {
 // How the program hears of the window: as Qt's moves, resizes and state
 // changes only, each batch looked at (the offscreen platform, Wayland); or
 // under X, through the notices, looked at once they have caught up; and
-// then lagging behind the window manager or not.
-enum class THearing { QtOnly, Notices, NoticesLagging };
+// then lagging behind the window manager or not; or lagging, a window that
+// started in its normal state, which the fit is first owed as it is framed,
+// when the user may have maximised it and be taking it back already.
+enum class THearing { QtOnly, Notices, NoticesLagging, NormalStartLagging };
 
 // The window as Qt knows it, event by event, and the fit looking at it
 // after a batch of events, its asks answered by the window manager after
@@ -99,6 +101,13 @@ public:
         // Lagging, the program has yet to hear of the window's maximising
         // as the window manager takes it back: it knows the window as it
         // made it, unframed at its normal place.
+        if (hearing_ == THearing::NormalStartLagging) {
+            known_ = { TState::Normal, normal_inside, manager.normal_frame };
+            server_ = known_;
+            Generate({ StateEvent(TState::Maximised), FrameEvent(manager.maximised_frame),
+                       Placed(maximised_inside_) });
+            back_after_ = static_cast<int>(random_() % (queue_.size() + 1));
+        }
         if (hearing_ == THearing::NoticesLagging) {
             known_ = { TState::Maximised, QRect(normal_inside.topLeft() - QPoint(manager.normal_frame.left(),
                                                                                 manager.normal_frame.top()),
@@ -357,11 +366,11 @@ TEST(OwedWindowFitTest, BackFromMaximisedTheWindowFitsInItsNormalFrame)
                                 within(area.top(), area.bottom() - size.height() + 1)),
                          size);
         const QRect normal_inside = NormalInside(made, manager.normal_frame);
-        const THearing hearing = !manager.under_x ? THearing::QtOnly
-            : random() % 2 == 0                   ? THearing::Notices
-                                                  : THearing::NoticesLagging;
+        constexpr THearing under_x[] = { THearing::Notices, THearing::NoticesLagging, THearing::NormalStartLagging };
+        const THearing hearing = manager.under_x ? under_x[random() % std::size(under_x)] : THearing::QtOnly;
         TWindowSystemModel model(manager, area, normal_inside, random, hearing);
         const std::string trace = manager.name + (hearing == THearing::NoticesLagging ? ", lagging" : "")
+            + (hearing == THearing::NormalStartLagging ? ", started normal, lagging" : "")
             + ", made " + Describe(made) + " on " + Describe(area);
         ASSERT_TRUE(model.Run()) << trace << ": the fit keeps asking";
         ASSERT_TRUE(model.Settled()) << trace;
