@@ -236,8 +236,10 @@ private:
 
     // The whole file replaced, the folder made when it is missing; nothing
     // where the file is no regular one, as read or now (one that cannot be
-    // reached now is a save that fails). What the save would meet is
-    // examined before anything is written, as every replaced file is.
+    // reached now is a save that fails). A save behind is examined here
+    // too, so that one that cannot be made is refused as it is asked: the
+    // replacing file examines its target again as it is made, on either
+    // thread, before anything is written.
     void Save()
     {
         if (held_ > 0) {
@@ -254,10 +256,12 @@ private:
         std::error_code error;
         if (path_.has_parent_path())
             fs::create_directories(path_.parent_path(), error);
-        if (const TFileRefusal refusal = ReplaceRefusalOf(path_); refusal != TFileRefusal::None)
-            Refuse(refusal);
-        if (saving == TIniSaving::Behind && SaveBehind())
-            return;
+        if (saving == TIniSaving::Behind) {
+            if (const TFileRefusal refusal = ReplaceRefusalOf(path_); refusal != TFileRefusal::None)
+                Refuse(refusal);
+            if (SaveBehind())
+                return;
+        }
         const TFileRefusal refusal
             = WriteWhole(path_, [this](const std::function<void(std::string_view)>& write) { lines_->WriteText(write); });
         if (refusal != TFileRefusal::None)

@@ -220,16 +220,22 @@ bool TMainSettings::InNormalState() const
 // take it back to its normal state before it first shows.
 void TMainSettings::WindowMade()
 {
-    if (!starts_in_normal_state_)
-        OweFit();
+    if (starts_in_normal_state_)
+        return;
+    HearOfPlaces();
+    OweFit();
 }
 
-void TMainSettings::OweFit()
+void TMainSettings::HearOfPlaces()
 {
     const QWindow* handle = host_.Window().windowHandle();
     place_notices_ = handle != nullptr
         ? TWindowPlaceNotices::For(*handle, [this](TWindowNotice notice) { ToldOwedFit(notice); })
         : nullptr;
+}
+
+void TMainSettings::OweFit()
+{
     owed_fit_.emplace(ToldWindow(), host_.Window().normalGeometry().size(),
                       [this](const QRect& place, QSize frame_margins) { return FittedPlace(place, frame_margins); });
 }
@@ -245,13 +251,13 @@ void TMainSettings::OweFit()
 void TMainSettings::FitToWorkArea()
 {
     if (starts_in_normal_state_) {
-        OweFit();
-        if (place_notices_)
-            LookOnceCaughtUp();
-        else {
-            owed_fit_.reset();
+        HearOfPlaces();
+        if (!place_notices_) {
             FitNormalWindow();
+            return;
         }
+        OweFit();
+        LookOnceCaughtUp();
         return;
     }
     // Maximised or minimised, the window shows in another frame than the

@@ -88,6 +88,9 @@ private:
     // `place` in a frame adding `frame_margins` is fitted to once framed.
     QRect FittedPlace(const QRect& place, QSize frame_margins) const;
     void FitNormalWindow();
+    // The notices of the window's places, frames and states, where the
+    // window system tells them (X).
+    void HearOfPlaces();
     // The fit a window owes until it is in its normal state in the frame the
     // window manager gives it there (TOwedWindowFit).
     void OweFit();
