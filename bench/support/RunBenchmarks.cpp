@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -40,10 +41,28 @@ private:
     std::vector<std::string> failed_;
 };
 
+// Whether the command line asks only for the list of the benchmarks
+// (--benchmark_list_tests, =true or =1): read before the library takes its
+// flags off the command line.
+bool AsksForTheList(int argc, char** argv)
+{
+    constexpr std::string_view flag = "--benchmark_list_tests";
+    bool asks = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == flag)
+            asks = true;
+        else if (argument.starts_with(flag) && argument[flag.size()] == '=')
+            asks = argument.substr(flag.size() + 1) == "true" || argument.substr(flag.size() + 1) == "1";
+    }
+    return asks;
+}
+
 } // namespace
 
 int RunBenchmarks(int argc, char** argv)
 {
+    const bool listing = AsksForTheList(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -54,6 +73,10 @@ int RunBenchmarks(int argc, char** argv)
     // and on the error stream, which a JSON display keeps clean.
     for (const std::string& failure : reporter.Failed())
         std::cerr << "benchmark failed: " << failure << '\n';
+    // A list is an answer, empty or not: one that a filter empties tells
+    // the caller (scripts/bench) that the program has nothing to run.
+    if (listing)
+        return 0;
     if (ran == 0)
         std::cerr << "no benchmark ran\n";
     return ran == 0 || !reporter.Failed().empty() ? 1 : 0;

@@ -8,7 +8,8 @@
 // benchmark whose own check failed (SkipWithError) would pass its run. This
 // one answers the process's exit status: 0 only when at least one benchmark
 // ran and none of them reported an error; a filter that matches nothing
-// ran no check at all, and fails as well.
+// ran no check at all, and fails as well. Asked only for the list of its
+// benchmarks, the program answers 0 whatever the list holds.
 
 namespace bench {
 
