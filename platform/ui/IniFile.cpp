@@ -267,11 +267,13 @@ private:
         if (refusal != TFileRefusal::None)
             Refuse(refusal);
         TakeStampOfSave(Now());
+        NoteIniFileSaved(path_);
     }
 
     // A save that cannot be made: noted to be told, and raised.
     [[noreturn]] void Refuse(TFileRefusal refusal)
     {
+        refused_since_asked_ = true;
         NoteIniFileTrouble(path_, refusal, TIniTroubleAt::Saving);
         throw TIniWriteError(path_, refusal);
     }
@@ -287,8 +289,10 @@ private:
         const bool asked = SavesBehind().Ask(
             this, [store = shared_from_this(), lines = std::shared_ptr<const TIniFileLines>(lines_),
                    pieces = lines_->Pieces(), save] { store->WriteBehind(pieces, save); });
-        if (asked)
+        if (asked) {
             saves_asked_ = save;
+            refused_since_asked_ = false;
+        }
         return asked;
     }
 
@@ -301,10 +305,15 @@ private:
         const std::int64_t looked_at = Now();
         const std::lock_guard lock(mutex_);
         saves_ended_ = save;
-        if (refusal == TFileRefusal::None)
+        if (refusal == TFileRefusal::None) {
             TakeStampOfSave(looked_at);
-        else
+            // The file holds this run's settings only when no save was
+            // asked, or refused, after this one.
+            if (save == saves_asked_ && !refused_since_asked_)
+                NoteIniFileSaved(path_);
+        } else {
             NoteIniFileTrouble(path_, refusal, TIniTroubleAt::Saving);
+        }
     }
 
     // What the file is once saved, which tells a change made after it.
@@ -326,6 +335,8 @@ private:
     // The saves asked behind, and the last of them that has ended.
     std::uint64_t saves_asked_ = 0;
     std::uint64_t saves_ended_ = 0;
+    // A save was refused as it was asked, after the last one asked behind.
+    bool refused_since_asked_ = false;
 };
 
 namespace {

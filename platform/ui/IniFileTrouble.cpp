@@ -12,11 +12,25 @@
 
 namespace {
 
+// What is known of one settings file: its last trouble, whether this run's
+// settings are missing from it now, and whether that trouble was told.
+struct TFileState {
+    TIniFileTrouble trouble;
+    bool lost = false;
+    bool told = false;
+};
+
 struct TTroubles {
     std::mutex mutex;
-    std::vector<std::filesystem::path> noted;
-    std::vector<TIniFileTrouble> untold;
-    bool save_failed = false;
+    // In the order the files were first in trouble.
+    std::vector<TFileState> files;
+
+    TFileState* Find(const std::filesystem::path& path)
+    {
+        const auto found = std::find_if(files.begin(), files.end(),
+                                        [&](const TFileState& file) { return file.trouble.path == path; });
+        return found == files.end() ? nullptr : &*found;
+    }
 };
 
 // Never destroyed: a save behind may fail as the process's statics go.
@@ -45,11 +59,22 @@ void NoteIniFileTrouble(const std::filesystem::path& path, TFileRefusal refusal,
 {
     TTroubles& troubles = Troubles();
     const std::lock_guard lock(troubles.mutex);
-    troubles.save_failed = troubles.save_failed || at == TIniTroubleAt::Saving;
-    if (std::find(troubles.noted.begin(), troubles.noted.end(), path) != troubles.noted.end())
+    TFileState* file = troubles.Find(path);
+    // The same trouble again (a file read at every opening, or a save that
+    // fails again as the one before) was noted, and is told once.
+    if (file != nullptr && file->lost && file->trouble.refusal == refusal)
         return;
-    troubles.noted.push_back(path);
-    troubles.untold.push_back({ path, refusal, at });
+    if (file == nullptr)
+        file = &troubles.files.emplace_back();
+    *file = { { path, refusal, at }, true, false };
+}
+
+void NoteIniFileSaved(const std::filesystem::path& path)
+{
+    TTroubles& troubles = Troubles();
+    const std::lock_guard lock(troubles.mutex);
+    if (TFileState* file = troubles.Find(path))
+        file->lost = false;
 }
 
 std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> only)
@@ -57,12 +82,12 @@ std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> on
     TTroubles& troubles = Troubles();
     const std::lock_guard lock(troubles.mutex);
     std::vector<TIniFileTrouble> taken;
-    std::erase_if(troubles.untold, [&](const TIniFileTrouble& trouble) {
-        if (only && trouble.at != *only)
-            return false;
-        taken.push_back(trouble);
-        return true;
-    });
+    for (TFileState& file : troubles.files) {
+        if (!file.lost || file.told || (only && file.trouble.at != *only))
+            continue;
+        file.told = true;
+        taken.push_back(file.trouble);
+    }
     return taken;
 }
 
@@ -70,13 +95,8 @@ std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> on
 // one is known) and what that leaves.
 std::string IniFileTroubleText(const TIniFileTrouble& trouble)
 {
-    std::string text = trouble.path.string()
-        + (trouble.at == TIniTroubleAt::Reading ? Utf8(u8" は設定ファイルとして使えません")
-                                                : Utf8(CannotWriteText))
-        + Utf8(u8"．\n");
-    if (const std::string reason = Utf8(FileRefusalText(trouble.refusal)); !reason.empty())
-        text += reason + "\n";
-    return text + Utf8(OutcomeText(trouble.at));
+    const char8_t* what = trouble.at == TIniTroubleAt::Reading ? u8" は設定ファイルとして使えません" : CannotWriteText;
+    return trouble.path.string() + RefusalSentence(what, trouble.refusal) + "\n" + Utf8(OutcomeText(trouble.at));
 }
 
 void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only)
@@ -92,9 +112,14 @@ void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only)
         ShowMessage(parent, texts.join(QStringLiteral("\n\n")), QMessageBox::Warning);
 }
 
-bool IniSaveFailed()
+std::vector<std::filesystem::path> LostIniFiles()
 {
     TTroubles& troubles = Troubles();
     const std::lock_guard lock(troubles.mutex);
-    return troubles.save_failed;
+    std::vector<std::filesystem::path> lost;
+    for (const TFileState& file : troubles.files) {
+        if (file.lost)
+            lost.push_back(file.trouble.path);
+    }
+    return lost;
 }

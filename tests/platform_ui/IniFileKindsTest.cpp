@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -110,6 +111,10 @@ TEST(IniFileKinds, OnlyARegularFileIsReadOrSaved)
             if (c.told)
                 expected.push_back({ file, *c.told, TIniTroubleAt::Reading });
             EXPECT_EQ(told, expected);
+            // Started without, the file lacks the run's settings; a device
+            // keeps none by the user's choice.
+            const std::vector<fs::path> lost = LostIniFiles();
+            EXPECT_EQ(std::find(lost.begin(), lost.end(), file) != lost.end(), c.told.has_value());
         }
     }
     if (made == 0)

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -140,9 +141,45 @@ TEST(IniSavesBehind, AFailureIsRaisedAtOnceOrNotedOnce)
         GTEST_SKIP() << "no file-size limit can be set here";
     expected.push_back({ file, TFileRefusal::OverSizeLimit, TIniTroubleAt::Saving });
     EXPECT_EQ(TakeIniFileTroubles(), expected);
-    EXPECT_TRUE(IniSaveFailed());
+    std::vector<fs::path> lost;
+    for (const TIniFileTrouble& trouble : expected)
+        lost.push_back(trouble.path);
+    EXPECT_EQ(LostIniFiles(), lost);
     EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
     EXPECT_EQ(folder.FileNames(), (std::vector<std::string> { "limited.ini", "locked.ini" }));
+}
+
+// A save that writes the file whole after one that failed (the file past
+// the file-size limit, then small again) leaves nothing to tell and
+// nothing lost; one that fails after it is told again, the file then
+// lacking the run's settings once more.
+TEST(IniSavesBehind, ALaterSaveThatWritesTheFileMendsTheOneThatFailed)
+{
+    const ScopedSavesBehind behind;
+    TempDir folder;
+    const fs::path file = folder.Write("mended.ini", "[S]\na=1\n");
+    const std::string large(64 * 1024, 'x');
+    TIniFile ini(file);
+    const auto fails_then = [&](const std::function<void()>& then) {
+        return WithFileSizeLimit(4096, [&] {
+            EXPECT_NO_THROW(ini.WriteString("S", "large", large));
+            WaitForIniSaves();
+            EXPECT_EQ(LostIniFiles(), std::vector<fs::path> { file });
+            then();
+            WaitForIniSaves();
+        });
+    };
+    if (!fails_then([&] { ini.DeleteKey("S", "large"); }))
+        GTEST_SKIP() << "no file-size limit can be set here";
+    EXPECT_EQ(TakeIniFileTroubles(), std::vector<TIniFileTrouble> {});
+    EXPECT_EQ(LostIniFiles(), std::vector<fs::path> {});
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
+
+    fails_then([] {});
+    EXPECT_EQ(TakeIniFileTroubles(),
+              (std::vector<TIniFileTrouble> { { file, TFileRefusal::OverSizeLimit, TIniTroubleAt::Saving } }));
+    EXPECT_EQ(LostIniFiles(), std::vector<fs::path> { file });
+    EXPECT_EQ(ReadFileBytes(file), "[S]\na=1\n");
 }
 
 // Opened again before its save has ended, a file is what was written, not

@@ -13,8 +13,9 @@
 // yet: no message, and the close makes the file behind it, the link
 // staying a link. A settings folder this user may not search (the program
 // run as "nobody"): one message, and the file in it as it was. The trace's
-// "debug.log" a FIFO: no message, the FIFO still one. Each of these runs
-// ends with exit status 0.
+// "debug.log" a FIFO: no message, the FIFO still one. A run told of its
+// settings file as it starts saves no settings, and ends with exit status
+// 1; the others (a device keeps no settings by the user's choice) with 0.
 //
 // A key of the user's own in the history of the output sizes and among
 // the presets stays where it was as the program closes. A save that fails
@@ -191,7 +192,8 @@ int LeftAlone(TXConnection& x, const TempDir& folder, const std::string& run, co
         return Fail("could not make the settings file's " + run);
     const TNode before = NodeAt(settings);
     if (const int failed
-        = StartAndClose(x, folder, reason.empty() ? TTold::Never : TTold::AtStart, run, {}, { reason, {}, 0 }))
+        = StartAndClose(x, folder, reason.empty() ? TTold::Never : TTold::AtStart, run, {},
+                        { reason, {}, reason.empty() ? 0 : 1 }))
         return failed;
     if (NodeAt(settings) != before)
         return Fail("the settings file's " + run + " was changed");
@@ -282,7 +284,7 @@ int AnUnsearchableFolderIsToldOnce(TXConnection& x, const TempDir& folder)
         chmod(given.c_str(), 0777);
     chmod(SettingsFolder(folder).c_str(), 0);
     const std::vector<std::string> as_nobody { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" };
-    const int failed = StartAndClose(x, folder, TTold::AtStart, "unsearchable", as_nobody, { "no access", {}, 0 });
+    const int failed = StartAndClose(x, folder, TTold::AtStart, "unsearchable", as_nobody, { "no access", {}, 1 });
     chmod(SettingsFolder(folder).c_str(), 0755);
     if (failed)
         return failed;

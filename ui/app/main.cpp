@@ -122,12 +122,14 @@ int main(int argc, char** argv)
     // The one place that waits for the settings saved behind: the files
     // are whole on the disk when the program has ended, and a save that
     // failed, behind or refused at the close, is told now that no window is
-    // left to tell it over. It ends the program with status 1, as any
-    // program ends that could not do what it was to do: this run's settings
-    // are lost, and whoever started the program (a script, a session) learns
-    // it without the message, which no one may be there to read.
+    // left to tell it over, unless a later save wrote its file. A settings
+    // file that lacks this run's settings as it ends (its last save failed,
+    // or the program started without it and never wrote it) ends the
+    // program with status 1, as any program ends that could not do what it
+    // was to do: whoever started it (a script, a session) learns it without
+    // the message, which no one may be there to read.
     WaitForIniSaves();
     TellIniFileTroubles(nullptr);
     CloseDebugLog();
-    return IniSaveFailed() ? EXIT_FAILURE : status;
+    return LostIniFiles().empty() ? status : EXIT_FAILURE;
 }
