@@ -43,6 +43,19 @@ constexpr TRefusalFacts refusal_facts[] = {
     { TFileRefusal::NoRoom, "no room", u8"保存先のディスクに空きがありません．" },
     { TFileRefusal::OverSizeLimit, "over the file-size limit", u8"この環境のファイルサイズの上限を超えます．" },
     { TFileRefusal::DiskError, "disk error", u8"ディスクの読み書きに失敗しました．" },
+    { TFileRefusal::Unchangeable, "unchangeable",
+      u8"このファイルか保存先のフォルダに，変更を禁じる属性（変更不可か追記のみ）が付いています．" },
+    { TFileRefusal::NoOtherEnd, "no other end",
+      u8"この名前の先のデバイスか名前付きパイプ(FIFO)に，受け手がありません．" },
+    { TFileRefusal::RunningProgram, "running program", u8"このファイルは実行中のプログラムです．" },
+    { TFileRefusal::InUse, "in use", u8"この名前はシステムが使用中です（マウントポイントなど）．" },
+    { TFileRefusal::TooManyNames, "too many names",
+      u8"このファイルか保存先のフォルダは，ファイルシステムが許すだけの名前をもう持っています．" },
+    { TFileRefusal::OtherFileSystem, "other file system",
+      u8"この名前には別のファイルシステムがマウントされていて，置き換えられません．" },
+    { TFileRefusal::InvalidName, "invalid name", u8"この名前か，この使い方は，このファイルシステムでは使えません．" },
+    { TFileRefusal::KeptChanging, "kept changing",
+      u8"この名前は調べる間にも，ほかの種類のファイルに置き換えられ続けました．" },
     { TFileRefusal::TooLarge, "too large", u8"ファイルが大きすぎます．" },
     { TFileRefusal::Unreadable, "unreadable", u8"読み込めません．" },
     { TFileRefusal::CannotCreate, "cannot create", u8"" },
@@ -82,6 +95,13 @@ const char* FileRefusalName(TFileRefusal refusal)
 const char8_t* FileRefusalText(TFileRefusal refusal)
 {
     return FactsOf(refusal).text;
+}
+
+std::string RefusalSentence(const char8_t* what, TFileRefusal refusal)
+{
+    const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    const std::string reason = utf8(FileRefusalText(refusal));
+    return utf8(what) + utf8(u8"．") + (reason.empty() ? std::string() : "\n" + reason);
 }
 
 TFileRefusal FileRefusalOfMode(unsigned int mode)
@@ -130,6 +150,18 @@ TFileRefusal FileRefusalOfError(int error, TFileUse use, const fs::path& path)
         return TFileRefusal::OverSizeLimit;
     case EIO:
         return TFileRefusal::DiskError;
+    case ENXIO:
+        return TFileRefusal::NoOtherEnd;
+    case ETXTBSY:
+        return TFileRefusal::RunningProgram;
+    case EBUSY:
+        return TFileRefusal::InUse;
+    case EMLINK:
+        return TFileRefusal::TooManyNames;
+    case EXDEV:
+        return TFileRefusal::OtherFileSystem;
+    case EINVAL:
+        return TFileRefusal::InvalidName;
     default:
         return read ? TFileRefusal::Unreadable : TFileRefusal::CannotCreate;
     }

@@ -13,6 +13,7 @@
 // that; a chain that ends is too long, one that does not loops.
 
 #include <filesystem>
+#include <string>
 
 enum class TFileRefusal {
     // Nothing keeps the file from being read or written.
@@ -50,6 +51,27 @@ enum class TFileRefusal {
     OverSizeLimit,
     // The disk failed to read or write.
     DiskError,
+    // The file, or the folder it would be in, is marked immutable or
+    // append-only (chattr +i, +a): no one, root included, may replace it
+    // until the mark is taken off.
+    Unchangeable,
+    // The name leads to a device or a FIFO with nothing at its other end
+    // (ENXIO).
+    NoOtherEnd,
+    // A program that runs now is this file (ETXTBSY).
+    RunningProgram,
+    // The system uses the name (a mount point: EBUSY).
+    InUse,
+    // The file, or the folder, already has as many names as its file
+    // system gives one (EMLINK).
+    TooManyNames,
+    // The name is a mount of another file system (EXDEV).
+    OtherFileSystem,
+    // The file system takes no such name or no such change (EINVAL).
+    InvalidName,
+    // The name kept changing while it was looked at: each time, another
+    // kind of file stood there than a moment before.
+    KeptChanging,
     // Larger than any file of its use (a settings file of hundreds of
     // megabytes).
     TooLarge,
@@ -67,8 +89,13 @@ enum class TFileUse { Read, Write };
 // What the log calls the reason: "fifo", "link loop"...
 const char* FileRefusalName(TFileRefusal refusal);
 // The sentence that tells the user the reason (UTF-8), ending "．"; empty
-// for None and CannotCreate, which have nothing to add to the file's name.
+// for None and CannotCreate (an error of the system's this table does not
+// know), which have nothing to add to the file's name.
 const char8_t* FileRefusalText(TFileRefusal refusal);
+// A refusal told after the file's name (UTF-8): what could not be done
+// (" に書き込めません", " を開けません"), "．", and the reason, when one
+// is known, on a line of its own.
+std::string RefusalSentence(const char8_t* what, TFileRefusal refusal);
 
 // The reason of a file's kind, by its status's type bits: None for a
 // regular file.

@@ -204,8 +204,12 @@ std::optional<std::filesystem::path> LinkText(const std::filesystem::path& link)
 {
     std::string text(PATH_MAX, '\0');
     const ssize_t length = readlink(link.c_str(), text.data(), text.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= text.size())
+    if (length < 0)
         return std::nullopt;
+    if (static_cast<std::size_t>(length) >= text.size()) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
     text.resize(static_cast<std::size_t>(length));
     return std::filesystem::path(text);
 }

@@ -94,5 +94,6 @@ struct TFolderEntry {
 bool QueryFolderEntry(const std::filesystem::path& path, TFolderEntry& entry);
 
 // What the symbolic link at the path names, as it is written (relative to
-// the link's folder, or from the root); nothing when it cannot be read.
+// the link's folder, or from the root); nothing, with errno set, when it
+// cannot be read (EINVAL: the name is no link, or no longer one).
 std::optional<std::filesystem::path> LinkText(const std::filesystem::path& link);

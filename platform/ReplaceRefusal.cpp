@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -17,6 +18,10 @@ namespace fs = std::filesystem;
 
 // Links followed at most, as the system itself follows them.
 constexpr int most_links = 40;
+// How often a name that changed between two looks at it (a link that is a
+// file by the time its text is read) is looked at again: another program
+// swapping it, once in a while, changes it again only by chance.
+constexpr int most_changes = 100;
 // A name's longest when its folder does not say.
 constexpr long usual_name_max = 255;
 
@@ -41,10 +46,31 @@ bool MayActForAnyOwner()
     return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
 }
 
+// The marks of a file (its links followed) that keep everyone, root
+// included, from changing it: immutable, which keeps a folder from taking
+// or losing a name and a file from being written, and append-only, which
+// keeps a folder from losing a name (a new file, renamed over the old one,
+// loses the temporary's) and a file from being emptied. Nothing where the
+// file system keeps no such marks.
+struct TChangeMarks {
+    bool immutable = false;
+    bool append_only = false;
+};
+TChangeMarks ChangeMarksOf(const fs::path& path)
+{
+    struct statx facts {};
+    if (statx(AT_FDCWD, path.c_str(), 0, 0, &facts) != 0)
+        return {};
+    const auto marked = [&facts](std::uint64_t mark) {
+        return (facts.stx_attributes_mask & mark) != 0 && (facts.stx_attributes & mark) != 0;
+    };
+    return { marked(STATX_ATTR_IMMUTABLE), marked(STATX_ATTR_APPEND) };
+}
+
 // The folder a new file goes in, or a replaced one: there, a folder, and
 // this user may make and remove names in it; in a sticky folder, the file
 // replaced is this user's or the folder's. A file written in place asks
-// nothing of its folder.
+// nothing of its folder but, when the file is new, that it may take a name.
 TFileRefusal FolderRefusal(const fs::path& folder, const std::optional<struct stat>& replaced, TFileWrite write)
 {
     struct stat status {};
@@ -52,8 +78,11 @@ TFileRefusal FolderRefusal(const fs::path& folder, const std::optional<struct st
         return errno == ENOENT ? TFileRefusal::MissingFolder : FileRefusalOfError(errno, TFileUse::Write, folder);
     if (!S_ISDIR(status.st_mode))
         return TFileRefusal::MissingFolder;
-    if (replaced && write == TFileWrite::InPlace)
+    const bool in_place = write == TFileWrite::InPlace;
+    if (replaced && in_place)
         return TFileRefusal::None;
+    if (const TChangeMarks marks = ChangeMarksOf(folder); marks.immutable || (marks.append_only && !in_place))
+        return TFileRefusal::Unchangeable;
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return FileRefusalOfError(errno, TFileUse::Write, folder);
     const uid_t user = geteuid();
@@ -79,7 +108,7 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
     // (the link staying a link), and one that cannot be followed is told
     // why.
     struct stat status {};
-    for (int links = 0;; ++links) {
+    for (int links = 0, changes = 0;;) {
         if (lstat(examined.file.c_str(), &status) != 0) {
             if (errno != ENOENT) {
                 examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
@@ -91,6 +120,11 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
             examined.refusal = FileRefusalOfMode(status.st_mode);
             if (examined.refusal != TFileRefusal::None)
                 return examined;
+            const TChangeMarks marks = ChangeMarksOf(examined.file);
+            if (marks.immutable || marks.append_only) {
+                examined.refusal = TFileRefusal::Unchangeable;
+                return examined;
+            }
             if (faccessat(AT_FDCWD, examined.file.c_str(), W_OK, AT_EACCESS) != 0) {
                 examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
                 return examined;
@@ -103,11 +137,21 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
             return examined;
         }
         const std::optional<fs::path> next = LinkTarget(examined.file);
-        if (!next) {
-            examined.refusal = TFileRefusal::CannotCreate;
+        if (next) {
+            examined.file = *next;
+            ++links;
+            continue;
+        }
+        // No link any more (EINVAL), or nothing (ENOENT): the name changed
+        // since it was looked at, and is looked at again as it is now.
+        if (errno != EINVAL && errno != ENOENT) {
+            examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
             return examined;
         }
-        examined.file = *next;
+        if (++changes == most_changes) {
+            examined.refusal = TFileRefusal::KeptChanging;
+            return examined;
+        }
     }
     // A name that ends in "/" names a folder, whether or not it is there.
     const std::string name = examined.file.filename().string();

@@ -16,9 +16,14 @@
 // the owners of its files replace them (the sticky bit of a shared
 // temporary folder), the file must be this user's or the folder's, unless
 // the process may act for any owner (root, with CAP_FOWNER). A file
-// rewritten in place needs only to be writable itself. All of this is
-// examined before anything is asked or written, so that a save that cannot
-// be made is refused at once, saying why.
+// rewritten in place needs only to be writable itself. A file marked
+// immutable or append-only (chattr +i, +a), or a folder so marked (+a
+// lets it take a new name but never lose one, as a rename over a file
+// does), keeps everyone, root included, from replacing the file. All of
+// this is examined before anything is asked or written, so that a save
+// that cannot be made is refused at once, saying why. A name that another
+// program changes while it is examined (a link swapped for a file) is
+// examined again as it is now.
 
 #include "platform/FileRefusal.h"
 

@@ -315,8 +315,7 @@ std::string ImageErrorCaption()
 
 std::string CannotWriteImageMessage(const std::string& file_name, TFileRefusal refusal)
 {
-    const char8_t* reason = FileRefusalText(refusal);
-    return file_name + sj(CannotWriteText) + (*reason != u8'\0' ? sj(u8"．\n") + sj(reason) : std::string());
+    return file_name + Utf8ToSjis(RefusalSentence(CannotWriteText, refusal));
 }
 
 std::string RoomRefusalMessage(const std::string& file_name, const TImageOutputOutcome& outcome)
@@ -325,11 +324,11 @@ std::string RoomRefusalMessage(const std::string& file_name, const TImageOutputO
     const std::string room = SizeText(outcome.room_bytes, false);
     if (outcome.result == TImageOutputResult::OverFileSizeLimit)
         return CannotWriteImageMessage(file_name)
-            + SjPrintf(u8"．\nファイルの大きさ %s が，\nこの環境のファイルサイズの上限 %s を超えています．\n"
+            + SjPrintf(u8"\nファイルの大きさ %s が，\nこの環境のファイルサイズの上限 %s を超えています．\n"
                        u8"サイズを小さくするか，\n解像度を下げるか，\n色数を下げるかして下さい．",
                        file_size.c_str(), room.c_str());
     return CannotWriteImageMessage(file_name)
-        + SjPrintf(u8"．\nファイルの大きさ %s に対して，\n保存先のディスクの空きが %s しかありません．\n"
+        + SjPrintf(u8"\nファイルの大きさ %s に対して，\n保存先のディスクの空きが %s しかありません．\n"
                    u8"ディスクの空きを増やすか，\n保存先を変えるか，\nサイズを小さくして下さい．",
                    file_size.c_str(), room.c_str());
 }

@@ -143,7 +143,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
 // The refusal's text and caption (Shift-JIS).
 std::string ImageTooLargeMessage();
 std::string ImageErrorCaption();
-// "%s に書き込めません" with the file's name (Shift-JIS), and the reason,
+// "%s に書き込めません．" with the file's name (Shift-JIS), and the reason,
 // when one is known, on a line of its own.
 std::string CannotWriteImageMessage(const std::string& file_name,
                                     TFileRefusal refusal = TFileRefusal::None);

@@ -16,11 +16,14 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +35,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -397,4 +401,135 @@ TEST(ReplaceRefusal, AUsersRightsAreExaminedAsTheSystemGrantsThem)
     for (const TFileRefusal reason : { TFileRefusal::None, TFileRefusal::NoPermission, TFileRefusal::NotOwner }) {
         EXPECT_GT(seen[reason], 0) << FileRefusalName(reason);
     }
+}
+
+namespace {
+
+// A mark of the file system's (FS_IMMUTABLE_FL, FS_APPEND_FL: chattr +i,
+// +a) set on a file or folder and taken off again as it goes, so that the
+// test's folder can be removed. Set is false where it cannot be: not root,
+// or a file system without such marks.
+class TChangeMark {
+public:
+    TChangeMark(const fs::path& path, long mark)
+        : path_(path)
+    {
+        set_ = mark != 0 && Change(mark);
+    }
+    ~TChangeMark()
+    {
+        if (set_)
+            Change(0);
+    }
+    TChangeMark(const TChangeMark&) = delete;
+    TChangeMark& operator=(const TChangeMark&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    bool Change(long mark)
+    {
+        const int descriptor = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        long flags = 0;
+        bool changed = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = (flags & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | mark;
+        changed = changed && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        close(descriptor);
+        return changed;
+    }
+
+    fs::path path_;
+    bool set_ = false;
+};
+
+} // namespace
+
+// A file or folder marked immutable or append-only, for root too, against
+// the system's own answers: what the examination refuses, for that reason,
+// is what the system refuses as the file is replaced (made beside and
+// renamed over the old one) or written in place (opened to be written, or
+// made). An append-only folder takes a new name but loses none.
+TEST(ReplaceRefusal, AFileOrFolderMarkedUnchangeableIsRefusedForRootToo)
+{
+    const struct {
+        const char* name;
+        long mark;
+    } marks[] = { { "unmarked", 0 }, { "immutable", FS_IMMUTABLE_FL }, { "append-only", FS_APPEND_FL } };
+    int marked = 0;
+    for (const TFileWrite write : { TFileWrite::Replaced, TFileWrite::InPlace }) {
+        for (const auto& folder_mark : marks) {
+            for (const auto& file_mark : marks) {
+                for (const bool there : { false, true }) {
+                    if (!there && file_mark.mark != 0)
+                        continue;
+                    SCOPED_TRACE(std::string(write == TFileWrite::Replaced ? "replaced, " : "in place, ")
+                                 + folder_mark.name + " folder, " + (there ? file_mark.name : "no") + " file");
+                    const TempDir folder;
+                    const fs::path own = folder.File("own");
+                    fs::create_directory(own);
+                    const fs::path target = own / "out.bmp";
+                    if (there)
+                        ASSERT_EQ(WriteWholeFile(target, std::string_view("old")), TSaveStatus::Saved);
+                    const TChangeMark on_file(target, file_mark.mark);
+                    const TChangeMark on_folder(own, folder_mark.mark);
+                    if (on_file.Set() != (file_mark.mark != 0) || on_folder.Set() != (folder_mark.mark != 0))
+                        continue;
+                    marked += file_mark.mark != 0 || folder_mark.mark != 0;
+                    const TFileRefusal examined = ReplaceRefusalOf(target, write);
+                    const bool system_refuses = (write == TFileWrite::Replaced ? SystemAnswerToReplacing(target)
+                                                                               : SystemAnswerInPlace(target))
+                        != TFileRefusal::None;
+                    EXPECT_EQ(examined != TFileRefusal::None, system_refuses) << FileRefusalName(examined);
+                    if (examined != TFileRefusal::None) {
+                        EXPECT_EQ(examined, TFileRefusal::Unchangeable);
+                    }
+                }
+            }
+        }
+    }
+    if (marked == 0)
+        GTEST_SKIP() << "no file can be marked here (not root, or a file system without such marks)";
+}
+
+// A name another program keeps swapping between a link to a file and a
+// file, while it is examined: each look is made of the name as it is then,
+// never refused for a link that became a file between the two calls that
+// look at it.
+TEST(ReplaceRefusal, ANameSwappedWhileItIsExaminedIsExaminedAsItIsNow)
+{
+    const TempDir folder;
+    const fs::path target = folder.File("race.bmp");
+    ASSERT_EQ(WriteWholeFile(folder.File("elsewhere.bmp"), std::string_view("elsewhere")), TSaveStatus::Saved);
+    const fs::path spare = folder.File("spare");
+    ASSERT_TRUE(MakeLink(spare, "elsewhere.bmp"));
+    ASSERT_EQ(WriteWholeFile(target, std::string_view("race")), TSaveStatus::Saved);
+    std::atomic<bool> stop = false;
+    std::atomic<int> swaps = 0;
+    std::atomic<bool> swapper_ended = false;
+    std::thread swapper([&] {
+        // The file and the link take turns at the name, each swap one
+        // atomic exchange.
+        while (!stop) {
+            if (renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+                break;
+            ++swaps;
+        }
+        swapper_ended = true;
+    });
+    std::map<TFileRefusal, int> refused;
+    int looks = 0;
+    // As many looks as it takes for the swapper to have swapped often.
+    for (; looks < 20'000 || (swaps < 1000 && !swapper_ended); ++looks) {
+        const TFileRefusal refusal = ReplaceRefusalOf(target);
+        if (refusal != TFileRefusal::None)
+            ++refused[refusal];
+    }
+    stop = true;
+    swapper.join();
+    if (swaps < 1000)
+        GTEST_SKIP() << "names cannot be exchanged here";
+    for (const auto& [refusal, times] : refused)
+        ADD_FAILURE() << FileRefusalName(refusal) << " " << times << " times in " << looks << " looks";
 }

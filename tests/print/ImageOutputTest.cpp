@@ -808,7 +808,9 @@ TEST_F(ImageOutput, AFailedWriteLeavesNoFileAndIsNoSuccess)
         EXPECT_EQ(ReadWholeFile(target).bytes, old_bytes);
         std::filesystem::remove(target);
     }
-    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません"));
+    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp"), sj(u8"/tmp/a.bmp に書き込めません．"));
+    EXPECT_EQ(CannotWriteImageMessage("/tmp/a.bmp", TFileRefusal::NoOtherEnd),
+              sj(u8"/tmp/a.bmp に書き込めません．\nこの名前の先のデバイスか名前付きパイプ(FIFO)に，受け手がありません．"));
 }
 
 // The size of a BMP known before the work is the size of the file the job

@@ -2,6 +2,7 @@
 
 #include "controls/ColourSwatch.h"
 #include "platform/PathFromRoot.h"
+#include "platform/ReplaceRefusal.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -110,9 +111,15 @@ void TfmColorBox::Button3Click()
     const std::filesystem::path image = PathFromText(full_path_);
     // Beside an image whose name from the root is too long for the system,
     // the file is written from the drawing's folder, the current one.
-    if (WriteColourFile(ReachableName(image), rgb_.GetColor()) != TSaveStatus::Saved)
-        ShowMessage(this, PathText(ColourFileBeside(image)) + QtText(CannotWriteText),
+    const std::filesystem::path reachable = ReachableName(image);
+    if (WriteColourFile(reachable, rgb_.GetColor()) != TSaveStatus::Saved) {
+        // The file is written in place: why it could not be is what stands
+        // at its name, or what keeps it or its folder from being written.
+        const TFileRefusal refusal = ReplaceRefusalOf(ColourFileBeside(reachable), TFileWrite::InPlace);
+        ShowMessage(this,
+                    PathText(ColourFileBeside(image)) + QString::fromStdString(RefusalSentence(CannotWriteText, refusal)),
                     QMessageBox::Warning);
+    }
 }
 
 void TfmColorBox::showEvent(QShowEvent* event)

@@ -68,9 +68,8 @@ TDrawingOpener::TDrawingOpener(TMainWindowHost& host, const TDrawingOpenerContro
 // none for a regular file this user may read, which failed on the disk.
 void TDrawingOpener::ReportCannotOpen(const std::filesystem::path& path, const std::filesystem::path& reach)
 {
-    const char8_t* reason = FileRefusalText(ReadRefusalOf(reach));
     ShowMessage(&host_.Window(),
-                PathText(path) + QtText(u8" を開けません．") + (*reason != u8'\0' ? "\n" + QtText(reason) : QString()),
+                PathText(path) + QString::fromStdString(RefusalSentence(u8" を開けません", ReadRefusalOf(reach))),
                 QMessageBox::Warning);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/dialogs/ColorBox.h"
 
 #include "platform/ui/DialogService.h"
+#include "platform/ui/QtText.h"
 #include "render/RasterMono.h"
 #include "tests/support/DeepFolder.h"
 #include "tests/support/TempDir.h"
@@ -215,7 +216,8 @@ TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReported)
     form_.show();
     QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
     EXPECT_EQ(log_.messages, 1);
-    EXPECT_TRUE(log_.last_message.endsWith("plan.bmp.col に書き込めません")) << log_.last_message.toStdString();
+    EXPECT_TRUE(log_.last_message.endsWith(QtText(u8"plan.bmp.col に書き込めません．\n保存先のフォルダがありません．")))
+        << log_.last_message.toStdString();
     EXPECT_TRUE(form_.isVisible());
 }
 
