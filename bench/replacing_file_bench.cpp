@@ -8,15 +8,14 @@
 // the way of a file system without them, and of every file before), the
 // old file replaced in every iteration.
 //
-// The instant a file without a name has one, the only time in which kill -9
-// leaves the whole new file under its temporary name: from the moment the
-// name is given (within the link's call, which returns at once after it)
-// to the moment the rename over the target is asked. On a local file
-// system the rename, once asked, is made whatever signal comes: the system
-// takes a kill only as the call returns. Measured from the end of the link
-// call to the start of the rename call (named_us, longest_named_us), and the
-// link call whole (link_us, longest_link_us), in microseconds, medians and
-// longest: the program's own part, and a bound on the system's.
+// The instant in which kill -9 leaves a whole file beside the target, the
+// new one or the old one, where files are written without a name until
+// they are whole: from the moment the link call that names the file is
+// asked (the name may be given anywhere within it) to the end of the last
+// call that follows it, the removal of the old file's name once the two
+// were exchanged. Measured whole (named_us, longest_named_us), and the link
+// call alone (link_us, longest_link_us), in microseconds, medians and
+// longest.
 
 #include "bench/support/BenchFolder.h"
 #include "bench/support/Median.h"
@@ -92,22 +91,38 @@ BENCHMARK(BM_ReplaceLargeFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The system's calls, the times of each naming and of the gap from its end
-// to the start of the rename that follows noted.
+// The system's calls, the times of each naming noted: the link call, and
+// the span from its start to the end of the last call that renames or
+// removes a name after it, in the same replace.
 class TNamingWatch final : public TDiskCalls {
 public:
     int LinkUnnamed(int descriptor, const char* path) override
     {
-        const auto asked = std::chrono::steady_clock::now();
+        naming_from_ = std::chrono::steady_clock::now();
         const int linked = TDiskCalls::LinkUnnamed(descriptor, path);
-        named_at_ = std::chrono::steady_clock::now();
-        link_.push_back(Microseconds(named_at_ - asked));
+        last_end_ = std::chrono::steady_clock::now();
+        link_.push_back(Microseconds(last_end_ - naming_from_));
+        naming_ = true;
         return linked;
     }
-    int Rename(const char* from, const char* to) override
+    int Rename(const char* from, const char* to, unsigned flags) override
     {
-        named_for_.push_back(Microseconds(std::chrono::steady_clock::now() - named_at_));
-        return TDiskCalls::Rename(from, to);
+        const int renamed = TDiskCalls::Rename(from, to, flags);
+        last_end_ = std::chrono::steady_clock::now();
+        return renamed;
+    }
+    int Unlink(const char* path) override
+    {
+        const int unlinked = TDiskCalls::Unlink(path);
+        last_end_ = std::chrono::steady_clock::now();
+        return unlinked;
+    }
+    // The replace has ended: its naming, if it had one, is noted.
+    void ReplaceEnded()
+    {
+        if (naming_)
+            named_for_.push_back(Microseconds(last_end_ - naming_from_));
+        naming_ = false;
     }
     const std::vector<double>& NamedFor() const { return named_for_; }
     const std::vector<double>& Link() const { return link_; }
@@ -118,7 +133,9 @@ private:
         return std::chrono::duration<double, std::micro>(span).count();
     }
 
-    std::chrono::steady_clock::time_point named_at_;
+    bool naming_ = false;
+    std::chrono::steady_clock::time_point naming_from_;
+    std::chrono::steady_clock::time_point last_end_;
     std::vector<double> named_for_;
     std::vector<double> link_;
 };
@@ -134,6 +151,7 @@ void BM_NamedUntilRenamed(benchmark::State& state)
             state.SkipWithError("the file was not replaced");
             return;
         }
+        watch.ReplaceEnded();
     }
     // Nothing to measure where every file is named from the start: no
     // instant of this kind, which is no failure.

@@ -97,9 +97,9 @@ int TDiskCalls::DataSync(int descriptor)
     return fdatasync(descriptor);
 }
 
-int TDiskCalls::Rename(const char* from, const char* to)
+int TDiskCalls::Rename(const char* from, const char* to, unsigned flags)
 {
-    return std::rename(from, to);
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 }
 
 void TDiskCalls::SyncFolder(const std::filesystem::path& folder)
@@ -261,38 +261,83 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
     return true;
 }
 
-// Nothing is made or freed within a section: the handler of an ending
-// signal may have stopped another thread in the memory allocator while it
-// waits for the section to end. The target is looked at just before it,
-// so that the section holds the rename alone.
+// Within the caller's naming section, the file named `temporary` put at
+// `target`, but only over a regular file or at a free name, whatever
+// another program did to the name since it was last looked at: exchanged
+// with what stands there, atomically, which then has the temporary name,
+// and, a regular file, loses it; anything else (a FIFO, a link, a folder
+// swapped in) is exchanged back and told. A free name is taken only while
+// it is free. Where the file system exchanges no names, a plain rename
+// follows the look made before the section. Nothing is made or freed
+// within a section: the handler of an ending signal may have stopped
+// another thread in the memory allocator while it waits for the section
+// to end.
+TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
+{
+    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
+        if (calls_.Rename(temporary, target, RENAME_EXCHANGE) == 0) {
+            struct stat replaced {};
+            const bool looked = lstat(temporary, &replaced) == 0;
+            if (!looked || S_ISREG(replaced.st_mode)) {
+                calls_.Unlink(temporary);
+                return { TPut::TOutcome::Put };
+            }
+            calls_.Rename(temporary, target, RENAME_EXCHANGE);
+            return { TPut::TOutcome::Refused, 0, FileRefusalOfMode(replaced.st_mode) };
+        }
+        if (errno == ENOENT) {
+            if (calls_.Rename(temporary, target, RENAME_NOREPLACE) == 0)
+                return { TPut::TOutcome::Put };
+            if (errno == EEXIST)
+                continue;
+            return { TPut::TOutcome::Failed, errno };
+        }
+        if (errno == EINVAL || errno == ENOSYS) {
+            if (calls_.Rename(temporary, target, 0) == 0)
+                return { TPut::TOutcome::Put };
+        }
+        return { TPut::TOutcome::Failed, errno };
+    }
+    return { TPut::TOutcome::Failed, EEXIST };
+}
+
+// What could not be put in place is kept as the file's reason.
+bool TDiskFile::TakePut(const TPut& put)
+{
+    if (put.outcome == TPut::TOutcome::Refused)
+        refusal_ = put.refusal;
+    else if (put.outcome == TPut::TOutcome::Failed)
+        Fail(put.error);
+    return put.outcome == TPut::TOutcome::Put;
+}
+
+// The target is looked at just before the section, so that one that
+// became another kind of file is refused without being touched.
 bool TDiskFile::RenameNamedOver(const fs::path& target)
 {
     refusal_ = RefusalNow(target);
     if (refusal_ != TFileRefusal::None)
         return false;
-    bool renamed = false;
-    int error = 0;
+    TPut put;
     {
         const TNamingSection section;
-        renamed = calls_.Rename(temporary_.c_str(), target.c_str()) == 0;
-        error = errno;
-        if (renamed)
+        put = PutInPlace(temporary_.c_str(), target.c_str());
+        if (put.outcome == TPut::TOutcome::Put)
             registered_.Forget();
     }
-    if (!renamed) {
-        Fail(error);
+    if (!TakePut(put))
         return false;
-    }
     temporary_.clear();
     return true;
 }
 
-// The name given and renamed over the target back to back, in one section:
-// an ending signal finds the file without a name, or the target replaced,
-// and SIGKILL leaves the file named only between the two calls (the system
-// takes it as a call returns: the rename, once asked, is made). Whatever
-// may be known before the name is given is known before it: the target
-// looked at, the temporary name made.
+// The name given and put in place back to back, in one section: an ending
+// signal finds the file without a name, or the target replaced, and
+// SIGKILL leaves a file named beside the target only from the link until
+// the old file's name is removed (the system takes it as a call returns: a
+// call, once asked, is made): the new file until it is exchanged with the
+// old one, then the old one. Whatever may be known before the name is
+// given is known before it: the target looked at, the temporary name made.
 bool TDiskFile::LinkAndRenameOver(const fs::path& target)
 {
     refusal_ = RefusalNow(target);
@@ -301,22 +346,16 @@ bool TDiskFile::LinkAndRenameOver(const fs::path& target)
     for (int attempt = 0; attempt < naming_attempts; ++attempt) {
         const fs::path temporary = TemporaryPath();
         bool linked = false;
-        bool renamed = false;
-        int error = 0;
+        TPut put;
         {
             const TNamingSection section;
             linked = calls_.LinkUnnamed(descriptor_, temporary.c_str()) == 0;
-            renamed = linked && calls_.Rename(temporary.c_str(), target.c_str()) == 0;
-            error = errno;
-            if (linked && !renamed)
+            put = linked ? PutInPlace(temporary.c_str(), target.c_str()) : TPut { TPut::TOutcome::Failed, errno };
+            if (linked && put.outcome != TPut::TOutcome::Put)
                 calls_.Unlink(temporary.c_str());
         }
-        if (renamed)
-            return true;
-        if (linked || error != EEXIST) {
-            Fail(error);
-            return false;
-        }
+        if (linked || put.error != EEXIST)
+            return TakePut(put);
     }
     Fail(EEXIST);
     return false;

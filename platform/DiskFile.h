@@ -10,8 +10,9 @@
 // without a name (O_TMPFILE), the file has none while it is written: a
 // program ended then, even by SIGKILL, leaves nothing, as the system frees
 // such a file with its last descriptor. Once flushed, it is given a
-// temporary name beside the target (linkat) and that name is renamed over
-// the target at once, both in one naming section (platform/TemporaryNames.h).
+// temporary name beside the target (linkat) and that name is put in place
+// over the target at once (below), both in one naming section
+// (platform/TemporaryNames.h).
 // A file system without such files (O_TMPFILE refused: EOPNOTSUPP, EISDIR,
 // EINVAL...), or a system whose /proc cannot name one, gets a file named
 // from the start, the target's name with a suffix, registered for the
@@ -20,17 +21,25 @@
 // UTF-8 character) where both would not fit in the folder's longest name.
 //
 // Only a regular file is replaced: the target is looked at again just
-// before the file is named and renamed, and one that has become anything
-// else in the meantime (a FIFO, a link) is left as it is, the rename
-// refused with what it became.
+// before the file is named and put in place, and one that has become
+// anything else in the meantime (a FIFO, a link) is left as it is, the
+// rename refused with what it became. Nor can a swap after that look
+// replace it: the new file is exchanged with whatever stands at the target
+// (RENAME_EXCHANGE, atomic), and what comes back is looked at: a regular
+// file loses its name at once, anything else is exchanged back, as it was.
+// A target that is missing is taken only while no file has its name
+// (RENAME_NOREPLACE). A file system that exchanges no names gets a plain
+// rename after the look.
 //
-// What kill -9 leaves. The name given and the rename over the target are
-// made back to back, after every flush and every check, with nothing
-// between the two calls: a SIGKILL in that instant, as long as the rename
-// takes (microseconds on a file system at rest, milliseconds on a busy
-// disk whose journal the rename waits for: bench/replacing_file_bench.cpp
-// measures it), leaves the whole new file under its temporary name beside
-// the target, the target as it was; at any other moment before, nothing.
+// What kill -9 leaves. The name given, the exchange and the removal of the
+// old file's name are made back to back, after every flush and every
+// check, with nothing between the calls: a SIGKILL in that instant, from
+// the start of the link call to the end of the removal (tens of
+// microseconds on a file system at rest, milliseconds on a busy one:
+// bench/replacing_file_bench.cpp measures it), leaves a whole file under
+// the temporary name beside the target: the new file, the target as it
+// was, until the exchange; the old file, the new one in place, after it.
+// At any other moment, nothing.
 //
 // Pieces. Each WriteBehindBytes written is handed to the disk as it is
 // complete (sync_file_range, which starts its writing back), and the piece
@@ -76,7 +85,8 @@ public:
     virtual ssize_t Write(int descriptor, const void* bytes, std::size_t size, off_t offset);
     virtual int SyncRange(int descriptor, off_t from, off_t length, unsigned flags);
     virtual int DataSync(int descriptor);
-    virtual int Rename(const char* from, const char* to);
+    // renameat(2) with `flags`: 0, RENAME_EXCHANGE or RENAME_NOREPLACE.
+    virtual int Rename(const char* from, const char* to, unsigned flags);
     // fsync(2) of the folder; nothing when it cannot be opened.
     virtual void SyncFolder(const std::filesystem::path& folder);
     virtual int Unlink(const char* path);
@@ -132,8 +142,17 @@ private:
     void Fail(int error);
     // The temporary name of the file, a new one each time.
     std::filesystem::path TemporaryPath() const;
-    // Renames the file, which has its name, over the target, in the
-    // caller's naming section.
+    // What came of putting the named file in place: put, refused for what
+    // stood at the target (the refusal), or failed (the errno).
+    struct TPut {
+        enum class TOutcome { Put, Refused, Failed };
+        TOutcome outcome = TOutcome::Failed;
+        int error = 0;
+        TFileRefusal refusal = TFileRefusal::None;
+    };
+    TPut PutInPlace(const char* temporary, const char* target);
+    bool TakePut(const TPut& put);
+    // Renames the file, which has its name, over the target.
     bool RenameNamedOver(const std::filesystem::path& target);
     // Names the file without a name and renames it over the target, or
     // leaves it without a name.

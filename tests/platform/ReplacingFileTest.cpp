@@ -81,7 +81,8 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
 // The system's calls on the disk, each noted with the thread it ran on. A
 // write may be held until `release_writes` says, a flush until
 // `release_data_sync` says, and the writes may fail (ENOSPC) once the file
-// would pass `fail_from` bytes.
+// would pass `fail_from` bytes; `before_rename`, once, is what another
+// program does to the target just before the first rename.
 class TNotedDiskCalls final : public TDiskCalls {
 public:
     struct TCall {
@@ -92,6 +93,7 @@ public:
     std::function<bool()> release_writes;
     std::function<bool()> release_data_sync;
     std::int64_t fail_from = -1;
+    std::function<void(const char* target)> before_rename;
     // The file system's answer to a file without a name, as one without
     // them gives it: 0 makes one.
     int refuse_unnamed = 0;
@@ -152,10 +154,14 @@ public:
         }
         return TDiskCalls::DataSync(descriptor);
     }
-    int Rename(const char* from, const char* to) override
+    int Rename(const char* from, const char* to, unsigned flags) override
     {
         Note("rename");
-        return TDiskCalls::Rename(from, to);
+        if (before_rename) {
+            before_rename(to);
+            before_rename = nullptr;
+        }
+        return TDiskCalls::Rename(from, to, flags);
     }
     void SyncFolder(const std::filesystem::path& folder) override
     {
@@ -562,6 +568,62 @@ TEST(ReplacingFile, ATargetThatBecomesAnotherKindIsLeftAndToldWhatItBecame)
                 TReplacingFile::WaitForDropsBehind();
                 EXPECT_EQ(folder.FileNames(), before) << "the new file was left";
                 EXPECT_FALSE(Has(calls.Names(), "rename"));
+            }
+        }
+    }
+}
+
+// A target swapped for another kind after it was last looked at, just as
+// the new file is put in place, is put back as it was, the new file
+// dropped and the refusal saying what the name became; a regular file
+// swapped in then is replaced, and a missing target made; whichever
+// thread writes and whether the file has a name or not.
+TEST(ReplacingFile, ATargetSwappedAsTheFileIsPutInPlaceIsPutBack)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const std::filesystem::path&)> make;
+        TFileRefusal refusal;
+    } swaps[] = {
+        { "a FIFO", MakeFifo, TFileRefusal::Fifo },
+        { "a link", [](const std::filesystem::path& target) { return MakeLink(target, "elsewhere.bmp"); },
+          TFileRefusal::SwappedForLink },
+        { "another regular file",
+          [](const std::filesystem::path& target) {
+              return WriteWholeFile(target, std::string_view("other")) == TSaveStatus::Saved;
+          },
+          TFileRefusal::None },
+        { "nothing", [](const std::filesystem::path&) { return true; }, TFileRefusal::None },
+    };
+    for (const auto& swap : swaps) {
+        for (const auto& [writer, name] : writers) {
+            for (const bool named : { false, true }) {
+                SCOPED_TRACE(std::string(swap.what) + ", " + name + (named ? ", named" : ", without a name"));
+                TempDir folder;
+                const std::filesystem::path target = folder.Write("out.bmp", "old");
+                TNotedDiskCalls calls;
+                calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+                bool swapped = false;
+                calls.before_rename = [&](const char* to) {
+                    std::filesystem::remove(to);
+                    swapped = swap.make(to);
+                };
+                TReplacingFile file(target, writer, calls);
+                ASSERT_TRUE(file.Append(Bytes("new")));
+                const TReplacingFile::TEnd end = file.Replace({});
+                ASSERT_TRUE(swapped);
+                TReplacingFile::WaitForDropsBehind();
+                EXPECT_EQ(file.Refusal(), swap.refusal);
+                EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
+                if (swap.refusal == TFileRefusal::None) {
+                    EXPECT_EQ(end, TReplacingFile::TEnd::Replaced);
+                    EXPECT_EQ(ReadFileBytes(target), "new");
+                    continue;
+                }
+                EXPECT_EQ(end, TReplacingFile::TEnd::Failed);
+                struct stat status {};
+                ASSERT_EQ(lstat(target.c_str(), &status), 0);
+                EXPECT_EQ(FileRefusalOfMode(status.st_mode), swap.refusal) << "the name is as it became";
             }
         }
     }
