@@ -2,6 +2,7 @@
 #include "platform/PathFromRoot.h"
 #include "platform/ui/FileDialogColumns.h"
 #include "platform/ui/KeysOverRunningJob.h"
+#include "platform/ui/MessageWrap.h"
 #include "platform/ui/QtText.h"
 
 #include <QApplication>
@@ -11,26 +12,71 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QScopeGuard>
+#include <QScreen>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// The widest the box's layout may need with its text unbroken before Qt
+// breaks the text itself (QMessageBox's own limit, of its screen).
+int UnbrokenBoxWidth(const QMessageBox& box)
+{
+    const QScreen* screen = box.screen();
+    return std::min(screen != nullptr ? screen->availableGeometry().width() / 2 : 500, 500);
+}
+
+// How wide a line of the box's text may be for the box to keep within
+// UnbrokenBoxWidth: what the icon, the margins and the spacing take beside
+// the text, measured with a line as wide as the whole box may be, which
+// outweighs the buttons' row below.
+int LineRoom(QMessageBox& box, const QFontMetrics& metrics)
+{
+    const int box_width = UnbrokenBoxWidth(box);
+    const QString probe(box_width / std::max(metrics.horizontalAdvance(u'x'), 1) + 1, u'x');
+    box.setText(probe);
+    box.layout()->activate();
+    const int beside = box.layout()->totalMinimumSize().width() - metrics.horizontalAdvance(probe);
+    return box_width - beside;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                            const QString& text, QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton default_button)
+{
+    auto box = std::make_unique<QMessageBox>(icon, caption, QString(), buttons, parent);
+    box->setDefaultButton(default_button);
+    // A message is plain text, a file's name in it too, whatever marks it holds.
+    box->setTextFormat(Qt::PlainText);
+    // The fonts the box shows with, a style's included.
+    box->ensurePolished();
+    const auto* label = box->findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QFontMetrics metrics = label != nullptr ? label->fontMetrics() : box->fontMetrics();
+    box->setText(WrapMessageText(text, metrics, LineRoom(*box, metrics)));
+    return box;
+}
 
 QMessageBox::StandardButton TDialogService::Message(QWidget* parent, QMessageBox::Icon icon,
                                                     const QString& caption, const QString& text,
                                                     QMessageBox::StandardButtons buttons,
                                                     QMessageBox::StandardButton default_button)
 {
-    QMessageBox box(icon, caption, text, buttons, parent);
-    box.setDefaultButton(default_button);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(parent, icon, caption, text, buttons, default_button);
+    return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
 namespace {

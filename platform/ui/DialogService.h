@@ -38,7 +38,9 @@ class TDialogService {
 public:
     virtual ~TDialogService() = default;
 
-    // The button chosen (QMessageBox::StandardButton).
+    // The button chosen (QMessageBox::StandardButton). The text is the
+    // caller's own, its lines as written: Qt's box breaks them to fit
+    // (MakeMessageBox).
     virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                                 const QString& text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton default_button);
@@ -69,6 +71,17 @@ protected:
                                      const QString& filter, const std::function<QString(const QString&)>& written,
                                      TDialogOver over, TFileWrite write);
 };
+
+// The message box Message shows, not yet shown. Its text is broken into
+// lines (MessageWrap.h) that keep the box within the width below which Qt
+// lays the text out as it is given: half the screen's width, 500 pixels
+// at most, the icon, margins and buttons counted. Past that width Qt would
+// break the text itself wherever Unicode's line breaking allows, which
+// tears Japanese words apart, and would widen the box for a file name
+// longer than a line up to its limit near the screen's width, clipping it.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                            const QString& text, QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton default_button);
 
 // The service in use; Qt's dialogs until another is installed.
 TDialogService& DialogService();
