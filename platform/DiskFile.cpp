@@ -285,17 +285,18 @@ TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
             calls_.Rename(temporary, target, RENAME_EXCHANGE);
             return { TPut::TOutcome::Refused, 0, FileRefusalOfMode(replaced.st_mode) };
         }
+        // The system looks for both names before it asks the file system
+        // whether it exchanges them: a missing target is ENOENT either way.
         if (errno == ENOENT) {
             if (calls_.Rename(temporary, target, RENAME_NOREPLACE) == 0)
                 return { TPut::TOutcome::Put };
             if (errno == EEXIST)
                 continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS)
             return { TPut::TOutcome::Failed, errno };
-        }
-        if (errno == EINVAL || errno == ENOSYS) {
-            if (calls_.Rename(temporary, target, 0) == 0)
-                return { TPut::TOutcome::Put };
-        }
+        if (calls_.Rename(temporary, target, 0) == 0)
+            return { TPut::TOutcome::Put };
         return { TPut::TOutcome::Failed, errno };
     }
     return { TPut::TOutcome::Failed, EEXIST };

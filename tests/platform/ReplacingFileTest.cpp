@@ -94,6 +94,10 @@ public:
     std::function<bool()> release_data_sync;
     std::int64_t fail_from = -1;
     std::function<void(const char* target)> before_rename;
+    // A file system that renames with no flags (RENAME_EXCHANGE,
+    // RENAME_NOREPLACE) answers EINVAL, once the system has found a name
+    // to exchange with missing (ENOENT).
+    bool refuse_rename_flags = false;
     // The file system's answer to a file without a name, as one without
     // them gives it: 0 makes one.
     int refuse_unnamed = 0;
@@ -160,6 +164,11 @@ public:
         if (before_rename) {
             before_rename(to);
             before_rename = nullptr;
+        }
+        if (flags != 0 && refuse_rename_flags) {
+            struct stat status {};
+            errno = flags == RENAME_EXCHANGE && lstat(to, &status) != 0 ? ENOENT : EINVAL;
+            return -1;
         }
         return TDiskCalls::Rename(from, to, flags);
     }
@@ -625,6 +634,28 @@ TEST(ReplacingFile, ATargetSwappedAsTheFileIsPutInPlaceIsPutBack)
                 ASSERT_EQ(lstat(target.c_str(), &status), 0);
                 EXPECT_EQ(FileRefusalOfMode(status.st_mode), swap.refusal) << "the name is as it became";
             }
+        }
+    }
+}
+
+// A file system that exchanges no names and keeps none there as it renames
+// (EINVAL: NFS, for one) has the new file renamed over the old one, or to
+// its free name, after the last look.
+TEST(ReplacingFile, AFileSystemThatExchangesNoNamesHasTheFileRenamed)
+{
+    for (const bool there : { true, false }) {
+        for (const bool named : { false, true }) {
+            SCOPED_TRACE(std::string(there ? "over a file" : "a new file") + (named ? ", named" : ", without a name"));
+            TempDir folder;
+            const std::filesystem::path target = there ? folder.Write("out.bmp", "old") : folder.File("out.bmp");
+            TNotedDiskCalls calls;
+            calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+            calls.refuse_rename_flags = true;
+            TReplacingFile file(target, TWriter::ThisThread, calls);
+            ASSERT_TRUE(file.Append(Bytes("new")));
+            EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
+            EXPECT_EQ(ReadFileBytes(target), "new");
+            EXPECT_EQ(folder.FileNames(), std::vector<std::string> { "out.bmp" });
         }
     }
 }
