@@ -276,12 +276,18 @@ TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
 {
     for (int attempt = 0; attempt < naming_attempts; ++attempt) {
         if (calls_.Rename(temporary, target, RENAME_EXCHANGE) == 0) {
+            // What came back is held open while its name is removed: the
+            // blocks of a file whose last name that is are freed as it is
+            // closed, after the section, rather than within the removal.
+            const int held = open(temporary, O_PATH | O_NOFOLLOW | O_CLOEXEC);
             struct stat replaced {};
-            const bool looked = lstat(temporary, &replaced) == 0;
+            const bool looked = held >= 0 ? fstat(held, &replaced) == 0 : lstat(temporary, &replaced) == 0;
             if (!looked || S_ISREG(replaced.st_mode)) {
                 calls_.Unlink(temporary);
-                return { TPut::TOutcome::Put };
+                return { TPut::TOutcome::Put, 0, TFileRefusal::None, held };
             }
+            if (held >= 0)
+                close(held);
             calls_.Rename(temporary, target, RENAME_EXCHANGE);
             return { TPut::TOutcome::Refused, 0, FileRefusalOfMode(replaced.st_mode) };
         }
@@ -302,9 +308,12 @@ TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
     return { TPut::TOutcome::Failed, EEXIST };
 }
 
-// What could not be put in place is kept as the file's reason.
+// What could not be put in place is kept as the file's reason; the old
+// file, held, is let go.
 bool TDiskFile::TakePut(const TPut& put)
 {
+    if (put.replaced >= 0)
+        calls_.Close(put.replaced);
     if (put.outcome == TPut::TOutcome::Refused)
         refusal_ = put.refusal;
     else if (put.outcome == TPut::TOutcome::Failed)

@@ -143,12 +143,14 @@ private:
     // The temporary name of the file, a new one each time.
     std::filesystem::path TemporaryPath() const;
     // What came of putting the named file in place: put, refused for what
-    // stood at the target (the refusal), or failed (the errno).
+    // stood at the target (the refusal), or failed (the errno); the file
+    // it replaced, held open until the naming section has ended.
     struct TPut {
         enum class TOutcome { Put, Refused, Failed };
         TOutcome outcome = TOutcome::Failed;
         int error = 0;
         TFileRefusal refusal = TFileRefusal::None;
+        int replaced = -1;
     };
     TPut PutInPlace(const char* temporary, const char* target);
     bool TakePut(const TPut& put);
