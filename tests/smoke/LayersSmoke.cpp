@@ -342,9 +342,10 @@ public:
     {
         if (const int failed = KeepPicture(x_, view_bar_, "zuview_layers_view_bar.png"))
             return failed;
-        const std::optional<QPoint> box = FirstWhiteBox(x_.Grab(view_bar_));
+        const std::optional<QPoint> box
+            = ReadPicture(x_, zuview_, view_bar_, FirstWhiteBox, "the view toolbar to show its check box");
         if (!box)
-            return Fail("the view toolbar shows no check box");
+            return 1;
         width_box_ = *box;
         const int group_before = Thickness(picture_, colours_.group, true);
         const int layer_before = Thickness(picture_, colours_.layer, false);
@@ -434,17 +435,15 @@ private:
     // bar's picture (the bars start with a row of at least two buttons).
     std::optional<QPoint> NeighbourOfWriteTarget(TXConnection::TWindow bar, const std::string& artefact)
     {
-        QImage picture;
         QRect frame;
-        WaitUntil(
-            [&] {
-                picture = x_.Grab(bar);
-                frame = Bounds(picture, qRgb(255, 0, 0));
-                return !frame.isEmpty();
-            },
-            change_wait, quick_poll);
-        SaveArtefact(picture, artefact + ".png");
-        if (frame.isEmpty() || frame.width() > cell_width)
+        const auto framed = [&](const QImage& picture) {
+            frame = Bounds(picture, qRgb(255, 0, 0));
+            return !frame.isEmpty();
+        };
+        if (smoke::WaitForPicture(x_, zuview_, bar, framed, "the write target framed in red", artefact + ".png",
+                                  change_wait, quick_poll)
+                != 0
+            || frame.width() > cell_width)
             return std::nullopt;
         // The frame starts 2 pixels into its cell.
         return QPoint(frame.left() - 2 + cell_width + cell_width / 2, frame.center().y());
@@ -481,19 +480,16 @@ private:
                 each_step(step++);
         };
         take_step();
-        QImage picture;
-        const auto shown = [&] {
-            picture = x_.Grab(window);
+        const auto shown = [&](const QImage& picture) {
             if (window == window_)
                 picture_ = picture;
-            if (!picture.isNull() && shows(picture))
+            if (shows(picture))
                 return true;
             take_step();
             return false;
         };
-        const int failed = WaitUntil(zuview_, shown, "a picture that shows " + what, change_wait, quick_poll);
-        SaveArtefact(picture, artefact + ".png");
-        return failed;
+        return smoke::WaitForPicture(x_, zuview_, window, shown, "a picture that shows " + what, artefact + ".png",
+                                     change_wait, quick_poll);
     }
 
     // The same for the main window, the mouse moving over the drawing a

@@ -177,9 +177,7 @@ struct TFiles {
 int WaitForColours(TXConnection& x, TChild& zuview, TXConnection::TWindow window, std::vector<QRgb> colours,
                    const std::string& artefact_name)
 {
-    QImage picture;
-    const auto all_shown = [&] {
-        picture = x.Grab(window).convertToFormat(QImage::Format_RGB32);
+    const auto all_shown = [&](const QImage& picture) {
         std::vector<QRgb> missing = colours;
         for (int y = 0; y < picture.height() && !missing.empty(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -188,9 +186,7 @@ int WaitForColours(TXConnection& x, TChild& zuview, TXConnection::TWindow window
         }
         return missing.empty();
     };
-    const int failed = WaitUntil(zuview, all_shown, "every element of the drawing in its colour", picture_wait);
-    SaveArtefact(picture, artefact_name);
-    return failed;
+    return WaitForPicture(x, zuview, window, all_shown, "every element of the drawing in its colour", artefact_name);
 }
 
 // The colours of the elements and of the picture they place; a drawing
@@ -562,9 +558,7 @@ int ARelativeNameOpensWhereItsNameFromTheRootIsTooLong(TXConnection& x, const Te
 // scales.
 int WaitForTheReferenceBlocks(TXConnection& x, TDrawingRun& run)
 {
-    QImage picture;
-    const auto blocks_shown = [&] {
-        picture = x.Grab(run.window).convertToFormat(QImage::Format_RGB32);
+    const auto blocks_shown = [&](const QImage& picture) {
         int left = picture.width();
         int right = -1;
         int reference_pixels = 0;
@@ -582,9 +576,8 @@ int WaitForTheReferenceBlocks(TXConnection& x, TDrawingRun& run)
         const double block = reference_height * (right - left) / 300.0;
         return right > left && reference_pixels * 3.0 >= 8 * block * block;
     };
-    const int failed = WaitUntil(run.zuview, blocks_shown, "the reference text's blocks", picture_wait);
-    SaveArtefact(picture, "names_reference_blocks.png");
-    return failed;
+    return WaitForPicture(x, run.zuview, run.window, blocks_shown, "the reference text's blocks",
+                          "names_reference_blocks.png");
 }
 
 int AReferenceFileIsReadFromTheDrawingsFolder(TXConnection& x, const TempDir& folder)

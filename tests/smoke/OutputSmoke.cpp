@@ -975,7 +975,10 @@ public:
         const auto painted = [&] {
             form_name_shown = form_name_shown || x_.FindWindow(TitleIs("fmPrintAbort"));
             progress = x_.FindWindow(TitleIs(Utf8(progress_caption)));
-            return form_name_shown || (progress && HasInk(x_.Grab(progress->window), state_label));
+            if (form_name_shown || !progress)
+                return form_name_shown;
+            const QImage picture = x_.Grab(progress->window);
+            return HasInk(picture, state_label) && HasInk(picture, file_label);
         };
         if (const int failed = WaitUntil(zuview_, painted, "the progress dialog painted", job_wait, film_step))
             return failed;
@@ -1103,17 +1106,11 @@ public:
         if (const int failed = WaitForKeys(x_, zuview_, save->window, "the save dialog"))
             return failed;
         // Mapped, it may not have painted itself yet.
-        QImage picture;
-        std::optional<QPoint> cancel;
-        const auto painted = [&] {
-            picture = x_.Grab(save->window);
-            cancel = CancelButtonIn(picture);
-            return cancel.has_value();
-        };
-        const int shown = WaitUntil(zuview_, painted, "the save dialog's Cancel button", window_wait, film_step);
-        SaveArtefact(picture, Artefact("save_dialog_to_cancel"));
-        if (shown)
-            return shown;
+        const std::optional<QPoint> cancel = ReadPicture(x_, zuview_, save->window, CancelButtonIn,
+                                                         "the save dialog's Cancel button",
+                                                         Artefact("save_dialog_to_cancel"), film_step);
+        if (!cancel)
+            return 1;
         if (const int failed = ClickAt(x_, zuview_, save->window, *cancel, "the save dialog"))
             return failed;
         const auto is_message = TitleIs(message_caption);
@@ -1541,10 +1538,17 @@ public:
         if (const int failed = KeepPicture(x_, dialog_, Artefact("dialog_kept_" + refusal)))
             return failed;
         if (size.least_width > 0) {
-            const int width = SelectionWidth(x_.Grab(dialog_), size_box_edit);
+            int width = 0;
+            const auto as_typed = [&](const QImage& dialog) {
+                width = SelectionWidth(dialog, size_box_edit);
+                return width >= size.least_width;
+            };
+            const int shown = WaitForPicture(x_, zuview_, dialog_, as_typed,
+                                             "the size box to show the text kept as typed, "
+                                                 + std::to_string(size.least_width) + " pixels wide at the least");
             std::printf("the text kept shows %d pixels wide\n", width);
-            if (width < size.least_width)
-                return Fail("the size box shows the text kept " + std::to_string(width) + " pixels wide, not as typed");
+            if (shown)
+                return shown;
         }
         x_.TypeKey(XK_End);
         for (int i = 0; i < size.taken_off; ++i)
@@ -1577,16 +1581,22 @@ public:
 
     // The box's edit: the widest run of white on a row of the print
     // toolbar's picture (the toolbar's other controls hold no white so
-    // wide), as high as the white column at its left end.
+    // wide), as high as the white column at its left end; once the toolbar
+    // shows it (framed anew by a window manager, the toolbar shows nothing
+    // until it has painted itself again).
     int FindTheAngleBox()
     {
-        const QImage bar = x_.Grab(print_bar_);
-        SaveArtefact(bar, Artefact("angle_bar"));
-        angle_box_ = WidestWhiteBox(bar);
+        const auto angle_box = [](const QImage& bar) {
+            const QRect box = WidestWhiteBox(bar);
+            return box.width() >= least_angle_box_width ? std::optional<QRect>(box) : std::nullopt;
+        };
+        const std::optional<QRect> box = ReadPicture(x_, zuview_, print_bar_, angle_box,
+                                                     "the print toolbar to show the angle box", Artefact("angle_bar"));
+        if (!box)
+            return 1;
+        angle_box_ = *box;
         std::printf("angle box: %dx%d at (%d, %d) in the print toolbar\n", angle_box_.width(), angle_box_.height(),
                     angle_box_.x(), angle_box_.y());
-        if (angle_box_.width() < least_angle_box_width)
-            return Fail("the print toolbar shows no angle box");
         return 0;
     }
 
@@ -1799,12 +1809,17 @@ public:
     int OutputDialogCancelledQuietly(const char32_t* typed, const std::string& artefact)
     {
         ParkPointer(x_);
-        const std::vector<QPoint> captions = CaptionCentres(x_.Grab(print_bar_));
-        const auto settings = std::find_if(captions.begin(), captions.end(), [&](QPoint caption) {
-            return caption.x() > angle_box_.right() + angle_box_arrow;
-        });
-        if (settings == captions.end())
-            return Fail("the print toolbar shows no caption right of the angle box");
+        const auto settings_caption = [&](const QImage& bar) -> std::optional<QPoint> {
+            const std::vector<QPoint> captions = CaptionCentres(bar);
+            const auto settings = std::find_if(captions.begin(), captions.end(), [&](QPoint caption) {
+                return caption.x() > angle_box_.right() + angle_box_arrow;
+            });
+            return settings == captions.end() ? std::nullopt : std::optional<QPoint>(*settings);
+        };
+        const std::optional<QPoint> settings = ReadPicture(x_, zuview_, print_bar_, settings_caption,
+                                                           "the print toolbar to show a caption right of the angle box");
+        if (!settings)
+            return 1;
         if (const int failed = ClickAt(x_, zuview_, print_bar_, *settings, print_bar_name))
             return failed;
         const std::optional<TXConnection::TFound> dialog
@@ -2484,16 +2499,14 @@ private:
     // last picture is kept.
     std::vector<QPoint> WaitForCaptions(TXConnection::TWindow bar, std::size_t wanted, const std::string& artefact)
     {
-        QImage picture;
         std::vector<QPoint> captions;
-        WaitUntil(
-            [&] {
-                picture = x_.Grab(bar);
-                captions = CaptionCentres(picture);
-                return captions.size() >= wanted;
-            },
-            picture_wait, poll_step);
-        SaveArtefact(picture, artefact);
+        const auto shown = [&](const QImage& picture) {
+            captions = CaptionCentres(picture);
+            return captions.size() >= wanted;
+        };
+        // The callers tell what the bar falls short of.
+        static_cast<void>(WaitForPicture(x_, zuview_, bar, shown,
+                                         "the bar to show " + std::to_string(wanted) + " captions", artefact));
         return captions;
     }
 

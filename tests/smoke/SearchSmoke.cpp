@@ -312,19 +312,12 @@ public:
                 log_, zuview_, [](const std::string& line) { return IsRedraw(line, "Search()"); },
                 "the search's redraw", change_wait))
             return failed;
-        QImage picture;
-        const bool tip = WaitUntil(
-            [&] {
-                picture = x_.Grab(window_);
-                return ShowsNewBox(picture, before)
-                    && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
-            },
-            change_wait, quick_poll);
-        if (const int failed = SaveArtefact(picture, "zuview_search_docked_count.png"))
-            return failed;
-        if (!tip)
-            return Fail("the picture shows no tip with the count beside the three hits marked");
-        return 0;
+        const auto tip = [&](const QImage& picture) {
+            return ShowsNewBox(picture, before)
+                && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
+        };
+        return WaitForPicture(x_, zuview_, window_, tip, "a tip with the count beside the three hits marked",
+                              "zuview_search_docked_count.png", change_wait, quick_poll);
     }
 
     // Enter again: the second hit.
@@ -436,18 +429,10 @@ private:
     int TypeWord(TXConnection::TWindow window, const std::string& artefact, const std::u32string& typed = word)
     {
         x_.Activate(window);
-        QImage picture;
-        std::optional<QPoint> field;
-        WaitUntil(
-            [&] {
-                picture = x_.Grab(window);
-                return (field = InWideWhite(picture)).has_value();
-            },
-            change_wait, quick_poll);
-        if (const int failed = SaveArtefact(picture, artefact))
-            return failed;
+        const std::optional<QPoint> field = ReadPicture(
+            x_, zuview_, window, InWideWhite, "the white field of the word's combo box", artefact, quick_poll);
         if (!field)
-            return Fail("the search bar shows no white field of the word's combo box");
+            return 1;
         std::printf("the word's field at (%d, %d) of the window at (%d, %d)\n", field->x(), field->y(),
                     x_.WindowOrigin(window).x(), x_.WindowOrigin(window).y());
         if (const int failed = ClickForKeys(x_, zuview_, window, *field, "the search bar"))
@@ -501,25 +486,18 @@ private:
     // shows the hits and the marker.
     int ExpectHitsMarked(const std::string& artefact)
     {
-        QImage picture;
         int groups = 0;
         bool marker = false;
-        WaitUntil(
-            [&] {
-                picture = x_.Grab(window_);
-                groups = CountNewRedGroups(picture, start_picture_);
-                marker = ShowsOneMarker(picture, start_picture_);
-                return groups == static_cast<int>(std::size(hits)) && marker;
-            },
-            change_wait, quick_poll);
-        if (const int failed = SaveArtefact(picture, artefact + ".png"))
-            return failed;
+        const auto marked = [&](const QImage& picture) {
+            groups = CountNewRedGroups(picture, start_picture_);
+            marker = ShowsOneMarker(picture, start_picture_);
+            return groups == static_cast<int>(std::size(hits)) && marker;
+        };
+        const int failed = WaitForPicture(x_, zuview_, window_, marked,
+                                          "the three hits marked apart and the hit's marker", artefact + ".png",
+                                          change_wait, quick_poll);
         std::printf("red groups in the picture: %d, marker: %s\n", groups, marker ? "shown" : "missing");
-        if (groups != static_cast<int>(std::size(hits)))
-            return Fail("the picture does not show the three hits marked apart");
-        if (!marker)
-            return Fail("the picture does not show the hit's marker");
-        return 0;
+        return failed;
     }
 
     TXConnection& x_;

@@ -293,10 +293,15 @@ std::optional<TViewToolbar> ShownViewToolbar(TXConnection& x, TDrawingRun& run, 
         = WaitForWindow(x, run.zuview, TitleIs(Utf8(view_toolbar_caption)), "the floating view toolbar");
     if (!bar || KeepPicture(x, bar->window, artefact) != 0)
         return std::nullopt;
-    TViewToolbar shown { bar->window, EditBoxes(x.Grab(bar->window)) };
-    if (shown.edits.size() < 2) {
-        Fail("the view toolbar shows " + std::to_string(shown.edits.size()) + " edits, not the print pitch and "
-             "the trace width");
+    TViewToolbar shown { bar->window, {} };
+    const auto two_edits = [&](const QImage& picture) {
+        shown.edits = EditBoxes(picture);
+        return shown.edits.size() >= 2;
+    };
+    if (WaitForPicture(x, run.zuview, bar->window, two_edits,
+                       "the view toolbar to show the print pitch's and the trace width's edits")
+        != 0) {
+        std::printf("the view toolbar shows %zu edits\n", shown.edits.size());
         return std::nullopt;
     }
     return shown;
@@ -310,17 +315,8 @@ int ShowsThenEnds(TXConnection& x, TDrawingRun& run, TXConnection::TWindow bar,
                   const std::string& artefact)
 {
     ParkPointer(x);
-    QImage picture;
-    const int shown = WaitUntil(
-        run.zuview,
-        [&] {
-            picture = x.Grab(bar);
-            return !picture.isNull() && shows(picture);
-        },
-        what);
-    SaveArtefact(picture, artefact);
-    if (shown)
-        return shown;
+    if (const int failed = WaitForPicture(x, run.zuview, bar, shows, what, artefact))
+        return failed;
     return CloseAndExpectCleanEnd(x, run.zuview, run.window);
 }
 

@@ -398,6 +398,20 @@ int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string
     return 0;
 }
 
+int WaitForPicture(TXConnection& x, TChild& program, TXConnection::TWindow window,
+                   const std::function<bool(const QImage&)>& shows, const std::string& what,
+                   const std::string& artefact_name, std::chrono::milliseconds wait, std::chrono::milliseconds poll)
+{
+    QImage picture;
+    const auto shown = [&] {
+        picture = x.Grab(window);
+        return !picture.isNull() && shows(picture);
+    };
+    const int failed = WaitUntil(program, shown, what, wait, poll);
+    const int kept = artefact_name.empty() ? 0 : SaveArtefact(picture, artefact_name);
+    return failed != 0 ? failed : kept;
+}
+
 int RunInTurn(std::initializer_list<std::function<int()>> steps)
 {
     for (const std::function<int()>& step : steps) {

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,32 @@ int SaveArtefact(const QImage& picture, const std::string& artefact_name);
 // than a single colour (it is painted after it shows) and keeps the last in
 // the artefacts.
 [[nodiscard]] int KeepPicture(TXConnection& x, TXConnection::TWindow window, const std::string& artefact_name);
+
+// Takes pictures of the window until one `shows` what the test reads in it.
+// A window's picture is what it has painted of itself: nothing yet when it
+// has just shown, and nothing again after a window manager has framed it,
+// until it has painted itself anew, which a busy program does late; a
+// picture taken once may show neither. The failure told with `what` when
+// the program ends first or no picture shows it within `wait`; the last
+// picture is kept in the artefacts as `artefact_name` unless that is empty.
+[[nodiscard]] int WaitForPicture(TXConnection& x, TChild& program, TXConnection::TWindow window,
+                                 const std::function<bool(const QImage&)>& shows, const std::string& what,
+                                 const std::string& artefact_name = {}, std::chrono::milliseconds wait = picture_wait,
+                                 std::chrono::milliseconds poll = poll_step);
+// What `read` finds in the window's picture (an optional), taken as
+// WaitForPicture takes it until `read` finds something; nothing, the
+// failure told, when it finds nothing in time.
+template <class TRead>
+auto ReadPicture(TXConnection& x, TChild& program, TXConnection::TWindow window, const TRead& read,
+                 const std::string& what, const std::string& artefact_name = {},
+                 std::chrono::milliseconds poll = poll_step) -> std::invoke_result_t<const TRead&, const QImage&>
+{
+    std::invoke_result_t<const TRead&, const QImage&> found;
+    const auto shows = [&](const QImage& picture) { return (found = read(picture)).has_value(); };
+    if (WaitForPicture(x, program, window, shows, what, artefact_name, picture_wait, poll) != 0)
+        found.reset();
+    return found;
+}
 
 // The steps in turn, until one fails: its status, else 0.
 [[nodiscard]] int RunInTurn(std::initializer_list<std::function<int()>> steps);
