@@ -1981,11 +1981,11 @@ public:
     // its state label; `at_picture` is asked at each picture whether to
     // stop filming. The film's pictures are kept: each state, and the
     // counts it ended on. With `running` given, the program is held while
-    // each picture is taken and runs that long between pictures, so that a
-    // test held up by a busy machine misses no stage the program spends
-    // longer than that in; and at least as long as the picture held it, so
-    // that the job, held half the time at most, ends within the wait for
-    // it however long a busy machine makes the pictures.
+    // each picture is taken and runs that long on a processor between
+    // pictures (TChild::RunFor), so that a test held up by a busy machine
+    // misses no stage the program spends longer than that in, and the job
+    // goes on between any two pictures however long a busy machine makes
+    // them, or keeps the program from a processor.
     int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
                         std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
@@ -1998,11 +1998,10 @@ public:
                     return true;
                 const bool done = TakePicture(stages, at_picture);
                 if (running)
-                    zuview_.Resume();
+                    zuview_.RunFor(*running);
                 return done;
             },
-            "the progress dialog to go", job_wait, running.value_or(film_step),
-            running ? TLookPace::HalfTheTimeAtMost : TLookPace::EveryPollStep);
+            "the progress dialog to go", job_wait, film_step);
         for (std::size_t i = 0; i < stages.size(); ++i) {
             SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
             SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -155,6 +157,59 @@ void TChild::Resume()
         kill(pid_, SIGCONT);
 }
 
+namespace {
+
+// How long the process has run on a processor, its threads together, and
+// whether any of them is runnable (running, or waiting for a processor),
+// as /proc tells them; nothing once it has gone.
+struct TRunning {
+    std::chrono::nanoseconds run_time {};
+    bool runnable = false;
+};
+std::optional<TRunning> RunningNow(pid_t pid)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator threads("/proc/" + std::to_string(pid) + "/task", error);
+    if (error)
+        return std::nullopt;
+    TRunning running;
+    for (const std::filesystem::directory_entry& thread : threads) {
+        // "<ns on a processor> <ns waiting for one> <slices>"
+        long long nanoseconds = 0;
+        if (std::ifstream(thread.path() / "schedstat") >> nanoseconds)
+            running.run_time += std::chrono::nanoseconds(nanoseconds);
+        // "<tid> (<name>) <state> ...": the name may hold blanks and ")".
+        std::string stat;
+        std::getline(std::ifstream(thread.path() / "stat"), stat);
+        const std::size_t name_end = stat.rfind(')');
+        running.runnable = running.runnable || (name_end != std::string::npos && stat.compare(name_end, 3, ") R") == 0);
+    }
+    return running;
+}
+
+} // namespace
+
+bool TChild::RunFor(std::chrono::milliseconds running)
+{
+    const std::optional<TRunning> held = RunningNow(pid_);
+    Resume();
+    const long long asleep_looks_enough = running.count();
+    long long asleep_looks = 0;
+    const auto ran = [&] {
+        const std::optional<TRunning> now = RunningNow(pid_);
+        if (!Running() || !now)
+            return true;
+        if (held && now->run_time - held->run_time >= running)
+            return true;
+        asleep_looks = now->runnable ? 0 : asleep_looks + 1;
+        return asleep_looks >= asleep_looks_enough;
+    };
+    // A program that neither runs nor sleeps for long is let go on at the
+    // bound; the film then simply takes its next picture.
+    static_cast<void>(::WaitUntil(ran, window_wait, 1ms));
+    return Running();
+}
+
 std::string DescribeStatus(int status)
 {
     if (WIFEXITED(status))
@@ -229,7 +284,7 @@ int WaitForLogLine(TProgramLog& log, TChild& zuview, const std::function<bool(co
 }
 
 int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait, std::chrono::milliseconds poll, TLookPace pace)
+              std::chrono::milliseconds wait, std::chrono::milliseconds poll)
 {
     std::optional<int> ended;
     const bool held = ::WaitUntil(
@@ -239,7 +294,7 @@ int WaitUntil(TChild& program, const std::function<bool()>& condition, const std
             ended = program.WaitStatus();
             return ended.has_value();
         },
-        wait, poll, pace);
+        wait, poll);
     if (ended)
         return Fail("the program ended while the test waited for " + what + ": " + DescribeStatus(*ended));
     if (!held)

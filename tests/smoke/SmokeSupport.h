@@ -119,6 +119,13 @@ public:
     // False when it ended instead.
     bool Pause();
     void Resume();
+    // Resumes the program held by Pause until it has run `running` on a
+    // processor, its threads together, or has had nothing to run (every
+    // thread asleep, waiting for the disk, the X server or a timer) for as
+    // many looks, one a millisecond: on a busy machine a program resumed
+    // may wait long for a processor, and a time it was let run in would
+    // find it held again before it ran at all. False when it has ended.
+    bool RunFor(std::chrono::milliseconds running);
 
 private:
     pid_t pid_ = -1;
@@ -157,12 +164,11 @@ std::optional<TXConnection::TFound> WaitForWindow(TXConnection& x, TChild& zuvie
                    const std::string& what, std::chrono::milliseconds wait,
                    const std::function<void()>& each_poll = {});
 
-// Until `condition` holds, looking every `poll` (or as `pace` says); the
-// failure told with `what` when `program` ends first or the condition does
-// not hold within `wait`.
+// Until `condition` holds, looking every `poll`; the failure told with
+// `what` when `program` ends first or the condition does not hold within
+// `wait`.
 [[nodiscard]] int WaitUntil(TChild& program, const std::function<bool()>& condition, const std::string& what,
-              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step,
-              TLookPace pace = TLookPace::EveryPollStep);
+              std::chrono::milliseconds wait = window_wait, std::chrono::milliseconds poll = poll_step);
 
 // The window manager (openbox) on the display with the settings folder of
 // ChildEnvironment(folder) (none: its defaults), running until the TChild

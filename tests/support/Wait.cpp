@@ -1,6 +1,5 @@
 #include "tests/support/Wait.h"
 
-#include <algorithm>
 #include <thread>
 
 std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
@@ -9,19 +8,14 @@ std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
 }
 
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own,
-               std::chrono::milliseconds poll_step, TLookPace pace)
+               std::chrono::milliseconds poll_step)
 {
     const auto deadline = std::chrono::steady_clock::now() + WaitBound(own);
     for (;;) {
-        const auto look = std::chrono::steady_clock::now();
         if (condition())
             return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline)
             return condition();
-        std::chrono::nanoseconds pause = poll_step;
-        if (pace == TLookPace::HalfTheTimeAtMost)
-            pause = std::max(pause, std::chrono::duration_cast<std::chrono::nanoseconds>(now - look));
-        std::this_thread::sleep_for(pause);
+        std::this_thread::sleep_for(poll_step);
     }
 }

@@ -26,14 +26,7 @@ inline constexpr std::chrono::milliseconds DefaultPollStep { 5 };
 // How long a wait whose own time is `own` may take here.
 std::chrono::milliseconds WaitBound(std::chrono::milliseconds own = DefaultWaitTime);
 
-// How often a wait looks at its condition: every poll step, or, for a look
-// that holds up what it looks at (a program stopped while its picture is
-// taken), after a pause at least as long as the look took, so that what it
-// looks at runs at least half the time however long a busy machine makes
-// the looks, and the wait's bound still fits what it waits for.
-enum class TLookPace { EveryPollStep, HalfTheTimeAtMost };
-
-// Checks `condition` every `poll_step` (or as `pace` says), without running
-// any event loop, until it holds (true) or the bound passes (false).
+// Checks `condition` every `poll_step`, without running any event loop,
+// until it holds (true) or the bound passes (false).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime,
-               std::chrono::milliseconds poll_step = DefaultPollStep, TLookPace pace = TLookPace::EveryPollStep);
+               std::chrono::milliseconds poll_step = DefaultPollStep);
