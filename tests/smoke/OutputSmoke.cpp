@@ -1985,23 +1985,16 @@ public:
     // pictures (TChild::RunFor), so that a test held up by a busy machine
     // misses no stage the program spends longer than that in, and the job
     // goes on between any two pictures however long a busy machine makes
-    // them, or keeps the program from a processor.
+    // them, or keeps the program from a processor (FilmHeld).
     int FilmTheProgress(std::vector<TStage>& stages, const std::function<bool()>& at_picture = {},
                         std::optional<std::chrono::milliseconds> running = std::nullopt)
     {
         if (const int failed = FindTheProgressDialog())
             return failed;
-        const int failed = WaitUntil(
-            zuview_,
-            [&] {
-                if (running && !zuview_.Pause())
-                    return true;
-                const bool done = TakePicture(stages, at_picture);
-                if (running)
-                    zuview_.RunFor(*running);
-                return done;
-            },
-            "the progress dialog to go", job_wait, film_step);
+        const int failed = running ? FilmHeld(stages, at_picture, *running)
+                                   : WaitUntil(
+                                       zuview_, [&] { return TakePicture(stages, at_picture); },
+                                       "the progress dialog to go", job_wait, film_step);
         for (std::size_t i = 0; i < stages.size(); ++i) {
             SaveArtefact(stages[i].state, Artefact("state_" + std::to_string(i)));
             SaveArtefact(stages[i].elements.back(), Artefact("elements_" + std::to_string(i)));
@@ -2010,6 +2003,28 @@ public:
                         stages[i].elements.size(), stages[i].pages.size());
         }
         return failed;
+    }
+
+    // The film of a program held while each picture is taken. The job goes
+    // on only between pictures, so the time allowed is the time the program
+    // was let go on: a busy machine that makes each picture slow makes the
+    // film longer, not the job's part of it shorter.
+    int FilmHeld(std::vector<TStage>& stages, const std::function<bool()>& at_picture,
+                 std::chrono::milliseconds running)
+    {
+        const std::chrono::steady_clock::duration allowed = WaitBound(job_wait);
+        std::chrono::steady_clock::duration let_go_on {};
+        while (zuview_.Pause()) {
+            const bool done = TakePicture(stages, at_picture);
+            const auto resumed = std::chrono::steady_clock::now();
+            zuview_.RunFor(running);
+            if (done)
+                break;
+            let_go_on += std::chrono::steady_clock::now() - resumed;
+            if (let_go_on >= allowed)
+                return Fail("the time allowed ended while the test waited for the progress dialog to go");
+        }
+        return 0;
     }
 
     // One picture of the film; whether the film ends: the dialog has gone,

@@ -557,9 +557,12 @@ int WaitForWindowManager(TXConnection& x, TChild& program, const std::string& wh
 
 int WaitForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, const std::string& what)
 {
-    return WaitUntil(
+    const int failed = WaitUntil(
         program, [&] { return x.IsWithin(x.FocusWindow(), window); }, what + " to have the keys", window_wait,
         log_poll);
+    if (failed && program.Running())
+        std::printf("the keys are with %s\n", x.Describe(x.FocusWindow()).c_str());
+    return failed;
 }
 
 int ClickForKeys(TXConnection& x, TChild& program, TXConnection::TWindow window, QPoint point,

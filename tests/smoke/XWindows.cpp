@@ -8,6 +8,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -339,6 +340,21 @@ TXConnection::TWindow TXConnection::FocusWindow()
     int revert_to = 0;
     XGetInputFocus(display_, &focus, &revert_to);
     return focus == PointerRoot ? 0 : focus;
+}
+
+std::string TXConnection::Describe(TWindow window)
+{
+    if (window == 0)
+        return "no window";
+    char number[32];
+    std::snprintf(number, sizeof number, "window 0x%lx", window);
+    if (window == DefaultRootWindow(display_))
+        return std::string(number) + " (the root)";
+    for (TWindow titled = window; titled != 0; titled = QueryTree(titled).parent) {
+        if (const std::optional<std::string> title = Title(titled); title && !title->empty())
+            return std::string(number) + " in \"" + *title + "\"";
+    }
+    return number;
 }
 
 void TXConnection::RequestClose(TWindow window)

@@ -71,6 +71,9 @@ public:
     void Activate(TWindow window);
     // The window that has the keyboard focus (0 for none).
     TWindow FocusWindow();
+    // The window for a failure's message: its number and the title of the
+    // window or of its nearest ancestor that has one.
+    std::string Describe(TWindow window);
 
     // The close button of a window manager: where one runs, asked of it
     // (_NET_CLOSE_WINDOW), so that it handles what it was given before, such
