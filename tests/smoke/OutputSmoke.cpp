@@ -2079,24 +2079,35 @@ public:
     }
 
     // The counts come with each stage the state label tells: no stage shows
-    // two page counts, and from the stage that shows the page count the job
-    // ends on (the file begun) the element count does not change either
-    // (TStage: but for a picture in between at a stage's ends).
+    // two page counts, and from the stage that shows the page done (the
+    // file begun) the element count does not change either (TStage: but
+    // for a picture in between at a stage's ends). The page count moves
+    // twice: to its total once the elements are counted ("0 / 0" to
+    // "0 / 1"), then to the page done once it is drawn. A film whose last
+    // picture came before the second, the rest of the job run between two
+    // pictures on a busy machine, saw no stage after the page was done.
     int TheCountsShowWithEachStage()
     {
         std::vector<TStage> stages;
         if (const int failed = FilmTheProgress(stages))
             return failed;
+        std::vector<QImage> page_counts;
         for (std::size_t i = 0; i < stages.size(); ++i) {
             if (stages[i].PagesChangedWithin())
                 return Fail("the page count changed within stage " + std::to_string(i) + ", not with its state");
+            for (const QImage& count : stages[i].pages)
+                NoteChange(page_counts, count);
         }
-        const QImage& last_page = stages.back().pages.back();
-        const auto done = std::find_if(stages.begin(), stages.end(),
-                                       [&](const TStage& stage) { return stage.pages.back() == last_page; });
-        if (done == stages.begin())
+        if (page_counts.size() < 2)
             return Fail("the page count never moved");
-        for (auto stage = std::next(done); stage != stages.end(); ++stage) {
+        const QImage& page_done = page_counts.back();
+        const auto done = page_counts.size() < 3
+            ? stages.end()
+            : std::find_if(stages.begin(), stages.end(),
+                           [&](const TStage& stage) { return stage.pages.back() == page_done; });
+        if (done == stages.end())
+            std::printf("the film ended before the page count showed the page done\n");
+        for (auto stage = done == stages.end() ? done : std::next(done); stage != stages.end(); ++stage) {
             if (stage->ElementsChangedWithin())
                 return Fail("the element count changed in stage " + std::to_string(stage - stages.begin())
                             + ", after the page was done");
@@ -2518,9 +2529,10 @@ private:
             captions = CaptionCentres(picture);
             return captions.size() >= wanted;
         };
-        // The callers tell what the bar falls short of.
-        static_cast<void>(WaitForPicture(x_, zuview_, bar, shown,
-                                         "the bar to show " + std::to_string(wanted) + " captions", artefact));
+        // The callers tell what the bar falls short of. A part of the bar
+        // not drawn yet would be taken for a caption.
+        static_cast<void>(WaitForDrawnPicture(x_, zuview_, bar, shown,
+                                              "the bar to show " + std::to_string(wanted) + " captions", artefact));
         return captions;
     }
 

@@ -467,6 +467,18 @@ int WaitForPicture(TXConnection& x, TChild& program, TXConnection::TWindow windo
     return failed != 0 ? failed : kept;
 }
 
+int WaitForDrawnPicture(TXConnection& x, TChild& program, TXConnection::TWindow window,
+                        const std::function<bool(const QImage&)>& shows, const std::string& what,
+                        const std::string& artefact_name)
+{
+    x.MarkUndrawn(window, undrawn_colour);
+    const int failed = WaitForPicture(
+        x, program, window, [&](const QImage& picture) { return !Shows(picture, undrawn_colour) && shows(picture); },
+        what, artefact_name);
+    x.UnmarkUndrawn(window);
+    return failed;
+}
+
 int RunInTurn(std::initializer_list<std::function<int()>> steps)
 {
     for (const std::function<int()>& step : steps) {

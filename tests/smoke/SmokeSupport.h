@@ -222,6 +222,13 @@ int SaveArtefact(const QImage& picture, const std::string& artefact_name);
                                  const std::function<bool(const QImage&)>& shows, const std::string& what,
                                  const std::string& artefact_name = {}, std::chrono::milliseconds wait = picture_wait,
                                  std::chrono::milliseconds poll = poll_step);
+// WaitForPicture on the pictures the window has drawn whole: a part it has
+// not drawn yet, which shows what lay beneath it (black on a bare screen,
+// ink to a reader of text), keeps the picture from being read. Only for a
+// program that runs: the window is made to draw itself anew.
+[[nodiscard]] int WaitForDrawnPicture(TXConnection& x, TChild& program, TXConnection::TWindow window,
+                                      const std::function<bool(const QImage&)>& shows, const std::string& what,
+                                      const std::string& artefact_name = {});
 // What `read` finds in the window's picture (an optional), taken as
 // WaitForPicture takes it until `read` finds something; nothing, the
 // failure told, when it finds nothing in time.
