@@ -2007,22 +2007,21 @@ public:
 
     // The film of a program held while each picture is taken. The job goes
     // on only between pictures, so the time allowed is the time the program
-    // was let go on: a busy machine that makes each picture slow makes the
-    // film longer, not the job's part of it shorter.
+    // was let go on.
     int FilmHeld(std::vector<TStage>& stages, const std::function<bool()>& at_picture,
                  std::chrono::milliseconds running)
     {
-        const std::chrono::steady_clock::duration allowed = WaitBound(job_wait);
-        std::chrono::steady_clock::duration let_go_on {};
-        while (zuview_.Pause()) {
+        const auto filmed = [&] {
+            if (!zuview_.Pause())
+                return true;
             const bool done = TakePicture(stages, at_picture);
-            const auto resumed = std::chrono::steady_clock::now();
-            zuview_.RunFor(running);
             if (done)
-                break;
-            let_go_on += std::chrono::steady_clock::now() - resumed;
-            if (let_go_on >= allowed)
-                return Fail("the time allowed ended while the test waited for the progress dialog to go");
+                zuview_.Resume();
+            return done;
+        };
+        if (!::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, job_wait)) {
+            zuview_.Resume();
+            return Fail("the time allowed ended while the test waited for the progress dialog to go");
         }
         return 0;
     }

@@ -19,3 +19,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(poll_step);
     }
 }
+
+bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
+                      std::chrono::milliseconds own)
+{
+    const std::chrono::steady_clock::duration bound = WaitBound(own);
+    std::chrono::steady_clock::duration stepped {};
+    while (!condition()) {
+        if (stepped >= bound)
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        stepped += std::chrono::steady_clock::now() - start;
+    }
+    return true;
+}

@@ -30,3 +30,13 @@ std::chrono::milliseconds WaitBound(std::chrono::milliseconds own = DefaultWaitT
 // until it holds (true) or the bound passes (false).
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime,
                std::chrono::milliseconds poll_step = DefaultPollStep);
+
+// Checks `condition` and, each time it does not hold, runs `step`, which
+// lets what the test waits for go on (a held program run for a while),
+// until the condition holds (true) or the time spent in the steps passes
+// the bound (false). The looks between the steps (pictures taken while the
+// program is held) are not counted: a busy machine that makes them long
+// makes the wait longer, not the part of it given to what it waits for
+// shorter.
+bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
+                      std::chrono::milliseconds own = DefaultWaitTime);
