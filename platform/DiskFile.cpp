@@ -287,7 +287,7 @@ TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
                 return { TPut::TOutcome::Put, 0, TFileRefusal::None, held };
             }
             if (held >= 0)
-                close(held);
+                calls_.Close(held);
             calls_.Rename(temporary, target, RENAME_EXCHANGE);
             return { TPut::TOutcome::Refused, 0, FileRefusalOfMode(replaced.st_mode) };
         }

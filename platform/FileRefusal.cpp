@@ -1,6 +1,7 @@
 #include "platform/FileRefusal.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ShiftJis.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,9 +100,8 @@ const char8_t* FileRefusalText(TFileRefusal refusal)
 
 std::string RefusalSentence(const char8_t* what, TFileRefusal refusal)
 {
-    const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
-    const std::string reason = utf8(FileRefusalText(refusal));
-    return utf8(what) + utf8(u8"．") + (reason.empty() ? std::string() : "\n" + reason);
+    const std::string reason = Utf8Text(FileRefusalText(refusal));
+    return Utf8Text(what) + Utf8Text(u8"．") + (reason.empty() ? std::string() : "\n" + reason);
 }
 
 TFileRefusal FileRefusalOfMode(unsigned int mode)

@@ -49,6 +49,12 @@ template <class TVisit> void ForEachCharacterCode(std::string_view text, TVisit 
 // character, found by walking the text from its start.
 bool IsTrailByteAt(std::string_view text, std::size_t index);
 
+// A UTF-8 literal (u8"...") as the byte string the conversions take.
+inline std::string Utf8Text(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
 // Unicode conversions. Bytes that do not convert become "?" (to Shift-JIS) or
 // U+FFFD (to UTF-8); neither raises.
 std::string Utf8ToSjis(std::string_view utf8);

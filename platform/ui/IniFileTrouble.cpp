@@ -40,11 +40,6 @@ TTroubles& Troubles()
     return troubles;
 }
 
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
-}
-
 // What the trouble leaves the user with: the defaults of a start, or the
 // file of the last save.
 const char8_t* OutcomeText(TIniTroubleAt at)
@@ -96,7 +91,7 @@ std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> on
 std::string IniFileTroubleText(const TIniFileTrouble& trouble)
 {
     const char8_t* what = trouble.at == TIniTroubleAt::Reading ? u8" は設定ファイルとして使えません" : CannotWriteText;
-    return trouble.path.string() + RefusalSentence(what, trouble.refusal) + "\n" + Utf8(OutcomeText(trouble.at));
+    return trouble.path.string() + RefusalSentence(what, trouble.refusal) + "\n" + Utf8Text(OutcomeText(trouble.at));
 }
 
 void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only)

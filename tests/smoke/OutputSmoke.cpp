@@ -2099,14 +2099,16 @@ public:
         }
         if (page_counts.size() < 2)
             return Fail("the page count never moved");
-        const QImage& page_done = page_counts.back();
-        const auto done = page_counts.size() < 3
-            ? stages.end()
-            : std::find_if(stages.begin(), stages.end(),
-                           [&](const TStage& stage) { return stage.pages.back() == page_done; });
-        if (done == stages.end())
+        // The stages after the first that showed the page done (the last
+        // stage shows it at least).
+        auto after_done = stages.end();
+        if (page_counts.size() < 3) {
             std::printf("the film ended before the page count showed the page done\n");
-        for (auto stage = done == stages.end() ? done : std::next(done); stage != stages.end(); ++stage) {
+        } else {
+            const auto shows_done = [&](const TStage& stage) { return stage.pages.back() == page_counts.back(); };
+            after_done = std::next(std::find_if(stages.begin(), stages.end(), shows_done));
+        }
+        for (auto stage = after_done; stage != stages.end(); ++stage) {
             if (stage->ElementsChangedWithin())
                 return Fail("the element count changed in stage " + std::to_string(stage - stages.begin())
                             + ", after the page was done");

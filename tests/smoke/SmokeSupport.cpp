@@ -189,7 +189,7 @@ std::optional<TRunning> RunningNow(pid_t pid)
 
 } // namespace
 
-bool TChild::RunFor(std::chrono::milliseconds running)
+void TChild::RunFor(std::chrono::milliseconds running)
 {
     const std::optional<TRunning> held = RunningNow(pid_);
     Resume();
@@ -207,7 +207,6 @@ bool TChild::RunFor(std::chrono::milliseconds running)
     // A program that neither runs nor sleeps for long is let go on at the
     // bound; the film then simply takes its next picture.
     static_cast<void>(::WaitUntil(ran, window_wait, 1ms));
-    return Running();
 }
 
 std::string DescribeStatus(int status)

@@ -124,8 +124,8 @@ public:
     // thread asleep, waiting for the disk, the X server or a timer) for as
     // many looks, one a millisecond: on a busy machine a program resumed
     // may wait long for a processor, and a time it was let run in would
-    // find it held again before it ran at all. False when it has ended.
-    bool RunFor(std::chrono::milliseconds running);
+    // find it held again before it ran at all.
+    void RunFor(std::chrono::milliseconds running);
 
 private:
     pid_t pid_ = -1;

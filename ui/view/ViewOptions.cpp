@@ -2,6 +2,7 @@
 
 #include "controls/NumberEdit.h"
 #include "document/ZhdData.h"
+#include "platform/ShiftJis.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
 #include "ui/dialogs/RasSolid.h"
@@ -94,7 +95,7 @@ std::string TextViewState(bool frames, bool embedded, bool outline, bool range_b
     std::string state;
     const auto add = [&state](bool marked, const char8_t* text) {
         if (marked)
-            state += reinterpret_cast<const char*>(text);
+            state += Utf8Text(text);
     };
     add(frames, u8"枠");
     add(true, u8"｜");
@@ -114,11 +115,6 @@ void ApplyStateHint(QWidget* button, const char8_t* purpose, const std::string& 
 {
     ApplyHint(button, QtText(purpose) + QtText(u8"\n現在の状態［ ") + QString::fromStdString(state)
                           + QtText(u8" ］|"));
-}
-
-std::string Utf8(const char8_t* text)
-{
-    return reinterpret_cast<const char*>(text);
 }
 
 } // namespace
@@ -281,10 +277,10 @@ void TViewOptions::UpdateRasterHint()
     const TfmRasSolid& dialog = RasSolidDialog();
     std::string state;
     if (info.Release != 0)
-        state += Utf8(u8"解");
-    state += Utf8(u8"｜");
+        state += Utf8Text(u8"解");
+    state += Utf8Text(u8"｜");
     if (info.UseCache != 0) {
-        state += Utf8(u8"キャッシュ");
+        state += Utf8Text(u8"キャッシュ");
         // The joins as the dialog was last left: a join it disabled joins
         // nothing.
         const auto join = [&state](const QComboBox* list) {
@@ -296,16 +292,16 @@ void TViewOptions::UpdateRasterHint()
             }
         };
         if (info.LoadTime != 0)
-            state += Utf8(u8"｜") + std::to_string(info.LoadTimeNum) + Utf8(u8"ミリ秒以上");
+            state += Utf8Text(u8"｜") + std::to_string(info.LoadTimeNum) + Utf8Text(u8"ミリ秒以上");
         join(dialog.Combine(1));
         if (info.SaveSize != 0) {
             static const char* const units[] = { "Byte", "KB", "MB", "GB", "TB" };
             const bool known = info.SaveSizeUnit >= 0 && info.SaveSizeUnit < static_cast<int>(std::size(units));
-            state += std::to_string(info.SaveSizeNum) + (known ? units[info.SaveSizeUnit] : "?B") + Utf8(u8"以下");
+            state += std::to_string(info.SaveSizeNum) + (known ? units[info.SaveSizeUnit] : "?B") + Utf8Text(u8"以下");
         }
         join(dialog.Combine(2));
         if (info.Rate != 0)
-            state += std::to_string(info.RateNum) + Utf8(u8"％以下");
+            state += std::to_string(info.RateNum) + Utf8Text(u8"％以下");
     }
     ApplyStateHint(controls_.tbtnRasSolid,
                    u8"画像データの表示順と読込に関する設定をします．\n▼をクリックすると表示順が\nボタンをクリック"
