@@ -2019,7 +2019,7 @@ public:
                 zuview_.Resume();
             return done;
         };
-        if (!::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, job_wait)) {
+        if (!::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, running, job_wait)) {
             zuview_.Resume();
             return Fail("the time allowed ended while the test waited for the progress dialog to go");
         }

@@ -1,5 +1,6 @@
 #include "tests/support/Wait.h"
 
+#include <algorithm>
 #include <thread>
 
 std::chrono::milliseconds WaitBound(std::chrono::milliseconds own)
@@ -21,16 +22,13 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
-                      std::chrono::milliseconds own)
+                      std::chrono::milliseconds step_time, std::chrono::milliseconds own)
 {
-    const std::chrono::steady_clock::duration bound = WaitBound(own);
-    std::chrono::steady_clock::duration stepped {};
-    while (!condition()) {
-        if (stepped >= bound)
+    const long long steps = WaitBound(own) / std::max(step_time, std::chrono::milliseconds(1));
+    for (long long stepped = 0; !condition(); ++stepped) {
+        if (stepped >= steps)
             return false;
-        const auto start = std::chrono::steady_clock::now();
         step();
-        stepped += std::chrono::steady_clock::now() - start;
     }
     return true;
 }

@@ -32,11 +32,12 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
                std::chrono::milliseconds poll_step = DefaultPollStep);
 
 // Checks `condition` and, each time it does not hold, runs `step`, which
-// lets what the test waits for go on (a held program run for a while),
-// until the condition holds (true) or the time spent in the steps passes
-// the bound (false). The looks between the steps (pictures taken while the
-// program is held) are not counted: a busy machine that makes them long
-// makes the wait longer, not the part of it given to what it waits for
-// shorter.
+// lets what the test waits for go on for `step_time` (a held program run
+// that long on a processor, or asleep that long), until the condition holds
+// (true) or the steps have let it go on for the bound (false). The time is
+// counted in steps, not read off the clock: a busy machine that keeps the
+// program from a processor makes a step, and the looks between the steps
+// (pictures taken while the program is held), longer, not the part of the
+// wait given to what it waits for shorter.
 bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
-                      std::chrono::milliseconds own = DefaultWaitTime);
+                      std::chrono::milliseconds step_time, std::chrono::milliseconds own = DefaultWaitTime);
