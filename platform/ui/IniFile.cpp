@@ -6,6 +6,7 @@
 #include "platform/ReplaceRefusal.h"
 #include "platform/ReplacingFile.h"
 #include "platform/SavesBehind.h"
+#include "platform/ShiftJis.h"
 #include "platform/ui/IniFileLines.h"
 #include "platform/ui/IniFileRead.h"
 #include "platform/ui/IniFileTrouble.h"
@@ -28,7 +29,7 @@
 namespace fs = std::filesystem;
 
 TIniWriteError::TIniWriteError(const fs::path& path, TFileRefusal refusal)
-    : std::runtime_error(path.string() + reinterpret_cast<const char*>(CannotWriteText))
+    : std::runtime_error(path.string() + Utf8Text(CannotWriteText))
     , path_(path)
     , refusal_(refusal)
 {

@@ -56,7 +56,7 @@ TFont WindowFont(const QWidget& window, const char8_t* face)
     font.italic = source.italic();
     font.underline = source.underline();
     font.strike_out = source.strikeOut();
-    font.face = Utf8ToSjis(reinterpret_cast<const char*>(face));
+    font.face = sj(face);
     return font;
 }
 

@@ -459,7 +459,7 @@ void TMainSettings::LoadPresets(const TIniFile& file)
             PresetFromText(file.ReadString("PrtFixConfig", "Config" + std::to_string(i), "")));
     if (count == 0) {
         for (const char8_t* text : { u8"0000倍率と同じ", u8"4444常に１倍", u8"3223拡大用", u8"1221縮小用" })
-            pen_scaling_presets_.push_back(PresetFromText(reinterpret_cast<const char*>(text)));
+            pen_scaling_presets_.push_back(PresetFromText(Utf8Text(text)));
     }
 }
 

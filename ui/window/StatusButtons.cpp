@@ -44,7 +44,7 @@ void TStatusButtons::UpdateStatusButtons(int kind)
         const int unit = std::clamp(display_unit_, 0, 2);
         const double scale = head.GetGroupScale(group);
         unit_factor_ = unit == 0 ? scale : unit == 1 ? scale * 0.001 : 1.0;
-        unit_label_ = Utf8ToSjis(reinterpret_cast<const char*>(labels[unit]));
+        unit_label_ = sj(labels[unit]);
         SetCaption(c.sbtnUnit, QtText(captions[unit]));
     }
     if (kind == 0 || kind == 2)
