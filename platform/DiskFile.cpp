@@ -1,5 +1,7 @@
 #include "platform/DiskFile.h"
 
+#include "platform/PutInPlace.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -46,15 +49,23 @@ const char* ProcPath(int descriptor, TProcPath& path)
     return path.data();
 }
 
-// What keeps the file at the path from being replaced now: nothing for a
-// regular file, or none. The path is where the target's links led: a link
-// there now is anything but the file that was looked at.
-TFileRefusal RefusalNow(const fs::path& target)
+// The target as it is just before the file is put in place: what keeps
+// it from being replaced (nothing for a regular file, or none), and the
+// regular file looked at. The path is where the target's links led: a
+// link there now is anything but the file that was looked at.
+struct TTargetLook {
+    TFileRefusal refusal = TFileRefusal::None;
+    std::optional<TFileNode> file;
+};
+TTargetLook LookAtTarget(TDiskCalls& calls, const fs::path& target)
 {
     struct stat status {};
-    if (lstat(target.c_str(), &status) != 0)
-        return errno == ENOENT ? TFileRefusal::None : FileRefusalOfError(errno, TFileUse::Write, target);
-    return FileRefusalOfMode(status.st_mode);
+    if (calls.Status(target.c_str(), status) != 0)
+        return { errno == ENOENT ? TFileRefusal::None : FileRefusalOfError(errno, TFileUse::Write, target), {} };
+    const TFileRefusal refusal = FileRefusalOfMode(status.st_mode);
+    if (refusal != TFileRefusal::None)
+        return { refusal, {} };
+    return { refusal, NodeOf(status) };
 }
 
 } // namespace
@@ -111,6 +122,26 @@ void TDiskCalls::SyncFolder(const std::filesystem::path& folder)
     close(descriptor);
 }
 
+int TDiskCalls::ChangeOwner(int descriptor, uid_t owner, gid_t group)
+{
+    return fchown(descriptor, owner, group);
+}
+
+int TDiskCalls::ChangeMode(int descriptor, mode_t mode)
+{
+    return fchmod(descriptor, mode);
+}
+
+int TDiskCalls::Status(const char* path, struct stat& status)
+{
+    return lstat(path, &status);
+}
+
+int TDiskCalls::Hold(const char* path)
+{
+    return open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
 int TDiskCalls::Unlink(const char* path)
 {
     return unlink(path);
@@ -119,6 +150,16 @@ int TDiskCalls::Unlink(const char* path)
 int TDiskCalls::Close(int descriptor)
 {
     return close(descriptor);
+}
+
+TDiskCalls::TRemoval TDiskCalls::RemoveIfHolds(const char* path, const TFileNode& node)
+{
+    struct stat status {};
+    if (Status(path, status) != 0)
+        return errno == ENOENT ? TRemoval::Gone : TRemoval::Failed;
+    if (NodeOf(status) != node)
+        return TRemoval::Other;
+    return Unlink(path) == 0 ? TRemoval::Removed : TRemoval::Failed;
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& file)
@@ -153,8 +194,9 @@ std::unique_ptr<TDiskFile> TDiskFile::Make(const fs::path& folder, const std::st
             const TNamingSection section;
             file->descriptor_ = calls.OpenNew(temporary.c_str());
             error = errno;
-            if (file->descriptor_ >= 0)
-                file->registered_ = TRegisteredName(folder, temporary_name);
+            TFileNode own;
+            if (file->descriptor_ >= 0 && file->OwnNode(own))
+                file->registered_ = TRegisteredName(folder, temporary_name, own);
         }
         if (file->descriptor_ >= 0) {
             file->temporary_ = std::move(temporary);
@@ -248,7 +290,7 @@ bool TDiskFile::Flush()
 
 bool TDiskFile::RenameOver(const std::filesystem::path& target)
 {
-    if (descriptor_ < 0 || failed_ || !(Named() ? RenameNamedOver(target) : LinkAndRenameOver(target))) {
+    if (descriptor_ < 0 || failed_ || !PutOver(target)) {
         failed_ = true;
         return false;
     }
@@ -261,51 +303,91 @@ bool TDiskFile::RenameOver(const std::filesystem::path& target)
     return true;
 }
 
-// Within the caller's naming section, the file named `temporary` put at
-// `target`, but only over a regular file or at a free name, whatever
-// another program did to the name since it was last looked at: exchanged
-// with what stands there, atomically, which then has the temporary name,
-// and, a regular file, loses it; anything else (a FIFO, a link, a folder
-// swapped in) is exchanged back and told. A free name is taken only while
-// it is free. Where the file system exchanges no names, a plain rename
-// follows the look made before the section. Nothing is made or freed
-// within a section: the handler of an ending signal may have stopped
-// another thread in the memory allocator while it waits for the section
-// to end.
-TDiskFile::TPut TDiskFile::PutInPlace(const char* temporary, const char* target)
+bool TDiskFile::OwnNode(TFileNode& node) const
 {
-    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
-        if (calls_.Rename(temporary, target, RENAME_EXCHANGE) == 0) {
-            // What came back is held open while its name is removed: the
-            // blocks of a file whose last name that is are freed as it is
-            // closed, after the section, rather than within the removal.
-            const int held = open(temporary, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-            struct stat replaced {};
-            const bool looked = held >= 0 ? fstat(held, &replaced) == 0 : lstat(temporary, &replaced) == 0;
-            if (!looked || S_ISREG(replaced.st_mode)) {
-                calls_.Unlink(temporary);
-                return { TPut::TOutcome::Put, 0, TFileRefusal::None, held };
-            }
-            if (held >= 0)
-                calls_.Close(held);
-            calls_.Rename(temporary, target, RENAME_EXCHANGE);
-            return { TPut::TOutcome::Refused, 0, FileRefusalOfMode(replaced.st_mode) };
-        }
-        // The system looks for both names before it asks the file system
-        // whether it exchanges them: a missing target is ENOENT either way.
-        if (errno == ENOENT) {
-            if (calls_.Rename(temporary, target, RENAME_NOREPLACE) == 0)
-                return { TPut::TOutcome::Put };
-            if (errno == EEXIST)
-                continue;
-        }
-        if (errno != EINVAL && errno != ENOSYS)
-            return { TPut::TOutcome::Failed, errno };
-        if (calls_.Rename(temporary, target, 0) == 0)
-            return { TPut::TOutcome::Put };
-        return { TPut::TOutcome::Failed, errno };
+    struct stat status {};
+    if (fstat(descriptor_, &status) != 0)
+        return false;
+    node = NodeOf(status);
+    return true;
+}
+
+// Each attempt looks at the target just before its section, so that one
+// that became another kind of file is refused without being touched. A
+// file without a name is given one and put in place back to back, in one
+// section: an ending signal finds the file without a name, or the target
+// replaced, and SIGKILL leaves a file named beside the target only from
+// the link until the old file's name is removed (the system takes it as a
+// call returns: a call, once asked, is made): the new file until it is
+// exchanged with the old one, then the old one. Whatever may be known
+// before the name is given is known before it: the target looked at, the
+// temporary name made.
+bool TDiskFile::PutOver(const fs::path& target)
+{
+    TFileNode own;
+    if (!OwnNode(own)) {
+        Fail(errno);
+        return false;
     }
-    return { TPut::TOutcome::Failed, EEXIST };
+    // Whether the last attempt found its temporary name taken.
+    bool name_taken = false;
+    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
+        const TTargetLook look = LookAtTarget(calls_, target);
+        if (look.refusal != TFileRefusal::None) {
+            refusal_ = look.refusal;
+            return false;
+        }
+        const bool linked = !Named();
+        fs::path temporary = linked ? TemporaryPath() : temporary_;
+        const std::string temporary_name = temporary.filename().string();
+        TPut put;
+        bool keeps_name = false;
+        {
+            const TNamingSection section;
+            if (linked && calls_.LinkUnnamed(descriptor_, temporary.c_str()) != 0) {
+                put = TPut::FailedWith(errno);
+                put.temporary_may_be_own = false;
+            } else {
+                put = PutInPlace(calls_, temporary.c_str(), target.c_str(), look.file, own);
+            }
+            keeps_name = SettleTemporaryName(put, temporary.c_str(), linked, own, temporary_name);
+        }
+        temporary_ = keeps_name ? std::move(temporary) : fs::path();
+        name_taken = linked && put.outcome == TPut::TOutcome::Failed && put.error == EEXIST;
+        if (put.outcome == TPut::TOutcome::LookAgain || name_taken) {
+            if (put.replaced >= 0)
+                calls_.Close(put.replaced);
+            continue;
+        }
+        return TakePut(put);
+    }
+    if (name_taken)
+        Fail(EEXIST);
+    else
+        refusal_ = TFileRefusal::KeptChanging;
+    return false;
+}
+
+bool TDiskFile::SettleTemporaryName(const TPut& put, const char* temporary, bool linked, const TFileNode& own,
+                                    const std::string& temporary_name)
+{
+    const bool keeps = put.outcome != TPut::TOutcome::Put && put.temporary_may_be_own;
+    if (!linked) {
+        if (!keeps)
+            registered_.Forget();
+        return keeps;
+    }
+    // A name given for the attempt alone is removed, but where the file is
+    // to be tried again (a file once named, then without a name, cannot be
+    // named again) or its name cannot be removed: the name is then the
+    // file's from now on, for Drop to remove.
+    if (!keeps)
+        return false;
+    if (put.outcome != TPut::TOutcome::LookAgain
+        && calls_.RemoveIfHolds(temporary, own) != TDiskCalls::TRemoval::Failed)
+        return false;
+    registered_ = TRegisteredName(folder_, temporary_name, own);
+    return true;
 }
 
 // What could not be put in place is kept as the file's reason; the old
@@ -316,68 +398,24 @@ bool TDiskFile::TakePut(const TPut& put)
         calls_.Close(put.replaced);
     if (put.outcome == TPut::TOutcome::Refused)
         refusal_ = put.refusal;
-    else if (put.outcome == TPut::TOutcome::Failed)
+    else if (put.outcome != TPut::TOutcome::Put)
         Fail(put.error);
     return put.outcome == TPut::TOutcome::Put;
-}
-
-// The target is looked at just before the section, so that one that
-// became another kind of file is refused without being touched.
-bool TDiskFile::RenameNamedOver(const fs::path& target)
-{
-    refusal_ = RefusalNow(target);
-    if (refusal_ != TFileRefusal::None)
-        return false;
-    TPut put;
-    {
-        const TNamingSection section;
-        put = PutInPlace(temporary_.c_str(), target.c_str());
-        if (put.outcome == TPut::TOutcome::Put)
-            registered_.Forget();
-    }
-    if (!TakePut(put))
-        return false;
-    temporary_.clear();
-    return true;
-}
-
-// The name given and put in place back to back, in one section: an ending
-// signal finds the file without a name, or the target replaced, and
-// SIGKILL leaves a file named beside the target only from the link until
-// the old file's name is removed (the system takes it as a call returns: a
-// call, once asked, is made): the new file until it is exchanged with the
-// old one, then the old one. Whatever may be known before the name is
-// given is known before it: the target looked at, the temporary name made.
-bool TDiskFile::LinkAndRenameOver(const fs::path& target)
-{
-    refusal_ = RefusalNow(target);
-    if (refusal_ != TFileRefusal::None)
-        return false;
-    for (int attempt = 0; attempt < naming_attempts; ++attempt) {
-        const fs::path temporary = TemporaryPath();
-        bool linked = false;
-        TPut put;
-        {
-            const TNamingSection section;
-            linked = calls_.LinkUnnamed(descriptor_, temporary.c_str()) == 0;
-            put = linked ? PutInPlace(temporary.c_str(), target.c_str()) : TPut { TPut::TOutcome::Failed, errno };
-            if (linked && put.outcome != TPut::TOutcome::Put)
-                calls_.Unlink(temporary.c_str());
-        }
-        if (linked || put.error != EEXIST)
-            return TakePut(put);
-    }
-    Fail(EEXIST);
-    return false;
 }
 
 void TDiskFile::Drop()
 {
     if (descriptor_ < 0)
         return;
+    // Only while the name still holds the file: another program may have
+    // put a file of its own there since. A name that cannot be removed
+    // stays, as nothing more can be done for it.
+    TFileNode own;
     if (Named()) {
+        const bool known = OwnNode(own);
         const TNamingSection section;
-        calls_.Unlink(temporary_.c_str());
+        if (known)
+            (void)calls_.RemoveIfHolds(temporary_.c_str(), own);
         registered_.Forget();
     }
     calls_.Close(descriptor_);

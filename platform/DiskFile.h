@@ -25,21 +25,28 @@
 // anything else in the meantime (a FIFO, a link) is left as it is, the
 // rename refused with what it became. Nor can a swap after that look
 // replace it: the new file is exchanged with whatever stands at the target
-// (RENAME_EXCHANGE, atomic), and what comes back is looked at: a regular
-// file loses its name at once, anything else is exchanged back, as it was.
-// A target that is missing is taken only while no file has its name
-// (RENAME_NOREPLACE). A file system that exchanges no names gets a plain
-// rename after the look.
+// (RENAME_EXCHANGE, atomic), and only the very file looked at loses its
+// name; anything else is exchanged back (platform/PutInPlace.h tells
+// every order of events, and what is told of each). A target that is
+// missing is taken only while no file has its name (RENAME_NOREPLACE). A
+// file system that exchanges no names gets a plain rename after the look.
+//
+// A name is removed only while it holds the file this program made, or
+// the old file it looked at: the name is looked at just before, as no call
+// of the system removes a name only if it still holds a given file.
 //
 // What kill -9 leaves. The name given, the exchange and the removal of the
 // old file's name are made back to back, after every flush and every
 // check, with nothing between the calls: a SIGKILL in that instant, from
 // the start of the link call to the end of the removal (tens of
-// microseconds on a file system at rest, milliseconds on a busy one:
+// microseconds or more, as the machine and its load allow, and no bound:
 // bench/replacing_file_bench.cpp measures it), leaves a whole file under
 // the temporary name beside the target: the new file, the target as it
 // was, until the exchange; the old file, the new one in place, after it.
-// At any other moment, nothing.
+// At any other moment, nothing; but a file put back because another
+// program changed the target between the look and the exchange keeps its
+// name until it is tried again, as a file named from the start does (a
+// file once named cannot be without a name again).
 //
 // Pieces. Each WriteBehindBytes written is handed to the disk as it is
 // complete (sync_file_range, which starts its writing back), and the piece
@@ -53,8 +60,10 @@
 // place and the failure is told once, by whoever asks first, with its
 // reason (platform/FileRefusal.h).
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/FileNode.h"
 #include "platform/FileRefusal.h"
 #include "platform/TemporaryNames.h"
 
@@ -67,7 +76,8 @@
 
 // The calls of the system that may wait for the disk, as a disk file makes
 // them. A test gives its own to see on which thread each runs, to hold one
-// or to fail it. Those that make, rename or remove a name (OpenNew,
+// or to fail it, or to change a name between two of them as another
+// program would. Those that make, rename or remove a name (OpenNew,
 // LinkUnnamed, Rename, Unlink) are made within a naming section
 // (platform/TemporaryNames.h): the system's take no memory from the heap.
 class TDiskCalls {
@@ -89,9 +99,28 @@ public:
     virtual int Rename(const char* from, const char* to, unsigned flags);
     // fsync(2) of the folder; nothing when it cannot be opened.
     virtual void SyncFolder(const std::filesystem::path& folder);
+    // fchown(2) and fchmod(2) of the new file, which takes the owner and
+    // permissions of the file it replaces.
+    virtual int ChangeOwner(int descriptor, uid_t owner, gid_t group);
+    virtual int ChangeMode(int descriptor, mode_t mode);
+    // lstat(2): what stands at the name itself, a link not followed.
+    virtual int Status(const char* path, struct stat& status);
+    // What stands at the name held open (O_PATH, a link not followed), so
+    // that the blocks of a file whose last name is then removed are freed
+    // only as it is closed; -1 with errno where nothing can be.
+    virtual int Hold(const char* path);
     virtual int Unlink(const char* path);
     virtual int Close(int descriptor);
+
+    // The name removed while it holds `node`, looked at just before:
+    // Removed; Gone where it holds nothing, Other where another file;
+    // Failed, with errno, where the look or the removal failed.
+    enum class TRemoval { Removed, Gone, Other, Failed };
+    TRemoval RemoveIfHolds(const char* path, const TFileNode& node);
 };
+
+// What came of putting a named file in place (platform/PutInPlace.h).
+struct TPut;
 
 // The system's own calls.
 TDiskCalls& SystemDiskCalls();
@@ -142,23 +171,17 @@ private:
     void Fail(int error);
     // The temporary name of the file, a new one each time.
     std::filesystem::path TemporaryPath() const;
-    // What came of putting the named file in place: put, refused for what
-    // stood at the target (the refusal), or failed (the errno); the file
-    // it replaced, held open until the naming section has ended.
-    struct TPut {
-        enum class TOutcome { Put, Refused, Failed };
-        TOutcome outcome = TOutcome::Failed;
-        int error = 0;
-        TFileRefusal refusal = TFileRefusal::None;
-        int replaced = -1;
-    };
-    TPut PutInPlace(const char* temporary, const char* target);
+    // The file as its file system knows it; false, with errno, where it
+    // cannot be told.
+    bool OwnNode(TFileNode& node) const;
+    // Puts the file over the target, naming it first when it has no name,
+    // looking at the target again before each attempt.
+    bool PutOver(const std::filesystem::path& target);
+    // What the attempt left at the temporary name, within its naming
+    // section: whether the file has that name as its own now.
+    bool SettleTemporaryName(const TPut& put, const char* temporary, bool linked, const TFileNode& own,
+                             const std::string& temporary_name);
     bool TakePut(const TPut& put);
-    // Renames the file, which has its name, over the target.
-    bool RenameNamedOver(const std::filesystem::path& target);
-    // Names the file without a name and renames it over the target, or
-    // leaves it without a name.
-    bool LinkAndRenameOver(const std::filesystem::path& target);
 
     int descriptor_;
     std::filesystem::path folder_;

@@ -57,6 +57,11 @@ constexpr TRefusalFacts refusal_facts[] = {
     { TFileRefusal::InvalidName, "invalid name", u8"この名前か，この使い方は，このファイルシステムでは使えません．" },
     { TFileRefusal::KeptChanging, "kept changing",
       u8"この名前は調べる間にも，ほかの種類のファイルに置き換えられ続けました．" },
+    { TFileRefusal::LeftBeside, "left beside",
+      u8"書き込みの間にほかのプログラムがこの名前に置いたファイルは元に戻せず，"
+      u8"この名前に「.」と英数字 6 文字を付けた名前で，同じフォルダに残っています．" },
+    { TFileRefusal::NameTaken, "name taken",
+      u8"この名前か，保存に使う一時的な名前は，ほかのファイルがすでに使っています．" },
     { TFileRefusal::TooLarge, "too large", u8"ファイルが大きすぎます．" },
     { TFileRefusal::Unreadable, "unreadable", u8"読み込めません．" },
     { TFileRefusal::CannotCreate, "cannot create", u8"" },
@@ -162,6 +167,8 @@ TFileRefusal FileRefusalOfError(int error, TFileUse use, const fs::path& path)
         return TFileRefusal::OtherFileSystem;
     case EINVAL:
         return TFileRefusal::InvalidName;
+    case EEXIST:
+        return TFileRefusal::NameTaken;
     default:
         return read ? TFileRefusal::Unreadable : TFileRefusal::CannotCreate;
     }

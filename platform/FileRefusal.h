@@ -70,8 +70,15 @@ enum class TFileRefusal {
     // The file system takes no such name or no such change (EINVAL).
     InvalidName,
     // The name kept changing while it was looked at: each time, another
-    // kind of file stood there than a moment before.
+    // kind of file stood there than a moment before, or none.
     KeptChanging,
+    // A file another program put at the name while the new file was put
+    // in place could not be put back: it is left beside the name, under
+    // the name with "." and six letters or digits.
+    LeftBeside,
+    // The name, or every temporary name tried beside it, was taken by
+    // another file (EEXIST).
+    NameTaken,
     // Larger than any file of its use (a settings file of hundreds of
     // megabytes).
     TooLarge,

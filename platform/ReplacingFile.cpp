@@ -16,12 +16,14 @@ namespace fs = std::filesystem;
 // The new file takes the owner and group of the one it replaces where this
 // process may give them (a user may give a group of their own, only root
 // another owner), then its permissions, which a change of owner may clear
-// in part.
-bool TakeOwnerAndMode(int descriptor, const struct stat& replaced)
+// in part. A file system that keeps no owners or permissions of its own
+// (FAT through FUSE answers ENOSYS) has the file replaced without them, as
+// a plain copy would be.
+bool TakeOwnerAndMode(TDiskCalls& calls, int descriptor, const struct stat& replaced)
 {
-    if (fchown(descriptor, replaced.st_uid, replaced.st_gid) != 0)
-        (void)fchown(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
-    return fchmod(descriptor, replaced.st_mode & 07777) == 0;
+    if (calls.ChangeOwner(descriptor, replaced.st_uid, replaced.st_gid) != 0)
+        (void)calls.ChangeOwner(descriptor, static_cast<uid_t>(-1), replaced.st_gid);
+    return calls.ChangeMode(descriptor, replaced.st_mode & 07777) == 0 || errno == ENOSYS || errno == EOPNOTSUPP;
 }
 
 // The bytes of the file at the path; 0 when there is none.
@@ -47,7 +49,7 @@ TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCall
         return;
     }
     descriptor_ = disk_->Descriptor();
-    if (examined.replaced && !TakeOwnerAndMode(descriptor_, *examined.replaced)) {
+    if (examined.replaced && !TakeOwnerAndMode(calls, descriptor_, *examined.replaced)) {
         refusal_ = FileRefusalOfError(errno, TFileUse::Write, target_);
         Drop();
         return;

@@ -1,6 +1,7 @@
 #include "platform/TemporaryNames.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -20,13 +21,14 @@ std::atomic<std::uint32_t> sections { 0 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the signal handler reads it");
 
 // The registered names: each a folder, open for the handler to remove the
-// name from, and the name in it. A place is taken and given back, and its
+// name from, the name in it and the file it holds. A place is taken and given back, and its
 // folder and name written, only within a naming section, so that the
 // handler, which reads them once no section is under way, reads them whole.
 struct TNamePlace {
     std::atomic<bool> taken { false };
     int folder = -1;
     char name[NAME_MAX + 1] = {};
+    TFileNode file;
 };
 constexpr int name_places = 32;
 TNamePlace places[name_places];
@@ -59,7 +61,9 @@ void EndLeavingNoName(int signal)
     while ((sections.load() & ~ending_mark) != 0)
         nanosleep(&step, nullptr);
     for (const TNamePlace& place : places) {
-        if (place.taken.load())
+        struct stat status {};
+        if (place.taken.load() && fstatat(place.folder, place.name, &status, AT_SYMLINK_NOFOLLOW) == 0
+            && NodeOf(status) == place.file)
             unlinkat(place.folder, place.name, 0);
     }
     struct sigaction default_action {};
@@ -90,7 +94,8 @@ TNamingSection::~TNamingSection()
     pthread_sigmask(SIG_SETMASK, &blocked_before_, nullptr);
 }
 
-TRegisteredName::TRegisteredName(const std::filesystem::path& folder, const std::string& name)
+TRegisteredName::TRegisteredName(const std::filesystem::path& folder, const std::string& name,
+                                 const TFileNode& file)
 {
     if (name.size() >= sizeof TNamePlace::name)
         return;
@@ -105,6 +110,7 @@ TRegisteredName::TRegisteredName(const std::filesystem::path& folder, const std:
         }
         std::copy(name.begin(), name.end(), place.name);
         place.name[name.size()] = '\0';
+        place.file = file;
         slot_ = i;
         return;
     }

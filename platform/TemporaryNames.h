@@ -14,15 +14,19 @@
 // The signals' handler, installed by the program (EndOnSignalsLeavingNoName),
 // marks the program as ending, waits until no thread is in a naming
 // section (a thread that would enter one then waits for the end), removes
-// every name still registered with unlinkat(2), and raises the signal
-// again with its default action, which ends the program as the signal
-// would have without the handler: the settings are not saved, the files
-// already replaced stay as they are, and nothing half-written keeps a name.
-// The handler calls only what a signal handler may (atomics, nanosleep,
-// unlinkat, sigaction, raise), and it runs on any thread but one in a
+// every name still registered with unlinkat(2) while it holds the file
+// registered (another program may have put a file of its own there since),
+// and raises the signal again with its default action, which ends the
+// program as the signal would have without the handler: the settings are
+// not saved, the files already replaced stay as they are, and nothing
+// half-written keeps a name. The handler calls only what a signal handler
+// may (atomics, nanosleep, fstatat, unlinkat, sigaction, raise), and it
+// runs on any thread but one in a
 // naming section, which has the signals blocked: the file's own thread in
 // the middle of a rename is waited for, never cut off. SIGKILL cannot be
 // caught: a named temporary file is then left, one without a name never.
+
+#include "platform/FileNode.h"
 
 #include <signal.h>
 
@@ -43,14 +47,15 @@ private:
     sigset_t blocked_before_;
 };
 
-// A temporary file's name, registered until Forget (or the object goes);
+// A temporary file's name, and the file it holds, registered until Forget
+// (or the object goes);
 // made and forgotten within a naming section. When every place is taken
 // (more temporary files than a program makes at once) the name is not
 // kept: the file is written all the same.
 class TRegisteredName {
 public:
     TRegisteredName() = default;
-    TRegisteredName(const std::filesystem::path& folder, const std::string& name);
+    TRegisteredName(const std::filesystem::path& folder, const std::string& name, const TFileNode& file);
     ~TRegisteredName() { Forget(); }
     TRegisteredName(TRegisteredName&& other) noexcept;
     TRegisteredName& operator=(TRegisteredName&& other) noexcept;

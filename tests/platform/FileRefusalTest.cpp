@@ -93,7 +93,7 @@ TEST(FileRefusal, EveryErrorHasItsReasonAndEverySentenceItsStop)
         EXPECT_TRUE(text.ends_with(u8"．"));
         EXPECT_TRUE(texts.insert(text).second) << "two reasons share a sentence";
     }
-    for (const int error : { ENXIO, ETXTBSY, EBUSY, EMLINK, EXDEV, EINVAL, EACCES, ENOSPC, EIO, EROFS }) {
+    for (const int error : { ENXIO, ETXTBSY, EBUSY, EMLINK, EXDEV, EINVAL, EEXIST, EACCES, ENOSPC, EIO, EROFS }) {
         SCOPED_TRACE(error);
         for (const TFileUse use : { TFileUse::Read, TFileUse::Write }) {
             const TFileRefusal refusal = FileRefusalOfError(error, use, "/no/such/file");

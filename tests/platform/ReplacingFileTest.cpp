@@ -82,7 +82,10 @@ std::vector<std::uint8_t> Pattern(std::size_t size)
 // write may be held until `release_writes` says, a flush until
 // `release_data_sync` says, and the writes may fail (ENOSPC) once the file
 // would pass `fail_from` bytes; `before_rename`, once, is what another
-// program does to the target just before the first rename.
+// program does to the target just before the first rename;
+// `before_name_call`, what it does just before every call on a name
+// ("rename", given the name renamed, "status", "hold", "unlink"),
+// answering the error the call then fails with, or 0.
 class TNotedDiskCalls final : public TDiskCalls {
 public:
     struct TCall {
@@ -94,6 +97,10 @@ public:
     std::function<bool()> release_data_sync;
     std::int64_t fail_from = -1;
     std::function<void(const char* target)> before_rename;
+    std::function<int(std::string_view call, const char* path, unsigned flags)> before_name_call;
+    // The answer of the file system to a new file's owner and permissions
+    // (ENOSYS: FAT through FUSE keeps neither); 0 gives them.
+    int refuse_owner_and_mode = 0;
     // A file system that renames with no flags (RENAME_EXCHANGE,
     // RENAME_NOREPLACE) answers EINVAL, once the system has found a name
     // to exchange with missing (ENOENT).
@@ -161,6 +168,8 @@ public:
     int Rename(const char* from, const char* to, unsigned flags) override
     {
         Note("rename");
+        if (Refused("rename", from, flags))
+            return -1;
         if (before_rename) {
             before_rename(to);
             before_rename = nullptr;
@@ -177,10 +186,28 @@ public:
         Note("sync folder");
         TDiskCalls::SyncFolder(folder);
     }
+    int ChangeOwner(int descriptor, uid_t owner, gid_t group) override
+    {
+        return RefusedOwnerOrMode() ? -1 : TDiskCalls::ChangeOwner(descriptor, owner, group);
+    }
+    int ChangeMode(int descriptor, mode_t mode) override
+    {
+        return RefusedOwnerOrMode() ? -1 : TDiskCalls::ChangeMode(descriptor, mode);
+    }
+    int Status(const char* path, struct stat& status) override
+    {
+        Note("status");
+        return Refused("status", path, 0) ? -1 : TDiskCalls::Status(path, status);
+    }
+    int Hold(const char* path) override
+    {
+        Note("hold");
+        return Refused("hold", path, 0) ? -1 : TDiskCalls::Hold(path);
+    }
     int Unlink(const char* path) override
     {
         Note("unlink");
-        return TDiskCalls::Unlink(path);
+        return Refused("unlink", path, 0) ? -1 : TDiskCalls::Unlink(path);
     }
     int Close(int descriptor) override
     {
@@ -189,6 +216,19 @@ public:
     }
 
 private:
+    // What another program does before the call, and whether the call then
+    // fails, errno set.
+    bool Refused(std::string_view call, const char* path, unsigned flags)
+    {
+        const int error = before_name_call ? before_name_call(call, path, flags) : 0;
+        errno = error;
+        return error != 0;
+    }
+    bool RefusedOwnerOrMode()
+    {
+        errno = refuse_owner_and_mode;
+        return refuse_owner_and_mode != 0;
+    }
     void Note(const char* name)
     {
         const std::lock_guard lock(mutex_);
@@ -638,6 +678,213 @@ TEST(ReplacingFile, ATargetSwappedAsTheFileIsPutInPlaceIsPutBack)
     }
 }
 
+namespace {
+
+// What the folder holds: each name, a temporary one as "out.bmp.*", with
+// the text of a regular file or the kind of anything else.
+std::vector<std::string> FolderHolds(const TempDir& folder)
+{
+    std::vector<std::string> held;
+    for (const std::string& name : folder.FileNames()) {
+        const std::filesystem::path path = folder.File(name);
+        std::string entry = (name.starts_with("out.bmp.") ? std::string("out.bmp.*") : name) + ": ";
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0)
+            entry += "gone";
+        else if (S_ISREG(status.st_mode))
+            entry += ReadFileBytes(path);
+        else
+            entry += FileRefusalName(FileRefusalOfMode(status.st_mode));
+        held.push_back(entry);
+    }
+    return held;
+}
+
+// What another program puts at a name: a FIFO, a link, or a file of its
+// own renamed over it, as a program saves one.
+void PutFifo(const std::filesystem::path& path)
+{
+    std::filesystem::remove(path);
+    EXPECT_TRUE(MakeFifo(path));
+}
+void PutLink(const std::filesystem::path& path)
+{
+    std::filesystem::remove(path);
+    EXPECT_TRUE(MakeLink(path, "elsewhere.bmp"));
+}
+void PutOthersFile(const std::filesystem::path& path)
+{
+    const std::filesystem::path made = path.parent_path() / "made";
+    EXPECT_EQ(WriteWholeFile(made, std::string_view("other's")), TSaveStatus::Saved);
+    std::filesystem::rename(made, path);
+}
+
+} // namespace
+
+// Another program changes the names at every step of the put: the new file
+// removes no name but its own, or the old file's that was looked at; what
+// could not be put back stays where it is, and the refusal says where;
+// whether the file has a name or not. The other program acts just before
+// the n-th exchange, or before the look at, or the removal of, what came
+// back under the temporary name.
+TEST(ReplacingFile, EachOrderOfEventsAroundThePutRemovesOnlyItsOwnAndTellsWhereThingsAre)
+{
+    using TEnd = TReplacingFile::TEnd;
+    struct TAt {
+        // The exchanges made before this call.
+        int exchanges = 0;
+        std::string_view call;
+        const char* path = nullptr;
+        unsigned flags = 0;
+        bool Exchange(int n) const { return call == "rename" && flags == RENAME_EXCHANGE && exchanges == n - 1; }
+        bool AfterExchange(std::string_view what) const { return call == what && exchanges == 1; }
+    };
+    const struct {
+        const char* what;
+        bool target_there;
+        std::function<int(const TAt& at, const std::filesystem::path& target)> other;
+        TEnd end;
+        TFileRefusal refusal;
+        std::vector<std::string> holds;
+    } orders[] = {
+        { "a FIFO swapped in, and a link put at the target before the exchange back", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutFifo(target);
+              if (at.Exchange(2))
+                  PutLink(target);
+              return 0;
+          },
+          TEnd::Failed, TFileRefusal::LeftBeside, { "out.bmp: fifo", "out.bmp.*: swapped for a link" } },
+        { "a FIFO swapped in, and the target's name removed before the exchange back", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutFifo(target);
+              if (at.Exchange(2))
+                  std::filesystem::remove(target);
+              return 0;
+          },
+          TEnd::Failed, TFileRefusal::Fifo, { "out.bmp: fifo" } },
+        { "a FIFO swapped in, and taken away from the temporary name before the exchange back", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutFifo(target);
+              if (at.Exchange(2))
+                  std::filesystem::remove(at.path);
+              return 0;
+          },
+          TEnd::Replaced, TFileRefusal::None, { "out.bmp: new" } },
+        { "a FIFO swapped in, and taken away as it comes back", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutFifo(target);
+              if (at.AfterExchange("hold"))
+                  std::filesystem::remove(at.path);
+              return 0;
+          },
+          TEnd::Replaced, TFileRefusal::None, { "out.bmp: new" } },
+        { "a FIFO swapped in, and the exchange back failing", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutFifo(target);
+              return at.Exchange(2) ? EIO : 0;
+          },
+          TEnd::Failed, TFileRefusal::LeftBeside, { "out.bmp: new", "out.bmp.*: fifo" } },
+        { "the old file's temporary name given to another file before it is removed", true,
+          [](const TAt& at, const std::filesystem::path&) {
+              if (at.AfterExchange("status"))
+                  PutOthersFile(at.path);
+              return 0;
+          },
+          TEnd::Replaced, TFileRefusal::None, { "out.bmp: new", "out.bmp.*: other's" } },
+        { "the old file's name not to be removed", true,
+          [removals = 0](const TAt& at, const std::filesystem::path&) mutable {
+              return at.AfterExchange("unlink") && removals++ == 0 ? EPERM : 0;
+          },
+          TEnd::Failed, TFileRefusal::NoPermission, { "out.bmp: old" } },
+        { "a missing target that appears and goes at every attempt", false,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.call == "rename" && at.flags == RENAME_EXCHANGE)
+                  std::filesystem::remove(target);
+              if (at.call == "rename" && at.flags == RENAME_NOREPLACE)
+                  PutOthersFile(target);
+              return 0;
+          },
+          TEnd::Failed, TFileRefusal::KeptChanging, { "out.bmp: other's" } },
+    };
+    for (const auto& order : orders) {
+        for (const bool named : { false, true }) {
+            SCOPED_TRACE(std::string(order.what) + (named ? ", named" : ", without a name"));
+            TempDir folder;
+            const std::filesystem::path target
+                = order.target_there ? folder.Write("out.bmp", "old") : folder.File("out.bmp");
+            TNotedDiskCalls calls;
+            calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+            int exchanges = 0;
+            auto other = order.other;
+            calls.before_name_call = [&](std::string_view call, const char* path, unsigned flags) {
+                const int error = other({ exchanges, call, path, flags }, target);
+                if (call == "rename" && flags == RENAME_EXCHANGE)
+                    ++exchanges;
+                return error;
+            };
+            {
+                TReplacingFile file(target, TWriter::ThisThread, calls);
+                ASSERT_TRUE(file.Append(Bytes("new")));
+                EXPECT_EQ(file.Replace({}), order.end);
+                EXPECT_EQ(file.Refusal(), order.refusal);
+            }
+            calls.before_name_call = nullptr;
+            EXPECT_EQ(FolderHolds(folder), order.holds);
+        }
+    }
+}
+
+// A temporary name that another program has given a file of its own is
+// left to it as the new file is dropped.
+TEST(ReplacingFile, ADroppedFileLeavesItsNameToAFileAnotherProgramPutThere)
+{
+    TempDir folder;
+    const std::filesystem::path target = folder.Write("out.bmp", "old");
+    TNotedDiskCalls calls;
+    calls.refuse_unnamed = EOPNOTSUPP;
+    TReplacingFile file(target, TWriter::ThisThread, calls);
+    ASSERT_TRUE(file.Append(Bytes("new")));
+    const std::vector<std::string> names = folder.FileNames();
+    ASSERT_EQ(names.size(), 2u);
+    PutOthersFile(folder.File(names[0] == "out.bmp" ? names[1] : names[0]));
+    file.Drop();
+    EXPECT_EQ(FolderHolds(folder), (std::vector<std::string> { "out.bmp: old", "out.bmp.*: other's" }));
+}
+
+// A file system that keeps no owner or permissions of its own (FAT through
+// FUSE answers ENOSYS) has an existing file replaced without them; one
+// that refuses them to this user refuses the save.
+TEST(ReplacingFile, AFileSystemThatKeepsNoOwnersHasTheFileReplacedWithoutThem)
+{
+    const struct {
+        int error;
+        TFileRefusal refusal;
+    } answers[] = {
+        { ENOSYS, TFileRefusal::None },
+        { EOPNOTSUPP, TFileRefusal::None },
+        { EPERM, TFileRefusal::NoPermission },
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.error);
+        TempDir folder;
+        const std::filesystem::path target = folder.Write("out.bmp", "old");
+        TNotedDiskCalls calls;
+        calls.refuse_owner_and_mode = answer.error;
+        TReplacingFile file(target, TWriter::ThisThread, calls);
+        EXPECT_EQ(file.Refusal(), answer.refusal);
+        const bool replaced
+            = file.Opened() && file.Append(Bytes("new")) && file.Replace({}) == TReplacingFile::TEnd::Replaced;
+        EXPECT_EQ(replaced, answer.refusal == TFileRefusal::None);
+        EXPECT_EQ(ReadFileBytes(target), replaced ? "new" : "old");
+    }
+}
+
 // A file system that exchanges no names and keeps none there as it renames
 // (EINVAL: NFS, for one) has the new file renamed over the old one, or to
 // its free name, after the last look.
@@ -788,6 +1035,9 @@ TEST(ReplacingFile, AProgramEndedWhileItWritesLeavesNoTemporaryName)
         bool named;
         int signal;
         bool left;
+        // Another program gives the temporary name a file of its own
+        // before the signal: that file keeps it.
+        bool name_given_away = false;
     } cases[] = {
         { "without a name, SIGKILL", false, SIGKILL, false },
         { "without a name, SIGTERM", false, SIGTERM, false },
@@ -795,6 +1045,7 @@ TEST(ReplacingFile, AProgramEndedWhileItWritesLeavesNoTemporaryName)
         { "named, SIGINT", true, SIGINT, false },
         { "named, SIGHUP", true, SIGHUP, false },
         { "named, SIGKILL", true, SIGKILL, true },
+        { "named, SIGTERM, its name given to another file", true, SIGTERM, true, true },
     };
     // The threads of earlier files stay this process's: the child starts
     // with none.
@@ -835,6 +1086,11 @@ TEST(ReplacingFile, AProgramEndedWhileItWritesLeavesNoTemporaryName)
         };
         EXPECT_TRUE(WaitUntil(write_held)) << "the child's write was not held";
         EXPECT_EQ(folder.FileNames().size(), c.named ? 2u : 1u) << "the names while the file is written";
+        if (c.name_given_away) {
+            const std::vector<std::string> names = folder.FileNames();
+            ASSERT_EQ(names.size(), 2u);
+            PutOthersFile(folder.File(names[0] == "out.bmp" ? names[1] : names[0]));
+        }
         ASSERT_EQ(kill(child, c.signal), 0);
         int status = 0;
         EXPECT_TRUE(WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }));
@@ -842,5 +1098,7 @@ TEST(ReplacingFile, AProgramEndedWhileItWritesLeavesNoTemporaryName)
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
         EXPECT_EQ(ReadFileBytes(target), "old");
         EXPECT_EQ(folder.FileNames().size(), c.left ? 2u : 1u) << "the names once the child ended";
+        if (c.name_given_away)
+            EXPECT_EQ(FolderHolds(folder), (std::vector<std::string> { "out.bmp: old", "out.bmp.*: other's" }));
     }
 }
