@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/ReplaceRefusal.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -104,20 +106,55 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
     return file;
 }
 
+namespace {
+
+// A file opened for writing and emptied, or why it could not be.
+struct TEmptiedFile {
+    int descriptor = -1;
+    TFileRefusal refusal = TFileRefusal::None;
+};
+
+// The reason of an error the system gave for the open file, which is
+// closed.
+TFileRefusal CloseRefused(int descriptor, int error, const std::filesystem::path& path)
+{
+    close(descriptor);
+    return FileRefusalOfError(error, TFileUse::Write, path);
+}
+
 // Opened without waiting (a FIFO without a reader, which would wait for
 // one, is refused at once) and without being emptied: only a regular file
-// is then emptied.
-int OpenEmptiedRegularFile(const std::filesystem::path& path)
+// is then emptied. An open the system refuses is told by what a save in
+// place finds at the name (what stands there, a mark that keeps it as it
+// is, a folder this user may not write), which says more than the open's
+// error (ENXIO of a FIFO, EPERM of a file marked immutable); by that error
+// when nothing is found (a disk without room for one more file, a name
+// changed since).
+TEmptiedFile OpenEmptied(const std::filesystem::path& path)
 {
     const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        return -1;
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) != 0) {
-        close(descriptor);
-        return -1;
+    if (descriptor < 0) {
+        const int error = errno;
+        const TFileRefusal found = ReplaceRefusalOf(path, TFileWrite::InPlace);
+        return { -1, found != TFileRefusal::None ? found : FileRefusalOfError(error, TFileUse::Write, path) };
     }
-    return descriptor;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return { -1, CloseRefused(descriptor, errno, path) };
+    if (!S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return { -1, FileRefusalOfMode(status.st_mode) };
+    }
+    if (ftruncate(descriptor, 0) != 0)
+        return { -1, CloseRefused(descriptor, errno, path) };
+    return { descriptor, TFileRefusal::None };
+}
+
+} // namespace
+
+int OpenEmptiedRegularFile(const std::filesystem::path& path)
+{
+    return OpenEmptied(path).descriptor;
 }
 
 bool WriteAll(int descriptor, std::string_view bytes)
@@ -133,13 +170,25 @@ bool WriteAll(int descriptor, std::string_view bytes)
     return true;
 }
 
+TFileRefusal WriteWholeFileWithReason(const std::filesystem::path& path, std::string_view text)
+{
+    const TEmptiedFile file = OpenEmptied(path);
+    if (file.descriptor < 0)
+        return file.refusal;
+    // A write that took nothing without an error of its own has none to
+    // tell (errno 0: no reason known).
+    errno = 0;
+    if (!WriteAll(file.descriptor, text))
+        return CloseRefused(file.descriptor, errno, path);
+    if (close(file.descriptor) != 0)
+        return FileRefusalOfError(errno, TFileUse::Write, path);
+    return TFileRefusal::None;
+}
+
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text)
 {
-    const int file = OpenEmptiedRegularFile(path);
-    if (file < 0)
-        return TSaveStatus::CannotCreate;
-    const bool written = WriteAll(file, text);
-    return close(file) == 0 && written ? TSaveStatus::Saved : TSaveStatus::CannotCreate;
+    return WriteWholeFileWithReason(path, text) == TFileRefusal::None ? TSaveStatus::Saved
+                                                                      : TSaveStatus::CannotCreate;
 }
 
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)

@@ -4,6 +4,7 @@
 // piece, existence, free space, the read-only and hidden flags (hidden: the
 // name begins with ".") and the entries of a folder as listings show them.
 
+#include "platform/FileRefusal.h"
 #include "platform/LoadResult.h"
 
 #include <cstdint>
@@ -63,6 +64,12 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path);
 // folder it is CannotCreate at once, that file left as it was.
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text);
+// The same save, and why it failed: None when the file was written whole;
+// else what stands at the name when it is no regular file, what keeps the
+// file or its folder from being written when it could not be opened
+// (platform/ReplaceRefusal.h, as a save in place examines it), or the
+// error a write or the close met (a full disk: NoRoom).
+TFileRefusal WriteWholeFileWithReason(const std::filesystem::path& path, std::string_view text);
 
 struct DiskSpace {
     std::uint64_t available_to_user = 0;

@@ -85,10 +85,10 @@ std::filesystem::path ColourFileBeside(const std::filesystem::path& image)
     return appended;
 }
 
-TSaveStatus WriteColourFile(const std::filesystem::path& image, int colour)
+TFileRefusal WriteColourFile(const std::filesystem::path& image, int colour)
 {
     // CR LF, as the colour files the drawings come with end their lines.
-    return WriteWholeFile(ColourFileBeside(image), std::to_string(colour) + "\r\n");
+    return WriteWholeFileWithReason(ColourFileBeside(image), std::to_string(colour) + "\r\n");
 }
 
 std::optional<std::filesystem::path> FindColourFile(const std::filesystem::path& image)

@@ -9,7 +9,7 @@
 // comes from a colour file beside the image.
 
 #include "render/MonoRuns.h"
-#include "platform/LoadResult.h"
+#include "platform/FileRefusal.h"
 #include "render/RasterBase.h"
 
 #include <chrono>
@@ -84,8 +84,8 @@ std::optional<int> ParseColourFile(std::string_view text);
 // replacing its extension).
 std::filesystem::path ColourFileBeside(const std::filesystem::path& image);
 // Writes it: one line holding the packed colour in decimal, replacing any
-// file of that name.
-TSaveStatus WriteColourFile(const std::filesystem::path& image, int colour);
+// file of that name. None when written, else why not (WriteWholeFileWithReason).
+TFileRefusal WriteColourFile(const std::filesystem::path& image, int colour);
 
 // The colour file of an image: its full name with ".col" appended, or, when
 // that does not exist, its name with the extension replaced by ".col".

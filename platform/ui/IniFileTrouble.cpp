@@ -4,6 +4,7 @@
 #include "platform/LoadResult.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/IniFileRead.h"
 
 #include <QStringList>
 
@@ -38,6 +39,15 @@ TTroubles& Troubles()
 {
     static TTroubles& troubles = *new TTroubles;
     return troubles;
+}
+
+// Whether the file lacks this run's settings now: its trouble noted and not
+// mended by a save since, and the file no device, which keeps no settings
+// by the user's choice and lacks nothing, whatever was noted of it before
+// it was made one (a save to it that failed, a FIFO it was as read).
+bool LostNow(const TFileState& file)
+{
+    return file.lost && FindIniFile(file.trouble.path).kind != TIniFileKind::Device;
 }
 
 // What the trouble leaves the user with: the defaults of a start, or the
@@ -78,7 +88,7 @@ std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> on
     const std::lock_guard lock(troubles.mutex);
     std::vector<TIniFileTrouble> taken;
     for (TFileState& file : troubles.files) {
-        if (!file.lost || file.told || (only && file.trouble.at != *only))
+        if (file.told || (only && file.trouble.at != *only) || !LostNow(file))
             continue;
         file.told = true;
         taken.push_back(file.trouble);
@@ -113,7 +123,7 @@ std::vector<std::filesystem::path> LostIniFiles()
     const std::lock_guard lock(troubles.mutex);
     std::vector<std::filesystem::path> lost;
     for (const TFileState& file : troubles.files) {
-        if (file.lost)
+        if (LostNow(file))
             lost.push_back(file.trouble.path);
     }
     return lost;

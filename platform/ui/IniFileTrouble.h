@@ -50,7 +50,8 @@ void NoteIniFileTrouble(const std::filesystem::path& path, TFileRefusal refusal,
 void NoteIniFileSaved(const std::filesystem::path& path);
 // Those noted and not yet told whose files still lack this run's settings
 // (only those found at `only`, when given), in the order the files were
-// first noted; they count as told.
+// first noted; they count as told. A file that is a device now lacks
+// nothing (LostIniFiles), and is not told while it is one.
 std::vector<TIniFileTrouble> TakeIniFileTroubles(std::optional<TIniTroubleAt> only = std::nullopt);
 
 // What the user is told of it, naming the file and saying why (UTF-8).
@@ -62,5 +63,6 @@ void TellIniFileTroubles(QWidget* parent, std::optional<TIniTroubleAt> only = st
 // The settings files that lack this run's settings now, told or not, in
 // the order they were first noted: the program started without them and
 // never wrote them, or their last save failed. A file that is a device
-// keeps no settings by the user's choice, and lacks nothing.
+// now keeps no settings by the user's choice, and lacks nothing, whatever
+// was noted of it before it was made one.
 std::vector<std::filesystem::path> LostIniFiles();

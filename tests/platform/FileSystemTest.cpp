@@ -80,7 +80,10 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
     const struct {
         const char* name;
         bool (*make)(const std::filesystem::path&);
-    } kinds[] = { { "fifo", MakeFifo }, { "socket", MakeSocket }, { "device", MakeNullDevice } };
+        TFileRefusal refusal;
+    } kinds[] = { { "fifo", MakeFifo, TFileRefusal::Fifo },
+                  { "socket", MakeSocket, TFileRefusal::Socket },
+                  { "device", MakeNullDevice, TFileRefusal::Device } };
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         const std::filesystem::path node = dir.File(kind.name);
@@ -94,6 +97,8 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
         ASSERT_EQ(lstat(node.c_str(), &before), 0);
         EXPECT_EQ(WriteWholeFile(node, "x"), TSaveStatus::CannotCreate);
         EXPECT_EQ(WriteWholeFile(link, "x"), TSaveStatus::CannotCreate);
+        EXPECT_EQ(WriteWholeFileWithReason(node, "x"), kind.refusal);
+        EXPECT_EQ(WriteWholeFileWithReason(link, "x"), kind.refusal);
         struct stat after {};
         ASSERT_EQ(lstat(node.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino);
@@ -104,6 +109,62 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
     EXPECT_EQ(WriteWholeFile(dir.File("link to file"), "new"), TSaveStatus::Saved);
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link to file")));
+}
+
+// A save that fails says why: what keeps the file from being opened, or
+// the error a write met after it was, a full disk among them, whose file
+// is then left as far as it was written.
+TEST(FileSystem, ASaveThatFailsSaysWhy)
+{
+    TempDir dir;
+    using TCondition = std::function<bool(const std::filesystem::path&, const std::function<void()>&)>;
+    const TCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& body) {
+        body();
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        TCondition condition;
+        TFileRefusal refusal;
+        // What the file holds afterwards; not looked at when none.
+        const char* left = nullptr;
+    } cases[] = {
+        { "a new file", "new", as_it_is, TFileRefusal::None, "more than four bytes" },
+        { "a missing folder", "no/such/folder/x", as_it_is, TFileRefusal::MissingFolder },
+        { "a folder", "folder", as_it_is, TFileRefusal::Folder },
+        { "links in a loop", "loop", as_it_is, TFileRefusal::LinkLoop },
+        { "a file this user may not write", "read-only", WithFileUnwritable, TFileRefusal::NoPermission, "old" },
+        { "a full disk", "full/new",
+          [](const std::filesystem::path& file, const std::function<void()>& body) {
+              return WithFullDisk(file.parent_path(), body);
+          },
+          TFileRefusal::NoRoom },
+        { "past the file-size limit", "limited",
+          [](const std::filesystem::path&, const std::function<void()>& body) { return WithFileSizeLimit(4, body); },
+          TFileRefusal::OverSizeLimit, "more" },
+    };
+    std::filesystem::create_directory(dir.File("folder"));
+    ASSERT_TRUE(MakeLinkLoop(dir.File("loop")));
+    dir.Write("read-only", "old");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = dir.File(c.file);
+        TFileRefusal refusal = TFileRefusal::CannotCreate;
+        TSaveStatus saved = TSaveStatus::CannotCreate;
+        const bool had = c.condition(file, [&] {
+            refusal = WriteWholeFileWithReason(file, "more than four bytes");
+            saved = WriteWholeFile(file, "more than four bytes");
+        });
+        if (!had) {
+            std::printf("%s cannot be had here: left out\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(refusal, c.refusal) << FileRefusalName(refusal);
+        EXPECT_EQ(saved == TSaveStatus::Saved, c.refusal == TFileRefusal::None);
+        if (c.left)
+            EXPECT_EQ(ReadFileBytes(file), c.left);
+    }
 }
 
 // Nothing but a regular file is read, and nothing of another kind is opened

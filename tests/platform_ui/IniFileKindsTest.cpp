@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -170,6 +171,67 @@ TEST(IniFileKinds, AFileThatBecomesAFifoIsToldAsASave)
         EXPECT_EQ(KindAt(file), static_cast<mode_t>(S_IFIFO));
         EXPECT_EQ(TakeIniFileTroubles(),
                   (std::vector<TIniFileTrouble> { { file, TFileRefusal::Fifo, TIniTroubleAt::Saving } }));
+    }
+}
+
+// A file made a device after its trouble was noted (a save to it that
+// failed behind, or a FIFO it was as it was read) keeps no settings by the
+// user's choice, and lacks nothing while it is one: neither told nor lost,
+// as the run's end finds it. Made a regular file again without a save since,
+// it lacks this run's settings once more, and is told with what was noted.
+TEST(IniFileKinds, AFileMadeADeviceLacksNothingWhateverWasNotedOfIt)
+{
+    const ScopedIniSaving behind(TIniSaving::Behind);
+    const struct {
+        const char* name;
+        // Brings the file at the path into its trouble; false when that
+        // cannot be had here.
+        std::function<bool(const fs::path& file)> trouble;
+        TFileRefusal refusal;
+        TIniTroubleAt at;
+    } cases[] = {
+        { "a save that failed",
+          [](const fs::path& file) {
+              std::ofstream(file, std::ios::binary) << "[S]\na=1\n";
+              TIniFile ini(file);
+              return WithFileSizeLimit(4096, [&] {
+                  ini.WriteString("S", "large", std::string(64 * 1024, 'x'));
+                  WaitForIniSaves();
+              });
+          },
+          TFileRefusal::OverSizeLimit, TIniTroubleAt::Saving },
+        { "a FIFO as read",
+          [](const fs::path& file) {
+              if (!MakeFifo(file))
+                  return false;
+              EXPECT_EQ(TIniFile(file).ReadString("S", "a", "none"), "none");
+              return true;
+          },
+          TFileRefusal::Fifo, TIniTroubleAt::Reading },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const fs::path file = folder.File("Zuview.ini");
+        if (!c.trouble(file)) {
+            std::printf("%s cannot be had here: left out\n", c.name);
+            continue;
+        }
+        fs::remove(file);
+        if (!MakeNullDevice(file))
+            GTEST_SKIP() << "no device can be made here";
+        const auto lost = [&file] {
+            const std::vector<fs::path> files = LostIniFiles();
+            return std::find(files.begin(), files.end(), file) != files.end();
+        };
+        EXPECT_FALSE(lost());
+        EXPECT_EQ(TakeIniFileTroubles(), std::vector<TIniFileTrouble> {});
+
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << "[S]\na=1\n";
+        EXPECT_TRUE(lost());
+        EXPECT_EQ(TakeIniFileTroubles(), (std::vector<TIniFileTrouble> { { file, c.refusal, c.at } }));
+        fs::remove(file);
     }
 }
 

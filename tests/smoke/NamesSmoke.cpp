@@ -24,8 +24,9 @@
 //   a link to the drawing dropped then opens under the link's name.
 // - open_dialog: the Open dialog shows the starting folder, which holds a
 //   FIFO, a socket, a device, a loop and a folder named as drawings (it
-//   lists only the folder); the FIFO's name typed in it is passed over, and
-//   the drawing chosen next opens.
+//   lists only the folder); the FIFO's name typed in it is told in a
+//   message box over the main window, which shows no drawing, and the
+//   drawing chosen next opens.
 // - removed_folder (with a window manager): "../data/plan.zhd" from a
 //   folder that is removed once the drawing shows; the caption names the
 //   drawing without the folder left, and "更新(&R)" reads the drawing,
@@ -427,7 +428,31 @@ int ChooseInTheOpenDialog(TXConnection& x, TChild& zuview, TXConnection::TWindow
     return WaitWhileShown(x, zuview, TitleIs(Utf8(u8"開く")), "the Open dialog", window_wait);
 }
 
-int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
+// A message box over the main window (its caption is the program's name),
+// once it shows, kept in the artefacts and closed.
+int CloseTheMessageBox(TXConnection& x, TChild& zuview, const std::string& artefact)
+{
+    const auto is_message = TitleIs("Zuview");
+    // The file menu's window, untitled, bears the program's name too until
+    // it goes; under a window manager, a window the message box is made in
+    // first may be given up for another before it shows.
+    std::optional<TXConnection::TFound> message;
+    const auto shown = [&] {
+        message = x.FindWindow(is_message);
+        const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
+        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end()
+            && !x.Grab(message->window).isNull();
+    };
+    if (const int failed = WaitUntil(zuview, shown, "the message that the drawing cannot be read"))
+        return failed;
+    return RunInTurn({ [&] { return KeepPicture(x, message->window, artefact + ".png"); },
+                       [&] {
+                           x.RequestClose(message->window);
+                           return WaitWhileShown(x, zuview, is_message, "the message box", exit_wait);
+                       } });
+}
+
+int TheOpenDialogTellsAFifo(TXConnection& x, const TempDir& folder)
 {
     const TFiles files(folder);
     const fs::path& start = files.start;
@@ -446,7 +471,8 @@ int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
     };
     if (const int failed = RunInTurn({
             [&] { return choose("fifo.zhd", false, "names_open_dialog.png"); },
-            [&] { return PassedOver(x, "the FIFO chosen"); },
+            [&] { return CloseTheMessageBox(x, zuview, "names_open_dialog_told"); },
+            [&] { return x.FindWindow(Utf8(caption_prefix)) ? Fail("the FIFO chosen opened") : 0; },
             [&] { return choose("here.zhd", true, "names_open_dialog_again.png"); },
         }))
         return failed;
@@ -459,24 +485,7 @@ int TheOpenDialogPassesOverAFifo(TXConnection& x, const TempDir& folder)
 int ToldInAMessageBox(TXConnection& x, TDrawingRun& run, const std::vector<QRgb>& colours,
                       const std::string& artefact)
 {
-    const auto is_message = TitleIs("Zuview");
-    // The file menu's window, untitled, bears the program's name too until
-    // it goes; under a window manager, a window the message box is made in
-    // first may be given up for another before it shows.
-    std::optional<TXConnection::TFound> message;
-    const auto shown = [&] {
-        message = x.FindWindow(is_message);
-        const std::vector<TXConnection::TWindow> popups = x.ShownPopups();
-        return message && std::find(popups.begin(), popups.end(), message->window) == popups.end()
-            && !x.Grab(message->window).isNull();
-    };
-    if (const int failed = WaitUntil(run.zuview, shown, "the message that the drawing cannot be read"))
-        return failed;
-    return RunInTurn({ [&] { return KeepPicture(x, message->window, artefact + ".png"); },
-                       [&] {
-                           x.RequestClose(message->window);
-                           return WaitWhileShown(x, run.zuview, is_message, "the message box", exit_wait);
-                       },
+    return RunInTurn({ [&] { return CloseTheMessageBox(x, run.zuview, artefact); },
                        [&] { return WaitForColours(x, run.zuview, run.window, colours, artefact + "_after.png"); } });
 }
 
@@ -645,7 +654,7 @@ int main(int argc, char** argv)
         { "data_file", ADataFileNamedRelativelyOpensItsDrawing },
         { "kinds", EachKindOfNameIsOpenedOrTold },
         { "drop", DroppedFilesOpenOrArePassedOver },
-        { "open_dialog", TheOpenDialogPassesOverAFifo },
+        { "open_dialog", TheOpenDialogTellsAFifo },
         { "removed_folder", UnderAWindowManager<UpdateReadsTheDrawingWhereItIsOrTellsWhy> },
         { "long", UnderAWindowManager<ARelativeNameOpensWhereItsNameFromTheRootIsTooLong> },
         { "reference", UnderAWindowManager<AReferenceFileIsReadFromTheDrawingsFolder> },

@@ -1,12 +1,14 @@
 #include "tests/support/Unreadable.h"
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -97,4 +99,25 @@ bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body)
     std::signal(SIGXFSZ, signal_before);
     setrlimit(RLIMIT_FSIZE, &before);
     return true;
+}
+
+bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& body)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (mount("zuview-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
+        return false;
+    // Written until the disk takes no more, which is within its 16 pages.
+    const std::filesystem::path filler = folder / "filler";
+    const int file = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string block(4096, 'x');
+    bool full = false;
+    for (int blocks = 0; file >= 0 && !full && blocks < 64; ++blocks)
+        full = write(file, block.data(), block.size()) < 0;
+    if (file >= 0)
+        close(file);
+    if (full)
+        body();
+    umount2(folder.c_str(), MNT_DETACH);
+    return full;
 }

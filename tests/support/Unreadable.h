@@ -31,3 +31,11 @@ bool WithFileUnwritable(const std::filesystem::path& file, const std::function<v
 // past it fails with EFBIG. Returns false, without running `body`, when the
 // limit cannot be set.
 bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body);
+
+// Makes `folder` a file system of its own, 64 KB, and fills it, so that
+// the first byte written to a new file there fails for want of room
+// (ENOSPC), and runs `body`; the file system goes afterwards, with what was
+// written in it, leaving the folder empty. Returns false, without running
+// `body`, where no file system can be mounted (a user other than root, a
+// container that refuses it).
+bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& body);

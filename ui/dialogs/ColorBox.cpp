@@ -1,8 +1,9 @@
 #include "ui/dialogs/ColorBox.h"
 
 #include "controls/ColourSwatch.h"
+#include "platform/FileRefusal.h"
+#include "platform/LoadResult.h"
 #include "platform/PathFromRoot.h"
-#include "platform/ReplaceRefusal.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -112,10 +113,10 @@ void TfmColorBox::Button3Click()
     // Beside an image whose name from the root is too long for the system,
     // the file is written from the drawing's folder, the current one.
     const std::filesystem::path reachable = ReachableName(image);
-    if (WriteColourFile(reachable, rgb_.GetColor()) != TSaveStatus::Saved) {
-        // The file is written in place: why it could not be is what stands
-        // at its name, or what keeps it or its folder from being written.
-        const TFileRefusal refusal = ReplaceRefusalOf(ColourFileBeside(reachable), TFileWrite::InPlace);
+    // Why the file could not be written is what the write met: what stands
+    // at its name, what keeps it or its folder from being written, or the
+    // disk's error as it was written (a full disk).
+    if (const TFileRefusal refusal = WriteColourFile(reachable, rgb_.GetColor()); refusal != TFileRefusal::None) {
         ShowMessage(this,
                     PathText(ColourFileBeside(image)) + QString::fromStdString(RefusalSentence(CannotWriteText, refusal)),
                     QMessageBox::Warning);

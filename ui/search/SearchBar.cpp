@@ -11,6 +11,7 @@
 #include "document/TextMatcher.h"
 #include "document/ZhdData.h"
 #include "elements/ZhdElem.h"
+#include "platform/FileRefusal.h"
 #include "platform/ImageCanvas.h"
 #include "platform/ShiftJis.h"
 #include "platform/ui/DialogService.h"
@@ -610,8 +611,10 @@ void TSearchBar::SearchHistorySaveClick()
     QStringList items;
     for (int i = 0; i < box.count(); ++i)
         items.push_back(box.itemText(i));
-    if (!WriteSearchHistoryLines(PathFromText(name), items))
-        ShowMessage(&host_.Window(), name + QtText(u8" に保存できません．"), QMessageBox::Warning);
+    const TFileRefusal refusal = WriteSearchHistoryLines(PathFromText(name), items);
+    if (refusal != TFileRefusal::None)
+        ShowMessage(&host_.Window(), name + QString::fromStdString(RefusalSentence(u8" に保存できません", refusal)),
+                    QMessageBox::Warning);
 }
 
 void TSearchBar::SearchHistoryLoadClick()

@@ -170,13 +170,12 @@ TSearchHistoryRead ReadSimaPointNames(const std::filesystem::path& path, int max
     });
 }
 
-bool WriteSearchHistoryLines(const std::filesystem::path& path, const QStringList& items)
+TFileRefusal WriteSearchHistoryLines(const std::filesystem::path& path, const QStringList& items)
 {
     QByteArray text;
     for (const QString& item : items) {
         text += item.toUtf8();
         text += '\n';
     }
-    return WriteWholeFile(path, std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
-        == TSaveStatus::Saved;
+    return WriteWholeFileWithReason(path, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }

@@ -13,6 +13,8 @@
 // the lines kept are decoded. A file left unread past that bound is cut,
 // which the read reports.
 
+#include "platform/FileRefusal.h"
+
 #include <QStringList>
 
 #include <cstddef>
@@ -44,5 +46,6 @@ TSearchHistoryRead ReadSearchHistoryLines(const std::filesystem::path& path);
 // it is not empty.
 TSearchHistoryRead ReadSimaPointNames(const std::filesystem::path& path, int max_names = MaxSearchHistoryItems);
 
-// Writes the items one per line; false when the file could not be written.
-bool WriteSearchHistoryLines(const std::filesystem::path& path, const QStringList& items);
+// Writes the items one per line; None when written, else why the file
+// could not be (WriteWholeFileWithReason).
+TFileRefusal WriteSearchHistoryLines(const std::filesystem::path& path, const QStringList& items);

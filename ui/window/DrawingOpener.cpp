@@ -194,6 +194,9 @@ std::filesystem::path TDrawingOpener::AskForFile(const std::filesystem::path& fo
     return chosen.isEmpty() ? std::filesystem::path() : PathFromText(chosen);
 }
 
+// The dialog takes any name that exists (a FIFO, a socket, a device): what
+// the user chose and cannot be opened is told, with why, as on the command
+// line.
 void TDrawingOpener::ChooseAndOpen()
 {
     std::filesystem::path folder;
@@ -201,7 +204,7 @@ void TDrawingOpener::ChooseAndOpen()
         folder = PathFromUtf8(current_drawing_path_).parent_path();
     const std::filesystem::path chosen = AskForFile(folder, "zhd (*.zhd)");
     if (!chosen.empty())
-        FileOpen(chosen);
+        FileOpen(chosen, TMissingFile::Reported);
     host_.GiveKeysToSubCommandBar();
 }
 

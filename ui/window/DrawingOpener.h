@@ -58,7 +58,8 @@ public:
     // data file that names one. What the user named and cannot be opened is
     // reported.
     void OpenCommandLine(const std::string& argument);
-    // Asks for a drawing and opens it.
+    // Asks for a drawing and opens it; what was chosen and cannot be opened
+    // is reported.
     void ChooseAndOpen();
     // Reads the current drawing again, and says why when it cannot; nothing
     // when there is none.

@@ -3,6 +3,7 @@
 
 #include "ui/window/MainForm.h"
 
+#include "platform/FileRefusal.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FormSupport.h"
 #include "platform/ui/QtText.h"
@@ -23,7 +24,8 @@ void TForm1::Makebat1Click()
     if (chosen.isEmpty())
         return;
     const std::filesystem::path file = PathFromText(chosen);
-    switch (WriteZuhenBatchFile(file, ProgramFolder())) {
+    const TBatchWrite written = WriteZuhenBatchFile(file, ProgramFolder());
+    switch (written.result) {
     case TBatchWriteResult::Written:
         break;
     case TBatchWriteResult::FolderNotShiftJis:
@@ -31,7 +33,9 @@ void TForm1::Makebat1Click()
                     QMessageBox::Warning);
         break;
     case TBatchWriteResult::NotWritable:
-        ShowMessage(this, PathText(file) + QtText(u8" を作成できません．"), QMessageBox::Warning);
+        ShowMessage(this,
+                    PathText(file) + QString::fromStdString(RefusalSentence(u8" を作成できません", written.refusal)),
+                    QMessageBox::Warning);
         break;
     }
 }

@@ -66,12 +66,13 @@ std::filesystem::path BatchFileName(const std::filesystem::path& chosen)
     return file;
 }
 
-TBatchWriteResult WriteZuhenBatchFile(const std::filesystem::path& file, const std::filesystem::path& program_folder)
+TBatchWrite WriteZuhenBatchFile(const std::filesystem::path& file, const std::filesystem::path& program_folder)
 {
     const std::string folder = SjisPath(program_folder);
     if (NativePath(folder) != program_folder)
-        return TBatchWriteResult::FolderNotShiftJis;
-    return WriteWholeFile(file, JoinTextFormLines(ZuhenBatchLines(folder))) == TSaveStatus::Saved
-        ? TBatchWriteResult::Written
-        : TBatchWriteResult::NotWritable;
+        return { TBatchWriteResult::FolderNotShiftJis };
+    const TFileRefusal refusal = WriteWholeFileWithReason(file, JoinTextFormLines(ZuhenBatchLines(folder)));
+    if (refusal != TFileRefusal::None)
+        return { TBatchWriteResult::NotWritable, refusal };
+    return {};
 }

@@ -6,6 +6,8 @@
 // comment lines declare the viewer to the CAD program. The file is written
 // as that program reads it: Shift-JIS, every line ended by CR LF.
 
+#include "platform/FileRefusal.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,6 +29,13 @@ enum class TBatchWriteResult {
     NotWritable,
 };
 
+struct TBatchWrite {
+    TBatchWriteResult result = TBatchWriteResult::Written;
+    // NotWritable: why (WriteWholeFileWithReason).
+    TFileRefusal refusal = TFileRefusal::None;
+    bool operator==(const TBatchWrite&) const = default;
+};
+
 // Writes the batch file for the program in `program_folder` (a UTF-8 path),
 // replacing any file of that name.
-TBatchWriteResult WriteZuhenBatchFile(const std::filesystem::path& file, const std::filesystem::path& program_folder);
+TBatchWrite WriteZuhenBatchFile(const std::filesystem::path& file, const std::filesystem::path& program_folder);

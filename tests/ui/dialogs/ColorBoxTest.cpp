@@ -7,7 +7,9 @@
 #include "platform/ui/QtText.h"
 #include "render/RasterMono.h"
 #include "tests/support/DeepFolder.h"
+#include "tests/support/FileKinds.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unreadable.h"
 #include "tests/support/WidgetShot.h"
 #include "tests/ui/dialogs/DialogsTestSupport.h"
 
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -208,17 +211,55 @@ TEST_F(ColorBoxTest, TheColourFileIsWrittenBesideAnImageNamedTooLongFromTheRoot)
     EXPECT_EQ(ReadFileBytes("plan.bmp.col"), "255\r\n");
 }
 
-TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReported)
+// Why the file could not be written is told on a line of its own: what
+// stands at its name, what keeps it from being made, or what its writing
+// met (a full disk, which lets the file be made empty and takes no byte).
+TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReportedWithWhy)
 {
     TempDir folder;
-    const std::filesystem::path image = folder.File("missing-folder") / "plan.bmp";
-    form_.Fill("plan.bmp", QString::fromStdString(image.string()), Red);
+    using TCondition = std::function<bool(const std::filesystem::path& image, const std::function<void()>& save)>;
+    const TCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& save) {
+        save();
+        return true;
+    };
+    const struct {
+        const char* name;
+        std::filesystem::path image;
+        TCondition condition;
+        const char8_t* why;
+    } cases[] = {
+        { "a missing folder", folder.File("missing-folder") / "plan.bmp", as_it_is, u8"保存先のフォルダがありません．" },
+        { "a FIFO", folder.File("fifo") / "plan.bmp",
+          [](const std::filesystem::path& image, const std::function<void()>& save) {
+              std::filesystem::create_directory(image.parent_path());
+              if (!MakeFifo(ColourFileBeside(image)))
+                  return false;
+              save();
+              return true;
+          },
+          u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
+        { "a full disk", folder.File("full") / "plan.bmp",
+          [](const std::filesystem::path& image, const std::function<void()>& save) {
+              return WithFullDisk(image.parent_path(), save);
+          },
+          u8"保存先のディスクに空きがありません．" },
+    };
     form_.show();
-    QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
-    EXPECT_EQ(log_.messages, 1);
-    EXPECT_TRUE(log_.last_message.endsWith(QtText(u8"plan.bmp.col に書き込めません．\n保存先のフォルダがありません．")))
-        << log_.last_message.toStdString();
-    EXPECT_TRUE(form_.isVisible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_ = {};
+        form_.Fill("plan.bmp", QString::fromStdString(c.image.string()), Red);
+        const bool had = c.condition(c.image, [&] { QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton); });
+        if (!had) {
+            std::printf("%s cannot be had here: left out\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(log_.messages, 1);
+        EXPECT_EQ(log_.last_message,
+                  QString::fromStdString(ColourFileBeside(c.image).string()) + QtText(u8" に書き込めません．\n")
+                      + QtText(c.why));
+        EXPECT_TRUE(form_.isVisible());
+    }
 }
 
 TEST_F(ColorBoxTest, ButtonsAndKeysGiveTheModalResults)

@@ -5,7 +5,7 @@
 // settings) finds it; a name that leads to anything but a regular file
 // (a folder, a FIFO, a socket, a device, a link loop, a dangling link) opens
 // nothing, blocks nothing, and is told where the user named it on the
-// command line.
+// command line or chose it in the Open dialog.
 
 #include "tests/ui/window/MainFormTestSupport.h"
 
@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -339,35 +340,49 @@ TEST_F(DrawingNamesTest, EachKindOfNameOnTheCommandLine)
 
 // A drop and the Open dialog hand the window a name from the root; one that
 // leads to a regular file opens (a link under its own name), anything else
-// is passed over without a word, as a missing file is, and the drawing shown
-// stays.
+// opens nothing, and the drawing shown stays. A drop passes it over without
+// a word, as a missing file; the Open dialog, which takes any name that
+// exists, tells it with why, as the command line does.
 TEST_F(DrawingNamesTest, EachKindOfFileDroppedOrChosenInTheOpenDialog)
 {
     const fs::path start = Start();
     const fs::path link = start / "link.zhd";
     ASSERT_TRUE(MakeLink(link, "data/plan.zhd"));
-    std::vector<fs::path> refused;
-    for (const char* name : { "fifo.zhd", "socket.zhd", "device.zhd", "loop.zhd", "dangling.zhd", "folder.zhd" })
-        refused.push_back(start / name);
-    MakeFifo(refused[0]);
-    MakeSocket(refused[1]);
-    MakeNullDevice(refused[2]);
-    MakeLinkLoop(refused[3]);
-    MakeLink(refused[4], "missing.zhd");
-    fs::create_directory(refused[5]);
+    const struct {
+        const char* name;
+        std::function<bool(const fs::path&)> make;
+        const char8_t* why;
+    } kinds[] = {
+        { "fifo.zhd", MakeFifo, u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
+        { "socket.zhd", MakeSocket, u8"この名前はソケットで，通常のファイルではありません．" },
+        { "device.zhd", MakeNullDevice, u8"この名前はデバイスファイルで，通常のファイルではありません．" },
+        { "loop.zhd", MakeLinkLoop, u8"この名前のシンボリックリンクは循環していて，ファイルに行き着きません．" },
+        { "dangling.zhd", [](const fs::path& path) { return MakeLink(path, "missing.zhd"); },
+          u8"この名前のファイルはありません．" },
+        { "folder.zhd", [](const fs::path& path) { return fs::create_directory(path); },
+          u8"この名前はフォルダで，ファイルではありません．" },
+    };
 
     TForm1 form({ (start / "sub/dir/plan.zhd").string() });
     form.show();
     SettleView(form);
-    for (const fs::path& path : refused) {
-        SCOPED_TRACE(path.filename().string());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const fs::path path = start / kind.name;
+        if (!kind.make(path))
+            continue;
+        dialogs.script->messages.clear();
         form.DropFiles({ QUrl::fromLocalFile(PathText(path)) });
+        SettleView(form);
+        ExpectShown(form, start / "sub/dir/plan.zhd");
+        EXPECT_TRUE(dialogs.script->messages.isEmpty()) << dialogs.script->messages.join("\n").toStdString();
         dialogs.script->file_names = { PathText(path) };
         form.tbtn97Open->Click();
         SettleView(form);
         ExpectShown(form, start / "sub/dir/plan.zhd");
+        EXPECT_EQ(dialogs.script->messages,
+                  QStringList { PathText(path) + QtText(u8" を開けません．\n") + QtText(kind.why) });
     }
-    EXPECT_TRUE(dialogs.script->messages.isEmpty());
 
     form.DropFiles({ QUrl::fromLocalFile(PathText(link)) });
     SettleView(form);

@@ -5,12 +5,15 @@
 #include "platform/FileSystem.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/FileKinds.h"
+#include "tests/support/Unreadable.h"
 #include "tests/ui/window/MainFormTestSupport.h"
 
 #include <QComboBox>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,27 @@ protected:
         return files;
     }
 
+    // Each save, what it is typed as and the file it writes, and what it
+    // says of a file it cannot write, before the reason.
+    struct TSave {
+        const char* save;
+        std::function<void()> run;
+        std::string typed;
+        std::string written;
+        const char8_t* cannot_write;
+        // The save measures the room on the disk before it writes, and
+        // tells a disk without enough in its own words.
+        bool measures_room = false;
+    };
+    std::vector<TSave> Saves()
+    {
+        return {
+            { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません" },
+            { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません" },
+            { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp", u8" に書き込めません", true },
+        };
+    }
+
     ScopedConfigFolder config;
     TScriptedDialogsInstalled dialogs;
     TempDir folder;
@@ -44,27 +68,12 @@ protected:
 // image output's too ends as a cancel) and nothing is written; the question
 // names the file that is written, whose extension the save may have put in
 // place of the typed one. A folder or a FIFO is no file to replace: without
-// a question, the save tells at once that it cannot write there (the image
-// output says what the name is), and the folder or the FIFO stays, nothing
-// waiting for a reader of the FIFO.
+// a question, the save tells at once that it cannot write there and what
+// the name is, and the folder or the FIFO stays, nothing waiting for a
+// reader of the FIFO.
 TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 {
-    const struct {
-        const char* save;
-        std::function<void()> run;
-        std::string typed;
-        std::string written;
-        const char8_t* cannot_write;
-        // What it adds of a folder and of a FIFO.
-        const char8_t* folder_told = u8"";
-        const char8_t* fifo_told = u8"";
-    } saves[] = {
-        { "search list", [this] { form.SearchHistorySaveClick(); }, "list.txt", "list.txt", u8" に保存できません．" },
-        { "batch file", [this] { form.Makebat1Click(); }, "start.txt", "start.bat", u8" を作成できません．" },
-        { "image output", [this] { form.OutputImage(); }, "out.png", "out.bmp", u8" に書き込めません",
-          u8"．\nこの名前はフォルダで，ファイルではありません．",
-          u8"．\nこの名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
-    };
+    const std::vector<TSave> saves = Saves();
     enum TTarget { New, Existing, Folder, Fifo };
     const struct {
         const char* name;
@@ -106,8 +115,9 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             if (answer.target == Folder || answer.target == Fifo) {
                 const bool fifo = answer.target == Fifo;
                 EXPECT_EQ(dialogs.script->messages,
-                          QStringList { PathText(file) + QtText(save.cannot_write)
-                                        + QtText(fifo ? save.fifo_told : save.folder_told) });
+                          QStringList { PathText(file) + QtText(save.cannot_write) + QtText(u8"．\n")
+                                        + QtText(fifo ? u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．"
+                                                      : u8"この名前はフォルダで，ファイルではありません．") });
                 EXPECT_EQ(std::filesystem::symlink_status(file).type(),
                           fifo ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
                 std::filesystem::remove(file);
@@ -129,6 +139,66 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
             }
         }
         std::filesystem::remove(folder.File(save.written));
+    }
+}
+
+// Each save × {a file this user may not write; a folder that is not there;
+// a full disk (but for the image output, which finds it before it writes)}:
+// the file chosen cannot be written, which the save dialog does not ask
+// about, and the save says so, with why; the file keeps what it held.
+TEST_F(SavedFilesTest, ASaveThatCannotWriteSaysWhy)
+{
+    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& save)>;
+    const struct {
+        const char* name;
+        // The folder the file is chosen in, within the test's.
+        std::string in;
+        TCondition condition;
+        const char8_t* why;
+        // What the file holds after the save.
+        std::string left;
+        bool full_disk = false;
+    } targets[] = {
+        { "a file this user may not write", "",
+          [](const std::filesystem::path& file, const std::function<void()>& save) {
+              return WriteWholeFile(file, std::string_view("old")) == TSaveStatus::Saved
+                  && WithFileUnwritable(file, save);
+          },
+          u8"書き込みが許されていません．", "old" },
+        { "a folder that is not there", "missing",
+          [](const std::filesystem::path&, const std::function<void()>& save) {
+              save();
+              return true;
+          },
+          u8"保存先のフォルダがありません．", "" },
+        { "a full disk", "full",
+          [](const std::filesystem::path& file, const std::function<void()>& save) {
+              return WithFullDisk(file.parent_path(), save);
+          },
+          u8"保存先のディスクに空きがありません．", "", true },
+    };
+    for (const TSave& save : Saves()) {
+        for (const auto& target : targets) {
+            if (target.full_disk && save.measures_room)
+                continue;
+            SCOPED_TRACE(std::string(save.save) + ", " + target.name);
+            const std::filesystem::path file = folder.File(target.in) / save.written;
+            *dialogs.script = {};
+            dialogs.script->file_names = { PathText(folder.File(target.in) / save.typed) };
+            std::string left;
+            const bool had = target.condition(file, [&] {
+                save.run();
+                left = ReadFileBytes(file);
+            });
+            if (!had) {
+                std::printf("%s cannot be had here: left out\n", target.name);
+                continue;
+            }
+            EXPECT_EQ(dialogs.script->messages,
+                      QStringList { PathText(file) + QtText(save.cannot_write) + QtText(u8"．\n") + QtText(target.why) });
+            EXPECT_EQ(left, target.left);
+            std::filesystem::remove(file);
+        }
     }
 }
 

@@ -42,7 +42,7 @@ TEST(ZuhenBatchFile, WrittenInShiftJisWithCrLf)
     const auto file = BatchFileName(folder.File("mine.txt"));
     EXPECT_EQ(file.filename(), "mine.bat");
     EXPECT_EQ(BatchFileName("/x/_zuview").filename(), "_zuview.bat");
-    ASSERT_EQ(WriteZuhenBatchFile(file, "/opt/図面"), TBatchWriteResult::Written);
+    ASSERT_EQ(WriteZuhenBatchFile(file, "/opt/図面"), TBatchWrite {});
     const std::string bytes = ReadFileBytes(file);
     EXPECT_EQ(bytes.substr(bytes.size() - 8), ":pause\r\n");
     EXPECT_NE(bytes.find("set path=\"" + Utf8ToSjis("/opt/図面") + "\";%path%\r\n"), std::string::npos);
@@ -52,8 +52,9 @@ TEST(ZuhenBatchFile, WrittenInShiftJisWithCrLf)
     EXPECT_EQ(line_ends, 29u);
 
     // A folder Shift-JIS cannot name is refused rather than written wrong;
-    // a place that cannot be written is reported.
-    EXPECT_EQ(WriteZuhenBatchFile(folder.File("b.bat"), "/opt/🙂"), TBatchWriteResult::FolderNotShiftJis);
+    // a place that cannot be written is reported, with why.
+    EXPECT_EQ(WriteZuhenBatchFile(folder.File("b.bat"), "/opt/🙂"), TBatchWrite { TBatchWriteResult::FolderNotShiftJis });
     EXPECT_FALSE(std::filesystem::exists(folder.File("b.bat")));
-    EXPECT_EQ(WriteZuhenBatchFile(folder.File("no/such/b.bat"), "/opt"), TBatchWriteResult::NotWritable);
+    EXPECT_EQ(WriteZuhenBatchFile(folder.File("no/such/b.bat"), "/opt"),
+              (TBatchWrite { TBatchWriteResult::NotWritable, TFileRefusal::MissingFolder }));
 }
