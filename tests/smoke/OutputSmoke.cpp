@@ -492,6 +492,12 @@ constexpr auto film_step = 5ms;
 // How long the program runs between two pictures of a film that holds it
 // while it takes them: the plan's stages that count last far longer.
 constexpr auto program_runs_between_pictures = 20ms;
+// The clock's bound on a film that holds the program, far longer than the
+// job takes beside a busy loop on each core, and well within CTest's bound
+// on the whole test (300 s, both times the time factor): the film of a
+// program that hangs fails, saying what it waited for, before CTest kills
+// the test without a word.
+constexpr auto held_film_clock = 150s;
 
 // One stretch of the job: what the state label showed, and the different
 // pictures of the counts meanwhile, in the order they came.
@@ -2007,7 +2013,8 @@ public:
 
     // The film of a program held while each picture is taken. The job goes
     // on only between pictures, so the time allowed is the time the program
-    // was let go on.
+    // was let go on; the clock bounds the film too (held_film_clock), so
+    // that a program that hangs is told before CTest ends the test.
     int FilmHeld(std::vector<TStage>& stages, const std::function<bool()>& at_picture,
                  std::chrono::milliseconds running)
     {
@@ -2019,11 +2026,18 @@ public:
                 zuview_.Resume();
             return done;
         };
-        if (!::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, running, job_wait)) {
-            zuview_.Resume();
-            return Fail("the time allowed ended while the test waited for the progress dialog to go");
-        }
-        return 0;
+        const TSteppedWait ended
+            = ::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, running, job_wait, held_film_clock);
+        if (ended == TSteppedWait::Held)
+            return 0;
+        zuview_.Resume();
+        const std::string steps = std::to_string(WaitBound(job_wait) / running) + " steps of "
+            + std::to_string(running.count()) + " ms on a processor";
+        return Fail("the time allowed ended while the test waited for the progress dialog to go, the job let run "
+                    + (ended == TSteppedWait::StepsSpent
+                           ? "all its " + steps
+                           : "for " + std::to_string(WaitBound(held_film_clock).count() / 1000)
+                               + " s of the clock, short of its " + steps));
     }
 
     // One picture of the film; whether the film ends: the dialog has gone,
