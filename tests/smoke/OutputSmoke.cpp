@@ -250,6 +250,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -534,16 +535,51 @@ bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
     return true;
 }
 
-// Whether the part of the picture holds ink: a label painted with its text.
-bool HasInk(const QImage& picture, const QRect& part)
+// The colour most of the picture shows: a painted dialog's face.
+QRgb MostCommonColour(const QImage& picture)
 {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& one, const auto& other) { return one.second < other.second; });
+    return most == counts.end() ? QRgb {} : most->first;
+}
+
+// Whether the part of the picture is a label painted with its text: ink
+// on the dialog's face, which is most of it.
+bool ShowsLabel(const QImage& picture, const QRect& part, QRgb face)
+{
+    int ink = 0;
+    int on_face = 0;
     for (int y = part.top(); y <= part.bottom(); ++y) {
         for (int x = part.left(); x <= part.right(); ++x) {
-            if (picture.valid(x, y) && qGray(picture.pixel(x, y)) < 128)
-                return true;
+            if (!picture.valid(x, y))
+                return false;
+            const QRgb pixel = picture.pixel(x, y);
+            ink += qGray(pixel) < 128;
+            on_face += pixel == face;
         }
     }
-    return false;
+    return ink > 0 && 2 * on_face > part.width() * part.height();
+}
+
+// Whether the progress dialog's picture shows it painted: its own face, a
+// light colour, over most of it, and on that face the labels of what it
+// does and of the drawing's file with their text. A window not painted yet
+// shows what lay beneath it: the bare screen's black, or another window.
+bool ShowsPaintedProgress(const QImage& progress)
+{
+    const QRgb face = MostCommonColour(progress);
+    int on_face = 0;
+    for (int y = 0; y < progress.height(); ++y) {
+        for (int x = 0; x < progress.width(); ++x)
+            on_face += progress.pixel(x, y) == face;
+    }
+    return qGray(face) >= 192 && 2 * on_face > progress.width() * progress.height()
+        && ShowsLabel(progress, state_label, face) && ShowsLabel(progress, file_label, face);
 }
 
 // How many pixels of the middle row of the bar are blue.
@@ -983,10 +1019,11 @@ public:
             progress = x_.FindWindow(TitleIs(Utf8(progress_caption)));
             if (form_name_shown || !progress)
                 return form_name_shown;
-            const QImage picture = x_.Grab(progress->window);
-            return HasInk(picture, state_label) && HasInk(picture, file_label);
+            return ShowsPaintedProgress(x_.Grab(progress->window));
         };
-        if (const int failed = WaitUntil(zuview_, painted, "the progress dialog painted", job_wait, film_step))
+        if (const int failed
+            = WaitUntil(zuview_, painted, "the progress dialog painted, its state and its drawing's file on its face",
+                        job_wait, film_step))
             return failed;
         if (form_name_shown)
             return Fail("the progress dialog showed with the form's name as its title");
@@ -997,8 +1034,8 @@ public:
         SaveArtefact(held, Artefact("preparing_" + how));
         if (x_.FindWindow(IsSaveDialog))
             return Fail("the save dialog came before the program was held while it prepared");
-        if (!HasInk(held, state_label) || !HasInk(held, file_label))
-            return Fail("the progress dialog held is not painted");
+        if (!ShowsPaintedProgress(held))
+            return Fail("the progress dialog held is not painted: its face with its state and its drawing's file");
         if (const int failed = StopAndLetGo(stop))
             return failed;
         bool save_dialog_shown = false;
