@@ -377,6 +377,8 @@ constexpr int least_list_row = 10;
 // The scale box's items: the seven presets and the free scale.
 constexpr int scale_items = 8;
 constexpr int free_scale_item = 7;
+// The item " 50%(A2→A4,A1→A3)", which the box shows for a scale of 50 %.
+constexpr int fifty_percent_item = 4;
 // The free scale's dialog and its controls in its fixed layout.
 constexpr char8_t free_scale_caption[] = u8"印刷倍率設定";
 constexpr QRect free_scale_editor(8, 25, 265, 21);
@@ -749,6 +751,78 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
     for (const auto& [left, right] : runs)
         centres.emplace_back((left + right) / 2, (ink_top + ink_bottom) / 2);
     return centres;
+}
+
+// The dark pixels of a part of a picture, cut to their box: a text as a
+// control draws it.
+struct TInk {
+    QSize size;
+    // Row by row.
+    std::vector<bool> dark;
+    int count = 0;
+};
+
+TInk InkIn(const QImage& picture, const QRect& part)
+{
+    QRect box;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (picture.valid(x, y) && IsInk(picture, x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    TInk ink { box.size(), {}, 0 };
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ink.dark.push_back(IsInk(picture, x, y));
+            ink.count += ink.dark.back();
+        }
+    }
+    return ink;
+}
+
+// The text of item `index` of a list of `count` in the list's picture: the
+// ink of its row, the rows taken as ClickItemOfTheList takes them, less a
+// few pixels at their ends (the list's frame, the rows beside).
+TInk ItemText(const QImage& list, int index, int count)
+{
+    constexpr int row_margin = 2;
+    const int top = list.height() * index / count;
+    const int bottom = list.height() * (index + 1) / count - 1;
+    return InkIn(list, QRect(QPoint(row_margin, top + row_margin),
+                             QPoint(list.width() - 1 - row_margin, bottom - row_margin)));
+}
+
+// Whether the picture shows the text written somewhere: its ink, where it
+// fits best, differs in an eighth of its dark pixels at most. The same text
+// drawn by another control in the same face may stand a fraction of a
+// pixel apart, which changes a few pixels at its glyphs' edges (some 3 %);
+// another item of the same list differs in several times as many (25 % and
+// more).
+bool ShowsText(const QImage& picture, const TInk& written)
+{
+    if (written.count == 0 || written.size.width() > picture.width() || written.size.height() > picture.height())
+        return false;
+    std::vector<bool> dark;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            dark.push_back(IsInk(picture, x, y));
+    }
+    const int most = written.count / 8;
+    for (int top = 0; top + written.size.height() <= picture.height(); ++top) {
+        for (int left = 0; left + written.size.width() <= picture.width(); ++left) {
+            int differ = 0;
+            for (int y = 0; y < written.size.height() && differ <= most; ++y) {
+                for (int x = 0; x < written.size.width(); ++x) {
+                    differ += dark[static_cast<std::size_t>((top + y) * picture.width() + left + x)]
+                        != written.dark[static_cast<std::size_t>(y * written.size.width() + x)];
+                }
+            }
+            if (differ <= most)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The angle box's edit is wider than this.
@@ -1748,7 +1822,10 @@ public:
         };
         if (const int failed = WaitUntil(zuview_, list_shown, list + " to open"))
             return failed;
-        SaveArtefact(shown, Artefact("list_for_" + std::to_string(index)));
+        if (const int failed = WaitForDrawnPicture(
+                x_, zuview_, popup, [&](const QImage& drawn) { return !(list_ = drawn).isNull(); },
+                list + " to draw itself", Artefact("list_for_" + std::to_string(index))))
+            return failed;
         const QPoint item(shown.width() / 2, shown.height() * (2 * index + 1) / (2 * count));
         if (const int failed = ClickAt(x_, zuview_, popup, item, list))
             return failed;
@@ -1802,15 +1879,15 @@ public:
 
     // "abc" typed and "決定" clicked: the message that it is no number, told
     // once; the dialog stays, its editor's text selected, and "50" typed
-    // over it and Enter take 50 %, which the scale box then shows (the
-    // picture of the toolbar left of the angle box changes).
+    // over it and Enter take 50 %, which the scale box then shows: the
+    // toolbar left of the angle box shows the text of the scale list's item
+    // for 50 %, as the list showed it when it opened for the free scale.
     int FreeScaleRefusedOnceThenTaken()
     {
-        ParkPointer(x_);
-        const QImage before = LeftOfTheAngleBox();
         const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
         if (!dialog)
             return 1;
+        const TInk fifty_percent = ItemText(list_, fifty_percent_item, scale_items);
         if (!x_.TypeText(U"abc"))
             return Fail("the keymap has no spare key to type on");
         if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_accept, "the free scale's dialog"))
@@ -1831,17 +1908,16 @@ public:
         if (const int failed = GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog"))
             return failed;
         ParkPointer(x_);
-        if (const int failed = WaitUntil(
-                zuview_, [&] { return LeftOfTheAngleBox() != before; }, "the scale box to show 50 %"))
-            return failed;
-        return KeepPicture(x_, print_bar_, Artefact("free_scale_taken"));
+        return WaitForDrawnPicture(
+            x_, zuview_, print_bar_,
+            [&](const QImage& bar) { return ShowsText(LeftOfTheAngleBox(bar), fifty_percent); },
+            "the scale box to show 50 %, its list's item for it", Artefact("free_scale_taken"));
     }
 
-    // The print toolbar up to the angle box's frame: its buttons, the
-    // scale box and the angle's label.
-    QImage LeftOfTheAngleBox()
+    // The print toolbar's picture up to the angle box's frame: its buttons,
+    // the scale box and the angle's label.
+    QImage LeftOfTheAngleBox(const QImage& bar) const
     {
-        const QImage bar = x_.Grab(print_bar_);
         return bar.copy(0, 0, std::max(angle_box_.left() - angle_box_frame, 1), bar.height());
     }
 
@@ -2731,6 +2807,9 @@ private:
     QPoint job_button_;
     int job_clicks_ = 0;
     int angle_clicks_ = 0;
+    // The last list a box opened, as it drew itself before its item was
+    // clicked.
+    QImage list_;
     // The angle box's edit on the print toolbar, and the angles it took.
     QRect angle_box_;
     int angles_taken_ = 0;
