@@ -250,6 +250,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -376,6 +377,8 @@ constexpr int least_list_row = 10;
 // The scale box's items: the seven presets and the free scale.
 constexpr int scale_items = 8;
 constexpr int free_scale_item = 7;
+// The item " 50%(A2→A4,A1→A3)", which the box shows for a scale of 50 %.
+constexpr int fifty_percent_item = 4;
 // The free scale's dialog and its controls in its fixed layout.
 constexpr char8_t free_scale_caption[] = u8"印刷倍率設定";
 constexpr QRect free_scale_editor(8, 25, 265, 21);
@@ -492,6 +495,12 @@ constexpr auto film_step = 5ms;
 // How long the program runs between two pictures of a film that holds it
 // while it takes them: the plan's stages that count last far longer.
 constexpr auto program_runs_between_pictures = 20ms;
+// The clock's bound on a film that holds the program, far longer than the
+// job takes beside a busy loop on each core, and well within CTest's bound
+// on the whole test (300 s, both times the time factor): the film of a
+// program that hangs fails, saying what it waited for, before CTest kills
+// the test without a word.
+constexpr auto held_film_clock = 150s;
 
 // One stretch of the job: what the state label showed, and the different
 // pictures of the counts meanwhile, in the order they came.
@@ -528,16 +537,51 @@ bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
     return true;
 }
 
-// Whether the part of the picture holds ink: a label painted with its text.
-bool HasInk(const QImage& picture, const QRect& part)
+// The colour most of the picture shows: a painted dialog's face.
+QRgb MostCommonColour(const QImage& picture)
 {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& one, const auto& other) { return one.second < other.second; });
+    return most == counts.end() ? QRgb {} : most->first;
+}
+
+// Whether the part of the picture is a label painted with its text: ink
+// on the dialog's face, which is most of it.
+bool ShowsLabel(const QImage& picture, const QRect& part, QRgb face)
+{
+    int ink = 0;
+    int on_face = 0;
     for (int y = part.top(); y <= part.bottom(); ++y) {
         for (int x = part.left(); x <= part.right(); ++x) {
-            if (picture.valid(x, y) && qGray(picture.pixel(x, y)) < 128)
-                return true;
+            if (!picture.valid(x, y))
+                return false;
+            const QRgb pixel = picture.pixel(x, y);
+            ink += qGray(pixel) < 128;
+            on_face += pixel == face;
         }
     }
-    return false;
+    return ink > 0 && 2 * on_face > part.width() * part.height();
+}
+
+// Whether the progress dialog's picture shows it painted: its own face, a
+// light colour, over most of it, and on that face the labels of what it
+// does and of the drawing's file with their text. A window not painted yet
+// shows what lay beneath it: the bare screen's black, or another window.
+bool ShowsPaintedProgress(const QImage& progress)
+{
+    const QRgb face = MostCommonColour(progress);
+    int on_face = 0;
+    for (int y = 0; y < progress.height(); ++y) {
+        for (int x = 0; x < progress.width(); ++x)
+            on_face += progress.pixel(x, y) == face;
+    }
+    return qGray(face) >= 192 && 2 * on_face > progress.width() * progress.height()
+        && ShowsLabel(progress, state_label, face) && ShowsLabel(progress, file_label, face);
 }
 
 // How many pixels of the middle row of the bar are blue.
@@ -707,6 +751,78 @@ std::vector<QPoint> CaptionCentres(const QImage& bar)
     for (const auto& [left, right] : runs)
         centres.emplace_back((left + right) / 2, (ink_top + ink_bottom) / 2);
     return centres;
+}
+
+// The dark pixels of a part of a picture, cut to their box: a text as a
+// control draws it.
+struct TInk {
+    QSize size;
+    // Row by row.
+    std::vector<bool> dark;
+    int count = 0;
+};
+
+TInk InkIn(const QImage& picture, const QRect& part)
+{
+    QRect box;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (picture.valid(x, y) && IsInk(picture, x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    TInk ink { box.size(), {}, 0 };
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            ink.dark.push_back(IsInk(picture, x, y));
+            ink.count += ink.dark.back();
+        }
+    }
+    return ink;
+}
+
+// The text of item `index` of a list of `count` in the list's picture: the
+// ink of its row, the rows taken as ClickItemOfTheList takes them, less a
+// few pixels at their ends (the list's frame, the rows beside).
+TInk ItemText(const QImage& list, int index, int count)
+{
+    constexpr int row_margin = 2;
+    const int top = list.height() * index / count;
+    const int bottom = list.height() * (index + 1) / count - 1;
+    return InkIn(list, QRect(QPoint(row_margin, top + row_margin),
+                             QPoint(list.width() - 1 - row_margin, bottom - row_margin)));
+}
+
+// Whether the picture shows the text written somewhere: its ink, where it
+// fits best, differs in an eighth of its dark pixels at most. The same text
+// drawn by another control in the same face may stand a fraction of a
+// pixel apart, which changes a few pixels at its glyphs' edges (some 3 %);
+// another item of the same list differs in several times as many (25 % and
+// more).
+bool ShowsText(const QImage& picture, const TInk& written)
+{
+    if (written.count == 0 || written.size.width() > picture.width() || written.size.height() > picture.height())
+        return false;
+    std::vector<bool> dark;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            dark.push_back(IsInk(picture, x, y));
+    }
+    const int most = written.count / 8;
+    for (int top = 0; top + written.size.height() <= picture.height(); ++top) {
+        for (int left = 0; left + written.size.width() <= picture.width(); ++left) {
+            int differ = 0;
+            for (int y = 0; y < written.size.height() && differ <= most; ++y) {
+                for (int x = 0; x < written.size.width(); ++x) {
+                    differ += dark[static_cast<std::size_t>((top + y) * picture.width() + left + x)]
+                        != written.dark[static_cast<std::size_t>(y * written.size.width() + x)];
+                }
+            }
+            if (differ <= most)
+                return true;
+        }
+    }
+    return false;
 }
 
 // The angle box's edit is wider than this.
@@ -977,10 +1093,11 @@ public:
             progress = x_.FindWindow(TitleIs(Utf8(progress_caption)));
             if (form_name_shown || !progress)
                 return form_name_shown;
-            const QImage picture = x_.Grab(progress->window);
-            return HasInk(picture, state_label) && HasInk(picture, file_label);
+            return ShowsPaintedProgress(x_.Grab(progress->window));
         };
-        if (const int failed = WaitUntil(zuview_, painted, "the progress dialog painted", job_wait, film_step))
+        if (const int failed
+            = WaitUntil(zuview_, painted, "the progress dialog painted, its state and its drawing's file on its face",
+                        job_wait, film_step))
             return failed;
         if (form_name_shown)
             return Fail("the progress dialog showed with the form's name as its title");
@@ -991,8 +1108,8 @@ public:
         SaveArtefact(held, Artefact("preparing_" + how));
         if (x_.FindWindow(IsSaveDialog))
             return Fail("the save dialog came before the program was held while it prepared");
-        if (!HasInk(held, state_label) || !HasInk(held, file_label))
-            return Fail("the progress dialog held is not painted");
+        if (!ShowsPaintedProgress(held))
+            return Fail("the progress dialog held is not painted: its face with its state and its drawing's file");
         if (const int failed = StopAndLetGo(stop))
             return failed;
         bool save_dialog_shown = false;
@@ -1705,7 +1822,10 @@ public:
         };
         if (const int failed = WaitUntil(zuview_, list_shown, list + " to open"))
             return failed;
-        SaveArtefact(shown, Artefact("list_for_" + std::to_string(index)));
+        if (const int failed = WaitForDrawnPicture(
+                x_, zuview_, popup, [&](const QImage& drawn) { return !(list_ = drawn).isNull(); },
+                list + " to draw itself", Artefact("list_for_" + std::to_string(index))))
+            return failed;
         const QPoint item(shown.width() / 2, shown.height() * (2 * index + 1) / (2 * count));
         if (const int failed = ClickAt(x_, zuview_, popup, item, list))
             return failed;
@@ -1759,15 +1879,15 @@ public:
 
     // "abc" typed and "決定" clicked: the message that it is no number, told
     // once; the dialog stays, its editor's text selected, and "50" typed
-    // over it and Enter take 50 %, which the scale box then shows (the
-    // picture of the toolbar left of the angle box changes).
+    // over it and Enter take 50 %, which the scale box then shows: the
+    // toolbar left of the angle box shows the text of the scale list's item
+    // for 50 %, as the list showed it when it opened for the free scale.
     int FreeScaleRefusedOnceThenTaken()
     {
-        ParkPointer(x_);
-        const QImage before = LeftOfTheAngleBox();
         const std::optional<TXConnection::TWindow> dialog = FreeScaleOpens();
         if (!dialog)
             return 1;
+        const TInk fifty_percent = ItemText(list_, fifty_percent_item, scale_items);
         if (!x_.TypeText(U"abc"))
             return Fail("the keymap has no spare key to type on");
         if (const int failed = ClickAt(x_, zuview_, *dialog, free_scale_accept, "the free scale's dialog"))
@@ -1788,17 +1908,16 @@ public:
         if (const int failed = GoesWithoutAWord(TitleIs(Utf8(free_scale_caption)), "the free scale's dialog"))
             return failed;
         ParkPointer(x_);
-        if (const int failed = WaitUntil(
-                zuview_, [&] { return LeftOfTheAngleBox() != before; }, "the scale box to show 50 %"))
-            return failed;
-        return KeepPicture(x_, print_bar_, Artefact("free_scale_taken"));
+        return WaitForDrawnPicture(
+            x_, zuview_, print_bar_,
+            [&](const QImage& bar) { return ShowsText(LeftOfTheAngleBox(bar), fifty_percent); },
+            "the scale box to show 50 %, its list's item for it", Artefact("free_scale_taken"));
     }
 
-    // The print toolbar up to the angle box's frame: its buttons, the
-    // scale box and the angle's label.
-    QImage LeftOfTheAngleBox()
+    // The print toolbar's picture up to the angle box's frame: its buttons,
+    // the scale box and the angle's label.
+    QImage LeftOfTheAngleBox(const QImage& bar) const
     {
-        const QImage bar = x_.Grab(print_bar_);
         return bar.copy(0, 0, std::max(angle_box_.left() - angle_box_frame, 1), bar.height());
     }
 
@@ -2007,7 +2126,8 @@ public:
 
     // The film of a program held while each picture is taken. The job goes
     // on only between pictures, so the time allowed is the time the program
-    // was let go on.
+    // was let go on; the clock bounds the film too (held_film_clock), so
+    // that a program that hangs is told before CTest ends the test.
     int FilmHeld(std::vector<TStage>& stages, const std::function<bool()>& at_picture,
                  std::chrono::milliseconds running)
     {
@@ -2019,11 +2139,18 @@ public:
                 zuview_.Resume();
             return done;
         };
-        if (!::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, running, job_wait)) {
-            zuview_.Resume();
-            return Fail("the time allowed ended while the test waited for the progress dialog to go");
-        }
-        return 0;
+        const TSteppedWait ended
+            = ::WaitUntilStepped(filmed, [&] { zuview_.RunFor(running); }, running, job_wait, held_film_clock);
+        if (ended == TSteppedWait::Held)
+            return 0;
+        zuview_.Resume();
+        const std::string steps = std::to_string(WaitBound(job_wait) / running) + " steps of "
+            + std::to_string(running.count()) + " ms on a processor";
+        return Fail("the time allowed ended while the test waited for the progress dialog to go, the job let run "
+                    + (ended == TSteppedWait::StepsSpent
+                           ? "all its " + steps
+                           : "for " + std::to_string(WaitBound(held_film_clock).count() / 1000)
+                               + " s of the clock, short of its " + steps));
     }
 
     // One picture of the film; whether the film ends: the dialog has gone,
@@ -2680,6 +2807,9 @@ private:
     QPoint job_button_;
     int job_clicks_ = 0;
     int angle_clicks_ = 0;
+    // The last list a box opened, as it drew itself before its item was
+    // clicked.
+    QImage list_;
     // The angle box's edit on the print toolbar, and the angles it took.
     QRect angle_box_;
     int angles_taken_ = 0;

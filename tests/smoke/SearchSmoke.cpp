@@ -155,9 +155,29 @@ bool IsRed(const QImage& picture, int x, int y)
     return (picture.pixel(x, y) & 0xffffff) == 0xff0000;
 }
 
+bool IsBlack(const QImage& picture, int x, int y)
+{
+    return (picture.pixel(x, y) & 0xffffff) == 0;
+}
+
+// How many groups the columns marked fall into, groups being more than
+// hit_gap columns apart.
+int CountColumnGroups(const std::vector<bool>& columns)
+{
+    int groups = 0;
+    int last = -hit_gap - 1;
+    for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+        if (!columns[static_cast<std::size_t>(x)])
+            continue;
+        groups += x - last > hit_gap;
+        last = x;
+    }
+    return groups;
+}
+
 // How many groups the pixels that turned red since `before` fall into along
-// the x axis, groups being more than hit_gap columns apart. The bars' red
-// stays where it was; the drawing's texts were grey.
+// the x axis. The bars' red stays where it was; the drawing's texts were
+// grey.
 int CountNewRedGroups(const QImage& picture, const QImage& before)
 {
     if (picture.size() != before.size())
@@ -169,15 +189,22 @@ int CountNewRedGroups(const QImage& picture, const QImage& before)
                 red_column[static_cast<std::size_t>(x)] = true;
         }
     }
-    int groups = 0;
-    int last = -hit_gap - 1;
-    for (int x = 0; x < picture.width(); ++x) {
-        if (!red_column[static_cast<std::size_t>(x)])
-            continue;
-        groups += x - last > hit_gap;
-        last = x;
+    return CountColumnGroups(red_column);
+}
+
+// How many groups the red pixels from row `top` down fall into along the x
+// axis: below the bars, whose red is their own, the view's red is the
+// hits'.
+int CountRedGroupsFrom(const QImage& picture, int top)
+{
+    std::vector<bool> red_column(static_cast<std::size_t>(picture.width()), false);
+    for (int y = std::max(top, 0); y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (IsRed(picture, x, y))
+                red_column[static_cast<std::size_t>(x)] = true;
+        }
     }
-    return groups;
+    return CountColumnGroups(red_column);
 }
 
 // The marker at a hit: the selection pen's red drawn not-XOR over the black
@@ -202,26 +229,55 @@ bool ShowsOneMarker(const QImage& picture, const QImage& before)
     return !drawn.isEmpty() && drawn.width() <= marker_size && drawn.height() <= marker_size;
 }
 
-// Whether a box of one colour stands where `before` showed something else: a
-// row holds a run of at least `least` pixels of one colour that all
-// changed. The hits' red letters, the marker and the cross-hair make no such
-// run; the tip's face between its lines does.
-bool ShowsNewBox(const QImage& picture, const QImage& before)
+// The tip over the view, as the search draws it at the view's upper left
+// corner: a box of a light face holding the count's ink, standing on the
+// view's black, which borders it left, right and below; its top is the
+// view's. Read from the row its box stands on: a run of at least `least`
+// pixels that are not black, black at both its ends and under it. The
+// drawing's lines and texts make no such box, nor a bar, whose edges reach
+// no black.
+std::optional<QRect> TipOverTheView(const QImage& picture)
 {
     constexpr int least = 60;
-    if (picture.size() != before.size())
-        return false;
-    for (int y = 0; y < picture.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb colour = picture.pixel(x, y);
-            const bool changed = colour != before.pixel(x, y);
-            run = changed && run > 0 && colour == picture.pixel(x - 1, y) ? run + 1 : changed ? 1 : 0;
-            if (run == least)
-                return true;
+    constexpr int least_rows = 8;
+    constexpr int least_ink = 20;
+    for (int y = 0; y + 1 < picture.height(); ++y) {
+        for (int left = 1; left + 1 < picture.width();) {
+            if (IsBlack(picture, left, y) || !IsBlack(picture, left - 1, y)) {
+                ++left;
+                continue;
+            }
+            int right = left;
+            while (right + 1 < picture.width() && !IsBlack(picture, right + 1, y))
+                ++right;
+            const int next = right + 1;
+            bool stands = right - left + 1 >= least && next < picture.width();
+            for (int x = left - 1; stands && x <= right + 1; ++x)
+                stands = IsBlack(picture, x, y + 1);
+            if (!stands) {
+                left = next;
+                continue;
+            }
+            int top = y;
+            while (top > 0 && IsBlack(picture, left - 1, top - 1) && IsBlack(picture, right + 1, top - 1))
+                --top;
+            const QRect box(QPoint(left, top), QPoint(right, y));
+            const QRgb face = picture.pixel(left, y);
+            int on_face = 0;
+            int ink = 0;
+            for (int row = box.top(); row <= box.bottom(); ++row) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    on_face += picture.pixel(x, row) == face;
+                    ink += qGray(picture.pixel(x, row)) < 128;
+                }
+            }
+            if (box.height() >= least_rows && qGray(face) >= 192 && 2 * on_face > box.width() * box.height()
+                && ink >= least_ink)
+                return box;
+            left = next;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 // A point on the text of the candidate box's first row, once the box has
@@ -306,18 +362,18 @@ public:
             return failed;
         if (const int failed = TypeWord(window_, "zuview_search_docked_bar.png"))
             return failed;
-        const QImage before = x_.Grab(window_);
         x_.TypeKey(XK_Return);
         if (const int failed = WaitForLogLine(
                 log_, zuview_, [](const std::string& line) { return IsRedraw(line, "Search()"); },
                 "the search's redraw", change_wait))
             return failed;
         const auto tip = [&](const QImage& picture) {
-            return ShowsNewBox(picture, before)
-                && CountNewRedGroups(picture, before) == static_cast<int>(std::size(hits));
+            const std::optional<QRect> box = TipOverTheView(picture);
+            return box && CountRedGroupsFrom(picture, box->top()) == static_cast<int>(std::size(hits));
         };
-        return WaitForPicture(x_, zuview_, window_, tip, "a tip with the count beside the three hits marked",
-                              "zuview_search_docked_count.png", change_wait, quick_poll);
+        return WaitForDrawnPicture(x_, zuview_, window_, tip,
+                                   "a tip with the count over the view's corner, the three hits marked in it",
+                                   "zuview_search_docked_count.png");
     }
 
     // Enter again: the second hit.

@@ -21,14 +21,18 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
-                      std::chrono::milliseconds step_time, std::chrono::milliseconds own)
+TSteppedWait WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
+                              std::chrono::milliseconds step_time, std::chrono::milliseconds own,
+                              std::chrono::milliseconds clock)
 {
     const long long steps = WaitBound(own) / std::max(step_time, std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + WaitBound(clock);
     for (long long stepped = 0; !condition(); ++stepped) {
         if (stepped >= steps)
-            return false;
+            return TSteppedWait::StepsSpent;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return TSteppedWait::ClockPassed;
         step();
     }
-    return true;
+    return TSteppedWait::Held;
 }

@@ -31,13 +31,22 @@ std::chrono::milliseconds WaitBound(std::chrono::milliseconds own = DefaultWaitT
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds own = DefaultWaitTime,
                std::chrono::milliseconds poll_step = DefaultPollStep);
 
+// How a stepped wait ended: its condition held, or one of its bounds
+// passed first.
+enum class TSteppedWait { Held, StepsSpent, ClockPassed };
+
 // Checks `condition` and, each time it does not hold, runs `step`, which
 // lets what the test waits for go on for `step_time` (a held program run
 // that long on a processor, or asleep that long), until the condition holds
-// (true) or the steps have let it go on for the bound (false). The time is
-// counted in steps, not read off the clock: a busy machine that keeps the
-// program from a processor makes a step, and the looks between the steps
-// (pictures taken while the program is held), longer, not the part of the
-// wait given to what it waits for shorter.
-bool WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
-                      std::chrono::milliseconds step_time, std::chrono::milliseconds own = DefaultWaitTime);
+// (Held) or the steps have let it go on for `own` times the time factor
+// (StepsSpent). The time given is counted in steps, not read off the clock:
+// a busy machine that keeps the program from a processor makes a step, and
+// the looks between the steps (pictures taken while the program is held),
+// longer, not the part of the wait given to what it waits for shorter. The
+// clock bounds the whole wait all the same, at `clock` times the time factor
+// (ClockPassed): on a machine that busy the steps could outlast CTest's bound
+// on the whole test, which would kill the test before it said what it
+// waited for.
+TSteppedWait WaitUntilStepped(const std::function<bool()>& condition, const std::function<void()>& step,
+                              std::chrono::milliseconds step_time, std::chrono::milliseconds own,
+                              std::chrono::milliseconds clock);
