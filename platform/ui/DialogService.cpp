@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -24,6 +25,9 @@
 #include <QPrintDialog>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <vector>
@@ -41,16 +45,162 @@ int UnbrokenBoxWidth(const QMessageBox& box)
 // How wide a line of the box's text may be for the box to keep within
 // UnbrokenBoxWidth: what the icon, the margins and the spacing take beside
 // the text, measured with a line as wide as the whole box may be, which
-// outweighs the buttons' row below.
+// outweighs the buttons' row below (on a screen narrower than the row
+// itself, the row makes the measure larger and the room narrower, never
+// wider). None, rather than less, on a screen so narrow that the icon and
+// the margins take the whole width.
 int LineRoom(QMessageBox& box, const QFontMetrics& metrics)
 {
     const int box_width = UnbrokenBoxWidth(box);
     const QString probe(box_width / std::max(metrics.horizontalAdvance(u'x'), 1) + 1, u'x');
     box.setText(probe);
     box.layout()->activate();
-    const int beside = box.layout()->totalMinimumSize().width() - metrics.horizontalAdvance(probe);
-    return box_width - beside;
+    const int beside = box.layout()->totalMinimumSize().width() - MessageLineWidth(probe, metrics);
+    return std::max(box_width - beside, 0);
 }
+
+// The frame around a window as Qt knows it.
+QMargins FrameMargins(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    return { inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+             frame.bottom() - inside.bottom() };
+}
+
+// The frame around the box: its own once Qt knows it; before the window
+// manager has framed the box, the frame of its parent's window, or else of
+// another window of the program, as the box will be framed alike; with no
+// window framed yet, the frame Qt guesses as it places a dialog
+// (QDialog::adjustPosition): borders of 10 pixels, a title bar of 40.
+QMargins BoxFrame(const QWidget& box)
+{
+    std::vector<const QWidget*> framed { &box };
+    if (box.parentWidget() != nullptr)
+        framed.push_back(box.parentWidget()->window());
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            framed.push_back(window);
+    }
+    for (const QWidget* window : framed) {
+        if (const QMargins frame = FrameMargins(*window); !frame.isNull())
+            return frame;
+    }
+    return { 10, 40, 10, 10 };
+}
+
+// The message box, its whole frame kept within the free area of its
+// screen. Qt sizes the box to its layout as it shows it, and places it
+// centred over its parent (or the screen), keeping the top left corner of
+// its frame on the screen, but neither bounds its height nor counts the
+// frame's bottom and right edges: a text of many lines (a name some
+// thousand bytes long from the root) made a box taller than the screen,
+// its last lines and buttons below the screen's edge.
+class TMessageBox : public QMessageBox {
+public:
+    TMessageBox(QMessageBox::Icon icon, const QString& caption, QMessageBox::StandardButtons buttons,
+                QWidget* parent, const QString& text)
+        : QMessageBox(icon, caption, QString(), buttons, parent)
+        , text_(text)
+    {
+    }
+
+    // Breaks the text to the room its lines have (MessageWrap.h), once the
+    // box's fonts, a style's included, are known.
+    void Wrap()
+    {
+        ensurePolished();
+        room_ = LineRoom(*this, Metrics());
+        setText(WrapMessageText(text_, Metrics(), room_));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        if (!event->spontaneous())
+            BoundHeight();
+        // Sizes the box, then places it.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            KeepFrameInside();
+    }
+
+private:
+    QLabel* Label() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+    QFontMetrics Metrics() const
+    {
+        const QLabel* label = Label();
+        return label != nullptr ? label->fontMetrics() : fontMetrics();
+    }
+
+    // A box taller than its screen's free area, its frame counted, shows
+    // its text in a scroll area as high as leaves the box room, the text's
+    // lines broken again to leave the scroll bar room beside them. At
+    // least a line of text shows, on a screen too low for it even so.
+    // (QMessageBox lays its label out anew as its icon, check box or
+    // further texts are set, and as its style changes, none of which
+    // happens to a box of the program once it shows.)
+    void BoundHeight()
+    {
+        const QScreen* on = screen();
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        QLabel* label = Label();
+        if (on == nullptr || grid == nullptr || label == nullptr || label->parentWidget() != this)
+            return;
+        const QMargins frame = BoxFrame(*this);
+        const int free_height = on->availableGeometry().height() - frame.top() - frame.bottom();
+        grid->activate();
+        if (grid->totalMinimumSize().height() <= free_height)
+            return;
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        const int bar = scroll->verticalScrollBar()->sizeHint().width();
+        setText(WrapMessageText(text_, Metrics(), std::max(room_ - bar, 0)));
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        grid->removeWidget(label);
+        scroll->setWidget(label);
+        scroll->setWidgetResizable(true);
+        scroll->setMinimumWidth(label->sizeHint().width() + bar);
+        // Measured as high as the whole text, which outweighs the icon
+        // beside it, then lowered by what the box has too much.
+        const int whole = label->sizeHint().height();
+        scroll->setFixedHeight(whole);
+        grid->addWidget(scroll, row, column, rows, columns);
+        // Made as the box shows: shown now, so that the box is sized to it.
+        scroll->show();
+        grid->activate();
+        const int line = label->fontMetrics().height();
+        scroll->setFixedHeight(std::max(whole + free_height - grid->totalMinimumSize().height(), line));
+    }
+
+    // Moves the box as little as keeps its frame within its screen's free
+    // area where the box fits it, its top left corner on it where not.
+    // The frame's corner is the box's place (move) whether or not Qt knows
+    // the frame yet: a window manager puts the frame where the window was
+    // placed.
+    void KeepFrameInside()
+    {
+        const QScreen* on = screen();
+        if (on == nullptr)
+            return;
+        const QRect area = on->availableGeometry();
+        const QRect framed(pos(), size().grownBy(BoxFrame(*this)));
+        const QPoint at(std::max(std::min(framed.left(), area.right() + 1 - framed.width()), area.left()),
+                        std::max(std::min(framed.top(), area.bottom() + 1 - framed.height()), area.top()));
+        if (at != framed.topLeft())
+            move(at);
+    }
+
+    QString text_;
+    int room_ = 0;
+};
 
 } // namespace
 
@@ -58,15 +208,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon i
                                             const QString& text, QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton default_button)
 {
-    auto box = std::make_unique<QMessageBox>(icon, caption, QString(), buttons, parent);
+    auto box = std::make_unique<TMessageBox>(icon, caption, buttons, parent, text);
     box->setDefaultButton(default_button);
     // A message is plain text, a file's name in it too, whatever marks it holds.
     box->setTextFormat(Qt::PlainText);
-    // The fonts the box shows with, a style's included.
-    box->ensurePolished();
-    const auto* label = box->findChild<const QLabel*>(QStringLiteral("qt_msgbox_label"));
-    const QFontMetrics metrics = label != nullptr ? label->fontMetrics() : box->fontMetrics();
-    box->setText(WrapMessageText(text, metrics, LineRoom(*box, metrics)));
+    box->Wrap();
     return box;
 }
 

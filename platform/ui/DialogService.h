@@ -79,6 +79,11 @@ protected:
 // break the text itself wherever Unicode's line breaking allows, which
 // tears Japanese words apart, and would widen the box for a file name
 // longer than a line up to its limit near the screen's width, clipping it.
+// Shown, the box keeps within the free area of its screen, its frame as
+// far as Qt knows it included: placed as Qt places it (centred over its
+// parent), moved in where it would pass an edge, and no higher than the
+// area, its text in a scroll area beside a scroll bar when its lines are
+// more than the area holds, its buttons below.
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                             const QString& text, QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton default_button);

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageWrap.h"
 
 #include <QFontMetrics>
+#include <QRect>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -39,6 +40,12 @@ QString Ended(const QString& line)
     return line.left(end);
 }
 
+bool IsOneCharacterAtMost(const QString& text)
+{
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    return text.isEmpty() || characters.toNextBoundary() == text.size();
+}
+
 class TLineFitter {
 public:
     TLineFitter(const QFontMetrics& metrics, int width)
@@ -47,7 +54,14 @@ public:
     {
     }
 
-    bool Fits(const QString& line) const { return metrics_.horizontalAdvance(Ended(line)) <= width_; }
+    // A line of one character, or none, fits any width: no cut can make
+    // it narrower, and on a width narrower than a character (zero, or
+    // below zero) the cuts end once each character has a line.
+    bool Fits(const QString& line) const
+    {
+        const QString shown = Ended(line);
+        return IsOneCharacterAtMost(shown) || MessageLineWidth(shown, metrics_) <= width_;
+    }
 
     // Where a line too wide for the width is cut as a last resort: after
     // its longest start of whole characters that fits, one character at
@@ -110,6 +124,14 @@ void WrapLine(const QString& text_line, const TLineFitter& fitter, QStringList& 
 }
 
 } // namespace
+
+int MessageLineWidth(const QString& line, const QFontMetrics& metrics)
+{
+    // QLabel's own measure of a text it does not wrap: the natural width of
+    // its layout rounded up, as the layout's bounds are.
+    constexpr int unbounded = 1 << 20;
+    return metrics.boundingRect(QRect(0, 0, unbounded, unbounded), Qt::AlignLeft, line).width();
+}
 
 QString WrapMessageText(const QString& text, const QFontMetrics& metrics, int width)
 {

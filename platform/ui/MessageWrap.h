@@ -16,7 +16,15 @@
 // A piece wider than a whole line (one file name of 255 bytes) is cut, as
 // a last resort, between two characters where it passes the width, never
 // just before a punctuation mark or bracket that closes what precedes it;
-// it starts a line of its own so the folder before it reads whole.
+// it starts a line of its own so the folder before it reads whole. A
+// width narrower than one character (none at all, or less) gives each
+// character a line of its own, a blank a break took the place of dropped.
+//
+// A line is measured as the box's label lays it out: its natural width
+// rounded up to a whole pixel. A measure rounded to the nearest pixel
+// (QFontMetrics::horizontalAdvance) takes a line of many characters of
+// fractional widths (a name of emoji) for a pixel narrower than the label
+// draws it, and a box then a pixel past the width breaks the text again.
 //
 // The cost is one measure of the line so far per piece and, for a piece
 // that is cut, per character: a message is some hundred characters long.
@@ -26,5 +34,9 @@
 class QFontMetrics;
 
 // The text broken to lines no wider than `width` pixels in the font of
-// `metrics`; a width narrower than one character gives a character a line.
+// `metrics`; a width narrower than one character, zero or below zero
+// included, gives a character a line.
 QString WrapMessageText(const QString& text, const QFontMetrics& metrics, int width);
+
+// How wide a message box's label lays the line out in the font of `metrics`.
+int MessageLineWidth(const QString& line, const QFontMetrics& metrics);

@@ -15,7 +15,11 @@
 //   window's first place shows its whole frame on the screen, centred on it
 //   and wide enough for its bars (its picture is kept), the window comes
 //   back where the user dragged it, and restored from maximised it is where
-//   it was.
+//   it was;
+// - under the window manager still, a file that is not a drawing in a
+//   folder 4,039 bytes from the root: the message names it on more lines
+//   than the screen has room for, and its box, framed, keeps within the
+//   screen, its OK button with it (its picture is kept).
 //
 // Every wait is bounded; a program that does not end in time is killed and
 // the test fails. The child gets its own settings and state folders, so no
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -184,9 +189,6 @@ int RunFramed(TXConnection& x, const TempDir& folder,
 // where the user left it, start after start.
 int ComesBackWhereItWasLeft(TXConnection& x, const TempDir& folder)
 {
-    const std::optional<TChild> manager = StartWindowManager(x, folder);
-    if (!manager)
-        return 1;
     ParkPointer(x);
     QRect left_at;
     const auto first = [&](TChild& zuview, TXConnection::TWindow window) {
@@ -229,6 +231,51 @@ int ComesBackWhereItWasLeft(TXConnection& x, const TempDir& folder)
                        [&] { return RunFramed(x, folder, comes_back_and_restores); } });
 }
 
+// --- A message taller than the screen ---
+
+// The box of the message about a file in a deep folder, whose name fills
+// more lines than the screen holds, keeps within the screen, frame and all
+// (and so its button, inside it) once the window manager has framed it.
+// The folders' names are of wide letters, a few to a line of the box: the
+// name takes a hundred lines and more.
+int ShowsATallMessageWithinTheScreen(TXConnection& x, const TempDir& folder)
+{
+    std::filesystem::path deep = folder.Path();
+    while (deep.native().size() < 4039)
+        deep /= "WWWWWWWWWW";
+    std::error_code error;
+    std::filesystem::create_directories(deep, error);
+    const std::filesystem::path not_a_drawing = deep / "plan.zhd";
+    if (error || !(std::ofstream(not_a_drawing) << "not a drawing"))
+        return Fail("could not write the file in the deep folder");
+    TChild zuview({ ZUVIEW_EXECUTABLE, not_a_drawing.string() }, ChildEnvironment(folder));
+    if (!zuview.Started())
+        return Fail(std::string("could not start ") + ZUVIEW_EXECUTABLE);
+    const std::optional<TXConnection::TFound> message
+        = WaitForWindow(x, zuview, TitleIs(message_caption), "the message about the file in the deep folder");
+    if (!message)
+        return 1;
+    const QRect screen(QPoint(), x.ScreenSize());
+    const auto framed_inside = [&] {
+        return x.FrameOf(message->window) != message->window && screen.contains(FrameRect(x, message->window));
+    };
+    if (WaitUntil(zuview, framed_inside, "the message box framed within the screen"))
+        return Fail("the message box's frame is " + Describe(FrameRect(x, message->window)) + " on a screen of "
+                    + Describe(screen));
+    std::printf("message box framed at %s\n", Describe(FrameRect(x, message->window)).c_str());
+    if (const int failed = KeepPicture(x, x.FrameOf(message->window), "zuview_tall_message.png"))
+        return failed;
+    x.RequestClose(message->window);
+    if (const int failed = WaitWhileShown(x, zuview, TitleIs(message_caption), "the message box", exit_wait))
+        return failed;
+    const std::string program_title = message_caption + std::string(" ");
+    const std::optional<TXConnection::TFound> window = WaitForWindow(
+        x, zuview, [&](const std::string& title) { return title.starts_with(program_title); }, "the main window");
+    if (!window)
+        return 1;
+    return CloseAndExpectCleanEnd(x, zuview, window->window);
+}
+
 } // namespace
 
 int main()
@@ -250,5 +297,12 @@ int main()
     if (!x.CanFakeInput())
         return Fail("the X server has no XTest extension");
     const TempDir folder;
-    return ComesBackWhereItWasLeft(x, folder);
+    const std::optional<TChild> manager = StartWindowManager(x, folder);
+    if (!manager)
+        return 1;
+    return RunInTurn({ [&] { return ComesBackWhereItWasLeft(x, folder); },
+                       [&] {
+                           const TempDir own;
+                           return ShowsATallMessageWithinTheScreen(x, own);
+                       } });
 }
