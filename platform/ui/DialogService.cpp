@@ -191,7 +191,14 @@ private:
         if (on == nullptr)
             return;
         const QRect area = on->availableGeometry();
-        const QRect framed(pos(), size().grownBy(BoxFrame(*this)));
+        const QMargins frame = BoxFrame(*this);
+        // Qt makes the box no narrower than its buttons' row, the whole
+        // width of a screen narrower than that (a hundred pixels), its
+        // frame then past the edges: the row is squeezed to the room.
+        const QSize room = area.size().shrunkBy(frame);
+        if (width() > room.width() || height() > room.height())
+            setFixedSize(size().boundedTo(room).expandedTo(QSize(1, 1)));
+        const QRect framed(pos(), size().grownBy(frame));
         const QPoint at(std::max(std::min(framed.left(), area.right() + 1 - framed.width()), area.left()),
                         std::max(std::min(framed.top(), area.bottom() + 1 - framed.height()), area.top()));
         if (at != framed.topLeft())

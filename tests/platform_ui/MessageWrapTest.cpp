@@ -230,8 +230,8 @@ TEST(MessageWrap, EndsWithSaneLinesOnAnyWidth)
 // all of them: within the box, or in a scroll area that reaches them.
 // Where half the screen holds the buttons' row and a few words, the box is
 // no wider than Qt leaves a text as it is given, and keeps a Japanese word
-// whole. (No box keeps within a screen narrower than its buttons' row and
-// frame, a hundred pixels: Qt sizes it to the screen's whole width.)
+// whole. On a screen narrower than the buttons' row (a hundred pixels),
+// the row is squeezed to it.
 TEST(MessageBox, KeepsWithinItsScreenWithItsButtonsAndItsLines)
 {
     constexpr int roomy_screen_width = 640;
