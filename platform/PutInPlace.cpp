@@ -71,8 +71,13 @@ void TellPutBack(const TBackResult& back, const struct stat& taken, int removal_
         if (removal_error != 0) {
             put.outcome = TPut::TOutcome::Failed;
             put.error = removal_error;
-        } else if (S_ISREG(taken.st_mode)) {
+        } else if (S_ISREG(taken.st_mode) && back.temporary_may_be_own) {
             put.outcome = TPut::TOutcome::LookAgain;
+        } else if (S_ISREG(taken.st_mode)) {
+            // The new file lost its name to another program meanwhile, and
+            // a file once named cannot be given a name again.
+            put.outcome = TPut::TOutcome::Refused;
+            put.refusal = TFileRefusal::KeptChanging;
         } else {
             put.outcome = TPut::TOutcome::Refused;
             put.refusal = FileRefusalOfMode(taken.st_mode);

@@ -14,7 +14,9 @@
 //   stands in place, and nothing is removed;
 // - anything else is exchanged back: a FIFO, a link, a folder is refused
 //   as what the name became, and another regular file than the one looked
-//   at is looked at again and replaced only then.
+//   at is looked at again and replaced only then, while the new file
+//   keeps its temporary name (one that another program took away cannot
+//   be named again: the name is told as one that kept changing).
 // The exchange back is looked at in turn. Where it brought back the new
 // file, all is as it was. Where another program changed the target in
 // between, the exchange back took that program's file instead: it is left

@@ -765,6 +765,15 @@ TEST(ReplacingFile, EachOrderOfEventsAroundThePutRemovesOnlyItsOwnAndTellsWhereT
               return 0;
           },
           TEnd::Failed, TFileRefusal::Fifo, { "out.bmp: fifo" } },
+        { "another file swapped in, and the target's name removed before the exchange back", true,
+          [](const TAt& at, const std::filesystem::path& target) {
+              if (at.Exchange(1))
+                  PutOthersFile(target);
+              if (at.Exchange(2))
+                  std::filesystem::remove(target);
+              return 0;
+          },
+          TEnd::Failed, TFileRefusal::KeptChanging, { "out.bmp: other's" } },
         { "a FIFO swapped in, and taken away from the temporary name before the exchange back", true,
           [](const TAt& at, const std::filesystem::path& target) {
               if (at.Exchange(1))
