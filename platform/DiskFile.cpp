@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -391,13 +392,20 @@ bool TDiskFile::SettleTemporaryName(const TPut& put, const char* temporary, bool
 }
 
 // What could not be put in place is kept as the file's reason; the old
-// file, held, is let go.
+// file, held, is let go. A name missing in a folder that is still there
+// is the new file's own, which another program took away (the target's
+// absence is taken care of by the put): as when it goes while a file is
+// put back, the name is told as one that kept changing, not as a missing
+// folder.
 bool TDiskFile::TakePut(const TPut& put)
 {
     if (put.replaced >= 0)
         calls_.Close(put.replaced);
+    std::error_code error;
     if (put.outcome == TPut::TOutcome::Refused)
         refusal_ = put.refusal;
+    else if (put.outcome == TPut::TOutcome::Failed && put.error == ENOENT && fs::is_directory(folder_, error))
+        refusal_ = TFileRefusal::KeptChanging;
     else if (put.outcome != TPut::TOutcome::Put)
         Fail(put.error);
     return put.outcome == TPut::TOutcome::Put;

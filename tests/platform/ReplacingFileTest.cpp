@@ -811,6 +811,14 @@ TEST(ReplacingFile, EachOrderOfEventsAroundThePutRemovesOnlyItsOwnAndTellsWhereT
               return at.AfterExchange("unlink") && removals++ == 0 ? EPERM : 0;
           },
           TEnd::Failed, TFileRefusal::NoPermission, { "out.bmp: old" } },
+        // Its folder is there: no missing folder is told.
+        { "the new file's temporary name taken away before the exchange", true,
+          [](const TAt& at, const std::filesystem::path&) {
+              if (at.Exchange(1))
+                  std::filesystem::remove(at.path);
+              return 0;
+          },
+          TEnd::Failed, TFileRefusal::KeptChanging, { "out.bmp: old" } },
         { "a missing target that appears and goes at every attempt", false,
           [](const TAt& at, const std::filesystem::path& target) {
               if (at.call == "rename" && at.flags == RENAME_EXCHANGE)
