@@ -857,6 +857,32 @@ TEST(ReplacingFile, EachOrderOfEventsAroundThePutRemovesOnlyItsOwnAndTellsWhereT
     }
 }
 
+// A folder removed, the target and the temporary name with it, just as
+// the new file is put in place is told as a missing folder: the missing
+// name is then not the new file's alone.
+TEST(ReplacingFile, AFolderRemovedAsTheFileIsPutInPlaceIsToldAsMissing)
+{
+    for (const bool named : { false, true }) {
+        SCOPED_TRACE(named ? "named" : "without a name");
+        TempDir folder;
+        const std::filesystem::path inner = folder.File("inner");
+        std::filesystem::create_directory(inner);
+        ASSERT_EQ(WriteWholeFile(inner / "out.bmp", std::string_view("old")), TSaveStatus::Saved);
+        TNotedDiskCalls calls;
+        calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+        calls.before_name_call = [&](std::string_view call, const char*, unsigned flags) {
+            if (call == "rename" && flags == RENAME_EXCHANGE)
+                std::filesystem::remove_all(inner);
+            return 0;
+        };
+        TReplacingFile file(inner / "out.bmp", TWriter::ThisThread, calls);
+        ASSERT_TRUE(file.Append(Bytes("new")));
+        EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Failed);
+        EXPECT_EQ(file.Refusal(), TFileRefusal::MissingFolder);
+        calls.before_name_call = nullptr;
+    }
+}
+
 // A temporary name that another program has given a file of its own is
 // left to it as the new file is dropped.
 TEST(ReplacingFile, ADroppedFileLeavesItsNameToAFileAnotherProgramPutThere)
