@@ -59,7 +59,7 @@ constexpr TRefusalFacts refusal_facts[] = {
       u8"この名前は調べる間にも，ほかの種類のファイルに置き換えられ続けました．" },
     { TFileRefusal::LeftBeside, "left beside",
       u8"書き込みの間にほかのプログラムがこの名前に置いたファイルは元に戻せず，"
-      u8"この名前に「.」と英数字 6 文字を付けた名前で，同じフォルダに残っています．" },
+      u8"この名前（長すぎる名前はその初めの部分）に「.」と英数字 6 文字を付けた名前で，同じフォルダに残っています．" },
     { TFileRefusal::NameTaken, "name taken",
       u8"この名前か，保存に使う一時的な名前は，ほかのファイルがすでに使っています．" },
     { TFileRefusal::TooLarge, "too large", u8"ファイルが大きすぎます．" },
