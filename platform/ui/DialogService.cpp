@@ -1,6 +1,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/PathFromRoot.h"
 #include "platform/ui/FileDialogColumns.h"
+#include "platform/ui/FormSupport.h"
 #include "platform/ui/KeysOverRunningJob.h"
 #include "platform/ui/MessageWrap.h"
 #include "platform/ui/QtText.h"
@@ -198,10 +199,8 @@ private:
         const QSize room = area.size().shrunkBy(frame);
         if (width() > room.width() || height() > room.height())
             setFixedSize(size().boundedTo(room).expandedTo(QSize(1, 1)));
-        const QRect framed(pos(), size().grownBy(frame));
-        const QPoint at(std::max(std::min(framed.left(), area.right() + 1 - framed.width()), area.left()),
-                        std::max(std::min(framed.top(), area.bottom() + 1 - framed.height()), area.top()));
-        if (at != framed.topLeft())
+        const QPoint at = KeptWithin(pos(), size().grownBy(frame), area);
+        if (at != pos())
             move(at);
     }
 

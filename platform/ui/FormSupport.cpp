@@ -320,6 +320,12 @@ QString THintStatus::Forget(const QWidget& window)
     return std::exchange(shown_, QString());
 }
 
+QPoint KeptWithin(QPoint at, QSize size, const QRect& area)
+{
+    return { std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+             std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())) };
+}
+
 void PlaceUnderButton(QWidget* dialog, const QWidget* button)
 {
     const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
@@ -327,13 +333,7 @@ void PlaceUnderButton(QWidget* dialog, const QWidget* button)
     if (screen == nullptr)
         screen = button->screen();
     const QSize size = dialog->frameGeometry().size().expandedTo(dialog->sizeHint());
-    QPoint at = below;
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    }
-    dialog->move(at);
+    dialog->move(screen != nullptr ? KeptWithin(below, size, screen->availableGeometry()) : below);
 }
 
 bool HasFocusWithin(const QWidget* control)

@@ -120,6 +120,11 @@ private:
     QPointer<QWidget> shown_from_;
 };
 
+// Where a window of `size` placed at `at` stands once moved as little as
+// keeps it within `area`; its top left corner in the area where it is
+// larger than the area.
+QPoint KeptWithin(QPoint at, QSize size, const QRect& area);
+
 // Moves the dialog under the button (its lower left corner), then inside the
 // available area of the screen that holds the button.
 void PlaceUnderButton(QWidget* dialog, const QWidget* button);

@@ -537,8 +537,13 @@ bool NoteChange(std::vector<QImage>& pictures, const QImage& picture)
     return true;
 }
 
-// The colour most of the picture shows: a painted dialog's face.
-QRgb MostCommonColour(const QImage& picture)
+// The colour most of the picture shows, a painted dialog's face, and how
+// many pixels show it.
+struct TMostCommon {
+    QRgb colour = 0;
+    int pixels = 0;
+};
+TMostCommon MostCommonColour(const QImage& picture)
 {
     std::map<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y) {
@@ -547,25 +552,17 @@ QRgb MostCommonColour(const QImage& picture)
     }
     const auto most = std::max_element(counts.begin(), counts.end(),
                                        [](const auto& one, const auto& other) { return one.second < other.second; });
-    return most == counts.end() ? QRgb {} : most->first;
+    return most == counts.end() ? TMostCommon {} : TMostCommon { most->first, most->second };
 }
 
 // Whether the part of the picture is a label painted with its text: ink
 // on the dialog's face, which is most of it.
 bool ShowsLabel(const QImage& picture, const QRect& part, QRgb face)
 {
-    int ink = 0;
-    int on_face = 0;
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        for (int x = part.left(); x <= part.right(); ++x) {
-            if (!picture.valid(x, y))
-                return false;
-            const QRgb pixel = picture.pixel(x, y);
-            ink += qGray(pixel) < 128;
-            on_face += pixel == face;
-        }
-    }
-    return ink > 0 && 2 * on_face > part.width() * part.height();
+    if (!picture.rect().contains(part))
+        return false;
+    const TFaceAndInk counts = CountFaceAndInk(picture, part, face);
+    return counts.ink > 0 && 2 * counts.face > part.width() * part.height();
 }
 
 // Whether the progress dialog's picture shows it painted: its own face, a
@@ -574,14 +571,9 @@ bool ShowsLabel(const QImage& picture, const QRect& part, QRgb face)
 // shows what lay beneath it: the bare screen's black, or another window.
 bool ShowsPaintedProgress(const QImage& progress)
 {
-    const QRgb face = MostCommonColour(progress);
-    int on_face = 0;
-    for (int y = 0; y < progress.height(); ++y) {
-        for (int x = 0; x < progress.width(); ++x)
-            on_face += progress.pixel(x, y) == face;
-    }
-    return qGray(face) >= 192 && 2 * on_face > progress.width() * progress.height()
-        && ShowsLabel(progress, state_label, face) && ShowsLabel(progress, file_label, face);
+    const TMostCommon face = MostCommonColour(progress);
+    return qGray(face.colour) >= 192 && 2 * face.pixels > progress.width() * progress.height()
+        && ShowsLabel(progress, state_label, face.colour) && ShowsLabel(progress, file_label, face.colour);
 }
 
 // How many pixels of the middle row of the bar are blue.
@@ -696,11 +688,6 @@ std::filesystem::path WriteSquareDrawing(const TempDir& folder, int solids = 0)
     TZhdData drawing;
     MakeSquareDrawing(drawing, solids);
     return SaveDrawing(drawing, folder);
-}
-
-bool IsInk(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
 }
 
 // The image's pixel of a drawing point: the frame's centre, the origin, is

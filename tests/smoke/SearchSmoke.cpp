@@ -263,16 +263,9 @@ std::optional<QRect> TipOverTheView(const QImage& picture)
                 --top;
             const QRect box(QPoint(left, top), QPoint(right, y));
             const QRgb face = picture.pixel(left, y);
-            int on_face = 0;
-            int ink = 0;
-            for (int row = box.top(); row <= box.bottom(); ++row) {
-                for (int x = box.left(); x <= box.right(); ++x) {
-                    on_face += picture.pixel(x, row) == face;
-                    ink += qGray(picture.pixel(x, row)) < 128;
-                }
-            }
-            if (box.height() >= least_rows && qGray(face) >= 192 && 2 * on_face > box.width() * box.height()
-                && ink >= least_ink)
+            const TFaceAndInk counts = CountFaceAndInk(picture, box, face);
+            if (box.height() >= least_rows && qGray(face) >= 192 && 2 * counts.face > box.width() * box.height()
+                && counts.ink >= least_ink)
                 return box;
             left = next;
         }

@@ -157,11 +157,6 @@ bool IsWhite(const QImage& picture, int x, int y)
     return (picture.pixel(x, y) & 0xffffff) == 0xffffff;
 }
 
-bool IsInk(const QImage& picture, int x, int y)
-{
-    return qGray(picture.pixel(x, y)) < 128;
-}
-
 // The white runs of at least least_edit_width pixels on a row.
 std::vector<std::pair<int, int>> WhiteRuns(const QImage& picture, int y)
 {

@@ -361,6 +361,24 @@ std::size_t CountColours(const QImage& picture)
     return colours.size();
 }
 
+bool IsInk(const QImage& picture, int x, int y)
+{
+    return qGray(picture.pixel(x, y)) < 128;
+}
+
+TFaceAndInk CountFaceAndInk(const QImage& picture, const QRect& part, QRgb face)
+{
+    const QRect counted = part & picture.rect();
+    TFaceAndInk counts;
+    for (int y = counted.top(); y <= counted.bottom(); ++y) {
+        for (int x = counted.left(); x <= counted.right(); ++x) {
+            counts.face += picture.pixel(x, y) == face;
+            counts.ink += IsInk(picture, x, y);
+        }
+    }
+    return counts;
+}
+
 namespace {
 
 // The selection's blue, behind a selected text.

@@ -11,6 +11,8 @@
 #include "tests/smoke/XWindows.h"
 #include "tests/support/Wait.h"
 
+#include <QRgb>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -195,6 +197,15 @@ std::optional<TDrawingRun> StartOnDrawing(TXConnection& x, const TempDir& folder
 std::vector<std::string> InFolderOnName(const std::filesystem::path& folder, const std::string& name);
 
 std::size_t CountColours(const QImage& picture);
+// A pixel of a text or a line as a control draws it: darker than mid grey.
+bool IsInk(const QImage& picture, int x, int y);
+// How many pixels of the part of the picture, within the picture, show
+// the colour `face`, and how many ink.
+struct TFaceAndInk {
+    int face = 0;
+    int ink = 0;
+};
+TFaceAndInk CountFaceAndInk(const QImage& picture, const QRect& part, QRgb face);
 // Whether an edit in `box` of the picture shows the selection's blue
 // behind its text, which a bar or a dialog shows nowhere else; looked for
 // inside the box's edges, where the frame of the edit with the focus takes
