@@ -883,6 +883,62 @@ TEST(ReplacingFile, AFolderRemovedAsTheFileIsPutInPlaceIsToldAsMissing)
     }
 }
 
+// Each call on a name failing in turn (EIO), over a plain target and over
+// one made a FIFO just before the exchange: the old file, or the FIFO,
+// stays, at the target or beside it as the refusal says; a replace that
+// ends well has the new file in place; every refusal has its reason.
+TEST(ReplacingFile, EachCallOnANameFailingInTurnLosesNothingNotItsOwn)
+{
+    for (const bool fifo : { false, true }) {
+        for (const bool named : { false, true }) {
+            bool reached = true;
+            for (int failing = 1; reached; ++failing) {
+                SCOPED_TRACE(testing::Message() << (fifo ? "a FIFO swapped in" : "the old file") << ", "
+                                                << (named ? "named" : "without a name") << ", call " << failing
+                                                << " failing");
+                TempDir folder;
+                const std::filesystem::path target = folder.Write("out.bmp", "old");
+                TNotedDiskCalls calls;
+                calls.refuse_unnamed = named ? EOPNOTSUPP : 0;
+                int made = 0;
+                bool swapped = false;
+                calls.before_name_call = [&](std::string_view call, const char*, unsigned flags) {
+                    if (fifo && !swapped && call == "rename" && flags == RENAME_EXCHANGE) {
+                        PutFifo(target);
+                        swapped = true;
+                    }
+                    return ++made == failing ? EIO : 0;
+                };
+                TReplacingFile::TEnd end = TReplacingFile::TEnd::Failed;
+                TFileRefusal refusal = TFileRefusal::None;
+                {
+                    TReplacingFile file(target, TWriter::ThisThread, calls);
+                    ASSERT_TRUE(file.Append(Bytes("new")));
+                    end = file.Replace({});
+                    refusal = file.Refusal();
+                }
+                calls.before_name_call = nullptr;
+                reached = made >= failing;
+                const std::vector<std::string> holds = FolderHolds(folder);
+                const auto holding = [&holds](const std::string& entry) { return Has(holds, entry); };
+                if (end == TReplacingFile::TEnd::Replaced) {
+                    EXPECT_TRUE(holding("out.bmp: new"));
+                } else {
+                    EXPECT_NE(refusal, TFileRefusal::None);
+                    EXPECT_FALSE(std::u8string(FileRefusalText(refusal)).empty()) << FileRefusalName(refusal);
+                }
+                if (swapped) {
+                    const bool left_beside = holding("out.bmp.*: fifo");
+                    EXPECT_TRUE(holding("out.bmp: fifo") || left_beside) << "the FIFO was removed";
+                    EXPECT_EQ(left_beside, refusal == TFileRefusal::LeftBeside);
+                } else if (!fifo && end != TReplacingFile::TEnd::Replaced) {
+                    EXPECT_TRUE(holding("out.bmp: old")) << "the old file is not in place";
+                }
+            }
+        }
+    }
+}
+
 // A temporary name that another program has given a file of its own is
 // left to it as the new file is dropped.
 TEST(ReplacingFile, ADroppedFileLeavesItsNameToAFileAnotherProgramPutThere)
