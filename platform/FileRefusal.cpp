@@ -63,8 +63,11 @@ constexpr TRefusalFacts refusal_facts[] = {
     { TFileRefusal::NameTaken, "name taken",
       u8"この名前か，保存に使う一時的な名前は，ほかのファイルがすでに使っています．" },
     { TFileRefusal::TooLarge, "too large", u8"ファイルが大きすぎます．" },
+    { TFileRefusal::TooManyOpenFiles, "too many open files",
+      u8"このプログラムかシステム全体で，開いているファイルが多すぎます．" },
+    { TFileRefusal::Unsupported, "unsupported", u8"このファイルシステムは，この操作に対応していません．" },
     { TFileRefusal::Unreadable, "unreadable", u8"読み込めません．" },
-    { TFileRefusal::CannotCreate, "cannot create", u8"" },
+    { TFileRefusal::CannotCreate, "cannot create", u8"システムが予期しないエラーを返しました．" },
 };
 
 const TRefusalFacts& FactsOf(TFileRefusal refusal)
@@ -107,6 +110,11 @@ std::string RefusalSentence(const char8_t* what, TFileRefusal refusal)
 {
     const std::string reason = Utf8Text(FileRefusalText(refusal));
     return Utf8Text(what) + Utf8Text(u8"．") + (reason.empty() ? std::string() : "\n" + reason);
+}
+
+TFileRefusal ReasonOfFailure(TFileRefusal refusal)
+{
+    return refusal == TFileRefusal::None ? TFileRefusal::CannotCreate : refusal;
 }
 
 TFileRefusal FileRefusalOfMode(unsigned int mode)
@@ -169,6 +177,12 @@ TFileRefusal FileRefusalOfError(int error, TFileUse use, const fs::path& path)
         return TFileRefusal::InvalidName;
     case EEXIST:
         return TFileRefusal::NameTaken;
+    case EMFILE:
+    case ENFILE:
+        return TFileRefusal::TooManyOpenFiles;
+    case ENOSYS:
+    case EOPNOTSUPP:
+        return TFileRefusal::Unsupported;
     default:
         return read ? TFileRefusal::Unreadable : TFileRefusal::CannotCreate;
     }

@@ -82,6 +82,12 @@ enum class TFileRefusal {
     // Larger than any file of its use (a settings file of hundreds of
     // megabytes).
     TooLarge,
+    // The process, or the system, has as many files open as it may
+    // (EMFILE, ENFILE).
+    TooManyOpenFiles,
+    // The file system does not do what was asked of it (ENOSYS,
+    // EOPNOTSUPP).
+    Unsupported,
     // Anything else that kept the file from being read.
     Unreadable,
     // Anything else that kept the file from being made or written.
@@ -96,13 +102,17 @@ enum class TFileUse { Read, Write };
 // What the log calls the reason: "fifo", "link loop"...
 const char* FileRefusalName(TFileRefusal refusal);
 // The sentence that tells the user the reason (UTF-8), ending "．"; empty
-// for None and CannotCreate (an error of the system's this table does not
-// know), which have nothing to add to the file's name.
+// for None alone, which has nothing to add to the file's name (an error of
+// the system's this table does not know has a sentence of its own too).
 const char8_t* FileRefusalText(TFileRefusal refusal);
 // A refusal told after the file's name (UTF-8): what could not be done
 // (" に書き込めません", " を開けません"), "．", and the reason, when one
 // is known, on a line of its own.
 std::string RefusalSentence(const char8_t* what, TFileRefusal refusal);
+
+// The reason of a failure: `refusal`, or CannotCreate where the failure
+// told none, so that no failure is told without a reason.
+TFileRefusal ReasonOfFailure(TFileRefusal refusal);
 
 // The reason of a file's kind, by its status's type bits: None for a
 // regular file.

@@ -235,7 +235,7 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     host.job.process_messages();
     auto output_file = std::make_unique<TOutputFile>(*file);
     if (!output_file->Opened()) {
-        outcome.refusal = output_file->Refusal();
+        outcome.refusal = ReasonOfFailure(output_file->Refusal());
         LogJobLine(StringPrintf("<==== cannot replace the file: %s ====>", FileRefusalName(outcome.refusal)));
         return finish(TImageOutputResult::CannotWrite);
     }
@@ -283,7 +283,9 @@ TImageOutputOutcome OutputContinuation(TZhdData& document, const TImageOutputSet
     if (status == TImageSaveStatus::Stopped || status == TImageSaveStatus::Saved)
         outcome.aborted = TakeAbort(info) || outcome.aborted;
     if (status == TImageSaveStatus::CannotWrite) {
-        outcome.refusal = written.Refusal();
+        // An encoder that fails without a failure of the disk has told no
+        // reason of its own.
+        outcome.refusal = ReasonOfFailure(written.Refusal());
         LogJobLine(StringPrintf("<==== cannot write the file: %s ====>", FileRefusalName(outcome.refusal)));
     }
     return finish(ResultOf(status));

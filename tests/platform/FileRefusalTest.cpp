@@ -76,34 +76,46 @@ TEST(FileRefusal, LinksPastWhatTheSystemFollowsAreTooManyAndALoopIsALoop)
 }
 
 // Every error the system gives of a file has its own reason, told in a
-// sentence of its own, read or written; only an error this table does not
-// know leaves the file's name without a reason. Each refusal is told after
-// the name with its "．", the reason, when there is one, on its own line.
+// sentence of its own, read or written; an error this table does not know
+// has one too, so that every refusal tells the user a reason. Each
+// refusal is told after the name with its "．", the reason on its own line.
 TEST(FileRefusal, EveryErrorHasItsReasonAndEverySentenceItsStop)
 {
-    const std::set<TFileRefusal> without_text { TFileRefusal::None, TFileRefusal::CannotCreate };
     std::set<std::u8string> texts;
     for (int refusal = 0; refusal <= static_cast<int>(TFileRefusal::CannotCreate); ++refusal) {
         const auto kind = static_cast<TFileRefusal>(refusal);
         SCOPED_TRACE(FileRefusalName(kind));
         const std::u8string text = FileRefusalText(kind);
-        EXPECT_EQ(text.empty(), without_text.contains(kind));
+        EXPECT_EQ(text.empty(), kind == TFileRefusal::None);
         if (text.empty())
             continue;
         EXPECT_TRUE(text.ends_with(u8"．"));
         EXPECT_TRUE(texts.insert(text).second) << "two reasons share a sentence";
     }
-    for (const int error : { ENXIO, ETXTBSY, EBUSY, EMLINK, EXDEV, EINVAL, EEXIST, EACCES, ENOSPC, EIO, EROFS }) {
+    const struct {
+        int error;
+        TFileRefusal refusal;
+    } errors[] = {
+        { EMFILE, TFileRefusal::TooManyOpenFiles }, { ENFILE, TFileRefusal::TooManyOpenFiles },
+        { ENOSYS, TFileRefusal::Unsupported },      { EOPNOTSUPP, TFileRefusal::Unsupported },
+        { ENXIO, TFileRefusal::NoOtherEnd },        { ETXTBSY, TFileRefusal::RunningProgram },
+        { EBUSY, TFileRefusal::InUse },             { EMLINK, TFileRefusal::TooManyNames },
+        { EXDEV, TFileRefusal::OtherFileSystem },   { EINVAL, TFileRefusal::InvalidName },
+        { EEXIST, TFileRefusal::NameTaken },        { ENOSPC, TFileRefusal::NoRoom },
+        { EIO, TFileRefusal::DiskError },           { EROFS, TFileRefusal::NoPermission },
+    };
+    for (const auto& [error, refusal] : errors) {
         SCOPED_TRACE(error);
-        for (const TFileUse use : { TFileUse::Read, TFileUse::Write }) {
-            const TFileRefusal refusal = FileRefusalOfError(error, use, "/no/such/file");
-            EXPECT_FALSE(without_text.contains(refusal)) << FileRefusalName(refusal);
-        }
+        for (const TFileUse use : { TFileUse::Read, TFileUse::Write })
+            EXPECT_EQ(FileRefusalOfError(error, use, "/no/such/file"), refusal);
     }
+    EXPECT_EQ(FileRefusalOfError(EACCES, TFileUse::Read, "/no/such/file"), TFileRefusal::NoAccess);
+    EXPECT_EQ(FileRefusalOfError(EACCES, TFileUse::Write, "/no/such/file"), TFileRefusal::NoPermission);
     EXPECT_EQ(FileRefusalOfError(EOVERFLOW, TFileUse::Write, "/no/such/file"), TFileRefusal::CannotCreate);
 
     const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
-    EXPECT_EQ(RefusalSentence(u8" に書き込めません", TFileRefusal::CannotCreate), utf8(u8" に書き込めません．"));
+    EXPECT_EQ(RefusalSentence(u8" に書き込めません", TFileRefusal::CannotCreate),
+              utf8(u8" に書き込めません．\nシステムが予期しないエラーを返しました．"));
     EXPECT_EQ(RefusalSentence(u8" を開けません", TFileRefusal::Fifo),
               utf8(u8" を開けません．\nこの名前は名前付きパイプ(FIFO)で，通常のファイルではありません．"));
 }

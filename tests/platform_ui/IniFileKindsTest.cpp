@@ -237,8 +237,8 @@ TEST(IniFileKinds, AFileMadeADeviceLacksNothingWhateverWasNotedOfIt)
 
 // What the user reads: the file's name, what it could not be, why, in the
 // words every refusal is told in, and what that leaves: a start's defaults
-// or a save's file as it was. A reason with nothing to add leaves its line
-// out.
+// or a save's file as it was. An error of the system's that has no reason
+// of its own is told as an unexpected one.
 TEST(IniFileKinds, ATroubleNamesTheFileWhyAndWhatItLeaves)
 {
     const fs::path file = "/home/u/.config/zuview/Zuview.ini";
@@ -250,5 +250,6 @@ TEST(IniFileKinds, ATroubleNamesTheFileWhyAndWhatItLeaves)
               text(u8" に書き込めません．\n保存先のディスクに空きがありません．\n"
                    u8"このファイルは元のままで，今回の設定は保存されていません．"));
     EXPECT_EQ(IniFileTroubleText({ file, TFileRefusal::CannotCreate, TIniTroubleAt::Saving }),
-              text(u8" に書き込めません．\nこのファイルは元のままで，今回の設定は保存されていません．"));
+              text(u8" に書き込めません．\nシステムが予期しないエラーを返しました．\n"
+                   u8"このファイルは元のままで，今回の設定は保存されていません．"));
 }
