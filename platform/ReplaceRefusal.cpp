@@ -108,7 +108,16 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
     // (the link staying a link), and one that cannot be followed is told
     // why.
     struct stat status {};
-    for (int links = 0, changes = 0;;) {
+    int changes = 0;
+    // A name that changed since it was looked at is looked at again as it
+    // is now, unless it keeps changing.
+    const auto kept_changing = [&changes, &examined] {
+        if (++changes < most_changes)
+            return false;
+        examined.refusal = TFileRefusal::KeptChanging;
+        return true;
+    };
+    for (int links = 0;;) {
         if (lstat(examined.file.c_str(), &status) != 0) {
             if (errno != ENOENT) {
                 examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
@@ -125,12 +134,19 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
                 examined.refusal = TFileRefusal::Unchangeable;
                 return examined;
             }
-            if (faccessat(AT_FDCWD, examined.file.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (faccessat(AT_FDCWD, examined.file.c_str(), W_OK, AT_EACCESS) == 0) {
+                examined.replaced = status;
+                break;
+            }
+            // Gone since it was looked at, its folder most likely still
+            // there: no missing folder to tell yet.
+            if (errno != ENOENT) {
                 examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
                 return examined;
             }
-            examined.replaced = status;
-            break;
+            if (kept_changing())
+                return examined;
+            continue;
         }
         if (links == most_links) {
             examined.refusal = LinksRefusal(target);
@@ -143,15 +159,13 @@ TReplaceTarget ExamineReplaceTarget(const fs::path& target, TFileWrite write)
             continue;
         }
         // No link any more (EINVAL), or nothing (ENOENT): the name changed
-        // since it was looked at, and is looked at again as it is now.
+        // since it was looked at.
         if (errno != EINVAL && errno != ENOENT) {
             examined.refusal = FileRefusalOfError(errno, TFileUse::Write, examined.file);
             return examined;
         }
-        if (++changes == most_changes) {
-            examined.refusal = TFileRefusal::KeptChanging;
+        if (kept_changing())
             return examined;
-        }
     }
     // A name that ends in "/" names a folder, whether or not it is there.
     const std::string name = examined.file.filename().string();

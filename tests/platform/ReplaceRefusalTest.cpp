@@ -493,43 +493,58 @@ TEST(ReplaceRefusal, AFileOrFolderMarkedUnchangeableIsRefusedForRootToo)
         GTEST_SKIP() << "no file can be marked here (not root, or a file system without such marks)";
 }
 
-// A name another program keeps swapping between a link to a file and a
-// file, while it is examined: each look is made of the name as it is then,
-// never refused for a link that became a file between the two calls that
-// look at it.
+// A name another program keeps swapping, while it is examined, between a
+// link to a file and a file, or between a file and nothing: each look is
+// made of the name as it is then, never refused for a link that became a
+// file between the two calls that look at it, nor for a missing folder
+// when the file went between them.
 TEST(ReplaceRefusal, ANameSwappedWhileItIsExaminedIsExaminedAsItIsNow)
 {
-    const TempDir folder;
-    const fs::path target = folder.File("race.bmp");
-    ASSERT_EQ(WriteWholeFile(folder.File("elsewhere.bmp"), std::string_view("elsewhere")), TSaveStatus::Saved);
-    const fs::path spare = folder.File("spare");
-    ASSERT_TRUE(MakeLink(spare, "elsewhere.bmp"));
-    ASSERT_EQ(WriteWholeFile(target, std::string_view("race")), TSaveStatus::Saved);
-    std::atomic<bool> stop = false;
-    std::atomic<int> swaps = 0;
-    std::atomic<bool> swapper_ended = false;
-    std::thread swapper([&] {
-        // The file and the link take turns at the name, each swap one
-        // atomic exchange.
-        while (!stop) {
-            if (renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-                break;
-            ++swaps;
+    const struct {
+        const char* what;
+        // The name the swapper exchanges with the target, made in the
+        // folder; none: the file is renamed away and back.
+        bool link;
+    } swaps[] = { { "a link and a file", true }, { "a file and nothing", false } };
+    for (const auto& swap : swaps) {
+        SCOPED_TRACE(swap.what);
+        const TempDir folder;
+        const fs::path target = folder.File("race.bmp");
+        ASSERT_EQ(WriteWholeFile(folder.File("elsewhere.bmp"), std::string_view("elsewhere")), TSaveStatus::Saved);
+        const fs::path spare = folder.File("spare");
+        if (swap.link)
+            ASSERT_TRUE(MakeLink(spare, "elsewhere.bmp"));
+        ASSERT_EQ(WriteWholeFile(target, std::string_view("race")), TSaveStatus::Saved);
+        std::atomic<bool> stop = false;
+        std::atomic<int> swaps_made = 0;
+        std::atomic<bool> swapper_ended = false;
+        std::thread swapper([&] {
+            // Each swap one atomic exchange, or one rename there or back.
+            for (bool away = true; !stop; away = !away) {
+                const int done = swap.link ? renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE)
+                    : away                 ? rename(target.c_str(), spare.c_str())
+                                           : rename(spare.c_str(), target.c_str());
+                if (done != 0)
+                    break;
+                ++swaps_made;
+            }
+            swapper_ended = true;
+        });
+        std::map<TFileRefusal, int> refused;
+        int looks = 0;
+        // As many looks as it takes for the swapper to have swapped often.
+        for (; looks < 20'000 || (swaps_made < 1000 && !swapper_ended); ++looks) {
+            const TFileRefusal refusal = ReplaceRefusalOf(target);
+            if (refusal != TFileRefusal::None)
+                ++refused[refusal];
         }
-        swapper_ended = true;
-    });
-    std::map<TFileRefusal, int> refused;
-    int looks = 0;
-    // As many looks as it takes for the swapper to have swapped often.
-    for (; looks < 20'000 || (swaps < 1000 && !swapper_ended); ++looks) {
-        const TFileRefusal refusal = ReplaceRefusalOf(target);
-        if (refusal != TFileRefusal::None)
-            ++refused[refusal];
+        stop = true;
+        swapper.join();
+        if (swaps_made < 1000) {
+            std::printf("%s: names cannot be exchanged here: left out\n", swap.what);
+            continue;
+        }
+        for (const auto& [refusal, times] : refused)
+            ADD_FAILURE() << FileRefusalName(refusal) << " " << times << " times in " << looks << " looks";
     }
-    stop = true;
-    swapper.join();
-    if (swaps < 1000)
-        GTEST_SKIP() << "names cannot be exchanged here";
-    for (const auto& [refusal, times] : refused)
-        ADD_FAILURE() << FileRefusalName(refusal) << " " << times << " times in " << looks << " looks";
 }
