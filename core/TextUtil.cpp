@@ -124,6 +124,8 @@ std::uint64_t GetDiskFreeBytes(const std::string& folder)
     DiskSpace space;
     if (!QueryDiskSpace(NativePath(path), space))
         return 0;
+    if (!space.known)
+        return UnknownDiskFreeBytes;
     return space.available_to_user != 0 ? space.available_to_user : space.free_total;
 }
 

@@ -51,7 +51,11 @@ struct TTextLines {
 std::string ToHalfWidthKatakana(const std::string& text);
 
 // Free bytes available to this user in the folder, or the total free bytes
-// when that is 0; 0 when the folder cannot be asked.
+// when that is 0; 0 when the folder cannot be asked. A file system that
+// tells no size at all is not full: the most a count holds
+// (UnknownDiskFreeBytes), so that a write there meets a full disk itself
+// if there is one.
+constexpr std::uint64_t UnknownDiskFreeBytes = UINT64_MAX;
 std::uint64_t GetDiskFreeBytes(const std::string& folder);
 
 // 1 when the file is read-only, plus 2 when it is hidden; 0 when there is no

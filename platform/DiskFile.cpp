@@ -133,6 +133,11 @@ int TDiskCalls::ChangeMode(int descriptor, mode_t mode)
     return fchmod(descriptor, mode);
 }
 
+int TDiskCalls::FileSystemStatus(int descriptor, struct statvfs& status)
+{
+    return fstatvfs(descriptor, &status);
+}
+
 int TDiskCalls::Status(const char* path, struct stat& status)
 {
     return lstat(path, &status);

@@ -61,6 +61,7 @@
 // reason (platform/FileRefusal.h).
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include "platform/FileNode.h"
@@ -103,6 +104,8 @@ public:
     // permissions of the file it replaces.
     virtual int ChangeOwner(int descriptor, uid_t owner, gid_t group);
     virtual int ChangeMode(int descriptor, mode_t mode);
+    // fstatvfs(3): the figures of the file system the file is on.
+    virtual int FileSystemStatus(int descriptor, struct statvfs& status);
     // lstat(2): what stands at the name itself, a link not followed.
     virtual int Status(const char* path, struct stat& status);
     // What stands at the name held open (O_PATH, a link not followed), so

@@ -201,9 +201,19 @@ bool QueryDiskSpace(const std::filesystem::path& folder, DiskSpace& space)
     struct statvfs info {};
     if (statvfs(folder.c_str(), &info) != 0)
         return false;
-    space.available_to_user = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
-    space.free_total = static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
+    space = DiskSpaceOf(info);
     return true;
+}
+
+DiskSpace DiskSpaceOf(const struct statvfs& status)
+{
+    DiskSpace space;
+    space.known = status.f_blocks != 0;
+    if (!space.known)
+        return space;
+    space.available_to_user = static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+    space.free_total = static_cast<std::uint64_t>(status.f_bfree) * status.f_frsize;
+    return space;
 }
 
 namespace {

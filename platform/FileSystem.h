@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+struct statvfs;
+
 // What a file is, by its status's type bits (a status taken with its links
 // followed never gives Link).
 enum class TFileKind { Regular, Folder, Fifo, Socket, Device, Link, Other };
@@ -74,9 +76,15 @@ TFileRefusal WriteWholeFileWithReason(const std::filesystem::path& path, std::st
 struct DiskSpace {
     std::uint64_t available_to_user = 0;
     std::uint64_t free_total = 0;
+    // The file system tells its size. One that tells no blocks in all
+    // (FAT through FUSE gives 0 in all, 0 free) tells nothing of its room,
+    // and is not taken for full: its free figures say nothing.
+    bool known = true;
 };
 // False when the folder cannot be asked.
 bool QueryDiskSpace(const std::filesystem::path& folder, DiskSpace& space);
+// The figures of a file system's status (statvfs(3)).
+DiskSpace DiskSpaceOf(const struct statvfs& status);
 
 // False when there is no such file; otherwise its flags.
 struct FileFlags {

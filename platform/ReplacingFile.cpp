@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/FileSystem.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,6 +38,7 @@ std::int64_t FileBytes(const fs::path& path)
 } // namespace
 
 TReplacingFile::TReplacingFile(const fs::path& target, TWriter writer, TDiskCalls& calls)
+    : calls_(calls)
 {
     const TReplaceTarget examined = ExamineReplaceTarget(target);
     target_ = examined.file;
@@ -79,8 +82,10 @@ TFileRoom TReplacingFile::Room() const
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         room.size_limit = static_cast<std::uint64_t>(limit.rlim_cur);
     struct statvfs file_system {};
-    if (descriptor_ >= 0 && fstatvfs(descriptor_, &file_system) == 0)
-        room.free_bytes = static_cast<std::uint64_t>(file_system.f_bavail) * file_system.f_frsize;
+    if (descriptor_ < 0 || calls_.FileSystemStatus(descriptor_, file_system) != 0)
+        return room;
+    if (const DiskSpace space = DiskSpaceOf(file_system); space.known)
+        room.free_bytes = space.available_to_user;
     return room;
 }
 

@@ -57,7 +57,8 @@
 // What the system lets a file take where the temporary file is: the
 // process's file-size limit (RLIMIT_FSIZE) and the bytes free to this user
 // on its file system; nothing where there is no limit or it cannot be
-// told.
+// told (a file system that tells no size at all, as FAT through FUSE
+// does, is not full: a write then meets a full disk if there is one).
 struct TFileRoom {
     std::optional<std::uint64_t> size_limit;
     std::optional<std::uint64_t> free_bytes;
@@ -118,6 +119,7 @@ public:
     static void WaitForDropsBehind();
 
 private:
+    TDiskCalls& calls_;
     // The file the target's links lead to.
     std::filesystem::path target_;
     // Why it could not be opened.

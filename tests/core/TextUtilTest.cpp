@@ -100,6 +100,8 @@ TEST(TextUtil, FileFlagsAndFreeSpace)
     EXPECT_EQ(GetFileFlags(SjisPath(dir.File("missing"))), 0);
     EXPECT_GT(GetDiskFreeBytes(SjisPath(dir.Path())), 0u);
     EXPECT_EQ(GetDiskFreeBytes(SjisPath(dir.File("missing"))), 0u);
+    // A file system that tells no size is not full.
+    EXPECT_EQ(GetDiskFreeBytes("/proc"), UnknownDiskFreeBytes);
 }
 
 TEST(TextUtil, HalfWidthKatakana)

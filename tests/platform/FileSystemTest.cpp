@@ -212,14 +212,19 @@ TEST(FileSystem, OnlyARegularFileIsReadWhateverTheNameLeadsTo)
     EXPECT_EQ(TFileReadStream(link).Status(), TLoadStatus::Loaded);
 }
 
+// A file system that tells no size (no blocks in all, as /proc, and FAT
+// through FUSE, tell) is not taken for full: its room is unknown.
 TEST(FileSystem, DiskSpace)
 {
     TempDir dir;
     DiskSpace space;
     ASSERT_TRUE(QueryDiskSpace(dir.Path(), space));
+    EXPECT_TRUE(space.known);
     EXPECT_GT(space.free_total, 0u);
     EXPECT_LE(space.available_to_user, space.free_total);
     EXPECT_FALSE(QueryDiskSpace(dir.File("missing"), space));
+    ASSERT_TRUE(QueryDiskSpace("/proc", space));
+    EXPECT_FALSE(space.known);
 }
 
 TEST(Tick, CountsMilliseconds)

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,6 +109,9 @@ public:
     // The file system's answer to a file without a name, as one without
     // them gives it: 0 makes one.
     int refuse_unnamed = 0;
+    // A file system that tells no size: no blocks in all, none free (FAT
+    // through FUSE).
+    bool tells_no_size = false;
 
     std::vector<TCall> Calls() const
     {
@@ -193,6 +197,16 @@ public:
     int ChangeMode(int descriptor, mode_t mode) override
     {
         return RefusedOwnerOrMode() ? -1 : TDiskCalls::ChangeMode(descriptor, mode);
+    }
+    int FileSystemStatus(int descriptor, struct statvfs& status) override
+    {
+        const int answer = TDiskCalls::FileSystemStatus(descriptor, status);
+        if (answer == 0 && tells_no_size) {
+            status.f_blocks = 0;
+            status.f_bfree = 0;
+            status.f_bavail = 0;
+        }
+        return answer;
     }
     int Status(const char* path, struct stat& status) override
     {
@@ -981,6 +995,32 @@ TEST(ReplacingFile, AFileSystemThatKeepsNoOwnersHasTheFileReplacedWithoutThem)
             = file.Opened() && file.Append(Bytes("new")) && file.Replace({}) == TReplacingFile::TEnd::Replaced;
         EXPECT_EQ(replaced, answer.refusal == TFileRefusal::None);
         EXPECT_EQ(ReadFileBytes(target), replaced ? "new" : "old");
+    }
+}
+
+// A file system that tells no size (0 blocks in all, 0 free: FAT through
+// FUSE) leaves the room unknown rather than none, and the file is written
+// and put in place there as anywhere; one that tells its size gives the
+// bytes free to this user; whichever thread writes.
+TEST(ReplacingFile, AFileSystemThatTellsNoSizeLeavesItsRoomUnknown)
+{
+    for (const auto& [writer, name] : writers) {
+        for (const bool tells_size : { true, false }) {
+            SCOPED_TRACE(std::string(name) + (tells_size ? ", a size told" : ", no size told"));
+            TempDir folder;
+            const std::filesystem::path target = folder.Write("out.bmp", "old");
+            TNotedDiskCalls calls;
+            calls.tells_no_size = !tells_size;
+            TReplacingFile file(target, writer, calls);
+            const TFileRoom room = file.Room();
+            ASSERT_EQ(room.free_bytes.has_value(), tells_size);
+            if (tells_size) {
+                EXPECT_GT(*room.free_bytes, 0u);
+            }
+            ASSERT_TRUE(file.Append(Bytes("new")));
+            EXPECT_EQ(file.Replace({}), TReplacingFile::TEnd::Replaced);
+            EXPECT_EQ(ReadFileBytes(target), "new");
+        }
     }
 }
 
