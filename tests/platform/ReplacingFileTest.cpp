@@ -820,6 +820,16 @@ TEST(ReplacingFile, EachOrderOfEventsAroundThePutRemovesOnlyItsOwnAndTellsWhereT
               return 0;
           },
           TEnd::Replaced, TFileRefusal::None, { "out.bmp: new", "out.bmp.*: other's" } },
+        // Removed without a look, the name would take the other's file
+        // with it.
+        { "another file put at the new file's temporary name as the exchange fails", true,
+          [](const TAt& at, const std::filesystem::path&) {
+              if (!at.Exchange(1))
+                  return 0;
+              PutOthersFile(at.path);
+              return EIO;
+          },
+          TEnd::Failed, TFileRefusal::DiskError, { "out.bmp: old", "out.bmp.*: other's" } },
         { "the old file's name not to be removed", true,
           [removals = 0](const TAt& at, const std::filesystem::path&) mutable {
               return at.AfterExchange("unlink") && removals++ == 0 ? EPERM : 0;
