@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include "platform/ReplaceRefusal.h"
+#include "platform/ReplacingFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,55 +106,20 @@ TFileBytes ReadWholeFile(const std::filesystem::path& path)
     return file;
 }
 
-namespace {
-
-// A file opened for writing and emptied, or why it could not be.
-struct TEmptiedFile {
-    int descriptor = -1;
-    TFileRefusal refusal = TFileRefusal::None;
-};
-
-// The reason of an error the system gave for the open file, which is
-// closed.
-TFileRefusal CloseRefused(int descriptor, int error, const std::filesystem::path& path)
-{
-    close(descriptor);
-    return FileRefusalOfError(error, TFileUse::Write, path);
-}
-
 // Opened without waiting (a FIFO without a reader, which would wait for
 // one, is refused at once) and without being emptied: only a regular file
-// is then emptied. An open the system refuses is told by what a save in
-// place finds at the name (what stands there, a mark that keeps it as it
-// is, a folder this user may not write), which says more than the open's
-// error (ENXIO of a FIFO, EPERM of a file marked immutable); by that error
-// when nothing is found (a disk without room for one more file, a name
-// changed since).
-TEmptiedFile OpenEmptied(const std::filesystem::path& path)
-{
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        const int error = errno;
-        const TFileRefusal found = ReplaceRefusalOf(path, TFileWrite::InPlace);
-        return { -1, found != TFileRefusal::None ? found : FileRefusalOfError(error, TFileUse::Write, path) };
-    }
-    struct stat status {};
-    if (fstat(descriptor, &status) != 0)
-        return { -1, CloseRefused(descriptor, errno, path) };
-    if (!S_ISREG(status.st_mode)) {
-        close(descriptor);
-        return { -1, FileRefusalOfMode(status.st_mode) };
-    }
-    if (ftruncate(descriptor, 0) != 0)
-        return { -1, CloseRefused(descriptor, errno, path) };
-    return { descriptor, TFileRefusal::None };
-}
-
-} // namespace
-
+// is then emptied.
 int OpenEmptiedRegularFile(const std::filesystem::path& path)
 {
-    return OpenEmptied(path).descriptor;
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return -1;
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
 
 bool WriteAll(int descriptor, std::string_view bytes)
@@ -172,17 +137,7 @@ bool WriteAll(int descriptor, std::string_view bytes)
 
 TFileRefusal WriteWholeFileWithReason(const std::filesystem::path& path, std::string_view text)
 {
-    const TEmptiedFile file = OpenEmptied(path);
-    if (file.descriptor < 0)
-        return file.refusal;
-    // A write that took nothing without an error of its own has none to
-    // tell (errno 0: no reason known).
-    errno = 0;
-    if (!WriteAll(file.descriptor, text))
-        return CloseRefused(file.descriptor, errno, path);
-    if (close(file.descriptor) != 0)
-        return FileRefusalOfError(errno, TFileUse::Write, path);
-    return TFileRefusal::None;
+    return ReplaceWholeFile(path, [text](const TTextSink& write) { write(text); });
 }
 
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text)

@@ -45,7 +45,9 @@ std::size_t ReadUpTo(int descriptor, char* into, std::size_t size, bool& failed)
 // The regular file at the path (or the one a link names), made when
 // missing, opened for writing and emptied; -1 when it cannot be, or when
 // anything else stands there: a FIFO (opened without waiting for a reader),
-// a socket, a device or a folder is left as it was.
+// a socket, a device or a folder is left as it was. For a file written as
+// it goes, whose old bytes nothing keeps (the debug log of this run); a
+// file the user keeps is replaced whole (WriteWholeFile).
 int OpenEmptiedRegularFile(const std::filesystem::path& path);
 // Every byte written to the open file, in as many writes as it takes;
 // false when the disk took none of a write.
@@ -61,16 +63,18 @@ struct TFileBytes {
 };
 TFileBytes ReadWholeFile(const std::filesystem::path& path);
 
-// Creates or replaces the file with the bytes in one write. Only a regular
-// file, or a link to one, is written: at a FIFO, a socket, a device or a
-// folder it is CannotCreate at once, that file left as it was.
+// Creates or replaces the file with the bytes: written whole beside it and
+// put in its place (platform/ReplacingFile.h), so that a save that fails,
+// a full disk's among them, leaves the old file as it was, and for a new
+// name no file at all. Only a regular file, or a link to one, is replaced:
+// at a FIFO, a socket, a device or a folder it is CannotCreate at once,
+// that file left as it was.
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 TSaveStatus WriteWholeFile(const std::filesystem::path& path, std::string_view text);
-// The same save, and why it failed: None when the file was written whole;
-// else what stands at the name when it is no regular file, what keeps the
-// file or its folder from being written when it could not be opened
-// (platform/ReplaceRefusal.h, as a save in place examines it), or the
-// error a write or the close met (a full disk: NoRoom).
+// The same save, and why it failed: None once the file stands whole at
+// the name; else why not, as platform/ReplaceRefusal.h examines the name
+// before anything is written, or as the write, the flush or the put in
+// place met it (a full disk: NoRoom).
 TFileRefusal WriteWholeFileWithReason(const std::filesystem::path& path, std::string_view text);
 
 struct DiskSpace {

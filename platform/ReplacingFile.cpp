@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -162,4 +163,32 @@ void TReplacingFile::Drop()
 void TReplacingFile::WaitForDropsBehind()
 {
     TWriteBehind::WaitForThreadsLetGo();
+}
+
+TFileRefusal ReplaceWholeFile(const fs::path& path, const TTextWriter& write_text)
+{
+    constexpr std::size_t write_piece = 64 * 1024;
+    TReplacingFile file(path);
+    if (!file.Opened())
+        return ReasonOfFailure(file.Refusal());
+    std::string piece;
+    piece.reserve(write_piece);
+    bool written = true;
+    const auto append = [&](std::string_view bytes) {
+        written = written && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
+    };
+    write_text([&](std::string_view text) {
+        if (piece.size() + text.size() > write_piece) {
+            append(piece);
+            piece.clear();
+        }
+        if (text.size() >= write_piece)
+            append(text);
+        else
+            piece += text;
+    });
+    append(piece);
+    if (written && file.Replace({}) == TReplacingFile::TEnd::Replaced)
+        return TFileRefusal::None;
+    return ReasonOfFailure(file.Refusal());
 }

@@ -50,9 +50,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 // What the system lets a file take where the temporary file is: the
 // process's file-size limit (RLIMIT_FSIZE) and the bytes free to this user
@@ -131,3 +133,13 @@ private:
     // The bytes appended.
     std::int64_t written_ = 0;
 };
+
+// What writes a file's text, piece by piece, to the sink it is given.
+using TTextSink = std::function<void(std::string_view)>;
+using TTextWriter = std::function<void(const TTextSink&)>;
+
+// A small file written whole on this thread, in pieces of up to 64 KB
+// (a file of many short lines is not a system call a line), beside the
+// file at `path` and put in its place: None once it stands whole there;
+// else why not, the old file as it was, or for a new name no file at all.
+TFileRefusal ReplaceWholeFile(const std::filesystem::path& path, const TTextWriter& write_text);

@@ -103,7 +103,7 @@ std::unique_ptr<TDialogService> SetDialogService(std::unique_ptr<TDialogService>
 // `over` says; the question always blocks every window.
 QString ChooseFileToWrite(QWidget* parent, const QString& caption, const QString& proposal, const QString& filter,
                           const std::function<QString(const QString&)>& written = {},
-                          TDialogOver over = TDialogOver::Window, TFileWrite write = TFileWrite::InPlace);
+                          TDialogOver over = TDialogOver::Window, TFileWrite write = TFileWrite::Replaced);
 
 // True when no file is at the path, or the user agrees to replace it: the
 // question every save asks before it replaces a file. A file the save

@@ -100,39 +100,6 @@ bool MayChangeUnseen(const FileStamp& stamp, std::int64_t looked_at)
     return std::max(stamp.modified, stamp.changed) + (whole_seconds ? whole_seconds_tick : fine_tick) > looked_at;
 }
 
-// The file made of the text that `write_text` gives, piece by piece, in
-// pieces of up to write_piece bytes, so that a file of many short lines is
-// not a system call a line; why it could not be made, None when it was.
-TFileRefusal WriteWhole(const fs::path& path,
-                        const std::function<void(const std::function<void(std::string_view)>&)>& write_text)
-{
-    constexpr std::size_t write_piece = 64 * 1024;
-    TReplacingFile file(path);
-    if (!file.Opened())
-        return file.Refusal();
-    std::string piece;
-    piece.reserve(write_piece);
-    bool written = true;
-    const auto append = [&](std::string_view bytes) {
-        written = written && file.Append({ reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size() });
-    };
-    write_text([&](std::string_view text) {
-        if (piece.size() + text.size() > write_piece) {
-            append(piece);
-            piece.clear();
-        }
-        if (text.size() >= write_piece)
-            append(text);
-        else
-            piece += text;
-    });
-    append(piece);
-    if (written && file.Replace({}) == TReplacingFile::TEnd::Replaced)
-        return TFileRefusal::None;
-    const TFileRefusal refusal = file.Refusal();
-    return refusal == TFileRefusal::None ? TFileRefusal::CannotCreate : refusal;
-}
-
 // A device, a FIFO, a socket, a folder or another kind of file: what
 // stands there, not a way to it that fails.
 bool IsNoRegularFile(const TIniFileFound& found)
@@ -264,7 +231,7 @@ private:
                 return;
         }
         const TFileRefusal refusal
-            = WriteWhole(path_, [this](const std::function<void(std::string_view)>& write) { lines_->WriteText(write); });
+            = ReplaceWholeFile(path_, [this](const TTextSink& write) { lines_->WriteText(write); });
         if (refusal != TFileRefusal::None)
             Refuse(refusal);
         TakeStampOfSave(Now());
@@ -299,7 +266,7 @@ private:
 
     void WriteBehind(const std::vector<std::string_view>& pieces, std::uint64_t save)
     {
-        const TFileRefusal refusal = WriteWhole(path_, [&](const std::function<void(std::string_view)>& write) {
+        const TFileRefusal refusal = ReplaceWholeFile(path_, [&](const TTextSink& write) {
             for (const std::string_view piece : pieces)
                 write(piece);
         });

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 TEST(FileSystem, ExistenceAndFlags)
 {
@@ -111,50 +112,77 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link to file")));
 }
 
-// A save that fails says why: what keeps the file from being opened, or
-// the error a write met after it was, a full disk among them, whose file
-// is then left as far as it was written.
-TEST(FileSystem, ASaveThatFailsSaysWhy)
+// A save that fails says why: what keeps the file from being written, or
+// the error its writing met, a full disk and the file-size limit among
+// them. It is told as done only when the new file stands whole at the
+// name: otherwise a file that was there keeps its bytes, a new name has no
+// file at all, and nothing is left beside it.
+TEST(FileSystem, ASaveThatFailsSaysWhyAndKeepsTheOldFileWhole)
 {
     TempDir dir;
-    using TCondition = std::function<bool(const std::filesystem::path&, const std::function<void()>&)>;
-    const TCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& body) {
-        body();
+    // What the case makes its file under: `make_old` puts the old file in
+    // place, `save` saves over it.
+    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& make_old,
+                                          const std::function<void()>& save)>;
+    const TCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& make_old,
+                                   const std::function<void()>& save) {
+        make_old();
+        save();
         return true;
     };
+    const TCondition full_disk = [](const std::filesystem::path& file, const std::function<void()>& make_old,
+                                    const std::function<void()>& save) {
+        return WithFullDisk(file.parent_path(), make_old, save);
+    };
+    const TCondition size_limit = [](const std::filesystem::path&, const std::function<void()>& make_old,
+                                     const std::function<void()>& save) {
+        make_old();
+        return WithFileSizeLimit(4, save);
+    };
+    const std::string old_list(4096, 'o');
     const struct {
         const char* name;
         std::string file;
         TCondition condition;
         TFileRefusal refusal;
-        // What the file holds afterwards; not looked at when none.
-        const char* left = nullptr;
+        // The file there before; none when empty.
+        std::string old = {};
     } cases[] = {
-        { "a new file", "new", as_it_is, TFileRefusal::None, "more than four bytes" },
+        { "a new file", "new", as_it_is, TFileRefusal::None },
+        { "a file there", "there", as_it_is, TFileRefusal::None, "old" },
         { "a missing folder", "no/such/folder/x", as_it_is, TFileRefusal::MissingFolder },
         { "a folder", "folder", as_it_is, TFileRefusal::Folder },
         { "links in a loop", "loop", as_it_is, TFileRefusal::LinkLoop },
-        { "a file this user may not write", "read-only", WithFileUnwritable, TFileRefusal::NoPermission, "old" },
-        { "a full disk", "full/new",
-          [](const std::filesystem::path& file, const std::function<void()>& body) {
-              return WithFullDisk(file.parent_path(), body);
+        { "a file this user may not write", "read-only",
+          [](const std::filesystem::path& file, const std::function<void()>& make_old,
+             const std::function<void()>& save) {
+              make_old();
+              return WithFileUnwritable(file, save);
           },
-          TFileRefusal::NoRoom },
-        { "past the file-size limit", "limited",
-          [](const std::filesystem::path&, const std::function<void()>& body) { return WithFileSizeLimit(4, body); },
-          TFileRefusal::OverSizeLimit, "more" },
+          TFileRefusal::NoPermission, "old" },
+        { "a full disk, a new name", "full/new", full_disk, TFileRefusal::NoRoom },
+        // Emptied and written in place, its page would take the new bytes.
+        { "a full disk, a file of a page there", "full/there", full_disk, TFileRefusal::NoRoom, old_list },
+        { "past the file-size limit, a new name", "limited", size_limit, TFileRefusal::OverSizeLimit },
+        { "past the file-size limit, a file there", "limited-there", size_limit, TFileRefusal::OverSizeLimit, "old" },
     };
     std::filesystem::create_directory(dir.File("folder"));
     ASSERT_TRUE(MakeLinkLoop(dir.File("loop")));
-    dir.Write("read-only", "old");
+    const std::string text = "more than four bytes";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = dir.File(c.file);
         TFileRefusal refusal = TFileRefusal::CannotCreate;
         TSaveStatus saved = TSaveStatus::CannotCreate;
-        const bool had = c.condition(file, [&] {
-            refusal = WriteWholeFileWithReason(file, "more than four bytes");
-            saved = WriteWholeFile(file, "more than four bytes");
+        TLeftAtFile left;
+        const auto make_old = [&] {
+            if (!c.old.empty())
+                ASSERT_EQ(WriteWholeFile(file, std::string_view(c.old)), TSaveStatus::Saved);
+        };
+        const bool had = c.condition(file, make_old, [&] {
+            refusal = WriteWholeFileWithReason(file, text);
+            saved = WriteWholeFile(file, text);
+            left = LeftAtFile(file);
         });
         if (!had) {
             std::printf("%s cannot be had here: left out\n", c.name);
@@ -162,8 +190,15 @@ TEST(FileSystem, ASaveThatFailsSaysWhy)
         }
         EXPECT_EQ(refusal, c.refusal) << FileRefusalName(refusal);
         EXPECT_EQ(saved == TSaveStatus::Saved, c.refusal == TFileRefusal::None);
-        if (c.left)
-            EXPECT_EQ(ReadFileBytes(file), c.left);
+        if (c.refusal == TFileRefusal::None) {
+            EXPECT_EQ(left.bytes, text);
+        } else if (c.refusal != TFileRefusal::Folder) {
+            EXPECT_EQ(left.there, !c.old.empty()) << "a refused new name is left a file";
+            EXPECT_EQ(left.bytes, c.old);
+        }
+        const std::string temporary = file.filename().string() + ".";
+        for (const std::string& name : left.folder_names)
+            EXPECT_FALSE(name.starts_with(temporary)) << name << " was left beside";
     }
 }
 

@@ -53,3 +53,16 @@ std::filesystem::path TestArtefactPath(const std::string& name)
     std::filesystem::create_directories(folder, error);
     return folder / name;
 }
+
+TLeftAtFile LeftAtFile(const std::filesystem::path& file)
+{
+    TLeftAtFile left;
+    std::error_code error;
+    left.there = std::filesystem::is_regular_file(file, error);
+    if (left.there)
+        left.bytes = ReadFileBytes(file);
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error))
+        left.folder_names.push_back(entry.path().filename().string());
+    std::sort(left.folder_names.begin(), left.folder_names.end());
+    return left;
+}

@@ -35,3 +35,14 @@ std::filesystem::path TestArtefactPath(const std::string& name);
 
 // The whole contents of a file as bytes.
 std::string ReadFileBytes(const std::filesystem::path& path);
+
+// What a save left at a file: whether a regular file stands there, its
+// bytes (nothing else is read: a FIFO would wait for a writer), and the
+// names in its folder, sorted, each but the file's own beside it. Taken
+// at once, as a full disk goes with what it holds.
+struct TLeftAtFile {
+    bool there = false;
+    std::string bytes;
+    std::vector<std::string> folder_names;
+};
+TLeftAtFile LeftAtFile(const std::filesystem::path& file);

@@ -103,10 +103,17 @@ bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body)
 
 bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& body)
 {
+    return WithFullDisk(folder, [] {}, body);
+}
+
+bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& before,
+                  const std::function<void()>& body)
+{
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (mount("zuview-full", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
         return false;
+    before();
     // Written until the disk takes no more, which is within its 16 pages.
     const std::filesystem::path filler = folder / "filler";
     const int file = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);

@@ -39,3 +39,7 @@ bool WithFileSizeLimit(rlim_t bytes, const std::function<void()>& body);
 // `body`, where no file system can be mounted (a user other than root, a
 // container that refuses it).
 bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& body);
+// The same, `before` run on the new file system before it is filled: the
+// files it makes there (a file a save is to keep) are on the full disk.
+bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& before,
+                  const std::function<void()>& body);

@@ -3,6 +3,7 @@
 
 #include "ui/dialogs/ColorBox.h"
 
+#include "platform/FileSystem.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/QtText.h"
 #include "render/RasterMono.h"
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -213,7 +216,8 @@ TEST_F(ColorBoxTest, TheColourFileIsWrittenBesideAnImageNamedTooLongFromTheRoot)
 
 // Why the file could not be written is told on a line of its own: what
 // stands at its name, what keeps it from being made, or what its writing
-// met (a full disk, which lets the file be made empty and takes no byte).
+// met (a full disk, which takes no byte). A colour file there keeps its
+// bytes, a new one is not left empty, and nothing is left beside either.
 TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReportedWithWhy)
 {
     TempDir folder;
@@ -222,11 +226,14 @@ TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReportedWithWhy)
         save();
         return true;
     };
+    const std::string old = "65280\r\n";
     const struct {
         const char* name;
         std::filesystem::path image;
         TCondition condition;
         const char8_t* why;
+        // The colour file there before, which it still holds after.
+        std::string old = {};
     } cases[] = {
         { "a missing folder", folder.File("missing-folder") / "plan.bmp", as_it_is, u8"保存先のフォルダがありません．" },
         { "a FIFO", folder.File("fifo") / "plan.bmp",
@@ -238,18 +245,30 @@ TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReportedWithWhy)
               return true;
           },
           u8"この名前は名前付きパイプ(FIFO)で，通常のファイルではありません．" },
-        { "a full disk", folder.File("full") / "plan.bmp",
+        { "a full disk, no colour file", folder.File("full") / "plan.bmp",
           [](const std::filesystem::path& image, const std::function<void()>& save) {
               return WithFullDisk(image.parent_path(), save);
           },
           u8"保存先のディスクに空きがありません．" },
+        { "a full disk, a colour file there", folder.File("full") / "plan.bmp",
+          [&old](const std::filesystem::path& image, const std::function<void()>& save) {
+              const auto make_old = [&] {
+                  ASSERT_EQ(WriteWholeFile(ColourFileBeside(image), std::string_view(old)), TSaveStatus::Saved);
+              };
+              return WithFullDisk(image.parent_path(), make_old, save);
+          },
+          u8"保存先のディスクに空きがありません．", old },
     };
     form_.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log_ = {};
         form_.Fill("plan.bmp", QString::fromStdString(c.image.string()), Red);
-        const bool had = c.condition(c.image, [&] { QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton); });
+        TLeftAtFile left;
+        const bool had = c.condition(c.image, [&] {
+            QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
+            left = LeftAtFile(ColourFileBeside(c.image));
+        });
         if (!had) {
             std::printf("%s cannot be had here: left out\n", c.name);
             continue;
@@ -259,6 +278,12 @@ TEST_F(ColorBoxTest, AColourFileThatCannotBeWrittenIsReportedWithWhy)
                   QString::fromStdString(ColourFileBeside(c.image).string()) + QtText(u8" に書き込めません．\n")
                       + QtText(c.why));
         EXPECT_TRUE(form_.isVisible());
+        EXPECT_EQ(left.there, !c.old.empty()) << "a colour file refused is left a file";
+        EXPECT_EQ(left.bytes, c.old);
+        std::vector<std::string> beside = left.folder_names;
+        std::erase(beside, "filler");
+        std::erase(beside, "plan.bmp.col");
+        EXPECT_EQ(beside, std::vector<std::string> {}) << "a file was left beside";
     }
 }
 

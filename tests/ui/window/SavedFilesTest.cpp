@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -143,39 +144,50 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 }
 
 // Each save × {a file this user may not write; a folder that is not there;
-// a full disk (but for the image output, which finds it before it writes)}:
-// the file chosen cannot be written, which the save dialog does not ask
-// about, and the save says so, with why; the file keeps what it held.
+// a full disk, for a new name and over a file there (but for the image
+// output, which finds it before it writes)}: the file chosen cannot be
+// written, which the save dialog does not ask about, and the save says so,
+// with why. The file there keeps its bytes, a new name is left no file,
+// and nothing is left beside either.
 TEST_F(SavedFilesTest, ASaveThatCannotWriteSaysWhy)
 {
-    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& save)>;
+    // What the file is saved under: `make_old` puts the file there before
+    // in place, `save` saves.
+    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& make_old,
+                                          const std::function<void()>& save)>;
+    const TCondition full_disk = [](const std::filesystem::path& file, const std::function<void()>& make_old,
+                                    const std::function<void()>& save) {
+        return WithFullDisk(file.parent_path(), make_old, save);
+    };
     const struct {
         const char* name;
         // The folder the file is chosen in, within the test's.
         std::string in;
         TCondition condition;
         const char8_t* why;
-        // What the file holds after the save.
-        std::string left;
+        // The file there before the save, which it still holds after; none
+        // when empty.
+        std::string old;
         bool full_disk = false;
     } targets[] = {
         { "a file this user may not write", "",
-          [](const std::filesystem::path& file, const std::function<void()>& save) {
-              return WriteWholeFile(file, std::string_view("old")) == TSaveStatus::Saved
-                  && WithFileUnwritable(file, save);
+          [](const std::filesystem::path& file, const std::function<void()>& make_old,
+             const std::function<void()>& save) {
+              make_old();
+              return WithFileUnwritable(file, save);
           },
           u8"書き込みが許されていません．", "old" },
         { "a folder that is not there", "missing",
-          [](const std::filesystem::path&, const std::function<void()>& save) {
+          [](const std::filesystem::path&, const std::function<void()>&, const std::function<void()>& save) {
               save();
               return true;
           },
           u8"保存先のフォルダがありません．", "" },
-        { "a full disk", "full",
-          [](const std::filesystem::path& file, const std::function<void()>& save) {
-              return WithFullDisk(file.parent_path(), save);
-          },
-          u8"保存先のディスクに空きがありません．", "", true },
+        { "a full disk, a new name", "full", full_disk, u8"保存先のディスクに空きがありません．", "", true },
+        // A page of its own, which the new file would take were the old
+        // one emptied first.
+        { "a full disk, a file there", "full", full_disk, u8"保存先のディスクに空きがありません．",
+          std::string(4096, 'o'), true },
     };
     for (const TSave& save : Saves()) {
         for (const auto& target : targets) {
@@ -185,18 +197,36 @@ TEST_F(SavedFilesTest, ASaveThatCannotWriteSaysWhy)
             const std::filesystem::path file = folder.File(target.in) / save.written;
             *dialogs.script = {};
             dialogs.script->file_names = { PathText(folder.File(target.in) / save.typed) };
-            std::string left;
-            const bool had = target.condition(file, [&] {
+            if (!target.old.empty())
+                dialogs.script->answers = { QMessageBox::Yes };
+            TLeftAtFile left;
+            const auto make_old = [&] {
+                if (!target.old.empty())
+                    ASSERT_EQ(WriteWholeFile(file, std::string_view(target.old)), TSaveStatus::Saved);
+            };
+            const bool had = target.condition(file, make_old, [&] {
                 save.run();
-                left = ReadFileBytes(file);
+                left = LeftAtFile(file);
             });
             if (!had) {
                 std::printf("%s cannot be had here: left out\n", target.name);
                 continue;
             }
-            EXPECT_EQ(dialogs.script->messages,
+            QStringList messages = dialogs.script->messages;
+            // A file there is asked about first.
+            if (!target.old.empty() && !messages.isEmpty() && messages.front().endsWith(QtText(u8"上書きしますか？")))
+                messages.pop_front();
+            EXPECT_EQ(messages,
                       QStringList { PathText(file) + QtText(save.cannot_write) + QtText(u8"．\n") + QtText(target.why) });
-            EXPECT_EQ(left, target.left);
+            EXPECT_EQ(left.there, !target.old.empty()) << "a refused new name is left a file";
+            EXPECT_EQ(left.bytes, target.old);
+            if (target.full_disk) {
+                std::vector<std::string> expected { "filler" };
+                if (!target.old.empty())
+                    expected.push_back(save.written);
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(left.folder_names, expected) << "a file was left beside";
+            }
             std::filesystem::remove(file);
         }
     }
