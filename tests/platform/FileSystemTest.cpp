@@ -120,21 +120,13 @@ TEST(FileSystem, AWholeFileIsWrittenOnlyOverARegularFile)
 TEST(FileSystem, ASaveThatFailsSaysWhyAndKeepsTheOldFileWhole)
 {
     TempDir dir;
-    // What the case makes its file under: `make_old` puts the old file in
-    // place, `save` saves over it.
-    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& make_old,
-                                          const std::function<void()>& save)>;
-    const TCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& make_old,
-                                   const std::function<void()>& save) {
+    const TSaveCondition as_it_is = [](const std::filesystem::path&, const std::function<void()>& make_old,
+                                       const std::function<void()>& save) {
         make_old();
         save();
         return true;
     };
-    const TCondition full_disk = [](const std::filesystem::path& file, const std::function<void()>& make_old,
-                                    const std::function<void()>& save) {
-        return WithFullDisk(file.parent_path(), make_old, save);
-    };
-    const TCondition size_limit = [](const std::filesystem::path&, const std::function<void()>& make_old,
+    const TSaveCondition size_limit = [](const std::filesystem::path&, const std::function<void()>& make_old,
                                      const std::function<void()>& save) {
         make_old();
         return WithFileSizeLimit(4, save);
@@ -143,7 +135,7 @@ TEST(FileSystem, ASaveThatFailsSaysWhyAndKeepsTheOldFileWhole)
     const struct {
         const char* name;
         std::string file;
-        TCondition condition;
+        TSaveCondition condition;
         TFileRefusal refusal;
         // The file there before; none when empty.
         std::string old = {};
@@ -160,9 +152,9 @@ TEST(FileSystem, ASaveThatFailsSaysWhyAndKeepsTheOldFileWhole)
               return WithFileUnwritable(file, save);
           },
           TFileRefusal::NoPermission, "old" },
-        { "a full disk, a new name", "full/new", full_disk, TFileRefusal::NoRoom },
+        { "a full disk, a new name", "full/new", OnFullDisk, TFileRefusal::NoRoom },
         // Emptied and written in place, its page would take the new bytes.
-        { "a full disk, a file of a page there", "full/there", full_disk, TFileRefusal::NoRoom, old_list },
+        { "a full disk, a file of a page there", "full/there", OnFullDisk, TFileRefusal::NoRoom, old_list },
         { "past the file-size limit, a new name", "limited", size_limit, TFileRefusal::OverSizeLimit },
         { "past the file-size limit, a file there", "limited-there", size_limit, TFileRefusal::OverSizeLimit, "old" },
     };

@@ -128,3 +128,9 @@ bool WithFullDisk(const std::filesystem::path& folder, const std::function<void(
     umount2(folder.c_str(), MNT_DETACH);
     return full;
 }
+
+bool OnFullDisk(const std::filesystem::path& file, const std::function<void()>& make_old,
+                const std::function<void()>& save)
+{
+    return WithFullDisk(file.parent_path(), make_old, save);
+}

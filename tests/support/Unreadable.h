@@ -43,3 +43,12 @@ bool WithFullDisk(const std::filesystem::path& folder, const std::function<void(
 // files it makes there (a file a save is to keep) are on the full disk.
 bool WithFullDisk(const std::filesystem::path& folder, const std::function<void()>& before,
                   const std::function<void()>& body);
+
+// A condition a save is tried under, at `file`: `make_old` puts the file
+// there before it in place, `save` saves; false where the condition cannot
+// be had here (the save not run).
+using TSaveCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& make_old,
+                                          const std::function<void()>& save)>;
+// The file's folder a full disk, the old file made on it before it fills.
+bool OnFullDisk(const std::filesystem::path& file, const std::function<void()>& make_old,
+                const std::function<void()>& save);

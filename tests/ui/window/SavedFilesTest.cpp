@@ -151,19 +151,11 @@ TEST_F(SavedFilesTest, EverySaveAsksBeforeReplacingAFile)
 // and nothing is left beside either.
 TEST_F(SavedFilesTest, ASaveThatCannotWriteSaysWhy)
 {
-    // What the file is saved under: `make_old` puts the file there before
-    // in place, `save` saves.
-    using TCondition = std::function<bool(const std::filesystem::path& file, const std::function<void()>& make_old,
-                                          const std::function<void()>& save)>;
-    const TCondition full_disk = [](const std::filesystem::path& file, const std::function<void()>& make_old,
-                                    const std::function<void()>& save) {
-        return WithFullDisk(file.parent_path(), make_old, save);
-    };
     const struct {
         const char* name;
         // The folder the file is chosen in, within the test's.
         std::string in;
-        TCondition condition;
+        TSaveCondition condition;
         const char8_t* why;
         // The file there before the save, which it still holds after; none
         // when empty.
@@ -183,10 +175,10 @@ TEST_F(SavedFilesTest, ASaveThatCannotWriteSaysWhy)
               return true;
           },
           u8"保存先のフォルダがありません．", "" },
-        { "a full disk, a new name", "full", full_disk, u8"保存先のディスクに空きがありません．", "", true },
+        { "a full disk, a new name", "full", OnFullDisk, u8"保存先のディスクに空きがありません．", "", true },
         // A page of its own, which the new file would take were the old
         // one emptied first.
-        { "a full disk, a file there", "full", full_disk, u8"保存先のディスクに空きがありません．",
+        { "a full disk, a file there", "full", OnFullDisk, u8"保存先のディスクに空きがありません．",
           std::string(4096, 'o'), true },
     };
     for (const TSave& save : Saves()) {
